@@ -1,0 +1,71 @@
+// The lattice memory allocator: 16-byte aligned blocks for the site arrays
+// of lattice fields, with a map from each aligned block to the raw block it
+// was cut from so that it can be freed and listed.
+//
+// Obtain it with Allocator::theZAMAllocator::Instance(); it is made on first
+// use and never destroyed.
+//  allocate(n, hint): n bytes (size_t), 16-byte aligned, 0 to 15 bytes after
+//    the raw block of n + 16 bytes. Out of memory (or n + 16 overflowing):
+//    "Unable to allocate memory in allocate()" on ZARIR::cerr and
+//    std::bad_alloc is thrown on. An aligned address already in the map
+//    aborts the job. The hint is not read.
+//  free(p): releases a block that allocate handed out; any other pointer, or
+//    a second free, aborts the job after "Pointer not found in map".
+//  dump(): on the primary node, "Dumping memory map" and one line per live
+//    block in increasing order of the aligned address.
+//
+// allocateLatticeSites(sites, bytesPerSite) is the allocation of a lattice
+// field's site array: the byte count is checked for overflow, and any
+// failure prints "Allocation failed in OLattice alloc_mem", the memory map,
+// and aborts the job with status 1. It never returns null.
+#ifndef ZAM_ALLOCATOR_H
+#define ZAM_ALLOCATOR_H
+
+#include <cstddef>
+
+#include "zam_singleton.h"
+
+namespace ZAM {
+namespace Allocator {
+
+// Placement hint passed with each request; the default allocator ignores it.
+struct MemoryPoolHint {
+  MemoryPoolHint() = default;
+  explicit MemoryPoolHint(int h) : hint(h) {}
+  int hint = 0;
+};
+
+class ZAMDefaultAllocator {
+ public:
+  void* allocate(std::size_t n, const MemoryPoolHint& hint);
+  void free(void* p);
+  void dump();
+
+  // Hooks for a tracking allocator; they do nothing here.
+  void init() {}
+  void pushFunc(const char* func, int line);
+  void popFunc();
+
+  // The number of live blocks.
+  std::size_t numBlocks() const;
+
+ private:
+  friend struct CreateUsingNew<ZAMDefaultAllocator>;
+  ZAMDefaultAllocator() = default;
+  ~ZAMDefaultAllocator() = default;
+  ZAMDefaultAllocator(const ZAMDefaultAllocator&) = delete;
+  ZAMDefaultAllocator& operator=(const ZAMDefaultAllocator&) = delete;
+};
+
+typedef SingletonHolder<ZAMDefaultAllocator, CreateUsingNew, NoDestroy, SingleThreaded>
+    theZAMAllocator;
+
+// Site array of a lattice field: sites * bytesPerSite bytes from the default
+// allocator; fatal on overflow or when memory runs out.
+void* allocateLatticeSites(std::size_t sites, std::size_t bytesPerSite,
+                           const MemoryPoolHint& hint = MemoryPoolHint());
+
+}  // namespace Allocator
+}  // namespace ZAM
+
+#endif

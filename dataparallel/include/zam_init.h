@@ -1,0 +1,39 @@
+// Start-up, shut-down and diagnostics of the data-parallel layer.
+//
+// ZAM_initialize(argc, argv): reads the layer's options ("-h", "-V",
+//   "-geom g0 g1 g2 g3"), starts message passing (which removes its own
+//   "-kiv-geom" option from the list), declares the logical machine
+//   geometry if given, records node number and count in the layout and
+//   attaches the primary-node text streams. Collective. Any failure prints
+//   a message and aborts the job with status 1; "-h" prints the usage and
+//   ends with status 1.
+// ZAM_finalize(): stops message passing. Collective. Aborts with "ZAM is
+//   not inited" when the layer is not started.
+// ZAM_abort(status): ends the whole job at once; works before message
+//   passing has started. Never returns.
+// ZAM_info / ZAM_error / ZAM_error_exit: one prefixed printf-style line on
+//   the calling node ("ZAM m<node>,n<count>@<host> info: " and so on);
+//   ZAM_error_exit then aborts with status 1.
+#ifndef ZAM_INIT_H
+#define ZAM_INIT_H
+
+namespace ZAM {
+
+void ZAM_initialize(int* argc, char*** argv);
+bool ZAM_isInitialized();
+void ZAM_finalize();
+[[noreturn]] void ZAM_abort(int status);
+
+void ZAM_info(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ZAM_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void ZAM_error_exit(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+
+// Accepted for compatibility; they do nothing.
+void ZAM_verbose(bool);
+void ZAM_suspend();
+void ZAM_resume();
+
+}  // namespace ZAM
+
+#endif

@@ -1,0 +1,52 @@
+// Small node-to-node services of the data-parallel layer: broadcasts from
+// the primary node, global sums and blocking point-to-point messages.
+// All are collective in the sense given with each; failures are fatal
+// through ZAM_error_exit with a message naming what failed.
+#ifndef ZAM_INTERNAL_H
+#define ZAM_INTERNAL_H
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+
+namespace ZAM {
+namespace Internal {
+
+// Every node receives the primary node's nbytes bytes at buf. Collective.
+void broadcast(void* buf, size_t nbytes);
+
+// Every node receives the primary node's value; sizeof(T) bytes are sent.
+template <typename T>
+inline void broadcast(T& value) {
+  static_assert(std::is_trivially_copyable<T>::value,
+                "broadcast sends the bytes of a plain value");
+  broadcast(static_cast<void*>(&value), sizeof(T));
+}
+
+// Every node receives the primary node's string (cut at an embedded NUL).
+void broadcast_str(std::string& s);
+
+// Sums n doubles over all nodes in place. Collective.
+void globalSumArray(double* values, int n);
+// Sums one int over all nodes in place. Collective.
+void globalSum(int& value);
+
+// Combining function for KIV_binary_reduction: adds the incoming 32-bit
+// unsigned integer to the accumulated one.
+void sumAnUnsigned(void* accumulated, void* incoming);
+
+// True when a machine geometry was given with "-kiv-geom".
+bool gridArch();
+
+// One blocking message of nbytes bytes to or from a node.
+void sendToWait(void* buffer, int node, int nbytes);
+void recvFromWait(void* buffer, int node, int nbytes);
+
+// Handshake before a node sends data to the primary node: the primary
+// node sends nbytes to that node. Nothing on a grid machine or for node 0.
+void clearToSend(void* buffer, int nbytes, int node);
+
+}  // namespace Internal
+}  // namespace ZAM
+
+#endif

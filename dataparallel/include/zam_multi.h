@@ -1,0 +1,450 @@
+// Multi-dimensional arrays of the data-parallel layer: multi1d, multi2d,
+// multi3d and multiNd.
+//
+// An array either owns its storage (one block from a non-throwing array
+// allocation, holding exactly its elements, each made by T's default
+// constructor) or is a view on storage that belongs to someone else: a row
+// of a multi2d, a plane of a multi3d, or foreign storage handed to the
+// multi1d view constructor. A view can be read and written element by
+// element but is never resized and never frees anything. Copies are deep.
+// Element access is unchecked; callers keep indices inside the extents.
+//
+// Failures:
+//  - misuse (resizing a view, element-wise operations on arrays of
+//    different sizes, filling an array that has no storage, a wrong number
+//    of indices) writes a fixed message without prefix on the standard error
+//    stream and ends the job with status 1: through the layer's abort once
+//    the layer is started, with a plain process exit otherwise;
+//  - a failed allocation (also an extent below 0 or a total that does not
+//    fit an int) ends the job through ZAM_error_exit with the allocation
+//    message of the dimension once the layer is started, and writes the
+//    message on the standard error stream and exits with status 1 otherwise.
+//
+// Assignment never loses data through aliasing: an array assigned from
+// itself, or from a view into its own storage, ends up with the source's
+// values.
+#ifndef ZAM_MULTI_H
+#define ZAM_MULTI_H
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace ZAM {
+
+// The zero marker; defined with the field containers. Assigning it to an
+// array zeroes every element.
+struct Zero;
+
+namespace multi_detail {
+
+// How the array templates end the job. The data-parallel layer installs a
+// handler when it starts (Layout::init); without one the templates exit.
+//   usage == true:  msg was already written to stderr; end the job.
+//   usage == false: allocation failure; report msg and end the job.
+using FailureHandler = void (*)(const char* msg, bool usage);
+
+inline FailureHandler& failureHandler() {
+  static FailureHandler handler = nullptr;
+  return handler;
+}
+
+[[noreturn]] inline void usageError(const char* msg) {
+  std::fputs(msg, stderr);
+  std::fflush(stderr);
+  if (FailureHandler h = failureHandler()) h(msg, true);
+  std::exit(1);
+}
+
+[[noreturn]] inline void allocationError(const char* msg) {
+  if (FailureHandler h = failureHandler()) h(msg, false);
+  std::fputs(msg, stderr);
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+// Total of the extents, checked to be non-negative and to fit an int.
+inline int checkedTotal(const int* extents, int n, const char* allocMsg) {
+  std::int64_t total = 1;
+  for (int k = 0; k < n; ++k) {
+    if (extents[k] < 0) allocationError(allocMsg);
+    total *= extents[k];
+    if (total > INT_MAX) allocationError(allocMsg);
+  }
+  return static_cast<int>(total);
+}
+
+// n default-constructed elements; an empty block for n == 0.
+template <typename T>
+T* allocate(int n, const char* allocMsg) {
+  if (n < 0) allocationError(allocMsg);
+  T* p = new (std::nothrow) T[static_cast<std::size_t>(n)];
+  if (p == nullptr) allocationError(allocMsg);
+  return p;
+}
+
+}  // namespace multi_detail
+
+// ---------------------------------------------------------------------------
+// multi1d: one index.
+template <typename T>
+class multi1d {
+ public:
+  // Empty owning array: no storage.
+  multi1d() = default;
+  // Owning array of n default-constructed elements.
+  explicit multi1d(int n) { resize(n); }
+  // View on n elements of foreign storage at s; never resized or freed.
+  multi1d(T* s, int n) : copymem(true), n1(n), F(s) {}
+  // Deep copy; the source may be a view, the copy never is.
+  multi1d(const multi1d& s) {
+    F = multi_detail::allocate<T>(s.n1, kAllocMsg);
+    n1 = s.n1;
+    for (int i = 0; i < n1; ++i) F[i] = s.F[i];
+  }
+  ~multi1d() {
+    if (!copymem) delete[] F;
+  }
+
+  // Discards the contents and allocates n fresh elements; a view refuses.
+  void resize(int n) {
+    if (copymem) multi_detail::usageError(kViewMsg);
+    T* fresh = multi_detail::allocate<T>(n, kAllocMsg);
+    delete[] F;
+    F = fresh;
+    n1 = n;
+  }
+
+  // Copies the elements of s; resizes first when the sizes differ (which a
+  // view refuses), so a view of the right size writes into its parent.
+  multi1d& operator=(const multi1d& s) {
+    if (this == &s) return *this;
+    if (n1 != s.n1) {
+      if (copymem) multi_detail::usageError(kViewMsg);
+      T* fresh = multi_detail::allocate<T>(s.n1, kAllocMsg);
+      for (int i = 0; i < s.n1; ++i) fresh[i] = s.F[i];
+      delete[] F;
+      F = fresh;
+      n1 = s.n1;
+      return *this;
+    }
+    if (overlapsShifted(s)) {
+      multi1d tmp(s);
+      for (int i = 0; i < n1; ++i) F[i] = tmp.F[i];
+    } else {
+      for (int i = 0; i < n1; ++i) F[i] = s.F[i];
+    }
+    return *this;
+  }
+
+  // Sets every element to v; the array must have storage.
+  multi1d& operator=(const T& v) {
+    if (F == nullptr) multi_detail::usageError(kFillMsg);
+    for (int i = 0; i < n1; ++i) F[i] = v;
+    return *this;
+  }
+  // Zeroes every element; the array must have storage.
+  multi1d& operator=(const Zero& z) {
+    if (F == nullptr) multi_detail::usageError(kFillMsg);
+    for (int i = 0; i < n1; ++i) F[i] = z;
+    return *this;
+  }
+
+  // Element-wise operations with an array of the same size.
+  multi1d& operator+=(const multi1d& s) {
+    if (n1 != s.n1) multi_detail::usageError("multi1d: Sizes incompatible in +=\n");
+    for (int i = 0; i < n1; ++i) F[i] += s.F[i];
+    return *this;
+  }
+  multi1d& operator-=(const multi1d& s) {
+    if (n1 != s.n1) multi_detail::usageError("multi1d: Sizes incompatible in -=\n");
+    for (int i = 0; i < n1; ++i) F[i] -= s.F[i];
+    return *this;
+  }
+  multi1d& operator*=(const multi1d& s) {
+    if (n1 != s.n1) multi_detail::usageError("multi1d: Sizes incompatible in *=\n");
+    for (int i = 0; i < n1; ++i) F[i] *= s.F[i];
+    return *this;
+  }
+
+  T& operator[](int i) { return F[i]; }
+  const T& operator[](int i) const { return F[i]; }
+
+  int size() const { return n1; }
+  bool isView() const { return copymem; }
+  // The element storage (null while the array has none).
+  T* slice() { return F; }
+  const T* slice() const { return F; }
+
+ private:
+  static constexpr const char* kViewMsg = "invalid resize in 1d\n";
+  static constexpr const char* kFillMsg = "multi1d: left hand side not initialized in =\n";
+  static constexpr const char* kAllocMsg = "Unable to allocate memory in multi1d::resize()\n";
+
+  // True when s shares part, but not all, of this array's storage.
+  bool overlapsShifted(const multi1d& s) const {
+    if (F == nullptr || s.F == nullptr || F == s.F) return false;
+    std::uintptr_t a = reinterpret_cast<std::uintptr_t>(F);
+    std::uintptr_t b = reinterpret_cast<std::uintptr_t>(s.F);
+    std::uintptr_t len = sizeof(T) * static_cast<std::size_t>(n1);
+    return a < b + len && b < a + len;
+  }
+
+  bool copymem = false;
+  int n1 = 0;
+  T* F = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// multi2d: [row][column], rows one after another, the column index fastest.
+template <typename T>
+class multi2d {
+ public:
+  multi2d() = default;
+  // rows rows of rowLength elements each.
+  multi2d(int rows, int rowLength) { resize(rows, rowLength); }
+  // Deep copy.
+  multi2d(const multi2d& s) {
+    F = multi_detail::allocate<T>(s.sz, kAllocMsg);
+    n1 = s.n1;
+    n2 = s.n2;
+    sz = s.sz;
+    for (int i = 0; i < sz; ++i) F[i] = s.F[i];
+  }
+  ~multi2d() {
+    if (!copymem) delete[] F;
+  }
+
+  // Discards the contents and allocates rows x rowLength fresh elements.
+  void resize(int rows, int rowLength) {
+    if (copymem) multi_detail::usageError(kViewMsg);
+    int ext[2] = {rows, rowLength};
+    int total = multi_detail::checkedTotal(ext, 2, kAllocMsg);
+    T* fresh = multi_detail::allocate<T>(total, kAllocMsg);
+    delete[] F;
+    F = fresh;
+    n1 = rowLength;
+    n2 = rows;
+    sz = total;
+  }
+
+  // Takes the shape and the elements of s. The target is always resized,
+  // so a view (a plane of a multi3d) refuses even when the shapes agree.
+  multi2d& operator=(const multi2d& s) {
+    if (copymem) multi_detail::usageError(kViewMsg);
+    if (this == &s) return *this;
+    T* fresh = multi_detail::allocate<T>(s.sz, kAllocMsg);
+    for (int i = 0; i < s.sz; ++i) fresh[i] = s.F[i];
+    delete[] F;
+    F = fresh;
+    n1 = s.n1;
+    n2 = s.n2;
+    sz = s.sz;
+    return *this;
+  }
+
+  // Sets every element to v.
+  multi2d& operator=(const T& v) {
+    if (F == nullptr) multi_detail::usageError(kFillMsg);
+    for (int i = 0; i < sz; ++i) F[i] = v;
+    return *this;
+  }
+  // Zeroes every element; the array must have storage.
+  multi2d& operator=(const Zero& z) {
+    if (F == nullptr) multi_detail::usageError(kFillMsg);
+    for (int i = 0; i < sz; ++i) F[i] = z;
+    return *this;
+  }
+
+  // Row i as a view; writing through it writes this array.
+  multi1d<T> operator[](int i) { return multi1d<T>(F + static_cast<std::ptrdiff_t>(i) * n1, n1); }
+  // Read-only row i. The view is of non-const elements only because
+  // multi1d has no const form; callers must not write through it.
+  const multi1d<T> operator[](int i) const {
+    return multi1d<T>(F + static_cast<std::ptrdiff_t>(i) * n1, n1);
+  }
+  T& operator()(int i, int j) { return F[static_cast<std::ptrdiff_t>(i) * n1 + j]; }
+  const T& operator()(int i, int j) const { return F[static_cast<std::ptrdiff_t>(i) * n1 + j]; }
+
+  int size1() const { return n1; }  // row length
+  int size2() const { return n2; }  // number of rows
+  int nrows() const { return n2; }
+  int ncols() const { return n1; }
+  int numElem() const { return sz; }
+  bool isView() const { return copymem; }
+  T* slice() { return F; }
+  const T* slice() const { return F; }
+
+ private:
+  template <typename U>
+  friend class multi3d;
+  multi2d(T* s, int rows, int rowLength)
+      : copymem(true), n1(rowLength), n2(rows), sz(rows * rowLength), F(s) {}
+
+  static constexpr const char* kViewMsg = "invalid resize in 2d\n";
+  static constexpr const char* kFillMsg = "left hand side not initialized\n";
+  static constexpr const char* kAllocMsg = "Unable to new memory in multi2d::resize()\n";
+
+  bool copymem = false;
+  int n1 = 0;  // row length
+  int n2 = 0;  // rows
+  int sz = 0;
+  T* F = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// multi3d: [i][j][k], the last index fastest.
+template <typename T>
+class multi3d {
+ public:
+  multi3d() = default;
+  // Extents of the first, second and third index.
+  multi3d(int e1, int e2, int e3) { resize(e1, e2, e3); }
+  multi3d(const multi3d& s) {
+    F = multi_detail::allocate<T>(s.sz, kAllocMsg);
+    n1 = s.n1;
+    n2 = s.n2;
+    n3 = s.n3;
+    sz = s.sz;
+    for (int i = 0; i < sz; ++i) F[i] = s.F[i];
+  }
+  ~multi3d() {
+    if (!copymem) delete[] F;
+  }
+
+  // Discards the contents and allocates e1 x e2 x e3 fresh elements.
+  void resize(int e1, int e2, int e3) {
+    if (copymem) multi_detail::usageError(kViewMsg);
+    int ext[3] = {e1, e2, e3};
+    int total = multi_detail::checkedTotal(ext, 3, kAllocMsg);
+    T* fresh = multi_detail::allocate<T>(total, kAllocMsg);
+    delete[] F;
+    F = fresh;
+    n1 = e3;
+    n2 = e2;
+    n3 = e1;
+    sz = total;
+  }
+
+  // Takes the shape and the elements of s.
+  multi3d& operator=(const multi3d& s) {
+    if (copymem) multi_detail::usageError(kViewMsg);
+    if (this == &s) return *this;
+    T* fresh = multi_detail::allocate<T>(s.sz, kAllocMsg);
+    for (int i = 0; i < s.sz; ++i) fresh[i] = s.F[i];
+    delete[] F;
+    F = fresh;
+    n1 = s.n1;
+    n2 = s.n2;
+    n3 = s.n3;
+    sz = s.sz;
+    return *this;
+  }
+
+  // Sets every element to v.
+  multi3d& operator=(const T& v) {
+    for (int i = 0; i < sz; ++i) F[i] = v;
+    return *this;
+  }
+
+  // Plane i as a multi2d view of size2() rows of size1() elements.
+  multi2d<T> operator[](int i) {
+    return multi2d<T>(F + static_cast<std::ptrdiff_t>(i) * n1 * n2, n2, n1);
+  }
+  const multi2d<T> operator[](int i) const {
+    return multi2d<T>(F + static_cast<std::ptrdiff_t>(i) * n1 * n2, n2, n1);
+  }
+  T& operator()(int i, int j, int k) {
+    return F[(static_cast<std::ptrdiff_t>(i) * n2 + j) * n1 + k];
+  }
+  const T& operator()(int i, int j, int k) const {
+    return F[(static_cast<std::ptrdiff_t>(i) * n2 + j) * n1 + k];
+  }
+
+  int size1() const { return n1; }  // extent of the third (fastest) index
+  int size2() const { return n2; }  // extent of the second index
+  int size3() const { return n3; }  // extent of the first index
+  int numElem() const { return sz; }
+  bool isView() const { return copymem; }
+  T* slice() { return F; }
+  const T* slice() const { return F; }
+
+ private:
+  static constexpr const char* kViewMsg = "invalid resize in 3d\n";
+  static constexpr const char* kAllocMsg = "Unable to new memory in multi3d::resize() \n";
+
+  bool copymem = false;
+  int n1 = 0;  // third extent
+  int n2 = 0;  // second extent
+  int n3 = 0;  // first extent
+  int sz = 0;
+  T* F = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// multiNd: a run-time number of indices, row-major (the last index fastest).
+template <typename T>
+class multiNd {
+ public:
+  multiNd() = default;
+  explicit multiNd(const multi1d<int>& extents) { resize(extents); }
+  multiNd(const multiNd& s) : nz(s.nz), sz(s.sz) {
+    F = multi_detail::allocate<T>(sz, kAllocMsg);
+    for (int i = 0; i < sz; ++i) F[i] = s.F[i];
+  }
+  ~multiNd() { delete[] F; }
+
+  multiNd& operator=(const multiNd& s) {
+    if (this == &s) return *this;
+    T* fresh = multi_detail::allocate<T>(s.sz, kAllocMsg);
+    for (int i = 0; i < s.sz; ++i) fresh[i] = s.F[i];
+    delete[] F;
+    F = fresh;
+    nz = s.nz;
+    sz = s.sz;
+    return *this;
+  }
+
+  // Discards the contents; the rank is the number of extents.
+  void resize(const multi1d<int>& extents) {
+    int total = multi_detail::checkedTotal(extents.slice(), extents.size(), kAllocMsg);
+    T* fresh = multi_detail::allocate<T>(total, kAllocMsg);
+    delete[] F;
+    F = fresh;
+    nz = extents;
+    sz = total;
+  }
+
+  // The element at these indices; their number must equal the rank.
+  T& operator[](const multi1d<int>& ind) { return F[offset(ind)]; }
+  const T& operator[](const multi1d<int>& ind) const { return F[offset(ind)]; }
+  // Element by its position in storage order.
+  T& getElem(int i) { return F[i]; }
+  const T& getElem(int i) const { return F[i]; }
+
+  const multi1d<int>& size() const { return nz; }  // the extents
+  int rank() const { return nz.size(); }
+  int numElem() const { return sz; }
+
+ private:
+  static constexpr const char* kAllocMsg = "Unable to new memory in multiNd::resize()\n";
+
+  std::ptrdiff_t offset(const multi1d<int>& ind) const {
+    if (ind.size() != nz.size())
+      multi_detail::usageError("multiNd: improper rank of array indices\n");
+    if (ind.size() == 0) return 0;
+    std::ptrdiff_t off = ind[0];
+    for (int k = 1; k < ind.size(); ++k) off = off * nz[k] + ind[k];
+    return off;
+  }
+
+  multi1d<int> nz;
+  int sz = 0;
+  T* F = nullptr;
+};
+
+}  // namespace ZAM
+
+#endif

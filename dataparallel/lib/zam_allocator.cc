@@ -1,0 +1,91 @@
+// The default lattice memory allocator and the site-array allocation of
+// lattice fields.
+//
+// Every block is one heap allocation of n + 16 bytes and one entry
+// (aligned -> raw) in the_alignment_map; freeing looks the entry up and
+// erases it. No pooling. Failures: see zam_allocator.h.
+#include "zam_allocator.h"
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <new>
+
+#include "zam_init.h"
+#include "zam_layout.h"
+#include "zam_stdio.h"
+
+namespace ZAM {
+namespace Allocator {
+namespace {
+
+constexpr std::size_t kAlignment = 16;
+
+// Aligned block address -> raw address of the underlying allocation.
+std::map<unsigned char*, unsigned char*> the_alignment_map;
+
+}  // namespace
+
+void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
+  unsigned char* raw = nullptr;
+  try {
+    if (n > std::numeric_limits<std::size_t>::max() - kAlignment) throw std::bad_alloc();
+    raw = new unsigned char[n + kAlignment];
+  } catch (std::bad_alloc&) {
+    ZARIR::cerr << "Unable to allocate memory in allocate()" << std::endl;
+    throw;
+  }
+  std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(raw) + (kAlignment - 1)) &
+                     ~static_cast<std::uintptr_t>(kAlignment - 1);
+  unsigned char* aligned = raw + (a - reinterpret_cast<std::uintptr_t>(raw));
+  if (!the_alignment_map.emplace(aligned, raw).second) {
+    ZARIR::cerr << "Failed to insert (unaligned,aligned) pair into map" << std::endl;
+    ZAM_abort(1);
+  }
+  return aligned;
+}
+
+void ZAMDefaultAllocator::free(void* p) {
+  auto it = the_alignment_map.find(static_cast<unsigned char*>(p));
+  if (it == the_alignment_map.end()) {
+    ZARIR::cerr << "Pointer not found in map" << std::endl;
+    ZAM_abort(1);
+  }
+  unsigned char* raw = it->second;
+  the_alignment_map.erase(it);
+  delete[] raw;
+}
+
+void ZAMDefaultAllocator::dump() {
+  if (!Layout::primaryNode()) return;
+  ZARIR::cout << "Dumping memory map" << std::endl;
+  for (const auto& entry : the_alignment_map)
+    std::printf("mem= 0x%" PRIxPTR "  unaligned= 0x%" PRIxPTR "\n",
+                reinterpret_cast<std::uintptr_t>(entry.first),
+                reinterpret_cast<std::uintptr_t>(entry.second));
+  std::fflush(stdout);
+}
+
+void ZAMDefaultAllocator::pushFunc(const char*, int) {}
+void ZAMDefaultAllocator::popFunc() {}
+
+std::size_t ZAMDefaultAllocator::numBlocks() const { return the_alignment_map.size(); }
+
+void* allocateLatticeSites(std::size_t sites, std::size_t bytesPerSite,
+                           const MemoryPoolHint& hint) {
+  try {
+    if (bytesPerSite != 0 && sites > std::numeric_limits<std::size_t>::max() / bytesPerSite)
+      throw std::bad_alloc();
+    return theZAMAllocator::Instance().allocate(sites * bytesPerSite, hint);
+  } catch (std::bad_alloc&) {
+    ZARIR::cerr << "Allocation failed in OLattice alloc_mem" << std::endl;
+    theZAMAllocator::Instance().dump();
+    ZAM_abort(1);
+  }
+}
+
+}  // namespace Allocator
+}  // namespace ZAM

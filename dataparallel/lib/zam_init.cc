@@ -1,0 +1,185 @@
+// Entry and exit of the data-parallel layer and its diagnostic printers.
+#include "zam_init.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "kiv.h"
+#include "zam_layout.h"
+#include "zam_profile.h"
+#include "zam_stdio.h"
+
+namespace ZAM {
+
+namespace {
+bool isInit = false;
+
+// Parses a whole decimal integer of at least 1; false otherwise.
+bool parsePositive(const char* s, int* out) {
+  if (s == nullptr || *s == '\0') return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (errno != 0 || *end != '\0' || v < 1 || v > INT_MAX) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+void printUsage(const char* prog) {
+  std::fprintf(stderr, "Usage:    %s options\n", prog);
+  std::fprintf(stderr, "options:\n");
+  std::fprintf(stderr, "    -h        help\n");
+  std::fprintf(stderr, "    -V        %%d [%d] verbose mode for KIV\n", 0);
+  std::fprintf(stderr, "    -geom     %%d");
+  for (int i = 0; i < 3; ++i) std::fprintf(stderr, " %%d");
+  std::fprintf(stderr, " [-1");
+  for (int i = 0; i < 3; ++i) std::fprintf(stderr, ",-1");
+  std::fprintf(stderr, "] logical machine geometry\n");
+  std::fflush(stderr);
+}
+
+void vline(FILE* stream, const char* kind, const char* format, va_list args) {
+  char host[256];
+  if (gethostname(host, 255) != 0) std::strcpy(host, "unknown");
+  host[255] = '\0';
+  char prefix[128];
+  std::snprintf(prefix, sizeof(prefix), "ZAM m%d,n%d@%s %s: ",
+                Layout::nodeNumber(), Layout::numNodes(), host, kind);
+  char message[1024];
+  std::vsnprintf(message, sizeof(message), format, args);
+  std::fprintf(stream, "%s %s\n", prefix, message);
+  std::fflush(stream);
+}
+}  // namespace
+
+void ZAM_initialize(int* argc, char*** argv) {
+  if (isInit) {
+    ZARIR::cerr << "ZAM already inited" << std::endl;
+    ZAM_abort(1);
+  }
+  const int n = *argc;
+  char** args = *argv;
+
+  bool help = false;
+  for (int i = 0; i < n; ++i)
+    if (std::strcmp(args[i], "-h") == 0) help = true;
+  // Message passing is not running yet and every node still has node
+  // number 0, so every node prints the usage.
+  if (help && Layout::nodeNumber() == 0) {
+    printUsage(n > 0 ? args[0] : "");
+    ZAM_abort(1);
+  }
+
+  bool verbose = false;
+  bool have_geom = false;
+  int geom[4] = {0, 0, 0, 0};
+  for (int i = 1; i < n; ++i) {
+    if (std::strcmp(args[i], "-V") == 0) {
+      verbose = true;
+    } else if (std::strcmp(args[i], "-geom") == 0) {
+      if (i + 4 >= n) {
+        std::fprintf(stderr, "ZAM_initialize: missing argument at the end\n");
+        ZAM_abort(1);
+      }
+      for (int k = 0; k < 4; ++k) {
+        const char* v = args[i + 1 + k];
+        if (!parsePositive(v, &geom[k])) {
+          // The grid extents divide the lattice later on: refuse anything
+          // that is not a whole number of at least 1.
+          std::fprintf(stderr, "ZAM_initialize: invalid -geom value %s\n", v);
+          ZAM_abort(1);
+        }
+      }
+      i += 4;
+      have_geom = true;
+    }
+  }
+
+  KIV_verbose(verbose ? 1 : 0);
+
+  if (!KIV_is_initialized()) {
+    int provided = 0;
+    if (KIV_init_msg_passing(argc, argv, 0, &provided) != 0) {
+      std::fprintf(stderr, "ZAM_initialize: KIV_init_msg_passing failed\n");
+      ZAM_abort(1);
+    }
+  }
+
+  Layout::init();
+
+  if (have_geom) {
+    if (KIV_declare_logical_topology(geom, 4) != 0) {
+      if (Layout::primaryNode())
+        std::fprintf(stderr, "ZAM_initialize: KIV_declare_logical_topology failed\n");
+      ZAM_abort(1);
+    }
+  }
+
+  isInit = true;
+  ZARIR::cin.init(&std::cin);
+  ZARIR::cout.init(&std::cout);
+  ZARIR::cerr.init(&std::cerr);
+  initProfile(__FILE__, "ZAM_initialize", 203);
+  ZARIR::cout << "Initialize done" << std::endl;
+}
+
+bool ZAM_isInitialized() { return isInit; }
+
+void ZAM_finalize() {
+  if (!isInit) {
+    if (ZARIR::cerr.is_initialized())
+      ZARIR::cerr << "ZAM is not inited" << std::endl;
+    else
+      std::fprintf(stderr, "ZAM is not inited\n");
+    ZAM_abort(1);
+  }
+  printProfile();
+  std::cout.flush();
+  std::cerr.flush();
+  KIV_finalize_msg_passing();
+  isInit = false;
+}
+
+void ZAM_abort(int status) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  KIV_abort(status);
+  // Message passing may refuse to abort once finalised: end the process.
+  std::_Exit(status);
+}
+
+void ZAM_info(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vline(stdout, "info", format, args);
+  va_end(args);
+}
+
+void ZAM_error(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vline(stderr, "error", format, args);
+  va_end(args);
+}
+
+void ZAM_error_exit(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vline(stderr, "fatal error", format, args);
+  va_end(args);
+  ZAM_abort(1);
+}
+
+void ZAM_verbose(bool) {}
+void ZAM_suspend() {}
+void ZAM_resume() {}
+
+}  // namespace ZAM
