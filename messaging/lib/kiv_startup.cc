@@ -8,6 +8,7 @@
 //                          this process) with the status.
 //   machine queries        node count/number, primary node, -kiv-geom
 //                          geometry, message-passing type, I/O nodes.
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,6 +144,12 @@ void KIV_abort(int status) {
     machine.initialized = 0;
     std::exit(status);
   }
+  // The launcher tears the job down as soon as one process aborts and may
+  // drop output it has not yet forwarded; give it a moment to pass on the
+  // lines this process (and the others) just wrote, so the fatal message
+  // always reaches the user.
+  timespec pause = {0, 300 * 1000 * 1000};
+  nanosleep(&pause, nullptr);
   // MPICH ends only the calling process when asked to abort a duplicate
   // of the world communicator, leaving the others waiting: abort the
   // world itself so that the whole job ends.
