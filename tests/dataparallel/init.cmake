@@ -13,14 +13,15 @@ foreach(np 1 2 4 16)
     STDOUT "Initialize done" NOT_STDOUT "Initialize done.*Initialize done")
 endforeach()
 
-# "-h" ends with status 1 before message passing starts; every process
-# prints the usage.
+# "-h" ends with status 1 before message passing starts. Every process
+# prints the usage, but the launcher may stop the others as soon as the
+# first one exits, so only one copy is certain to arrive.
 set(USAGE_RE
   "Usage:    [^\n]*zam_start_probe options\noptions:\n    -h        help\n    -V        %d \\[0\\] verbose mode for KIV\n    -geom     %d %d %d %d \\[-1,-1,-1,-1\\] logical machine geometry\n")
 veltra_add_run_test(zam_help_alone COMMAND ${P} -V 3 -h EXIT 1 STDERR "${USAGE_RE}"
   NOT_STDOUT "Initialize done")
 veltra_add_run_test(zam_help_np2 COMMAND ${P} -geom 1 1 1 2 -h NPROCS 2 EXIT 1
-  STDERR "${USAGE_RE}[\\s\\S]*${USAGE_RE}" NOT_STDOUT "Initialize done")
+  STDERR "${USAGE_RE}" NOT_STDOUT "Initialize done")
 
 veltra_add_run_test(zam_geom_missing COMMAND ${P} -geom 1 1 1 NPROCS 1 EXIT 1
   STDERR "ZAM_initialize: missing argument at the end")

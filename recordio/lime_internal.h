@@ -1,0 +1,47 @@
+// Helpers shared by the LIME writer and reader; internal to the container.
+#ifndef VELTRA_LIME_INTERNAL_H
+#define VELTRA_LIME_INTERNAL_H
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace lime_detail {
+
+constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+// Largest single transfer the container accepts (2^32 - 1 bytes).
+constexpr uint64_t kMaxTransfer = 0xFFFFFFFFULL;
+
+// a + b + c as a file offset; false when the sum overflows or exceeds the
+// largest off_t.
+inline bool fileOffset(uint64_t a, uint64_t b, uint64_t c, uint64_t* sum) {
+  uint64_t s;
+  if (__builtin_add_overflow(a, b, &s) || __builtin_add_overflow(s, c, &s)) return false;
+  if (s > kMaxOffset) return false;
+  *sum = s;
+  return true;
+}
+
+// The new position within data of length len when moving by offset from
+// position pos (pos <= len). Returns -1 when the target lies before the
+// first data byte, 1 when it lies beyond the data (then *out = len), else 0.
+inline int movedPosition(uint64_t pos, uint64_t len, off_t offset, uint64_t* out) {
+  if (offset < 0) {
+    uint64_t back = static_cast<uint64_t>(-(offset + 1)) + 1;  // no overflow at min
+    if (back > pos) return -1;
+    *out = pos - back;
+    return 0;
+  }
+  uint64_t fwd = static_cast<uint64_t>(offset);
+  if (fwd > len - pos) {
+    *out = len;
+    return 1;
+  }
+  *out = pos + fwd;
+  return 0;
+}
+
+}  // namespace lime_detail
+
+#endif

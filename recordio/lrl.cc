@@ -1,0 +1,361 @@
+// LIME record layer: file handles, record handles, byte transfers,
+// positioning, typed record search and state copies over the LIME
+// container. Every function's contract is in lrl.h; in short:
+//   files     LRL_open_read_file, LRL_open_write_file, LRL_close_*_file,
+//             LRL_get_reader_pointer, LRL_set_reader_pointer;
+//   reading   LRL_open_read_record, LRL_open_read_target_record,
+//             LRL_read_bytes, LRL_seek_read_record, LRL_close_read_record,
+//             LRL_next_record, LRL_next_message;
+//   writing   LRL_create_record_writer, LRL_write_record_header,
+//             LRL_open_write_record, LRL_write_bytes, LRL_seek_write_record,
+//             LRL_close_write_record;
+//   states    LRL_get_*_state, LRL_set_*_state, LRL_destroy_*_state_copy.
+// Messages go to stdout; failed byte transfers end the job with status 1.
+#include "lrl.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "kiv.h"
+
+// ---- Files ----------------------------------------------------------------------
+
+LRL_InFile* LRL_open_read_file(const char* path) {
+  if (path == nullptr) return nullptr;
+  auto* fr = static_cast<LRL_InFile*>(std::malloc(sizeof(LRL_InFile)));
+  if (fr == nullptr) return nullptr;
+  fr->fp = std::fopen(path, "rb");
+  if (fr->fp == nullptr) {
+    std::free(fr);
+    return nullptr;
+  }
+  fr->dr = limeCreateReader(fr->fp);
+  if (fr->dr == nullptr) {
+    std::fclose(fr->fp);
+    std::free(fr);
+    return nullptr;
+  }
+  return fr;
+}
+
+namespace {
+
+// Opens path for writing after its present contents, creating it when
+// absent. The stream is not in append mode, so that positioning within a
+// record (and closing one early) writes where the writer means to.
+FILE* openForAppend(const char* path) {
+  int fd = ::open(path, O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) return nullptr;
+  FILE* fp = ::fdopen(fd, "wb");
+  if (fp == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (fseeko(fp, 0, SEEK_END) != 0) {
+    std::fclose(fp);
+    return nullptr;
+  }
+  return fp;
+}
+
+}  // namespace
+
+LRL_OutFile* LRL_open_write_file(const char* path, int mode) {
+  if (path == nullptr) {
+    std::printf("LRL_open_write_file: failed to open %s for writing\n", "(null)");
+    return nullptr;
+  }
+  auto* fr = static_cast<LRL_OutFile*>(std::malloc(sizeof(LRL_OutFile)));
+  if (fr == nullptr) {
+    std::printf("LRL_open_write_file: failed to open %s for writing\n", path);
+    return nullptr;
+  }
+  fr->fp = (mode == 2) ? openForAppend(path) : std::fopen(path, "wb");
+  if (fr->fp == nullptr) {
+    std::printf("LRL_open_write_file: failed to open %s for writing\n", path);
+    std::free(fr);
+    return nullptr;
+  }
+  fr->dg = limeCreateWriter(fr->fp);
+  if (fr->dg == nullptr) {
+    std::printf("LRL_open_write_file: limeCreateWriter failed\n");
+    std::fclose(fr->fp);
+    std::free(fr);
+    return nullptr;
+  }
+  return fr;
+}
+
+int LRL_close_read_file(LRL_InFile* fr) {
+  if (fr == nullptr) return 0;
+  limeDestroyReader(fr->dr);
+  int rc = std::fclose(fr->fp);
+  std::free(fr);
+  return rc == 0 ? 0 : LRL_ERR_CLOSE;
+}
+
+int LRL_close_write_file(LRL_OutFile* fr) {
+  if (fr == nullptr) return 0;
+  limeDestroyWriter(fr->dg);
+  // Buffered data reach the file only here: a failed flush or close means
+  // the records are not in the file, which is a failure of the write.
+  bool bad = std::fflush(fr->fp) != 0 || std::ferror(fr->fp) != 0;
+  if (std::fclose(fr->fp) != 0) bad = true;
+  std::free(fr);
+  if (bad) {
+    std::printf("LRL_close_write_file: error writing or closing the file\n");
+    std::fflush(stdout);
+    return LRL_ERR_CLOSE;
+  }
+  return 0;
+}
+
+off_t LRL_get_reader_pointer(LRL_InFile* fr) {
+  if (fr == nullptr) return -1;
+  return limeGetReaderPointer(fr->dr);
+}
+
+int LRL_set_reader_pointer(LRL_InFile* fr, off_t position) {
+  if (fr == nullptr) return LRL_ERR_SEEK;
+  return limeSetReaderPointer(fr->dr, position) == LIME_OK ? 0 : LRL_ERR_SEEK;
+}
+
+// ---- Records being read ---------------------------------------------------------
+
+LRL_InRecord* LRL_open_read_record(LRL_InFile* fr, uint64_t* size, const char** type,
+                                   int* status) {
+  static const char* who = "LRL_open_read_record";
+  if (fr == nullptr) return nullptr;
+  auto* rr = static_cast<LRL_InRecord*>(std::malloc(sizeof(LRL_InRecord)));
+  if (rr == nullptr) {
+    std::printf("%s: Can't malloc reader\n", who);
+    return nullptr;
+  }
+  rr->fr = fr;
+  int st = limeReaderNextRecord(fr->dr);
+  if (st != LIME_OK) {
+    std::free(rr);
+    if (st == LIME_END_OF_FILE) {
+      if (status) *status = LRL_END_OF_FILE;
+    } else {
+      std::printf("%s lime error %d getting next record header\n", who, st);
+      if (status) *status = LRL_ERR_READ;
+    }
+    return nullptr;
+  }
+  if (size) *size = limeReaderBytes(fr->dr);
+  if (type) *type = limeReaderType(fr->dr);
+  if (status) *status = LRL_OK;
+  return rr;
+}
+
+LRL_InRecord* LRL_open_read_target_record(LRL_InFile* fr, const char* const* types,
+                                          int ntypes, uint64_t* size, const char** type,
+                                          int* status) {
+  if (fr == nullptr) return nullptr;
+  for (;;) {
+    const char* found = nullptr;
+    LRL_InRecord* rr = LRL_open_read_record(fr, size, &found, status);
+    if (rr == nullptr) return nullptr;
+    if (type) *type = found;
+    if (ntypes <= 0) return rr;
+    for (int i = 0; i < ntypes; ++i)
+      if (types[i] != nullptr && found != nullptr && std::strcmp(found, types[i]) == 0)
+        return rr;
+    int st = LRL_close_read_record(rr);
+    if (st != LRL_OK) {
+      if (status) *status = st;
+      return nullptr;
+    }
+  }
+}
+
+uint64_t LRL_read_bytes(LRL_InRecord* rr, char* buf, uint64_t count) {
+  if (rr == nullptr || rr->fr == nullptr) return 0;
+  LimeFileReader* dr = rr->fr->dr;
+  if (dr->data_length == 0) return 0;  // an empty record is read as empty
+  uint64_t n = count;
+  int st = limeReaderReadData(buf, &n, dr);
+  if (st != LIME_OK) {
+    std::printf("%s: LIME error %d has occurred\n", "LRL_read_bytes", st);
+    std::fflush(stdout);
+    KIV_abort(1);
+  }
+  return n;
+}
+
+int LRL_seek_read_record(LRL_InRecord* rr, off_t offset) {
+  if (rr == nullptr || rr->fr == nullptr) return LRL_ERR_SEEK;
+  int st = limeReaderSeek(rr->fr->dr, offset, 0);
+  if (st != LIME_OK) {
+    std::printf("LRL_seek_read_record: some error has occurred. status is: %d\n", st);
+    return LRL_ERR_SEEK;
+  }
+  return 0;
+}
+
+int LRL_close_read_record(LRL_InRecord* rr) {
+  if (rr == nullptr) return LRL_ERR_CLOSE;
+  int st = rr->fr ? limeReaderCloseRecord(rr->fr->dr) : LIME_ERR_PARAM;
+  std::free(rr);
+  return st == LIME_OK ? 0 : LRL_ERR_CLOSE;
+}
+
+int LRL_next_record(LRL_InRecord* rr) {
+  if (rr == nullptr || rr->fr == nullptr) return LRL_ERR_NEXT;
+  int st = limeReaderNextRecord(rr->fr->dr);
+  if (st != LIME_OK) {
+    std::printf("LRL_next_record: LIME error %d\n", st);
+    return LRL_ERR_NEXT;
+  }
+  return 0;
+}
+
+int LRL_next_message(LRL_InFile* fr) {
+  if (fr == nullptr) return LRL_ERR_NEXT;
+  for (;;) {
+    int st = limeReaderNextRecord(fr->dr);
+    if (st != LIME_OK) {
+      std::printf("LRL_next_message: LIME error %d\n", st);
+      return LRL_ERR_NEXT;
+    }
+    int msg_end = limeReaderMEFlag(fr->dr);
+    std::printf("LRL_next_message skipping msg_end %d status %d\n", msg_end, st);
+    if (msg_end == 1) return 0;
+  }
+}
+
+// ---- Records being written ------------------------------------------------------
+
+LRL_OutRecord* LRL_create_record_writer(LRL_OutFile* fr) {
+  if (fr == nullptr) return nullptr;
+  auto* rr = static_cast<LRL_OutRecord*>(std::malloc(sizeof(LRL_OutRecord)));
+  if (rr == nullptr) {
+    std::printf("%s: Can't malloc writer\n", "LRL_create_record_writer");
+    return nullptr;
+  }
+  rr->fr = fr;
+  return rr;
+}
+
+int LRL_write_record_header(LRL_OutRecord* rr, int do_mb, int do_me, uint64_t size,
+                            const char* lime_type) {
+  static const char* who = "LRL_write_record_header";
+  int st = LIME_ERR_PARAM;
+  if (rr != nullptr && rr->fr != nullptr) {
+    LimeHeader* h = limeCreateHeader(do_mb, do_me, lime_type, size);
+    if (h != nullptr) {
+      st = limeWriteRecordHeader(h, rr->fr->dg);
+      limeDestroyHeader(h);
+    }
+  }
+  if (st != LIME_OK) {
+    std::printf("%s: fatal error. LIME status is: %d\n", who, st);
+    return LRL_ERR_HEADER;
+  }
+  return 0;
+}
+
+LRL_OutRecord* LRL_open_write_record(LRL_OutFile* fr, int do_mb, int do_me, uint64_t size,
+                                     const char* lime_type) {
+  LRL_OutRecord* rr = LRL_create_record_writer(fr);
+  if (rr == nullptr) return nullptr;
+  if (LRL_write_record_header(rr, do_mb, do_me, size, lime_type) != 0) {
+    std::free(rr);
+    return nullptr;
+  }
+  return rr;
+}
+
+uint64_t LRL_write_bytes(LRL_OutRecord* rr, const char* buf, uint64_t count) {
+  if (rr == nullptr || rr->fr == nullptr) return 0;
+  uint64_t n = count;
+  int st = limeWriteRecordData(buf, &n, rr->fr->dg);
+  if (st != LIME_OK) {
+    std::printf("LRL_write_bytes: some error has occurred. status is: %d\n", st);
+    std::fflush(stdout);
+    KIV_abort(1);
+  }
+  return n;
+}
+
+int LRL_seek_write_record(LRL_OutRecord* rr, off_t offset) {
+  if (rr == nullptr) {
+    std::printf("LRL_seek_write_record: null record writer\n");
+    return LRL_ERR_SEEK;
+  }
+  if (rr->fr == nullptr) {
+    std::printf("LRL_seek_write_record: null file writer\n");
+    return LRL_ERR_SEEK;
+  }
+  int st = limeWriterSeek(rr->fr->dg, offset, 0);
+  if (st != LIME_OK) {
+    std::printf("LRL_seek_write_record: LIME error %d\n", st);
+    return LRL_ERR_SEEK;
+  }
+  return 0;
+}
+
+int LRL_close_write_record(LRL_OutRecord* rr) {
+  if (rr == nullptr) return LRL_ERR_CLOSE;
+  int st = rr->fr ? limeWriterCloseRecord(rr->fr->dg) : LIME_ERR_PARAM;
+  std::free(rr);
+  return st == LIME_OK ? 0 : LRL_ERR_CLOSE;
+}
+
+// ---- State copies ---------------------------------------------------------------
+
+void LRL_get_reader_state(LRL_InRecord* rr, void** state_copy, size_t* state_size) {
+  *state_copy = nullptr;
+  *state_size = 0;
+  if (rr == nullptr || rr->fr == nullptr) return;
+  void* copy = std::malloc(sizeof(LimeFileReader));
+  if (copy == nullptr) {
+    std::printf("%s: Can't malloc reader state\n", "LRL_get_reader_state");
+    return;
+  }
+  std::memcpy(copy, rr->fr->dr, sizeof(LimeFileReader));
+  *state_copy = copy;
+  *state_size = sizeof(LimeFileReader);
+}
+
+void LRL_get_writer_state(LRL_OutRecord* rr, void** state_copy, size_t* state_size) {
+  *state_copy = nullptr;
+  *state_size = 0;
+  if (rr == nullptr || rr->fr == nullptr) return;
+  void* copy = std::malloc(sizeof(LimeFileWriter));
+  if (copy == nullptr) {
+    std::printf("%s: Can't malloc writer state\n", "LRL_get_writer_state");
+    return;
+  }
+  std::memcpy(copy, rr->fr->dg, sizeof(LimeFileWriter));
+  *state_copy = copy;
+  *state_size = sizeof(LimeFileWriter);
+}
+
+// The copies may arrive from another node as bytes in any buffer: they are
+// taken apart through a local, aligned value. Their stream and header
+// pointers are never used.
+int LRL_set_reader_state(LRL_InRecord* rr, const void* state_copy) {
+  if (rr == nullptr || rr->fr == nullptr || state_copy == nullptr) return LRL_ERR_STATE;
+  LimeFileReader copy;
+  std::memcpy(&copy, state_copy, sizeof copy);
+  if (limeReaderSetState(rr->fr->dr, &copy) != LIME_OK) return LRL_ERR_STATE;
+  if (limeReaderSeek(rr->fr->dr, 0, 0) != LIME_OK) return LRL_ERR_SEEK;
+  return 0;
+}
+
+int LRL_set_writer_state(LRL_OutRecord* rr, const void* state_copy) {
+  if (rr == nullptr || rr->fr == nullptr || state_copy == nullptr) return LRL_ERR_STATE;
+  LimeFileWriter copy;
+  std::memcpy(&copy, state_copy, sizeof copy);
+  if (limeWriterSetState(rr->fr->dg, &copy) != LIME_OK) return LRL_ERR_STATE;
+  if (limeWriterSeek(rr->fr->dg, 0, 0) != LIME_OK) return LRL_ERR_SEEK;
+  return 0;
+}
+
+void LRL_destroy_reader_state_copy(void* state_copy) { std::free(state_copy); }
+void LRL_destroy_writer_state_copy(void* state_copy) { std::free(state_copy); }
