@@ -1,0 +1,5 @@
+# XML reader, writers and arrays in XML.
+list(APPEND ZAM_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/zam_xml_writer.cc
+  ${CMAKE_CURRENT_LIST_DIR}/zam_xml_reader.cc
+  ${CMAKE_CURRENT_LIST_DIR}/zam_xml_array.cc)
