@@ -1,0 +1,73 @@
+// Whole-range vector kernels on LatticeFermion site arrays.
+//
+// Each kernel streams once through a contiguous range of fermion data
+// (24 doubles a site: spin 0..3, each 3 complex colour components). The
+// plain kernels take n in colour vectors (6 doubles each); the chiral and
+// gamma_5 kernels take n in sites, the upper half of a site being its
+// first 12 doubles (spins 0 and 1), the lower half the next 12. The
+// result goes to the first argument z, which may be the very array of an
+// input at the same offset; coefficients are read through their addresses
+// before anything is written. n <= 0 leaves z untouched.
+//
+// The local reductions write (never accumulate) their results, except
+// zam_lcdotr, whose caller clears *out first; n <= 0 gives zeros.
+#ifndef ZAM_VKERNELS_H
+#define ZAM_VKERNELS_H
+
+// z = a*x
+void zam_vscal3(double* z, const double* a, const double* x, int n);
+// z = x + y, z = x - y
+void zam_vadd3(double* z, const double* x, const double* y, int n);
+void zam_vsub3(double* z, const double* x, const double* y, int n);
+// z = a*x + y, z = a*x - y
+void zam_vaxpy3(double* z, const double* a, const double* x, const double* y, int n);
+void zam_vaxmy3(double* z, const double* a, const double* x, const double* y, int n);
+// z = a*x + b*y, z = a*x - b*y
+void zam_vaxpby3(double* z, const double* a, const double* x, const double* b,
+                 const double* y, int n);
+void zam_vaxmby3(double* z, const double* a, const double* x, const double* b,
+                 const double* y, int n);
+
+// Chiral-projection forms (n in sites): chp acts on the upper half only,
+// chm on the lower half only; the other half gets the unprojected part.
+void zam_vsub_chp(double* z, const double* x, const double* y, int n);
+void zam_vsub_chm(double* z, const double* x, const double* y, int n);
+void zam_vxpay_chp(double* z, const double* a, const double* x, const double* y, int n);
+void zam_vxpay_chm(double* z, const double* a, const double* x, const double* y, int n);
+void zam_vxmay_chp(double* z, const double* a, const double* x, const double* y, int n);
+void zam_vxmay_chm(double* z, const double* a, const double* x, const double* y, int n);
+void zam_vaxmy_chp(double* z, const double* a, const double* x, const double* y, int n);
+void zam_vaxpby_chp(double* z, const double* a, const double* x, const double* b,
+                    const double* y, int n);
+void zam_vaxpby_chm(double* z, const double* a, const double* x, const double* b,
+                    const double* y, int n);
+void zam_vaxmby_chp(double* z, const double* a, const double* x, const double* b,
+                    const double* y, int n);
+void zam_vaxmby_chm(double* z, const double* a, const double* x, const double* b,
+                    const double* y, int n);
+
+// gamma_5 forms (n in sites); gamma_5 = diag(1, 1, -1, -1).
+void zam_vscal_g5(double* z, const double* a, const double* x, int n);
+void zam_vaxpbg5y(double* z, const double* a, const double* x, const double* b,
+                  const double* y, int n);
+void zam_vxmag5y(double* z, const double* a, const double* x, const double* y, int n);
+void zam_vg5axmby(double* z, const double* a, const double* x, const double* b,
+                  const double* y, int n);
+void zam_vaxpbg5iy(double* z, const double* a, const double* x, const double* b,
+                   const double* y, int n);
+void zam_vaxmbg5iy(double* z, const double* a, const double* x, const double* b,
+                   const double* y, int n);
+void zam_vxpag5iy(double* z, const double* a, const double* x, const double* y, int n);
+void zam_vxmag5iy(double* z, const double* a, const double* x, const double* y, int n);
+
+// Local reductions over n colour vectors.
+void zam_lsum2(double* out, const double* x, int n);
+void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, int n);
+void zam_lcdotr(double* out, const double* x, const double* y, int n);
+
+namespace ZAM {
+// z = c*x + y over the 3n complex numbers of n colour vectors, c = (c[0], c[1]).
+void vcaxpy3(double* z, const double* c, const double* x, const double* y, int n);
+}  // namespace ZAM
+
+#endif

@@ -1,0 +1,253 @@
+// Plain double-precision loops standing in for the vendor vector kernels.
+// Every loop runs in increasing address order, element by element, so an
+// output may alias an input at the same offset. Coefficients are copied
+// into locals first.
+#include "zam_vkernels.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr int kVec = 6;    // doubles per colour vector
+constexpr int kSite = 24;  // doubles per fermion site
+constexpr int kHalf = 12;  // doubles per half site
+
+inline size_t vecDoubles(int n) { return static_cast<size_t>(n) * kVec; }
+
+// Applies op(i) for every double of n sites, passing whether the double
+// lies in the upper half of its site.
+template <class Op>
+inline void perSite(int n, Op op) {
+  if (n <= 0) return;
+  for (size_t s = 0, base = 0; s < static_cast<size_t>(n); ++s, base += kSite) {
+    for (int k = 0; k < kHalf; ++k) op(base + k, true);
+    for (int k = kHalf; k < kSite; ++k) op(base + k, false);
+  }
+}
+
+}  // namespace
+
+void zam_vscal3(double* z, const double* a, const double* x, int n) {
+  if (n <= 0) return;
+  const double av = *a;
+  const size_t m = vecDoubles(n);
+  for (size_t i = 0; i < m; ++i) z[i] = av * x[i];
+}
+
+void zam_vadd3(double* z, const double* x, const double* y, int n) {
+  if (n <= 0) return;
+  const size_t m = vecDoubles(n);
+  for (size_t i = 0; i < m; ++i) z[i] = x[i] + y[i];
+}
+
+void zam_vsub3(double* z, const double* x, const double* y, int n) {
+  if (n <= 0) return;
+  const size_t m = vecDoubles(n);
+  for (size_t i = 0; i < m; ++i) z[i] = x[i] - y[i];
+}
+
+void zam_vaxpy3(double* z, const double* a, const double* x, const double* y, int n) {
+  if (n <= 0) return;
+  const double av = *a;
+  const size_t m = vecDoubles(n);
+  for (size_t i = 0; i < m; ++i) z[i] = av * x[i] + y[i];
+}
+
+void zam_vaxmy3(double* z, const double* a, const double* x, const double* y, int n) {
+  if (n <= 0) return;
+  const double av = *a;
+  const size_t m = vecDoubles(n);
+  for (size_t i = 0; i < m; ++i) z[i] = av * x[i] - y[i];
+}
+
+void zam_vaxpby3(double* z, const double* a, const double* x, const double* b,
+                 const double* y, int n) {
+  if (n <= 0) return;
+  const double av = *a, bv = *b;
+  const size_t m = vecDoubles(n);
+  for (size_t i = 0; i < m; ++i) z[i] = av * x[i] + bv * y[i];
+}
+
+void zam_vaxmby3(double* z, const double* a, const double* x, const double* b,
+                 const double* y, int n) {
+  if (n <= 0) return;
+  const double av = *a, bv = *b;
+  const size_t m = vecDoubles(n);
+  for (size_t i = 0; i < m; ++i) z[i] = av * x[i] - bv * y[i];
+}
+
+void zam_vsub_chp(double* z, const double* x, const double* y, int n) {
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? x[i] - y[i] : x[i]; });
+}
+
+void zam_vsub_chm(double* z, const double* x, const double* y, int n) {
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? x[i] : x[i] - y[i]; });
+}
+
+void zam_vxpay_chp(double* z, const double* a, const double* x, const double* y, int n) {
+  const double av = *a;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? x[i] + av * y[i] : x[i]; });
+}
+
+void zam_vxpay_chm(double* z, const double* a, const double* x, const double* y, int n) {
+  const double av = *a;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? x[i] : x[i] + av * y[i]; });
+}
+
+void zam_vxmay_chp(double* z, const double* a, const double* x, const double* y, int n) {
+  const double av = *a;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? x[i] - av * y[i] : x[i]; });
+}
+
+void zam_vxmay_chm(double* z, const double* a, const double* x, const double* y, int n) {
+  const double av = *a;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? x[i] : x[i] - av * y[i]; });
+}
+
+void zam_vaxmy_chp(double* z, const double* a, const double* x, const double* y, int n) {
+  const double av = *a;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? av * x[i] - y[i] : av * x[i]; });
+}
+
+void zam_vaxpby_chp(double* z, const double* a, const double* x, const double* b,
+                    const double* y, int n) {
+  const double av = *a, bv = *b;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? av * x[i] + bv * y[i] : av * x[i]; });
+}
+
+void zam_vaxpby_chm(double* z, const double* a, const double* x, const double* b,
+                    const double* y, int n) {
+  const double av = *a, bv = *b;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? av * x[i] : av * x[i] + bv * y[i]; });
+}
+
+void zam_vaxmby_chp(double* z, const double* a, const double* x, const double* b,
+                    const double* y, int n) {
+  const double av = *a, bv = *b;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? av * x[i] - bv * y[i] : av * x[i]; });
+}
+
+void zam_vaxmby_chm(double* z, const double* a, const double* x, const double* b,
+                    const double* y, int n) {
+  const double av = *a, bv = *b;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? av * x[i] : av * x[i] - bv * y[i]; });
+}
+
+void zam_vscal_g5(double* z, const double* a, const double* x, int n) {
+  const double av = *a;
+  perSite(n, [&](size_t i, bool up) {
+    const double t = av * x[i];
+    z[i] = up ? t : -t;
+  });
+}
+
+void zam_vaxpbg5y(double* z, const double* a, const double* x, const double* b,
+                  const double* y, int n) {
+  const double av = *a, bv = *b;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? av * x[i] + bv * y[i] : av * x[i] - bv * y[i]; });
+}
+
+void zam_vxmag5y(double* z, const double* a, const double* x, const double* y, int n) {
+  const double av = *a;
+  perSite(n, [&](size_t i, bool up) { z[i] = up ? x[i] - av * y[i] : x[i] + av * y[i]; });
+}
+
+void zam_vg5axmby(double* z, const double* a, const double* x, const double* b,
+                  const double* y, int n) {
+  const double av = *a, bv = *b;
+  perSite(n, [&](size_t i, bool up) {
+    const double t = av * x[i] - bv * y[i];
+    z[i] = up ? t : -t;
+  });
+}
+
+namespace {
+// The gamma_5 times i forms work on complex pairs: (i*y).re = -y.im and
+// (i*y).im = y.re. sign is +1 where the term is added, -1 where it is
+// subtracted, for the upper half; the lower half takes the opposite sign.
+// z = ax*x +- by*(i y); the x-plus forms pass ax = 1, which is exact.
+inline void g5iy(double* z, double ax, const double* x, double by, const double* y, int n,
+                 double upperSign) {
+  if (n <= 0) return;
+  for (size_t s = 0, base = 0; s < static_cast<size_t>(n); ++s, base += kSite) {
+    for (int k = 0; k < kSite; k += 2) {
+      const size_t i = base + k;
+      const double sg = k < kHalf ? upperSign : -upperSign;
+      const double yr = y[i], yi = y[i + 1];
+      const double xr = x[i], xi = x[i + 1];
+      z[i] = ax * xr + sg * (by * -yi);
+      z[i + 1] = ax * xi + sg * (by * yr);
+    }
+  }
+}
+}  // namespace
+
+void zam_vaxpbg5iy(double* z, const double* a, const double* x, const double* b,
+                   const double* y, int n) {
+  g5iy(z, *a, x, *b, y, n, 1.0);
+}
+
+void zam_vaxmbg5iy(double* z, const double* a, const double* x, const double* b,
+                   const double* y, int n) {
+  g5iy(z, *a, x, *b, y, n, -1.0);
+}
+
+void zam_vxpag5iy(double* z, const double* a, const double* x, const double* y, int n) {
+  g5iy(z, 1.0, x, *a, y, n, 1.0);
+}
+
+void zam_vxmag5iy(double* z, const double* a, const double* x, const double* y, int n) {
+  g5iy(z, 1.0, x, *a, y, n, -1.0);
+}
+
+// The reductions keep one accumulator per position inside a colour vector
+// so the loop is not bound by the latency of one chain of additions; the
+// partial sums are combined in a fixed order, so results are reproducible.
+void zam_lsum2(double* out, const double* x, int n) {
+  double acc[kVec] = {0, 0, 0, 0, 0, 0};
+  for (size_t v = 0; v < static_cast<size_t>(n > 0 ? n : 0); ++v) {
+    const double* p = x + v * kVec;
+    for (int k = 0; k < kVec; ++k) acc[k] += p[k] * p[k];
+  }
+  *out = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + (acc[4] + acc[5]);
+}
+
+void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, int n) {
+  double re[3] = {0, 0, 0}, im[3] = {0, 0, 0};
+  for (size_t v = 0; v < static_cast<size_t>(n > 0 ? n : 0); ++v) {
+    const double* p = x + v * kVec;
+    const double* q = y + v * kVec;
+    for (int c = 0; c < 3; ++c) {
+      const double xr = p[2 * c], xi = p[2 * c + 1];
+      const double yr = q[2 * c], yi = q[2 * c + 1];
+      re[c] += xr * yr + xi * yi;
+      im[c] += xr * yi - xi * yr;
+    }
+  }
+  *outRe = (re[0] + re[1]) + re[2];
+  *outIm = (im[0] + im[1]) + im[2];
+}
+
+void zam_lcdotr(double* out, const double* x, const double* y, int n) {
+  double acc[kVec] = {0, 0, 0, 0, 0, 0};
+  for (size_t v = 0; v < static_cast<size_t>(n > 0 ? n : 0); ++v) {
+    const double* p = x + v * kVec;
+    const double* q = y + v * kVec;
+    for (int k = 0; k < kVec; ++k) acc[k] += p[k] * q[k];
+  }
+  *out += ((acc[0] + acc[1]) + (acc[2] + acc[3])) + (acc[4] + acc[5]);
+}
+
+namespace ZAM {
+void vcaxpy3(double* z, const double* c, const double* x, const double* y, int n) {
+  if (n <= 0) return;
+  const double cr = c[0], ci = c[1];
+  const size_t m = static_cast<size_t>(n) * 3;
+  for (size_t k = 0; k < m; ++k) {
+    const double xr = x[2 * k], xi = x[2 * k + 1];
+    const double yr = y[2 * k], yi = y[2 * k + 1];
+    z[2 * k] = cr * xr - ci * xi + yr;
+    z[2 * k + 1] = cr * xi + ci * xr + yi;
+  }
+}
+}  // namespace ZAM
