@@ -25,7 +25,7 @@
 namespace ZAM {
 
 // Defaults of other families, built at the end of create(); see
-// zam_pending_maps.cc and zam_pending_rng.cc while those families are open.
+// zam_map.cc and zam_random.cc.
 void initDefaultMaps();
 namespace RNG {
 void initDefaultRNG();

@@ -37,10 +37,10 @@ set(LP $<TARGET_FILE:layout_probe>)
 set(FATAL "ZAM m[0-9]+,n[0-9]+@[^ ]+ fatal error:  ")
 
 veltra_add_run_test(layout_print_8x8x8x16_np16 COMMAND ${LP} 8 8 8 16 NPROCS 16
-  STDOUT "Lattice initialized:\n  problem size = 8 8 8 16\n  layout size = 4 8 8 16\n  logical machine size = 1 2 2 4\n  logical node coord = 0 0 0 0\n  subgrid size = 8 4 4 4\n  total volume = 8192\n  subgrid volume = 512\nFinished lattice layout\n"
+  STDOUT "Lattice initialized:\n  problem size = 8 8 8 16\n  layout size = 4 8 8 16\n  logical machine size = 1 2 2 4\n  logical node coord = 0 0 0 0\n  subgrid size = 8 4 4 4\n  total volume = 8192\n  subgrid volume = 512\nFinished init of RNG\nFinished lattice layout\n"
   NOT_STDOUT "Lattice initialized[^\n]*\n[\\s\\S]*Lattice initialized")
 veltra_add_run_test(layout_print_8x8x8x7_np1 COMMAND ${LP} 8 8 8 7 NPROCS 1
-  STDOUT "  problem size = 8 8 8 7\n  layout size = 4 8 8 7\n  logical machine size = 1 1 1 1\n  logical node coord = 0 0 0 0\n  subgrid size = 8 8 8 7\n  total volume = 3584\n  subgrid volume = 3584\nFinished lattice layout\n")
+  STDOUT "  problem size = 8 8 8 7\n  layout size = 4 8 8 7\n  logical machine size = 1 1 1 1\n  logical node coord = 0 0 0 0\n  subgrid size = 8 8 8 7\n  total volume = 3584\n  subgrid volume = 3584\nFinished init of RNG\nFinished lattice layout\n")
 veltra_add_run_test(layout_print_4x4x4x8_np2 COMMAND ${LP} 4 4 4 8 NPROCS 2
   STDOUT "  layout size = 2 4 4 8\n  logical machine size = 1 1 1 2\n  logical node coord = 0 0 0 0\n  subgrid size = 4 4 4 4\n  total volume = 512\n  subgrid volume = 256\n")
 veltra_add_run_test(layout_print_6x4x2x8_np4 COMMAND ${LP} 6 4 2 8 NPROCS 4

@@ -1,0 +1,405 @@
+// PMatrix: the common base of the matrix levels PSpinMatrix and
+// PColorMatrix (zam_primspinmat.h, zam_primcolormat.h).
+//
+// PMatrix<T, N, C> holds the N x N elements of type T of a matrix of kind
+// C, row by row: element (i, j) is entry i*N + j. Nothing else is stored.
+//
+// Members (through the derived classes): elem(i, j), unchecked; assignment
+// of Zero; of a matrix of the same kind over another element type (element
+// by element, converting words); of a PScalar s (s times the unit matrix:
+// s on the diagonal, zero elsewhere); += and -= with a matrix of the same
+// kind, or with a PScalar (the diagonal only); *= with a PScalar (every
+// element) or with a matrix of the same kind (the matrix product); /= with a
+// PScalar (every element divided).
+//
+// Free functions, with compile-time extents:
+//  - element-wise: unary - and +, conj, real, imag, timesI, timesMinusI;
+//    adj (transposed, elements adjoined) and transpose (transposed,
+//    elements transposed); matrix + matrix, matrix - matrix;
+//  - a PScalar s with a matrix: s * M and M * s scale every element (factors
+//    in order), M / s divides every element, M + s, s + M, M - s and s - M
+//    act on the diagonal only;
+//  - matrix * matrix: element (i, j) is the sum over k = 0..N-1, in
+//    increasing k, of (i, k) times (k, j); adjMultiply, multiplyAdj and
+//    adjMultiplyAdj form adj(A)*B, A*adj(B) and adj(A)*adj(B) without
+//    building an adjoint, also with a PScalar on either side;
+//  - trace and realTrace (a PScalar: the sum of the traces of the diagonal
+//    elements), traceMultiply (the trace of a product without forming it,
+//    also with a PScalar on either side), localNorm2, localInnerProduct and
+//    localInnerProductReal (sums over every element).
+#ifndef ZAM_PRIMMATRIX_H
+#define ZAM_PRIMMATRIX_H
+
+#include "zam_primvector.h"
+
+namespace ZAM {
+
+template <class T, int N, template <class, int> class C>
+class PMatrix {
+ public:
+  typedef T Element_t;
+  static constexpr int size = N;
+
+  T& elem(int i, int j) { return F[i][j]; }
+  const T& elem(int i, int j) const { return F[i][j]; }
+
+  C<T, N>& operator=(const Zero&) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) zero_rep(F[i][j]);
+    return derived();
+  }
+  template <class T1>
+  C<T, N>& operator=(const C<T1, N>& r) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) F[i][j] = r.elem(i, j);
+    return derived();
+  }
+  // s times the unit matrix.
+  template <class T1, std::enable_if_t<std::is_assignable<T&, const T1&>::value, int> = 0>
+  C<T, N>& operator=(const PScalar<T1>& s) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) {
+        if (i == j)
+          F[i][j] = s.elem();
+        else
+          zero_rep(F[i][j]);
+      }
+    return derived();
+  }
+  template <class T1>
+  C<T, N>& operator+=(const C<T1, N>& r) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) F[i][j] += r.elem(i, j);
+    return derived();
+  }
+  template <class T1>
+  C<T, N>& operator-=(const C<T1, N>& r) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) F[i][j] -= r.elem(i, j);
+    return derived();
+  }
+  template <class T1>
+  C<T, N>& operator+=(const PScalar<T1>& s) {
+    for (int i = 0; i < N; ++i) F[i][i] += s.elem();
+    return derived();
+  }
+  template <class T1>
+  C<T, N>& operator-=(const PScalar<T1>& s) {
+    for (int i = 0; i < N; ++i) F[i][i] -= s.elem();
+    return derived();
+  }
+  template <class T1>
+  C<T, N>& operator*=(const PScalar<T1>& s) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) F[i][j] *= s.elem();
+    return derived();
+  }
+  template <class T1>
+  C<T, N>& operator*=(const C<T1, N>& r) {
+    const C<T, N> prod = derived() * r;
+    return derived() = prod;
+  }
+  template <class T1>
+  C<T, N>& operator/=(const PScalar<T1>& s) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) F[i][j] /= s.elem();
+    return derived();
+  }
+
+ private:
+  C<T, N>& derived() { return static_cast<C<T, N>&>(*this); }
+  T F[N][N];
+};
+
+template <class T, int N, template <class, int> class C>
+inline void zero_rep(PMatrix<T, N, C>& x) {
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) zero_rep(x.elem(i, j));
+}
+
+// ---- Element-wise unary operations ---------------------------------------------------------
+#define ZAM_PMATRIX_UNARY(NAME, RESULT, EXPR)                                  \
+  template <class T, int N, template <class, int> class C>                     \
+  inline C<detail::RESULT<T>, N> NAME(const PMatrix<T, N, C>& a) {             \
+    C<detail::RESULT<T>, N> r;                                                 \
+    for (int i = 0; i < N; ++i)                                                \
+      for (int j = 0; j < N; ++j) r.elem(i, j) = EXPR;                         \
+    return r;                                                                  \
+  }
+ZAM_PMATRIX_UNARY(operator-, NegT, -a.elem(i, j))
+ZAM_PMATRIX_UNARY(conj, ConjT, conj(a.elem(i, j)))
+ZAM_PMATRIX_UNARY(real, RealT, real(a.elem(i, j)))
+ZAM_PMATRIX_UNARY(imag, ImagT, imag(a.elem(i, j)))
+ZAM_PMATRIX_UNARY(timesI, TimesIT, timesI(a.elem(i, j)))
+ZAM_PMATRIX_UNARY(timesMinusI, TimesMinusIT, timesMinusI(a.elem(i, j)))
+ZAM_PMATRIX_UNARY(adj, AdjT, adj(a.elem(j, i)))
+ZAM_PMATRIX_UNARY(transpose, TransposeT, transpose(a.elem(j, i)))
+#undef ZAM_PMATRIX_UNARY
+
+template <class T, int N, template <class, int> class C>
+inline C<T, N> operator+(const PMatrix<T, N, C>& a) {
+  return static_cast<const C<T, N>&>(a);
+}
+
+// ---- Matrix with matrix, element-wise ---------------------------------------------------------
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AddT<T1, T2>, N> operator+(const PMatrix<T1, N, C>& a,
+                                            const PMatrix<T2, N, C>& b) {
+  C<detail::AddT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) + b.elem(i, j);
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::SubT<T1, T2>, N> operator-(const PMatrix<T1, N, C>& a,
+                                            const PMatrix<T2, N, C>& b) {
+  C<detail::SubT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) - b.elem(i, j);
+  return r;
+}
+
+// ---- Scalar with matrix --------------------------------------------------------------------------
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::MulT<T1, T2>, N> operator*(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
+  C<detail::MulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = s.elem() * a.elem(i, j);
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
+  C<detail::MulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) * s.elem();
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::DivT<T1, T2>, N> operator/(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
+  C<detail::DivT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) / s.elem();
+  return r;
+}
+// A scalar added to or subtracted from a matrix acts as that multiple of the
+// unit matrix: only the diagonal changes.
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AddT<T1, T2>, N> operator+(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
+  C<detail::AddT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      if (i == j)
+        r.elem(i, j) = a.elem(i, j) + s.elem();
+      else
+        r.elem(i, j) = a.elem(i, j);
+    }
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AddT<T1, T2>, N> operator+(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
+  C<detail::AddT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      if (i == j)
+        r.elem(i, j) = s.elem() + a.elem(i, j);
+      else
+        r.elem(i, j) = a.elem(i, j);
+    }
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::SubT<T1, T2>, N> operator-(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
+  C<detail::SubT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      if (i == j)
+        r.elem(i, j) = a.elem(i, j) - s.elem();
+      else
+        r.elem(i, j) = a.elem(i, j);
+    }
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::SubT<T1, T2>, N> operator-(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
+  C<detail::SubT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      if (i == j)
+        r.elem(i, j) = s.elem() - a.elem(i, j);
+      else
+        r.elem(i, j) = -a.elem(i, j);
+    }
+  return r;
+}
+
+// ---- Products ------------------------------------------------------------------------------------
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a,
+                                            const PMatrix<T2, N, C>& b) {
+  C<detail::MulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      detail::MulT<T1, T2> s = a.elem(i, 0) * b.elem(0, j);
+      for (int k = 1; k < N; ++k) s += a.elem(i, k) * b.elem(k, j);
+      r.elem(i, j) = s;
+    }
+  return r;
+}
+// (adj(A) B)(i, j) = sum_k adj(A(k, i)) B(k, j)
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AdjMulT<T1, T2>, N> adjMultiply(const PMatrix<T1, N, C>& a,
+                                                 const PMatrix<T2, N, C>& b) {
+  C<detail::AdjMulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      detail::AdjMulT<T1, T2> s = adjMultiply(a.elem(0, i), b.elem(0, j));
+      for (int k = 1; k < N; ++k) s += adjMultiply(a.elem(k, i), b.elem(k, j));
+      r.elem(i, j) = s;
+    }
+  return r;
+}
+// (A adj(B))(i, j) = sum_k A(i, k) adj(B(j, k))
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::MulAdjT<T1, T2>, N> multiplyAdj(const PMatrix<T1, N, C>& a,
+                                                 const PMatrix<T2, N, C>& b) {
+  C<detail::MulAdjT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      detail::MulAdjT<T1, T2> s = multiplyAdj(a.elem(i, 0), b.elem(j, 0));
+      for (int k = 1; k < N; ++k) s += multiplyAdj(a.elem(i, k), b.elem(j, k));
+      r.elem(i, j) = s;
+    }
+  return r;
+}
+// (adj(A) adj(B))(i, j) = sum_k adj(A(k, i)) adj(B(j, k))
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PMatrix<T1, N, C>& a,
+                                                       const PMatrix<T2, N, C>& b) {
+  C<detail::AdjMulAdjT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      detail::AdjMulAdjT<T1, T2> s = adjMultiplyAdj(a.elem(0, i), b.elem(j, 0));
+      for (int k = 1; k < N; ++k) s += adjMultiplyAdj(a.elem(k, i), b.elem(j, k));
+      r.elem(i, j) = s;
+    }
+  return r;
+}
+
+// Adjoint products with a scalar on one side.
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AdjMulT<T1, T2>, N> adjMultiply(const PScalar<T1>& s,
+                                                 const PMatrix<T2, N, C>& a) {
+  C<detail::AdjMulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiply(s.elem(), a.elem(i, j));
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AdjMulT<T1, T2>, N> adjMultiply(const PMatrix<T1, N, C>& a,
+                                                 const PScalar<T2>& s) {
+  C<detail::AdjMulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiply(a.elem(j, i), s.elem());
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::MulAdjT<T1, T2>, N> multiplyAdj(const PScalar<T1>& s,
+                                                 const PMatrix<T2, N, C>& a) {
+  C<detail::MulAdjT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = multiplyAdj(s.elem(), a.elem(j, i));
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::MulAdjT<T1, T2>, N> multiplyAdj(const PMatrix<T1, N, C>& a,
+                                                 const PScalar<T2>& s) {
+  C<detail::MulAdjT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = multiplyAdj(a.elem(i, j), s.elem());
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PScalar<T1>& s,
+                                                       const PMatrix<T2, N, C>& a) {
+  C<detail::AdjMulAdjT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiplyAdj(s.elem(), a.elem(j, i));
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PMatrix<T1, N, C>& a,
+                                                       const PScalar<T2>& s) {
+  C<detail::AdjMulAdjT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiplyAdj(a.elem(j, i), s.elem());
+  return r;
+}
+
+// ---- Traces and sums over the elements -------------------------------------------------------------
+template <class T, int N, template <class, int> class C>
+inline PScalar<detail::TraceT<T>> trace(const PMatrix<T, N, C>& a) {
+  detail::TraceT<T> s = trace(a.elem(0, 0));
+  for (int i = 1; i < N; ++i) s += trace(a.elem(i, i));
+  return PScalar<detail::TraceT<T>>(s);
+}
+template <class T, int N, template <class, int> class C>
+inline PScalar<detail::RealTraceT<T>> realTrace(const PMatrix<T, N, C>& a) {
+  detail::RealTraceT<T> s = realTrace(a.elem(0, 0));
+  for (int i = 1; i < N; ++i) s += realTrace(a.elem(i, i));
+  return PScalar<detail::RealTraceT<T>>(s);
+}
+// trace(A B) = sum_i sum_k A(i, k) B(k, i), without forming A B.
+template <class T1, class T2, int N, template <class, int> class C>
+inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PMatrix<T1, N, C>& a,
+                                                             const PMatrix<T2, N, C>& b) {
+  detail::TraceMultiplyT<T1, T2> s = traceMultiply(a.elem(0, 0), b.elem(0, 0));
+  for (int i = 0; i < N; ++i)
+    for (int k = 0; k < N; ++k)
+      if (i != 0 || k != 0) s += traceMultiply(a.elem(i, k), b.elem(k, i));
+  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PScalar<T1>& z,
+                                                             const PMatrix<T2, N, C>& a) {
+  detail::TraceMultiplyT<T1, T2> s = traceMultiply(z.elem(), a.elem(0, 0));
+  for (int i = 1; i < N; ++i) s += traceMultiply(z.elem(), a.elem(i, i));
+  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PMatrix<T1, N, C>& a,
+                                                             const PScalar<T2>& z) {
+  detail::TraceMultiplyT<T1, T2> s = traceMultiply(a.elem(0, 0), z.elem());
+  for (int i = 1; i < N; ++i) s += traceMultiply(a.elem(i, i), z.elem());
+  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+}
+
+template <class T, int N, template <class, int> class C>
+inline PScalar<detail::LocalNorm2T<T>> localNorm2(const PMatrix<T, N, C>& a) {
+  detail::LocalNorm2T<T> s = localNorm2(a.elem(0, 0));
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j)
+      if (i != 0 || j != 0) s += localNorm2(a.elem(i, j));
+  return PScalar<detail::LocalNorm2T<T>>(s);
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline PScalar<detail::LocalInnerProductT<T1, T2>> localInnerProduct(const PMatrix<T1, N, C>& a,
+                                                                     const PMatrix<T2, N, C>& b) {
+  detail::LocalInnerProductT<T1, T2> s = localInnerProduct(a.elem(0, 0), b.elem(0, 0));
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j)
+      if (i != 0 || j != 0) s += localInnerProduct(a.elem(i, j), b.elem(i, j));
+  return PScalar<detail::LocalInnerProductT<T1, T2>>(s);
+}
+template <class T1, class T2, int N, template <class, int> class C>
+inline PScalar<detail::LocalInnerProductRealT<T1, T2>> localInnerProductReal(
+    const PMatrix<T1, N, C>& a, const PMatrix<T2, N, C>& b) {
+  detail::LocalInnerProductRealT<T1, T2> s = localInnerProductReal(a.elem(0, 0), b.elem(0, 0));
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j)
+      if (i != 0 || j != 0) s += localInnerProductReal(a.elem(i, j), b.elem(i, j));
+  return PScalar<detail::LocalInnerProductRealT<T1, T2>>(s);
+}
+
+}  // namespace ZAM
+
+#endif

@@ -1,0 +1,87 @@
+// PSpinVector: the spin level of quark fields, N spin components (Ns = 4
+// for Wilson-type fields, 1 for staggered ones) stored in index order.
+//
+// Beyond the vector operations of zam_primvector.h:
+//  - PSpinVector(Zero) zeroes; a spin vector over another element type
+//    converts element by element;
+//  - peekSpin(x, s): component s as a PScalar (a value without spin index);
+//    pokeSpin(x, v, s) stores the element of the PScalar v as component s
+//    and leaves the others;
+//  - peekColor / pokeColor reach through the spin level: every spin
+//    component gives, or receives, its colour component;
+//  - outerProduct(a, b): the spin matrix whose element (s, t) is the
+//    colour-level outer product of a[s] and b[t];
+//    traceSpinOuterProduct(a, b): sum over s of the outer product of a[s]
+//    and b[s], a PScalar (for fermions a colour matrix with element (i, j) =
+//    sum_s a[s][i] conj(b[s][j])).
+// No spin index is checked.
+#ifndef ZAM_PRIMSPINVEC_H
+#define ZAM_PRIMSPINVEC_H
+
+#include "zam_primvector.h"
+
+namespace ZAM {
+
+template <class T, int N>
+class PSpinMatrix;
+
+template <class T, int N>
+class PSpinVector : public PVector<T, N, PSpinVector> {
+  typedef PVector<T, N, PSpinVector> Base;
+
+ public:
+  PSpinVector() = default;
+  PSpinVector(const Zero&) { zero_rep(*this); }
+  template <class T1, std::enable_if_t<!std::is_same<T1, T>::value, int> = 0>
+  PSpinVector(const PSpinVector<T1, N>& a) {
+    for (int i = 0; i < N; ++i) this->elem(i) = a.elem(i);
+  }
+  using Base::operator=;
+};
+
+template <class T, int N>
+struct WordType<PSpinVector<T, N>> {
+  typedef typename WordType<T>::Type_t Type_t;
+};
+
+template <class T, int N>
+inline PScalar<T> peekSpin(const PSpinVector<T, N>& x, int s) {
+  return PScalar<T>(x.elem(s));
+}
+template <class T, class T1, int N>
+inline void pokeSpin(PSpinVector<T, N>& d, const PScalar<T1>& v, int s) {
+  d.elem(s) = v.elem();
+}
+
+template <class T, int N>
+inline auto peekColor(const PSpinVector<T, N>& x, int i)
+    -> PSpinVector<std::decay_t<decltype(peekColor(x.elem(0), i))>, N> {
+  PSpinVector<std::decay_t<decltype(peekColor(x.elem(0), i))>, N> r;
+  for (int s = 0; s < N; ++s) r.elem(s) = peekColor(x.elem(s), i);
+  return r;
+}
+template <class T, class T1, int N>
+inline auto pokeColor(PSpinVector<T, N>& d, const PSpinVector<T1, N>& v, int i)
+    -> decltype(pokeColor(d.elem(0), v.elem(0), i), void()) {
+  for (int s = 0; s < N; ++s) pokeColor(d.elem(s), v.elem(s), i);
+}
+
+template <class T1, class T2, int N>
+inline PSpinMatrix<detail::OuterProductT<T1, T2>, N> outerProduct(const PSpinVector<T1, N>& a,
+                                                                  const PSpinVector<T2, N>& b) {
+  PSpinMatrix<detail::OuterProductT<T1, T2>, N> r;
+  for (int s = 0; s < N; ++s)
+    for (int t = 0; t < N; ++t) r.elem(s, t) = outerProduct(a.elem(s), b.elem(t));
+  return r;
+}
+template <class T1, class T2, int N>
+inline PScalar<detail::OuterProductT<T1, T2>> traceSpinOuterProduct(const PSpinVector<T1, N>& a,
+                                                                   const PSpinVector<T2, N>& b) {
+  detail::OuterProductT<T1, T2> r = outerProduct(a.elem(0), b.elem(0));
+  for (int s = 1; s < N; ++s) r += outerProduct(a.elem(s), b.elem(s));
+  return PScalar<detail::OuterProductT<T1, T2>>(r);
+}
+
+}  // namespace ZAM
+
+#endif

@@ -1,0 +1,584 @@
+// The reality level of every site type: RScalar (one word) and RComplex
+// (two words, real part first).
+//
+// Both are plain aggregates of their words: trivially copyable, no virtual
+// functions, default construction leaves the words unset, destruction does
+// nothing. Every function here is inline and reports nothing.
+//
+// Construction and assignment:
+//  - from Zero: every word zero (+0.0, 0, false);
+//  - from the same level with another word: every word converted (a double
+//    becomes the nearest float, a float or an int the equal double);
+//  - RComplex from an RScalar, or assigned one: (value, 0).
+// Compound assignment: += -= *= /= with the same level or, on a complex, a
+// real (a real added to a complex changes the real part only; a complex
+// multiplied or divided by a real has both parts multiplied or divided).
+// The integer and boolean compound operators (%= |= &= ^= <<= >>=) exist
+// on RScalar.
+//
+// Free functions (results in the word type the C++ rules give for the two
+// words, so an int meeting a double gives a double):
+//  arithmetic + - * / on every pair of real and complex; % and the bit and
+//  shift operators and the comparisons on reals; unary - (flips every sign
+//  bit: -(+0.0) is -0.0) and +;
+//  conj/adj (complex conjugate), transpose (identity), real, imag,
+//  cmplx(re, im), timesI ((-im, re)), timesMinusI ((im, -re)), trace and
+//  traceColor/traceSpin (identity), realTrace, localNorm2 (|z|^2),
+//  localInnerProduct (conj(a) b, complex), localInnerProductReal (its real
+//  part), outerProduct (a conj(b)), the adjoint products adjMultiply
+//  (conj(a) b), multiplyAdj (a conj(b)), adjMultiplyAdj (conj(a) conj(b)),
+//  traceMultiply and its colour and spin forms (the product), and on reals
+//  sqrt cos sin exp log fabs floor acos atan2 pow.
+#ifndef ZAM_REALITY_H
+#define ZAM_REALITY_H
+
+#include <cmath>
+
+#include "zam_word.h"
+
+namespace ZAM {
+
+template <class T>
+class RComplex;
+
+template <class T>
+class RScalar {
+ public:
+  typedef T Element_t;
+
+  RScalar() = default;
+  RScalar(const Zero&) : F(T(0)) {}
+  RScalar(const T& x) : F(x) {}
+  template <class T1>
+  RScalar(const RScalar<T1>& x) : F(static_cast<T>(x.elem())) {}
+
+  RScalar& operator=(const Zero&) {
+    F = T(0);
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator=(const RScalar<T1>& r) {
+    F = static_cast<T>(r.elem());
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator+=(const RScalar<T1>& r) {
+    F += r.elem();
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator-=(const RScalar<T1>& r) {
+    F -= r.elem();
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator*=(const RScalar<T1>& r) {
+    F *= r.elem();
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator/=(const RScalar<T1>& r) {
+    F /= r.elem();
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator%=(const RScalar<T1>& r) {
+    F %= r.elem();
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator|=(const RScalar<T1>& r) {
+    F = F | r.elem();
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator&=(const RScalar<T1>& r) {
+    F = F & r.elem();
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator^=(const RScalar<T1>& r) {
+    F = F ^ r.elem();
+    return *this;
+  }
+  template <class T1>
+  RScalar& operator<<=(const RScalar<T1>& r) {
+    F <<= r.elem();
+    return *this;
+  }
+  // Arithmetic shift: the sign bit is shifted in.
+  template <class T1>
+  RScalar& operator>>=(const RScalar<T1>& r) {
+    F >>= r.elem();
+    return *this;
+  }
+
+  T& elem() { return F; }
+  const T& elem() const { return F; }
+
+ private:
+  T F;
+};
+
+template <class T>
+class RComplex {
+ public:
+  typedef T Element_t;
+
+  RComplex() = default;
+  RComplex(const Zero&) : re(T(0)), im(T(0)) {}
+  RComplex(const T& r, const T& i) : re(r), im(i) {}
+  template <class T1>
+  RComplex(const RComplex<T1>& z) : re(static_cast<T>(z.real())), im(static_cast<T>(z.imag())) {}
+  template <class T1>
+  RComplex(const RScalar<T1>& x) : re(static_cast<T>(x.elem())), im(T(0)) {}
+
+  RComplex& operator=(const Zero&) {
+    re = T(0);
+    im = T(0);
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator=(const RComplex<T1>& z) {
+    re = static_cast<T>(z.real());
+    im = static_cast<T>(z.imag());
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator=(const RScalar<T1>& x) {
+    re = static_cast<T>(x.elem());
+    im = T(0);
+    return *this;
+  }
+
+  template <class T1>
+  RComplex& operator+=(const RComplex<T1>& z) {
+    re += z.real();
+    im += z.imag();
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator+=(const RScalar<T1>& x) {
+    re += x.elem();
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator-=(const RComplex<T1>& z) {
+    re -= z.real();
+    im -= z.imag();
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator-=(const RScalar<T1>& x) {
+    re -= x.elem();
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator*=(const RComplex<T1>& z) {
+    const T r = re * z.real() - im * z.imag();
+    const T i = re * z.imag() + im * z.real();
+    re = r;
+    im = i;
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator*=(const RScalar<T1>& x) {
+    re *= x.elem();
+    im *= x.elem();
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator/=(const RComplex<T1>& z) {
+    const T den = z.real() * z.real() + z.imag() * z.imag();
+    const T r = (re * z.real() + im * z.imag()) / den;
+    const T i = (im * z.real() - re * z.imag()) / den;
+    re = r;
+    im = i;
+    return *this;
+  }
+  template <class T1>
+  RComplex& operator/=(const RScalar<T1>& x) {
+    re /= x.elem();
+    im /= x.elem();
+    return *this;
+  }
+
+  T& real() { return re; }
+  const T& real() const { return re; }
+  T& imag() { return im; }
+  const T& imag() const { return im; }
+
+ private:
+  T re;
+  T im;
+};
+
+template <class T>
+struct WordType<RScalar<T>> {
+  typedef typename WordType<T>::Type_t Type_t;
+};
+template <class T>
+struct WordType<RComplex<T>> {
+  typedef typename WordType<T>::Type_t Type_t;
+};
+
+// ---- Zeroing ---------------------------------------------------------------------
+template <class T>
+inline void zero_rep(RScalar<T>& x) {
+  x.elem() = T(0);
+}
+template <class T>
+inline void zero_rep(RComplex<T>& z) {
+  z.real() = T(0);
+  z.imag() = T(0);
+}
+
+// ---- Real with real -------------------------------------------------------------------
+#define ZAM_RSCALAR_BINARY(OP)                                                          \
+  template <class T1, class T2>                                                         \
+  inline RScalar<decltype(std::declval<T1>() OP std::declval<T2>())> operator OP(       \
+      const RScalar<T1>& a, const RScalar<T2>& b) {                                     \
+    return RScalar<decltype(std::declval<T1>() OP std::declval<T2>())>(a.elem() OP b.elem()); \
+  }
+ZAM_RSCALAR_BINARY(+)
+ZAM_RSCALAR_BINARY(-)
+ZAM_RSCALAR_BINARY(*)
+ZAM_RSCALAR_BINARY(/)
+ZAM_RSCALAR_BINARY(%)
+ZAM_RSCALAR_BINARY(<<)
+ZAM_RSCALAR_BINARY(>>)
+ZAM_RSCALAR_BINARY(==)
+ZAM_RSCALAR_BINARY(!=)
+ZAM_RSCALAR_BINARY(<)
+ZAM_RSCALAR_BINARY(<=)
+ZAM_RSCALAR_BINARY(>)
+ZAM_RSCALAR_BINARY(>=)
+ZAM_RSCALAR_BINARY(&&)
+ZAM_RSCALAR_BINARY(||)
+#undef ZAM_RSCALAR_BINARY
+
+// Bit operations keep the word: bool with bool stays bool (0 or 1).
+template <class T>
+inline RScalar<T> operator&(const RScalar<T>& a, const RScalar<T>& b) {
+  return RScalar<T>(static_cast<T>(a.elem() & b.elem()));
+}
+template <class T>
+inline RScalar<T> operator|(const RScalar<T>& a, const RScalar<T>& b) {
+  return RScalar<T>(static_cast<T>(a.elem() | b.elem()));
+}
+template <class T>
+inline RScalar<T> operator^(const RScalar<T>& a, const RScalar<T>& b) {
+  return RScalar<T>(static_cast<T>(a.elem() ^ b.elem()));
+}
+template <class T>
+inline RScalar<bool> operator!(const RScalar<T>& a) {
+  return RScalar<bool>(!a.elem());
+}
+template <class T>
+inline RScalar<T> operator~(const RScalar<T>& a) {
+  return RScalar<T>(static_cast<T>(~a.elem()));
+}
+
+template <class T>
+inline RScalar<T> operator-(const RScalar<T>& a) {
+  return RScalar<T>(-a.elem());
+}
+template <class T>
+inline RScalar<T> operator+(const RScalar<T>& a) {
+  return a;
+}
+
+// ---- Complex arithmetic -----------------------------------------------------------------
+template <class T1, class T2>
+using MulWord = decltype(std::declval<T1>() * std::declval<T2>());
+
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator+(const RComplex<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() + b.real(), a.imag() + b.imag());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator-(const RComplex<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() - b.real(), a.imag() - b.imag());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator+(const RComplex<T1>& a, const RScalar<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() + b.elem(), a.imag());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator+(const RScalar<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.elem() + b.real(), b.imag());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator-(const RComplex<T1>& a, const RScalar<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() - b.elem(), a.imag());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator-(const RScalar<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.elem() - b.real(), -b.imag());
+}
+
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator*(const RComplex<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() * b.real() - a.imag() * b.imag(),
+                                   a.real() * b.imag() + a.imag() * b.real());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator*(const RScalar<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.elem() * b.real(), a.elem() * b.imag());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator*(const RComplex<T1>& a, const RScalar<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() * b.elem(), a.imag() * b.elem());
+}
+// A complex divided by a real: each part divided (not multiplied by the
+// reciprocal).
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator/(const RComplex<T1>& a, const RScalar<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() / b.elem(), a.imag() / b.elem());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator/(const RComplex<T1>& a, const RComplex<T2>& b) {
+  typedef MulWord<T1, T2> W;
+  const W den = b.real() * b.real() + b.imag() * b.imag();
+  return RComplex<W>((a.real() * b.real() + a.imag() * b.imag()) / den,
+                     (a.imag() * b.real() - a.real() * b.imag()) / den);
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> operator/(const RScalar<T1>& a, const RComplex<T2>& b) {
+  typedef MulWord<T1, T2> W;
+  const W den = b.real() * b.real() + b.imag() * b.imag();
+  return RComplex<W>((a.elem() * b.real()) / den, -(a.elem() * b.imag()) / den);
+}
+
+template <class T>
+inline RComplex<T> operator-(const RComplex<T>& a) {
+  return RComplex<T>(-a.real(), -a.imag());
+}
+template <class T>
+inline RComplex<T> operator+(const RComplex<T>& a) {
+  return a;
+}
+
+// ---- Unary functions ---------------------------------------------------------------------
+template <class T>
+inline RScalar<T> conj(const RScalar<T>& a) {
+  return a;
+}
+template <class T>
+inline RComplex<T> conj(const RComplex<T>& a) {
+  return RComplex<T>(a.real(), -a.imag());
+}
+template <class T>
+inline RScalar<T> adj(const RScalar<T>& a) {
+  return a;
+}
+template <class T>
+inline RComplex<T> adj(const RComplex<T>& a) {
+  return RComplex<T>(a.real(), -a.imag());
+}
+template <class T>
+inline RScalar<T> transpose(const RScalar<T>& a) {
+  return a;
+}
+template <class T>
+inline RComplex<T> transpose(const RComplex<T>& a) {
+  return a;
+}
+template <class T>
+inline RScalar<T> real(const RScalar<T>& a) {
+  return a;
+}
+template <class T>
+inline RScalar<T> real(const RComplex<T>& a) {
+  return RScalar<T>(a.real());
+}
+template <class T>
+inline RScalar<T> imag(const RScalar<T>&) {
+  return RScalar<T>(T(0));
+}
+template <class T>
+inline RScalar<T> imag(const RComplex<T>& a) {
+  return RScalar<T>(a.imag());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> cmplx(const RScalar<T1>& re, const RScalar<T2>& im) {
+  return RComplex<MulWord<T1, T2>>(re.elem(), im.elem());
+}
+// i z = (-im, re); -i z = (im, -re): parts exchanged, one sign flipped, no
+// arithmetic.
+template <class T>
+inline RComplex<T> timesI(const RComplex<T>& a) {
+  return RComplex<T>(-a.imag(), a.real());
+}
+template <class T>
+inline RComplex<T> timesMinusI(const RComplex<T>& a) {
+  return RComplex<T>(a.imag(), -a.real());
+}
+
+template <class T>
+inline RScalar<T> trace(const RScalar<T>& a) {
+  return a;
+}
+template <class T>
+inline RComplex<T> trace(const RComplex<T>& a) {
+  return a;
+}
+template <class T>
+inline RScalar<T> traceColor(const RScalar<T>& a) {
+  return a;
+}
+template <class T>
+inline RComplex<T> traceColor(const RComplex<T>& a) {
+  return a;
+}
+template <class T>
+inline RScalar<T> realTrace(const RScalar<T>& a) {
+  return a;
+}
+template <class T>
+inline RScalar<T> realTrace(const RComplex<T>& a) {
+  return RScalar<T>(a.real());
+}
+
+template <class T>
+inline RScalar<T> localNorm2(const RScalar<T>& a) {
+  return RScalar<T>(a.elem() * a.elem());
+}
+template <class T>
+inline RScalar<T> localNorm2(const RComplex<T>& a) {
+  return RScalar<T>(a.real() * a.real() + a.imag() * a.imag());
+}
+
+// ---- Products with conjugation, inner and outer products ---------------------------------------
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> adjMultiply(const RComplex<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() * b.real() + a.imag() * b.imag(),
+                                   a.real() * b.imag() - a.imag() * b.real());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> multiplyAdj(const RComplex<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() * b.real() + a.imag() * b.imag(),
+                                   a.imag() * b.real() - a.real() * b.imag());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> adjMultiplyAdj(const RComplex<T1>& a, const RComplex<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.real() * b.real() - a.imag() * b.imag(),
+                                   -(a.real() * b.imag() + a.imag() * b.real()));
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> adjMultiply(const RScalar<T1>& a, const RComplex<T2>& b) {
+  return a * b;
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> adjMultiply(const RComplex<T1>& a, const RScalar<T2>& b) {
+  return conj(a) * b;
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> multiplyAdj(const RScalar<T1>& a, const RComplex<T2>& b) {
+  return a * conj(b);
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> multiplyAdj(const RComplex<T1>& a, const RScalar<T2>& b) {
+  return a * b;
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> adjMultiplyAdj(const RScalar<T1>& a, const RComplex<T2>& b) {
+  return a * conj(b);
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> adjMultiplyAdj(const RComplex<T1>& a, const RScalar<T2>& b) {
+  return conj(a) * b;
+}
+template <class T1, class T2>
+inline RScalar<MulWord<T1, T2>> adjMultiply(const RScalar<T1>& a, const RScalar<T2>& b) {
+  return a * b;
+}
+template <class T1, class T2>
+inline RScalar<MulWord<T1, T2>> multiplyAdj(const RScalar<T1>& a, const RScalar<T2>& b) {
+  return a * b;
+}
+template <class T1, class T2>
+inline RScalar<MulWord<T1, T2>> adjMultiplyAdj(const RScalar<T1>& a, const RScalar<T2>& b) {
+  return a * b;
+}
+
+// conj(a) b: the complex inner product of two words; for reals a complex
+// with imaginary part 0.
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> localInnerProduct(const RComplex<T1>& a, const RComplex<T2>& b) {
+  return adjMultiply(a, b);
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> localInnerProduct(const RScalar<T1>& a, const RScalar<T2>& b) {
+  return RComplex<MulWord<T1, T2>>(a.elem() * b.elem(), MulWord<T1, T2>(0));
+}
+template <class T1, class T2>
+inline RScalar<MulWord<T1, T2>> localInnerProductReal(const RComplex<T1>& a,
+                                                      const RComplex<T2>& b) {
+  return RScalar<MulWord<T1, T2>>(a.real() * b.real() + a.imag() * b.imag());
+}
+template <class T1, class T2>
+inline RScalar<MulWord<T1, T2>> localInnerProductReal(const RScalar<T1>& a, const RScalar<T2>& b) {
+  return RScalar<MulWord<T1, T2>>(a.elem() * b.elem());
+}
+template <class T1, class T2>
+inline RComplex<MulWord<T1, T2>> outerProduct(const RComplex<T1>& a, const RComplex<T2>& b) {
+  return multiplyAdj(a, b);
+}
+
+// Traces of a product at the word level are the product itself.
+#define ZAM_REALITY_TRACE_PRODUCT(NAME)                                              \
+  template <class T1, class T2>                                                       \
+  inline RScalar<MulWord<T1, T2>> NAME(const RScalar<T1>& a, const RScalar<T2>& b) {  \
+    return a * b;                                                                     \
+  }                                                                                   \
+  template <class T1, class T2>                                                       \
+  inline RComplex<MulWord<T1, T2>> NAME(const RScalar<T1>& a, const RComplex<T2>& b) { \
+    return a * b;                                                                     \
+  }                                                                                   \
+  template <class T1, class T2>                                                       \
+  inline RComplex<MulWord<T1, T2>> NAME(const RComplex<T1>& a, const RScalar<T2>& b) { \
+    return a * b;                                                                     \
+  }                                                                                   \
+  template <class T1, class T2>                                                       \
+  inline RComplex<MulWord<T1, T2>> NAME(const RComplex<T1>& a, const RComplex<T2>& b) { \
+    return a * b;                                                                     \
+  }
+ZAM_REALITY_TRACE_PRODUCT(traceMultiply)
+ZAM_REALITY_TRACE_PRODUCT(traceColorMultiply)
+#undef ZAM_REALITY_TRACE_PRODUCT
+
+// ---- Mathematical functions of reals -----------------------------------------------------------
+#define ZAM_RSCALAR_MATH1(NAME)                   \
+  template <class T>                              \
+  inline RScalar<T> NAME(const RScalar<T>& a) {   \
+    return RScalar<T>(std::NAME(a.elem()));       \
+  }
+ZAM_RSCALAR_MATH1(sqrt)
+ZAM_RSCALAR_MATH1(cos)
+ZAM_RSCALAR_MATH1(sin)
+ZAM_RSCALAR_MATH1(exp)
+ZAM_RSCALAR_MATH1(log)
+ZAM_RSCALAR_MATH1(fabs)
+ZAM_RSCALAR_MATH1(floor)
+ZAM_RSCALAR_MATH1(acos)
+#undef ZAM_RSCALAR_MATH1
+
+template <class T1, class T2>
+inline RScalar<MulWord<T1, T2>> atan2(const RScalar<T1>& a, const RScalar<T2>& b) {
+  return RScalar<MulWord<T1, T2>>(std::atan2(a.elem(), b.elem()));
+}
+template <class T1, class T2>
+inline RScalar<MulWord<T1, T2>> pow(const RScalar<T1>& a, const RScalar<T2>& b) {
+  return RScalar<MulWord<T1, T2>>(std::pow(a.elem(), b.elem()));
+}
+
+// The truth value of a real-level word: non-zero is true.
+template <class T>
+inline bool toBool(const RScalar<T>& a) {
+  return a.elem() != T(0);
+}
+
+}  // namespace ZAM
+
+#endif
