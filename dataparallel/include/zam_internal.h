@@ -28,6 +28,9 @@ void broadcast_str(std::string& s);
 
 // Sums n doubles over all nodes in place. Collective.
 void globalSumArray(double* values, int n);
+// How many global sums this process has made (for checks that a
+// reduction communicates exactly once).
+long globalSumCount();
 // Sums one int over all nodes in place. Collective.
 void globalSum(int& value);
 

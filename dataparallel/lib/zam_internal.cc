@@ -43,12 +43,20 @@ void broadcast_str(std::string& s) {
   delete[] tmp;
 }
 
+namespace {
+long global_sums = 0;
+}  // namespace
+
+long globalSumCount() { return global_sums; }
+
 void globalSumArray(double* values, int n) {
+  ++global_sums;
   int rc = KIV_sum_double_array(values, n);
   if (rc != 0) ZAM_error_exit("global sum of %d doubles failed: %s", n, KIV_error_string(rc));
 }
 
 void globalSum(int& value) {
+  ++global_sums;
   int rc = KIV_sum_int(&value);
   if (rc != 0) ZAM_error_exit("global sum of an int failed: %s", KIV_error_string(rc));
 }

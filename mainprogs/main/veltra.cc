@@ -1,19 +1,242 @@
-// The veltra program. For now it starts the data-parallel layer, reports
-// the nodes it runs on and shuts down again; the measurement driver takes
-// this place when it exists.
-#include <iostream>
+// The veltra program: one run of inline measurements on a gauge field.
+//
+//   veltra [-i input.xml] [-o output.xml] [-l log.xml] [-cwd dir]
+//          [data-parallel options: -geom g0 g1 g2 g3, -kiv-geom ..., -V]
+//
+// The run, on every node in the same order:
+//  1. start the data-parallel layer and read the options; register every
+//     measurement and print "Linkage = 1";
+//  2. read the input file (root veltra: Param with nrow and
+//     InlineMeasurements, Cfg, optional RNG/Seed, default seed 11);
+//  3. open the output file and write veltra/Input (a copy of the input), lay
+//     the lattice out, write ProgramInfo, seed the generator and write
+//     RNG/Seed;
+//  4. start the gauge field (gauge start-up), write Config_info (file_xml,
+//     gauge_xml) and the plaquette block Observables;
+//  5. create every measurement of the list before running any, store the
+//     field as the default gauge field, run each once with update number 0,
+//     each inside one elem of InlineObservables, and erase the field again;
+//  6. close the output, stop the layer and exit with status 0.
+// Failures end every node through the message-passing abort with code 1
+// (code 0 after "--help"); an exception escaping the input reading or the
+// measurements prints a line beginning "VELTRA: " on the error stream.
+//
+// The input records and these functions are global, as the program's own:
+//  read(xml, path, Params_t&)        nrow (exactly 4 extents, each at least
+//      1) and the InlineMeasurements element kept as XML text, which it
+//      prints after "InlineMeasurements are: ".
+//  read(xml, path, Inline_input_t&)  Param, Cfg and the seed; any text
+//      exception prints "Error reading XML : " and the text and ends the
+//      job with code 1.
+//  linkageHack()                     registers every measurement; true when
+//      every registration succeeded.
+#include <cstdlib>
+#include <exception>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <typeinfo>
 
+#include "handle.h"
+#include "init/veltra_init.h"
+#include "io/gauge_startup.h"
+#include "io/seed_io.h"
+#include "meas/glue/mesplq.h"
+#include "meas/inline/abs_inline_measurement.h"
+#include "meas/inline/inline_aggregate.h"
+#include "meas/inline/io/default_gauge_field.h"
+#include "util/info/proginfo.h"
 #include "zam_init.h"
-#include "zam_internal.h"
 #include "zam_layout.h"
+#include "zam_multi.h"
+#include "zam_random.h"
 #include "zam_stdio.h"
+#include "zam_timer.h"
+#include "zam_types.h"
+#include "zam_xmlio.h"
+
+using ZAM::XMLReader;
+using ZAM::multi1d;
+
+struct Params_t {
+  multi1d<int> nrow;
+  std::string inline_measurement_xml;
+};
+
+struct Inline_input_t {
+  Params_t param;
+  Veltra::Cfg_t cfg;
+  ZAM::Seed rng_seed;
+};
+
+void read(XMLReader& xml, const std::string& path, Params_t& p) {
+  XMLReader paramtop(xml, path);
+  read(paramtop, "nrow", p.nrow);
+  if (p.nrow.size() != ZAM::Nd) {
+    std::ostringstream os;
+    os << "nrow has " << p.nrow.size() << " extents; the lattice needs " << ZAM::Nd;
+    throw os.str();
+  }
+  for (int mu = 0; mu < p.nrow.size(); ++mu) {
+    if (p.nrow[mu] < 1) {
+      std::ostringstream os;
+      os << "nrow: extent " << p.nrow[mu] << " in direction " << mu << " is not at least 1";
+      throw os.str();
+    }
+  }
+
+  XMLReader measurements(paramtop, "InlineMeasurements");
+  std::ostringstream inline_os;
+  measurements.print(inline_os);
+  p.inline_measurement_xml = inline_os.str();
+
+  ZARIR::cout << "InlineMeasurements are: " << std::endl;
+  ZARIR::cout << p.inline_measurement_xml << std::endl;
+}
+
+void read(XMLReader& xml, const std::string& path, Inline_input_t& input) {
+  try {
+    XMLReader inputtop(xml, path);
+    read(inputtop, "Param", input.param);
+    read(inputtop, "Cfg", input.cfg);
+    if (inputtop.count("RNG") > 0)
+      read(inputtop, "RNG", input.rng_seed);
+    else
+      input.rng_seed = 11;
+  } catch (const std::string& e) {
+    ZARIR::cerr << "Error reading XML : " << e << std::endl;
+    ZAM::ZAM_abort(1);
+  } catch (const char* e) {
+    ZARIR::cerr << "Error reading XML : " << e << std::endl;
+    ZAM::ZAM_abort(1);
+  }
+}
+
+bool linkageHack() { return Veltra::InlineAggregateEnv::registerAll(); }
+
+namespace {
+
+[[noreturn]] void fatal(const std::string& message) {
+  ZARIR::cerr << message << std::endl;
+  ZAM::ZAM_abort(1);
+}
+
+// Steps 4 to 6 of the run; the input has been read.
+void run(XMLReader& xml_in, Inline_input_t& input) {
+  using namespace Veltra;
+
+  ZAM::XMLFileWriter& xml_out = getXMLOutputInstance();
+  ZAM::push(xml_out, "veltra");
+  ZAM::write(xml_out, "Input", xml_in);
+
+  ZAM::Layout::setLattSize(input.param.nrow);
+  ZAM::Layout::create();
+
+  proginfo(xml_out);
+
+  ZAM::RNG::setrn(input.rng_seed);
+  ZAM::write(xml_out, "RNG", input.rng_seed);
+
+  ZAM::StopWatch swatch;
+  swatch.reset();
+  multi1d<ZAM::LatticeColorMatrix> u(ZAM::Nd);
+  XMLReader gauge_file_xml, gauge_xml;
+
+  ZARIR::cout << "Attempt to read gauge field" << std::endl;
+  swatch.start();
+  gaugeStartup(gauge_file_xml, gauge_xml, u, input.cfg);
+  swatch.stop();
+  ZARIR::cout << "Gauge field successfully read: time= " << swatch.getTimeInSeconds() << " secs"
+              << std::endl;
+
+  ZAM::XMLBufferWriter config_xml;
+  config_xml << gauge_xml;
+  ZAM::push(xml_out, "Config_info");
+  ZAM::write(xml_out, "file_xml", gauge_file_xml);
+  ZAM::write(xml_out, "gauge_xml", gauge_xml);
+  ZAM::pop(xml_out);
+
+  MesPlq(xml_out, "Observables", u);
+
+  // Guarded region B: creation and runs of the measurements.
+  try {
+    std::istringstream list_is(input.param.inline_measurement_xml);
+    XMLReader list_xml(list_is);
+    multi1d<Handle<AbsInlineMeasurement>> the_meas;
+    read(list_xml, "/InlineMeasurements", the_meas);
+
+    ZARIR::cout << "There are " << the_meas.size() << " measurements " << std::endl;
+
+    InlineDefaultGaugeField::reset();
+    InlineDefaultGaugeField::set(u, config_xml);
+
+    ZAM::push(xml_out, "InlineObservables");
+    ZARIR::cout << "Doing " << the_meas.size() << " measurements" << std::endl;
+    for (int m = 0; m < the_meas.size(); ++m) {
+      // Every measurement runs once, whatever frequency it asks for.
+      (void)the_meas[m]->getFrequency();
+      ZAM::push(xml_out, "elem");
+      (*the_meas[m])(0, xml_out);
+      ZAM::pop(xml_out);
+    }
+    ZAM::pop(xml_out);
+
+    InlineDefaultGaugeField::reset();
+  } catch (const std::bad_cast&) {
+    fatal("VELTRA: caught cast error");
+  } catch (const std::string& e) {
+    fatal("VELTRA: Caught Exception: " + e);
+  } catch (const char* e) {
+    fatal(std::string("VELTRA: Caught Exception: ") + e);
+  } catch (const std::exception& e) {
+    fatal(std::string("VELTRA: Caught standard library exception: ") + e.what());
+  } catch (...) {
+    fatal("VELTRA: caught generic exception during measurement");
+  }
+
+  ZAM::pop(xml_out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  ZAM::ZAM_initialize(&argc, &argv);
-  int one = 1;
-  ZAM::Internal::globalSum(one);
-  ZARIR::cout << "veltra: data-parallel layer running on " << ZAM::Layout::numNodes()
-              << " nodes; " << one << " answered the global sum" << std::endl;
-  ZAM::ZAM_finalize();
-  return 0;
+  Veltra::initialize(&argc, &argv);
+
+  ZARIR::cout << "Linkage = " << linkageHack() << std::endl;
+
+  XMLReader xml_in;
+  Inline_input_t input;
+
+  // Guarded region A: opening and reading the input file.
+  try {
+    xml_in.open(Veltra::getXMLInputFileName());
+    read(xml_in, "/veltra", input);
+  } catch (const std::string& e) {
+    fatal("VELTRA: Caught Exception reading XML: " + e);
+  } catch (const char* e) {
+    fatal(std::string("VELTRA: Caught Exception reading XML: ") + e);
+  } catch (const std::exception& e) {
+    fatal(std::string("VELTRA: Caught standard library exception: ") + e.what());
+  } catch (...) {
+    fatal("VELTRA: caught generic exception reading XML");
+  }
+
+  // What escapes the unguarded steps (layout, output head, gauge start-up)
+  // ends the run the same way.
+  try {
+    run(xml_in, input);
+  } catch (const std::bad_cast&) {
+    fatal("VELTRA: caught cast error");
+  } catch (const std::string& e) {
+    fatal("VELTRA: Caught Exception: " + e);
+  } catch (const char* e) {
+    fatal(std::string("VELTRA: Caught Exception: ") + e);
+  } catch (const std::exception& e) {
+    fatal(std::string("VELTRA: Caught standard library exception: ") + e.what());
+  } catch (...) {
+    fatal("VELTRA: caught generic exception");
+  }
+
+  Veltra::finalize();
+  std::exit(0);
 }

@@ -1,0 +1,71 @@
+// The LatticeFermion reductions over the vector kernels.
+#include "zam_reduction.h"
+
+namespace ZAM {
+
+namespace {
+int colourVectors(int start, int end) { return 4 * (end - start + 1); }
+
+double localNorm2Range(const LatticeFermion& x, int start, int end) {
+  double out = 0;
+  zam_lsum2(&out, ReductionDetail::fermionRange(x, start), colourVectors(start, end));
+  return out;
+}
+
+Real realResult(double v) {
+  Real r;
+  r.elem().elem().elem() = v;
+  return r;
+}
+
+Complex complexResult(const double* v) {
+  Complex c;
+  c.elem().elem().elem() = RComplex<double>(v[0], v[1]);
+  return c;
+}
+}  // namespace
+
+Real norm2(const LatticeFermion& x) { return norm2(x, all); }
+
+Real norm2(const LatticeFermion& x, const Subset& s) {
+  if (!s.hasOrderedRep()) return Real(sum(localNorm2(x), s));
+  double v = localNorm2Range(x, s.start(), s.end());
+  Internal::globalSumArray(&v, 1);
+  return realResult(v);
+}
+
+Real norm2(const multi1d<LatticeFermion>& xs, const OrderedSubset& s) {
+  const int end = s.end();
+  double total = 0;
+  for (int k = 0; k < xs.size(); ++k) total += localNorm2Range(xs[k], s.start(), end);
+  Internal::globalSumArray(&total, 1);
+  return realResult(total);
+}
+
+Complex innerProduct(const LatticeFermion& x, const LatticeFermion& y) {
+  return innerProduct(x, y, all);
+}
+
+Complex innerProduct(const LatticeFermion& x, const LatticeFermion& y, const Subset& s) {
+  if (!s.hasOrderedRep()) return Complex(sum(localInnerProduct(x, y), s));
+  double v[2] = {0, 0};
+  zam_lcdot(&v[0], &v[1], ReductionDetail::fermionRange(x, s.start()),
+            ReductionDetail::fermionRange(y, s.start()), colourVectors(s.start(), s.end()));
+  Internal::globalSumArray(v, 2);
+  return complexResult(v);
+}
+
+Real innerProductReal(const LatticeFermion& x, const LatticeFermion& y) {
+  return innerProductReal(x, y, all);
+}
+
+Real innerProductReal(const LatticeFermion& x, const LatticeFermion& y, const Subset& s) {
+  if (!s.hasOrderedRep()) return Real(sum(localInnerProductReal(x, y), s));
+  double v = 0;
+  zam_lcdotr(&v, ReductionDetail::fermionRange(x, s.start()),
+             ReductionDetail::fermionRange(y, s.start()), colourVectors(s.start(), s.end()));
+  Internal::globalSumArray(&v, 1);
+  return realResult(v);
+}
+
+}  // namespace ZAM

@@ -1,0 +1,142 @@
+// Initialisation, command line and the process-wide XML writers (see
+// veltra_init.h).
+#include "init/veltra_init.h"
+
+#include <cstring>
+#include <exception>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "singleton.h"
+#include "zam_init.h"
+#include "zam_stdio.h"
+
+namespace Veltra {
+
+namespace {
+
+std::string xml_input_file = "DATA";
+std::string xml_output_file = "XMLDAT";
+std::string xml_log_file = "XMLLOG";
+std::string cwd = ".";
+
+bool xml_output_opened = false;
+bool xml_log_opened = false;
+
+// Two holders of the same writer type, distinct by their lifetime tag.
+typedef SingletonHolder<ZAM::XMLFileWriter, CreateUsingNew, DefaultLifetime1, SingleThreaded>
+    TheXMLOutputWriter;
+typedef SingletonHolder<ZAM::XMLFileWriter, CreateUsingNew, DefaultLifetime2, SingleThreaded>
+    TheXMLLogWriter;
+
+std::string constructFileName(const std::string& name) {
+  if (!name.empty() && (name[0] == '.' || name[0] == '/')) return name;
+  return getCWD() + "/" + name;
+}
+
+// One usage line: three blanks, the option padded to 13 characters, then
+// the rest.
+std::string usageLine(const char* option, const std::string& rest) {
+  std::ostringstream os;
+  os << "   " << std::left << std::setw(13) << option << rest << "\n";
+  return os.str();
+}
+
+void printUsage(const char* prog) {
+  const std::string in = "[" + getXMLInputFileName() + "]  xml input file name";
+  const std::string out = "[" + getXMLOutputFileName() + "]  xml output file name";
+  const std::string log = "[" + getXMLLogFileName() + "]  xml log file name";
+  const std::string dir = "[" + getCWD() + "]  directory for the xml files";
+  ZARIR::cerr << "Usage: " << prog << "  <options>" << std::endl;
+  ZARIR::cerr << usageLine("-h", "help") << usageLine("--help", "help")
+              << usageLine("-i", in) << usageLine("--veltra-i", in)
+              << usageLine("-o", out) << usageLine("--veltra-o", out)
+              << usageLine("-l", log) << usageLine("--veltra-l", log)
+              << usageLine("-cwd", dir) << usageLine("--veltra-cwd", dir) << std::endl;
+}
+
+// Opens a writer on its first use; every failure ends the job.
+ZAM::XMLFileWriter& openedWriter(ZAM::XMLFileWriter& writer, bool& opened,
+                                 const std::string& name) {
+  if (!opened) {
+    try {
+      writer.open(name, true);
+    } catch (...) {
+      ZARIR::cerr << "Unable to open " << name << std::endl;
+      ZAM::ZAM_abort(1);
+    }
+    opened = true;
+  }
+  return writer;
+}
+
+}  // namespace
+
+void initialize(int* argc, char*** argv) {
+  if (!ZAM::ZAM_isInitialized()) ZAM::ZAM_initialize(argc, argv);
+
+  const int n = *argc;
+  char** args = *argv;
+  struct ValueOption {
+    const char* short_form;
+    const char* long_form;
+    void (*set)(const std::string&);
+  };
+  static const ValueOption value_options[] = {
+      {"-i", "--veltra-i", setXMLInputFileName},
+      {"-o", "--veltra-o", setXMLOutputFileName},
+      {"-l", "--veltra-l", setXMLLogFileName},
+      {"-cwd", "--veltra-cwd", setCWD},
+  };
+
+  for (int i = 0; i < n; ++i) {
+    const char* arg = args[i];
+    if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+      printUsage(args[0]);
+      ZAM::ZAM_abort(0);
+    }
+    for (const ValueOption& opt : value_options) {
+      if (std::strcmp(arg, opt.short_form) != 0 && std::strcmp(arg, opt.long_form) != 0) continue;
+      if (i + 1 < n) {
+        opt.set(args[i + 1]);
+        ++i;
+      } else {
+        ZARIR::cerr << "Error: dangling " << opt.short_form << " specified. " << std::endl;
+        ZAM::ZAM_abort(1);
+      }
+      break;
+    }
+  }
+}
+
+void finalize() {
+  if (!ZAM::ZAM_isInitialized()) return;
+  if (xml_output_opened) getXMLOutputInstance().close();
+  if (xml_log_opened) getXMLLogInstance().close();
+  ZAM::ZAM_finalize();
+}
+
+void abort(int code) { ZAM::ZAM_abort(code); }
+
+void setXMLInputFileName(const std::string& name) { xml_input_file = name; }
+void setXMLOutputFileName(const std::string& name) { xml_output_file = name; }
+void setXMLLogFileName(const std::string& name) { xml_log_file = name; }
+void setCWD(const std::string& dir) { cwd = dir; }
+
+std::string getCWD() { return cwd; }
+std::string getXMLInputFileName() { return constructFileName(xml_input_file); }
+std::string getXMLOutputFileName() { return constructFileName(xml_output_file); }
+std::string getXMLLogFileName() { return constructFileName(xml_log_file); }
+
+ZAM::XMLFileWriter& getXMLOutputInstance() {
+  return openedWriter(TheXMLOutputWriter::Instance(), xml_output_opened, getXMLOutputFileName());
+}
+
+ZAM::XMLFileWriter& getXMLLogInstance() {
+  return openedWriter(TheXMLLogWriter::Instance(), xml_log_opened, getXMLLogFileName());
+}
+
+bool isXMLOutputOpen() { return xml_output_opened; }
+
+}  // namespace Veltra

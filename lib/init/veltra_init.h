@@ -1,0 +1,66 @@
+// Start and end of the program around its run: the data-parallel layer,
+// the program's own command-line options, the XML file names they set and
+// the two process-wide XML file writers (output and log).
+//
+// Settings (process-wide, defaults set during static initialisation):
+//   input XML file "DATA" (-i, --veltra-i), output XML file "XMLDAT" (-o,
+//   --veltra-o), log XML file "XMLLOG" (-l, --veltra-l), directory "."
+//   (-cwd, --veltra-cwd).
+//
+//  initialize(argc, argv)  collective: starts the data-parallel layer unless
+//      it runs already (its own options "-h", "-V", "-geom" are read there;
+//      "-h" ends the job with code 1), then scans every argument once, in
+//      order, each compared as a whole string: "-h"/"--help" prints the
+//      usage on ZARIR::cerr and ends the job with code 0; a value option
+//      takes the next argument verbatim (a later occurrence replaces an
+//      earlier one), and as the last argument prints "Error: dangling -i
+//      specified. " (-o, -l, -cwd alike, named by the short form) and ends
+//      the job with code 1; other arguments are ignored.
+//  finalize()  collective: closes the output writer and the log writer if
+//      they were opened, then stops the data-parallel layer. Does nothing
+//      when the layer is not running.
+//  abort(code) ends the job at once with that code.
+//
+//  set.../get...: the settings. The file-name getters give the effective
+//      name: the setting itself when it begins with "." or "/", else the
+//      directory, "/" and the setting (an empty setting gives the directory
+//      and "/"). getCWD gives the directory as stored.
+//
+//  getXMLOutputInstance()  the output writer; the first call opens (creates
+//      or truncates) getXMLOutputFileName() with the XML prologue. A file
+//      that cannot be opened ends the job with code 1 ("Error opening write
+//      file = NAME", or "Unable to open NAME" for any other failure).
+//  getXMLLogInstance()     the log writer, opened the same way on the log
+//      file name. Nothing in a run uses it, so a run makes no log file.
+#ifndef VELTRA_INIT_H
+#define VELTRA_INIT_H
+
+#include <string>
+
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+void initialize(int* argc, char*** argv);
+void finalize();
+[[noreturn]] void abort(int code);
+
+void setXMLInputFileName(const std::string& name);
+void setXMLOutputFileName(const std::string& name);
+void setXMLLogFileName(const std::string& name);
+void setCWD(const std::string& dir);
+
+std::string getCWD();
+std::string getXMLInputFileName();
+std::string getXMLOutputFileName();
+std::string getXMLLogFileName();
+
+ZAM::XMLFileWriter& getXMLOutputInstance();
+ZAM::XMLFileWriter& getXMLLogInstance();
+
+// Whether the output writer has been opened (by getXMLOutputInstance).
+bool isXMLOutputOpen();
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,82 @@
+// The Cfg group and the gauge start-up (see gauge_startup.h).
+#include "io/gauge_startup.h"
+
+#include <ostream>
+
+#include "util/gauge/unit_gauge.h"
+#include "zam_init.h"
+#include "zam_params.h"
+#include "zam_stdio.h"
+
+namespace Veltra {
+
+void read(ZAM::XMLReader& xml, const std::string& path, Cfg_t& cfg) {
+  ZAM::XMLReader inputtop(xml, path);
+  read(inputtop, "cfg_type", cfg.cfg_type);
+  ZAM::read(inputtop, "cfg_file", cfg.cfg_file);
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& /*name*/, const Cfg_t& cfg) {
+  ZAM::push(xml, "Cfg");
+  write(xml, "cfg_type", cfg.cfg_type);
+  ZAM::write(xml, "cfg_file", cfg.cfg_file);
+  ZAM::pop(xml);
+}
+
+namespace {
+
+[[noreturn]] void unsupported() {
+  ZARIR::cerr << "gaugeStartup" << ": Configuration type is unsupported." << std::endl;
+  ZAM::ZAM_abort(1);
+}
+
+// The file XML <gauge><id>0</id></gauge> and the record XML <start/> of a
+// start made by the program itself, opened in the two readers.
+void builtInDocuments(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
+                      const std::string& start) {
+  ZAM::XMLBufferWriter file_xml, record_xml;
+  ZAM::push(file_xml, "gauge");
+  ZAM::write(file_xml, "id", int(0));
+  ZAM::pop(file_xml);
+  ZAM::push(record_xml, start);
+  ZAM::pop(record_xml);
+  gauge_file_xml.open(file_xml);
+  gauge_xml.open(record_xml);
+}
+
+}  // namespace
+
+void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
+                  ZAM::multi1d<ZAM::LatticeColorMatrix>& u, Cfg_t& cfg) {
+  u.resize(ZAM::Nd);
+
+  // Compared as unsigned, so that a negative value is refused too.
+  if (static_cast<unsigned int>(cfg.cfg_type) > static_cast<unsigned int>(CFG_TYPE_CLASSICAL_SF))
+    unsupported();
+
+  switch (cfg.cfg_type) {
+    case CFG_TYPE_UNIT:
+      ZARIR::cout << "Starting up unit gauge (free) config" << std::endl;
+      unitGauge(u);
+      builtInDocuments(gauge_file_xml, gauge_xml, "unit");
+      break;
+
+    // The file readers and the other built-in starts join this dispatch as
+    // they are built; until then their types end the run like an unknown
+    // one.
+    case CFG_TYPE_MILC:
+    case CFG_TYPE_NERSC:
+    case CFG_TYPE_TRELVO:
+    case CFG_TYPE_YONT:
+    case CFG_TYPE_YONTVORN:
+    case CFG_TYPE_KYU:
+    case CFG_TYPE_DISORDERED:
+    case CFG_TYPE_CPPACS:
+    case CFG_TYPE_WEAK_FIELD:
+    case CFG_TYPE_CLASSICAL_SF:
+    default:
+      unsupported();
+  }
+}
+
+}  // namespace Veltra

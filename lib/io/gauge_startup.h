@@ -1,0 +1,52 @@
+// The start configuration of a run and the gauge start-up.
+//
+// Cfg_t    the input's Cfg group: cfg_type, what to start from (a built-in
+//          start or the format of the file to read), and cfg_file, the file
+//          handed to a reader (ignored by the built-in starts).
+//  read(xml, path, cfg)   collective: cfg_type by name through the CfgType
+//                         string map, then cfg_file as a string, below the
+//                         element at path (callers pass "Cfg"). Reader
+//                         failures, an unknown type string included, pass to
+//                         the caller as std::string exceptions.
+//  write(xml, name, cfg)  the group Cfg (always this name) holding cfg_type
+//                         (as its string) and cfg_file.
+//
+// gaugeStartup(file_xml, record_xml, u, cfg)
+//          collective: resizes u to Nd = 4 link fields and fills them as
+//          cfg.cfg_type says, returning the configuration's file XML and
+//          record XML in the two readers.
+//          UNIT prints "Starting up unit gauge (free) config" and sets every
+//          link to the unit matrix; its file XML is <gauge><id>0</id></gauge>
+//          and its record XML the empty element <unit/>.
+//          A type outside the CfgType values, and a type whose start is not
+//          part of this build (the file readers, the disordered, weak-field
+//          and Schroedinger-functional starts), print "gaugeStartup:
+//          Configuration type is unsupported." on ZARIR::cerr and end the job
+//          with code 1; u is then sized but not filled.
+#ifndef VELTRA_GAUGE_STARTUP_H
+#define VELTRA_GAUGE_STARTUP_H
+
+#include <string>
+
+#include "io/enum_io/enum_cfgtype_io.h"
+#include "zam_multi.h"
+#include "zam_types.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+struct Cfg_t {
+  CfgType cfg_type;
+  std::string cfg_file;
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, Cfg_t& cfg);
+void write(ZAM::XMLWriter& xml, const std::string& name, const Cfg_t& cfg);
+
+void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
+                  ZAM::multi1d<ZAM::LatticeColorMatrix>& u, Cfg_t& cfg);
+
+}  // namespace Veltra
+
+#endif

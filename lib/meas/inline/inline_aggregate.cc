@@ -1,0 +1,28 @@
+// The aggregate registration of all inline measurements (see
+// inline_aggregate.h).
+#include "meas/inline/inline_aggregate.h"
+
+#include "meas/inline/glue/inline_glue_aggregate.h"
+
+namespace Veltra {
+
+namespace InlineAggregateEnv {
+
+namespace {
+bool registered = false;
+}
+
+bool registerAll() {
+  if (registered) return true;
+  bool success = true;
+  // Families in registration order: eigenvalues, gauge fixing, gauge
+  // observables, hadrons, Schroedinger functional, smearing, named-object
+  // I/O, staggered hadrons. Each is called whatever the others returned.
+  success &= InlineGlueAggregateEnv::registerAll();
+  registered = true;
+  return success;
+}
+
+}  // namespace InlineAggregateEnv
+
+}  // namespace Veltra

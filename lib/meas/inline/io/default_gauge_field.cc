@@ -1,0 +1,93 @@
+// The default gauge field in the named-object map (see
+// default_gauge_field.h).
+#include "meas/inline/io/default_gauge_field.h"
+
+#include <ostream>
+#include <typeinfo>
+
+#include "named_objmap.h"
+#include "zam_init.h"
+#include "zam_stdio.h"
+
+namespace Veltra {
+
+namespace InlineDefaultGaugeField {
+
+namespace {
+
+typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+
+const std::string private_id = "default_gauge_field";
+bool initP = false;
+
+[[noreturn]] void fail(const char* op, const std::string& what) {
+  ZARIR::cerr << op << what << std::endl;
+  ZAM::ZAM_abort(1);
+}
+
+// Copies a gauge field direction by direction (the target takes the
+// source's length).
+void copyField(GaugeField& to, const GaugeField& from) {
+  to.resize(from.size());
+  for (int mu = 0; mu < from.size(); ++mu) to[mu] = from[mu];
+}
+
+}  // namespace
+
+std::string getId() { return private_id; }
+
+void set(const GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
+  if (initP) fail("set", ": gauge field already initialized");
+  try {
+    ZAM::XMLBufferWriter file_xml;
+    ZAM::push(file_xml, "gauge");
+    ZAM::write(file_xml, "id", int(0));
+    ZAM::pop(file_xml);
+
+    ZAM::XMLBufferWriter record_copy;
+    record_copy << record_xml;
+
+    NamedObjectMap& map = TheNamedObjMap::Instance();
+    map.create<GaugeField>(private_id);
+    copyField(map.getData<GaugeField>(private_id), u);
+    map.get(private_id).setFileXML(file_xml);
+    map.get(private_id).setRecordXML(record_copy);
+  } catch (const std::bad_cast&) {
+    fail("set", ": cast error");
+  } catch (const std::string& e) {
+    fail("set", ": error message: " + e);
+  }
+  initP = true;
+}
+
+void get(GaugeField& u, ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml) {
+  if (!initP) fail("get", ": gauge field not initialized");
+  try {
+    NamedObjectMap& map = TheNamedObjMap::Instance();
+    copyField(u, map.getData<GaugeField>(private_id));
+    map.get(private_id).getFileXML(file_xml);
+    map.get(private_id).getRecordXML(record_xml);
+  } catch (const std::bad_cast&) {
+    fail("get", ": cast error");
+  } catch (const std::string& e) {
+    fail("get", ": error message: " + e);
+  }
+}
+
+void reset() {
+  if (initP) {
+    try {
+      NamedObjectMap& map = TheNamedObjMap::Instance();
+      if (map.check(private_id)) map.erase(private_id);
+    } catch (const std::bad_cast&) {
+      fail("reset", ": cast error");
+    } catch (const std::string& e) {
+      fail("reset", ": error message: " + e);
+    }
+  }
+  initP = false;
+}
+
+}  // namespace InlineDefaultGaugeField
+
+}  // namespace Veltra

@@ -1,0 +1,405 @@
+// The record-file writer (contracts in vorn.h): opens the file or files of
+// a lattice record file, writes the file header message, then one record
+// message at a time (private record XML, user record XML, ILDG records of
+// gauge fields, binary data, checksum), and closes.
+//
+// Checks of the caller's arguments (volume format, file mode, datum and
+// word sizes) come before anything is written and are returned as
+// statuses, the same on every node. Once writing has begun, any failure (a
+// record that cannot be opened or written, a file that cannot be closed, a
+// byte count other than the record's) ends the job with status 1 after its
+// message, so that no file that looks whole is left with records missing.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kiv.h"
+#include "vorn_internal.h"
+
+using namespace vorn_detail;
+
+namespace {
+
+// Does this node write a file of its own?
+bool writes_file(int volfmt, const DML_Layout* layout) {
+  const int me = layout->this_node;
+  if (volfmt == VORN_MULTIFILE) return true;
+  if (volfmt == VORN_PARTFILE) return layout->ionode(me) == me;
+  return me == layout->master_io_node;
+}
+
+void free_writer(VORN_Writer* w) {
+  if (w == nullptr) return;
+  destroy_layout(w->layout);
+  DML_free_sitelist(w->sites);
+  VORN_string_destroy(w->ildgLFN);
+  std::free(w->file_name);
+  std::free(w);
+}
+
+[[noreturn]] void write_failed(const char* who, int node, const char* what) {
+  fatal(who, node, what);
+}
+
+// The ILDG test of a record: in ILDG style, a gauge field of four single or
+// double colour-matrix fields on a four-dimensional lattice. Switches the
+// style off for good when the record fails it; 32, 64 or 0.
+int ildg_precision(VORN_Writer* w, VORN_RecordInfo* info) {
+  if (!w->ildgstyle) return 0;
+  int precision = 0;
+  if (std::strcmp(VORN_get_datatype(info), "ZAM_F3_ColorMatrix") == 0) precision = 32;
+  if (std::strcmp(VORN_get_datatype(info), "ZAM_D3_ColorMatrix") == 0) precision = 64;
+  if (precision == 0 || VORN_get_datacount(info) != 4 || w->layout->latdim != 4) {
+    if (VORN_verbosity() > 0)
+      std::printf(
+          "%s(%d): ILDG format not supported for datatype %s and datacount %d and dimension %d.  "
+          "ILDG format cancelled.\n",
+          "VORN_write_record_info", w->layout->this_node, VORN_get_datatype(info),
+          VORN_get_datacount(info), w->layout->latdim);
+    w->ildgstyle = 0;
+    return 0;
+  }
+  return precision;
+}
+
+// Step 1 of a record: checks, then the private record XML, the user
+// record XML and the ILDG records on the master. Statuses for the checks;
+// write failures are fatal.
+int write_record_info(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record_xml,
+                      size_t datum_size, int word_size) {
+  static const char* who = "VORN_write_record_info";
+  const int me = w->layout->this_node;
+  const int64_t planned = static_cast<int64_t>(VORN_get_typesize(info)) *
+                          static_cast<int64_t>(VORN_get_datacount(info));
+  if (planned <= 0 || static_cast<uint64_t>(planned) != datum_size) {
+    std::printf("%s(%d): bytes per site mismatch %lu != %d * %d\n", who, me,
+                static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
+                VORN_get_datacount(info));
+    return VORN_ERR_WRITE_SIZE;
+  }
+  if ((word_size != 4 && word_size != 8) || datum_size % static_cast<size_t>(word_size) != 0) {
+    std::printf("%s(%d): word size %d does not divide the datum of %lu bytes\n", who, me, word_size,
+                static_cast<unsigned long>(datum_size));
+    return VORN_ERR_WRITE_SIZE;
+  }
+  if (VORN_get_globaldata(info) != VORN_FIELD && VORN_get_globaldata(info) != VORN_GLOBAL) {
+    std::printf("%s(%d): bad globaldata flag %d\n", who, me, VORN_get_globaldata(info));
+    return VORN_ERR_WRITE_SIZE;
+  }
+  const bool master = me == w->layout->master_io_node;
+  if (master) {
+    VORN_String* text = VORN_string_create();
+    if (text == nullptr) write_failed(who, me, "Error writing private record XML");
+    VORN_encode_record_info(text, info);
+    if (VORN_write_string(w, 1, 0, text, kPrivateRecordXml) != 0)
+      write_failed(who, me, "Error writing private record XML");
+    VORN_string_destroy(text);
+    VORN_String empty = {nullptr, 0};
+    if (VORN_write_string(w, 0, 0, record_xml ? record_xml : &empty, kRecordXml) != 0)
+      write_failed(who, me, "Error writing user record XML");
+  }
+  const int precision = ildg_precision(w, info);
+  if (precision != 0 && master) {
+    VORN_ILDGFormatInfo* ildg = VORN_create_ildg_format_info(precision, w->layout->latsize);
+    VORN_String* text = VORN_string_create();
+    if (ildg == nullptr || text == nullptr)
+      write_failed(who, me, "Error writing ILDG format record");
+    VORN_encode_ILDG_format_info(text, ildg);
+    if (VORN_write_string(w, 0, 0, text, kIldgFormat) != 0)
+      write_failed(who, me, "Error writing ILDG format record");
+    VORN_string_destroy(text);
+    VORN_destroy_ildg_format_info(ildg);
+    if (w->ildgLFN != nullptr && VORN_write_string(w, 0, 0, w->ildgLFN, kIldgLfn) != 0)
+      write_failed(who, me, "Error writing ILDG LFN record");
+  }
+  return 0;
+}
+
+// Opens this node's binary data record of the current record, or gives
+// null on nodes that write none. Fatal when a record cannot be opened.
+LRL_OutRecord* open_write_field(VORN_Writer* w, int globaldata, size_t datum_size) {
+  const int me = w->layout->this_node;
+  const bool master = me == w->layout->master_io_node;
+  const bool writes = globaldata == VORN_GLOBAL ? master : w->lrl_file_out != nullptr;
+  if (!writes) return nullptr;
+  // The master's data record sits inside the record message; on the other
+  // nodes it is a message of its own.
+  const int mb = master ? 0 : 1, me_flag = master ? 0 : 1;
+  const uint64_t size = globaldata == VORN_GLOBAL
+                            ? datum_size
+                            : static_cast<uint64_t>(w->sites->number_of_io_sites) * datum_size;
+  LRL_OutRecord* rec = LRL_open_write_record(w->lrl_file_out, mb, me_flag, size,
+                                             w->ildgstyle ? kIldgBinaryData : kBinaryData);
+  if (rec == nullptr) write_failed("VORN_open_write_field", me, "Error writing field data");
+  return rec;
+}
+
+void close_write_field(LRL_OutRecord* rec, int me) {
+  if (rec != nullptr && LRL_close_write_record(rec) != 0)
+    write_failed("VORN_write_field", me, "Error closing the field data record");
+}
+
+// Steps 3 to 5 of a record: combined checksum, byte count, checksum record.
+void finish_record(VORN_Writer* w, DML_Checksum* checksum, uint64_t nbytes, int globaldata,
+                   size_t datum_size) {
+  static const char* who = "VORN_write";
+  const int me = w->layout->this_node;
+  DML_checksum_combine(checksum);
+  w->last_checksum = *checksum;
+  DML_sum_uint64_t(&nbytes);
+  const uint64_t expected = globaldata == VORN_GLOBAL
+                                ? datum_size
+                                : static_cast<uint64_t>(w->layout->volume) * datum_size;
+  if (nbytes != expected) {
+    std::printf("%s(%d): bytes written %llu != expected rec_size %llu\n", who, me,
+                static_cast<unsigned long long>(nbytes), static_cast<unsigned long long>(expected));
+    write_failed(who, me, "the record's data were not written whole");
+  }
+  if (me == w->layout->master_io_node) {
+    VORN_ChecksumInfo* info = VORN_create_checksum_info(checksum->suma, checksum->sumb);
+    VORN_String* text = VORN_string_create();
+    if (info == nullptr || text == nullptr)
+      write_failed("VORN_write_checksum", me, "Error writing checksum");
+    VORN_encode_checksum_info(text, info);
+    if (VORN_write_string(w, 0, 1, text, kChecksum) != 0)
+      write_failed("VORN_write_checksum", me, "Error writing checksum");
+    VORN_string_destroy(text);
+    VORN_destroy_checksum_info(info);
+  }
+}
+
+int write_sitelist(VORN_Writer* w, int msg_begin, int msg_end) {
+  static const char* who = "VORN_write_sitelist";
+  const int me = w->layout->this_node;
+  if (w->volfmt == VORN_SINGLEFILE) return 0;
+  if (w->volfmt == VORN_PARTFILE && w->layout->ionode(me) != me) return 0;
+  const size_t n = w->sites->number_of_io_sites;
+  auto* buf = static_cast<uint32_t*>(std::malloc(n ? n * sizeof(uint32_t) : 1));
+  if (buf == nullptr) {
+    std::printf("%s(%d) no room for output sitelist\n", who, me);
+    return VORN_ERR_MEMORY;
+  }
+  std::memcpy(buf, w->sites->list, n * sizeof(uint32_t));
+  if (!DML_big_endian()) DML_byterevn(reinterpret_cast<char*>(buf), n * sizeof(uint32_t), 4);
+  const uint64_t planned = static_cast<uint64_t>(n) * 4;
+  uint64_t written = 0;
+  LRL_OutRecord* rec =
+      LRL_open_write_record(w->lrl_file_out, msg_begin, msg_end, planned, kSiteList);
+  if (rec != nullptr) {
+    written = LRL_write_bytes(rec, reinterpret_cast<char*>(buf), planned);
+    if (LRL_close_write_record(rec) != 0) written = 0;
+  }
+  std::free(buf);
+  if (written != planned) {
+    std::printf("%s(%d): Error writing site list. Wrote %llu bytes expected %lu\n", who, me,
+                static_cast<unsigned long long>(written), static_cast<unsigned long>(planned));
+    return VORN_ERR_WRITE_SIZE;
+  }
+  return 0;
+}
+
+// The file header message; every failure is fatal.
+void write_file_header(VORN_Writer* w, VORN_String* file_xml) {
+  static const char* who = "VORN_write_file_header";
+  const int me = w->layout->this_node;
+  const bool master = me == w->layout->master_io_node;
+  VORN_FileInfo* info = VORN_create_file_info(w->layout->latdim, w->layout->latsize, w->volfmt);
+  if (info == nullptr) write_failed(who, me, "Can't create file info structure");
+  VORN_String* text = VORN_string_create();
+  if (text == nullptr) write_failed(who, me, "error writing private file XML");
+  VORN_string_realloc(text, 1024);
+  VORN_encode_file_info(text, info);
+  VORN_destroy_file_info(info);
+  if (master && VORN_write_string(w, 1, 0, text, kPrivateFileXml) != 0)
+    write_failed(who, me, "error writing private file XML");
+  VORN_string_destroy(text);
+  if (write_sitelist(w, master ? 0 : 1, master ? 0 : 1) != 0)
+    write_failed(who, me, "error writing the site list");
+  VORN_String empty = {nullptr, 0};
+  if (master && VORN_write_string(w, 0, 1, file_xml ? file_xml : &empty, kFileXml) != 0)
+    write_failed(who, me, "error writing the user file XML");
+}
+
+}  // namespace
+
+VORN_Writer* VORN_open_write(VORN_String* file_xml, const char* path, int volfmt,
+                             VORN_Layout* layout, VORN_WriteOptions* options) {
+  static const char* who = "VORN_open_write";
+  const int me = layout->this_node;
+  const int mode = options ? options->mode : 1;
+  // Appending would put a second file header inside the file, which no
+  // reader can pass: refused.
+  if (mode == 2) {
+    std::printf("%s(%d): append mode is not supported for lattice record files\n", who, me);
+    return nullptr;
+  }
+  if (mode != 0 && mode != 1) {
+    std::printf("%s(%d): bad file mode %d\n", who, me, mode);
+    return nullptr;
+  }
+  if (volfmt != VORN_SINGLEFILE && volfmt != VORN_MULTIFILE && volfmt != VORN_PARTFILE) {
+    std::printf("%s(%d): bad volfmt parameter %d\n", who, me, volfmt);
+    return nullptr;
+  }
+  auto* w = static_cast<VORN_Writer*>(std::calloc(1, sizeof(VORN_Writer)));
+  bool failed = w == nullptr;
+  if (w != nullptr) {
+    w->layout = create_layout(layout, who);
+    failed = w->layout == nullptr;
+  }
+  if (!failed) {
+    if (w->layout->number_of_nodes == 1) volfmt = VORN_SINGLEFILE;
+    w->volfmt = volfmt;
+    w->serpar = VORN_SERIAL;  // the parallel mode is written serially
+    w->ildgstyle = options ? options->ildgstyle : 1;
+    if (options != nullptr && options->ildgLFN != nullptr &&
+        VORN_string_ptr(options->ildgLFN) != nullptr) {
+      w->ildgLFN = VORN_string_create();
+      if (w->ildgLFN == nullptr)
+        failed = true;
+      else
+        VORN_string_copy(w->ildgLFN, options->ildgLFN);
+    }
+  }
+  if (!failed && writes_file(volfmt, w->layout)) {
+    w->file_name = VORN_filename_edit(path, volfmt, me);
+    if (w->file_name != nullptr) w->lrl_file_out = LRL_open_write_file(w->file_name, mode);
+    if (w->lrl_file_out == nullptr) {
+      std::printf("%s(%d): failed to open file for writing\n", "VORN_generic_open_write", me);
+      failed = true;
+    }
+  }
+  if (!failed) {
+    w->sites = create_sitelist(w->layout, volfmt, w->serpar, "VORN_generic_open_write");
+    if (w->sites == nullptr) failed = true;
+  }
+  if (count_failures(failed) != 0) {
+    if (w != nullptr) LRL_close_write_file(w->lrl_file_out);
+    free_writer(w);
+    return nullptr;
+  }
+  write_file_header(w, file_xml);
+  return w;
+}
+
+int VORN_write_string(VORN_Writer* w, int msg_begin, int msg_end, VORN_String* s,
+                      const char* lime_type) {
+  const char* text = VORN_string_ptr(s);
+  if (text == nullptr) text = "";
+  // The text up to its NUL, and the NUL.
+  const size_t length = strnlen(text, s->length ? s->length : 1);
+  const uint64_t planned = static_cast<uint64_t>(length) + 1;
+  uint64_t written = 0;
+  LRL_OutRecord* rec =
+      LRL_open_write_record(w->lrl_file_out, msg_begin, msg_end, planned, lime_type);
+  if (rec != nullptr) {
+    written = LRL_write_bytes(rec, text, length);
+    written += LRL_write_bytes(rec, "", 1);
+    if (LRL_close_write_record(rec) != 0) written = 0;
+  }
+  if (written != planned) {
+    std::printf("%s(%d): bytes written %llu != planned rec_size %llu\n", "VORN_write_string",
+                w->layout->this_node, static_cast<unsigned long long>(written),
+                static_cast<unsigned long long>(planned));
+    return VORN_ERR_WRITE_SIZE;
+  }
+  return 0;
+}
+
+int VORN_write(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record_xml, DML_get_func get,
+               size_t datum_size, int word_size, void* arg) {
+  int status = write_record_info(w, info, record_xml, datum_size, word_size);
+  if (status != 0) return status;
+  const int me = w->layout->this_node;
+  const int globaldata = VORN_get_globaldata(info);
+  const int count = VORN_get_datacount(info);
+  LRL_OutRecord* rec = open_write_field(w, globaldata, datum_size);
+  DML_Checksum checksum;
+  DML_checksum_init(&checksum);
+  uint64_t nbytes;
+  if (globaldata == VORN_GLOBAL)
+    nbytes = static_cast<uint64_t>(DML_global_out(rec, get, count, datum_size, word_size, arg,
+                                                  w->layout, w->volfmt, &checksum));
+  else
+    nbytes = DML_partition_out(rec, get, count, datum_size, word_size, arg, w->layout, w->sites,
+                               w->volfmt, w->serpar, &checksum);
+  close_write_field(rec, me);
+  finish_record(w, &checksum, nbytes, globaldata, datum_size);
+  return 0;
+}
+
+int VORN_close_write(VORN_Writer* w) {
+  if (w == nullptr) return 0;
+  const int me = w->layout->this_node;
+  if (w->dml_record_out != nullptr || w->record != nullptr)
+    write_failed("VORN_close_write", me, "a field written site by site was not closed");
+  if (w->lrl_file_out != nullptr && LRL_close_write_file(w->lrl_file_out) != 0) {
+    std::printf("%s(%d): error closing %s\n", "VORN_close_write", me,
+                w->file_name ? w->file_name : "the file");
+    write_failed("VORN_close_write", me, "the file was not written whole");
+  }
+  w->lrl_file_out = nullptr;
+  free_writer(w);
+  return 0;
+}
+
+void VORN_reset_writer_ILDG_flags(VORN_Writer* w, VORN_WriteOptions* options) {
+  if (options == nullptr) return;
+  w->ildgstyle = options->ildgstyle;
+  VORN_string_destroy(w->ildgLFN);
+  w->ildgLFN = nullptr;
+  if (options->ildgLFN != nullptr && VORN_string_ptr(options->ildgLFN) != nullptr) {
+    w->ildgLFN = VORN_string_create();
+    if (w->ildgLFN != nullptr) VORN_string_copy(w->ildgLFN, options->ildgLFN);
+  }
+}
+
+uint32_t VORN_get_writer_last_checksuma(const VORN_Writer* w) { return w->last_checksum.suma; }
+uint32_t VORN_get_writer_last_checksumb(const VORN_Writer* w) { return w->last_checksum.sumb; }
+
+// ---- Site by site -----------------------------------------------------------------------
+
+int VORN_init_write_field(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record_xml,
+                          size_t datum_size, int word_size) {
+  const int me = w->layout->this_node;
+  if (VORN_get_globaldata(info) != VORN_FIELD) {
+    std::printf("%s(%d): site-by-site writing is for field data\n", "VORN_init_write_field", me);
+    return VORN_ERR_WRITE_OPEN;
+  }
+  int status = write_record_info(w, info, record_xml, datum_size, word_size);
+  if (status != 0) return status;
+  w->record = open_write_field(w, VORN_FIELD, datum_size);
+  w->dml_record_out = DML_partition_open_out(w->record, datum_size, 1, w->layout, w->sites,
+                                             w->volfmt, w->serpar, nullptr);
+  if (count_failures(w->dml_record_out == nullptr) != 0) {
+    std::printf("%s(%d): Open record failed\n", "VORN_init_write_field", me);
+    write_failed("VORN_init_write_field", me, "the record was begun but can't be written");
+  }
+  w->record_datum_size = datum_size;
+  return 0;
+}
+
+int VORN_seek_write_field_datum(VORN_Writer* w, uint32_t rank, DML_get_func get, int count,
+                                size_t datum_size, int word_size, void* arg) {
+  int status = DML_partition_sitedata_out(w->dml_record_out, get, rank, count, datum_size,
+                                          word_size, arg, w->layout);
+  if (status != 0)
+    std::printf("%s(%d): Error writing site datum\n", "VORN_seek_write_field_datum",
+                w->layout->this_node);
+  return status;
+}
+
+int VORN_close_write_field(VORN_Writer* w, uint64_t* nbytes) {
+  const int me = w->layout->this_node;
+  DML_Checksum checksum = w->dml_record_out ? w->dml_record_out->checksum : DML_Checksum{0, 0};
+  uint64_t mine = DML_partition_close_out(w->dml_record_out);
+  w->dml_record_out = nullptr;
+  close_write_field(w->record, me);
+  w->record = nullptr;
+  uint64_t total = mine;
+  DML_sum_uint64_t(&total);
+  if (nbytes) *nbytes = total;
+  // Every site must have been written once: the byte count says so.
+  finish_record(w, &checksum, mine, VORN_FIELD, w->record_datum_size);
+  return 0;
+}

@@ -1,0 +1,91 @@
+// Fatal paths of the driver's library parts, one per mode; each mode that
+// must end the job prints its message and aborts, so "probe done" on the
+// standard output means it did not.
+//   driver_probe MODE [program options]
+//   --xml-file-empty         makeXMLFileName with an empty name
+//   --xml-file-output        makeXMLFileName with the output file's name
+//   --xml-file-output-alias  ... with another spelling of the same file
+//   --xml-file-other         ... with a different file (must pass)
+//   --default-set-twice      InlineDefaultGaugeField::set twice
+//   --default-get-unset      InlineDefaultGaugeField::get before set
+//   --duplicate-measurement  a second registration of PLAQUETTE
+//   --cfg-type-above         gaugeStartup with a type value of 11
+//   --cfg-type-negative      gaugeStartup with a type value of -1
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "init/veltra_init.h"
+#include "io/gauge_startup.h"
+#include "meas/inline/abs_inline_measurement.h"
+#include "meas/inline/inline_aggregate.h"
+#include "meas/inline/io/default_gauge_field.h"
+#include "meas/inline/make_xml_file.h"
+#include "zam.h"
+#include "zam_stdio.h"
+#include "zam_xmlio.h"
+
+namespace {
+
+void smallLattice() {
+  ZAM::multi1d<int> nrow(4);
+  for (int mu = 0; mu < 4; ++mu) nrow[mu] = 2;
+  ZAM::Layout::setLattSize(nrow);
+  ZAM::Layout::create();
+}
+
+Veltra::AbsInlineMeasurement* none(ZAM::XMLReader&, const std::string&) { return nullptr; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  Veltra::initialize(&argc, &argv);
+
+  if (mode == "--xml-file-empty") {
+    Veltra::makeXMLFileName("", 0);
+  } else if (mode.rfind("--xml-file-", 0) == 0) {
+    Veltra::getXMLOutputInstance();  // the run's output file exists now
+    std::string name = Veltra::getXMLOutputFileName();
+    if (mode == "--xml-file-output-alias") {
+      char dir[PATH_MAX];
+      if (getcwd(dir, sizeof(dir)) == nullptr) return 2;
+      // "./out.xml" spelt as an absolute path.
+      name = std::string(dir) + "/" + name.substr(2);
+    } else if (mode == "--xml-file-other") {
+      name += ".meas";
+    }
+    ZARIR::cout << "name " << Veltra::makeXMLFileName(name, 3) << std::endl;
+  } else if (mode == "--default-set-twice" || mode == "--default-get-unset") {
+    smallLattice();
+    ZAM::multi1d<ZAM::LatticeColorMatrix> u(4);
+    for (int mu = 0; mu < 4; ++mu) u[mu] = 1.0;
+    ZAM::XMLBufferWriter record, file;
+    if (mode == "--default-get-unset") {
+      Veltra::InlineDefaultGaugeField::get(u, file, record);
+    } else {
+      Veltra::InlineDefaultGaugeField::set(u, record);
+      Veltra::InlineDefaultGaugeField::set(u, record);
+    }
+  } else if (mode == "--duplicate-measurement") {
+    Veltra::InlineAggregateEnv::registerAll();
+    Veltra::TheInlineMeasurementFactory::Instance().registerObject("PLAQUETTE", none);
+  } else if (mode == "--cfg-type-above" || mode == "--cfg-type-negative") {
+    smallLattice();
+    Veltra::Cfg_t cfg;
+    cfg.cfg_type = static_cast<Veltra::CfgType>(mode == "--cfg-type-above" ? 11 : -1);
+    ZAM::XMLReader file_xml, record_xml;
+    ZAM::multi1d<ZAM::LatticeColorMatrix> u;
+    Veltra::gaugeStartup(file_xml, record_xml, u, cfg);
+  } else {
+    std::cerr << "unknown mode " << mode << std::endl;
+    return 2;
+  }
+  ZARIR::cout << "probe done" << std::endl;
+  Veltra::finalize();
+  return 0;
+}

@@ -1,0 +1,204 @@
+// Checks an XML output file of the veltra program, independently of the
+// program's own XML code (it reads the file with libxml2 directly).
+//
+//   xml_check FILE CHECK...
+//     --eq XPATH TEXT        XPATH selects exactly one node whose text,
+//                            trimmed of surrounding white space, is TEXT
+//     --num XPATH VALUE TOL  ... whose text is a number within TOL of VALUE
+//     --count XPATH N        XPATH selects N nodes
+//     --ignore XPATH         drops the nodes XPATH selects, in both files,
+//                            before a --same comparison
+//     --same OTHER           FILE and OTHER are the same document (element
+//                            names, order and trimmed texts) once the
+//                            ignored nodes are dropped
+//     --absent PATH          no file PATH exists
+// Prints every failed check on the standard error stream and exits 1 if
+// any failed; otherwise prints "xml_check: N checks passed" and exits 0.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+int checks = 0;
+
+void fail(const std::string& what) {
+  std::cerr << "xml_check: " << what << std::endl;
+  ++failures;
+}
+
+std::string trim(const std::string& s) {
+  const char* ws = " \t\r\n";
+  const size_t a = s.find_first_not_of(ws);
+  if (a == std::string::npos) return "";
+  const size_t b = s.find_last_not_of(ws);
+  return s.substr(a, b - a + 1);
+}
+
+xmlDocPtr load(const std::string& file) {
+  xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+  if (doc == nullptr) {
+    std::cerr << "xml_check: cannot parse " << file << std::endl;
+    std::exit(1);
+  }
+  return doc;
+}
+
+std::vector<xmlNodePtr> select(xmlDocPtr doc, const std::string& xpath) {
+  std::vector<xmlNodePtr> nodes;
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  xmlXPathObjectPtr obj = xmlXPathEvalExpression(BAD_CAST xpath.c_str(), ctx);
+  if (obj == nullptr) {
+    fail("bad XPath " + xpath);
+  } else {
+    if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr)
+      for (int i = 0; i < obj->nodesetval->nodeNr; ++i) nodes.push_back(obj->nodesetval->nodeTab[i]);
+    xmlXPathFreeObject(obj);
+  }
+  xmlXPathFreeContext(ctx);
+  return nodes;
+}
+
+std::string text(xmlNodePtr n) {
+  xmlChar* c = xmlNodeGetContent(n);
+  std::string s = c ? reinterpret_cast<const char*>(c) : "";
+  xmlFree(c);
+  return trim(s);
+}
+
+bool oneText(xmlDocPtr doc, const std::string& xpath, std::string& out) {
+  const std::vector<xmlNodePtr> nodes = select(doc, xpath);
+  if (nodes.size() != 1) {
+    fail(xpath + " selects " + std::to_string(nodes.size()) + " nodes, expected 1");
+    return false;
+  }
+  out = text(nodes[0]);
+  return true;
+}
+
+// Element names, nesting and trimmed texts, one line per node.
+void flatten(xmlNodePtr n, int depth, std::string& out) {
+  for (; n != nullptr; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE) {
+      out += std::string(depth * 2, ' ') + reinterpret_cast<const char*>(n->name) + "\n";
+      flatten(n->children, depth + 1, out);
+    } else if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+      const std::string t = trim(reinterpret_cast<const char*>(n->content));
+      if (!t.empty()) out += std::string(depth * 2, ' ') + "= " + t + "\n";
+    }
+  }
+}
+
+void dropNodes(xmlDocPtr doc, const std::vector<std::string>& ignore) {
+  for (const std::string& x : ignore)
+    for (xmlNodePtr n : select(doc, x)) {
+      xmlUnlinkNode(n);
+      xmlFreeNode(n);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: xml_check FILE CHECK..." << std::endl;
+    return 2;
+  }
+  const std::string file = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  std::vector<std::string> ignore;
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--ignore") ignore.push_back(args[i + 1]);
+
+  xmlDocPtr doc = nullptr;
+  auto document = [&]() {
+    if (doc == nullptr) doc = load(file);
+    return doc;
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto need = [&](size_t n) {
+      if (i + n >= args.size()) {
+        std::cerr << "xml_check: " << a << " needs " << n << " arguments" << std::endl;
+        std::exit(2);
+      }
+    };
+    if (a == "--eq") {
+      need(2);
+      ++checks;
+      std::string got;
+      if (oneText(document(), args[i + 1], got) && got != args[i + 2])
+        fail(args[i + 1] + " is '" + got + "', expected '" + args[i + 2] + "'");
+      i += 2;
+    } else if (a == "--num") {
+      need(3);
+      ++checks;
+      std::string got;
+      if (oneText(document(), args[i + 1], got)) {
+        char* end = nullptr;
+        const double v = std::strtod(got.c_str(), &end);
+        const double want = std::atof(args[i + 2].c_str());
+        const double tol = std::atof(args[i + 3].c_str());
+        if (end == got.c_str() || *end != '\0' || !(std::fabs(v - want) <= tol))
+          fail(args[i + 1] + " is '" + got + "', expected " + args[i + 2] + " within " +
+               args[i + 3]);
+      }
+      i += 3;
+    } else if (a == "--count") {
+      need(2);
+      ++checks;
+      const size_t n = select(document(), args[i + 1]).size();
+      if (std::to_string(n) != args[i + 2])
+        fail(args[i + 1] + " selects " + std::to_string(n) + " nodes, expected " + args[i + 2]);
+      i += 2;
+    } else if (a == "--ignore") {
+      ++i;
+    } else if (a == "--same") {
+      need(1);
+      ++checks;
+      xmlDocPtr mine = load(file);
+      xmlDocPtr other = load(args[i + 1]);
+      dropNodes(mine, ignore);
+      dropNodes(other, ignore);
+      std::string x, y;
+      flatten(xmlDocGetRootElement(mine), 0, x);
+      flatten(xmlDocGetRootElement(other), 0, y);
+      if (x != y) {
+        // Name the first line that differs.
+        size_t p = 0;
+        while (p < x.size() && p < y.size() && x[p] == y[p]) ++p;
+        const size_t line = static_cast<size_t>(std::count(x.begin(), x.begin() + p, '\n')) + 1;
+        fail(file + " and " + args[i + 1] + " differ at line " + std::to_string(line) +
+             " of their flattened forms");
+      }
+      xmlFreeDoc(mine);
+      xmlFreeDoc(other);
+      ++i;
+    } else if (a == "--absent") {
+      need(1);
+      ++checks;
+      struct stat st;
+      if (::stat(args[i + 1].c_str(), &st) == 0) fail(args[i + 1] + " exists");
+      ++i;
+    } else {
+      std::cerr << "xml_check: unknown check " << a << std::endl;
+      return 2;
+    }
+  }
+  if (doc != nullptr) xmlFreeDoc(doc);
+  xmlCleanupParser();
+  if (failures > 0) return 1;
+  std::cout << "xml_check: " << checks << " checks passed" << std::endl;
+  return 0;
+}
