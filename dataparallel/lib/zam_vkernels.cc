@@ -200,42 +200,57 @@ void zam_vxmag5iy(double* z, const double* a, const double* x, const double* y, 
   g5iy(z, 1.0, x, *a, y, n, -1.0);
 }
 
-// The reductions keep one accumulator per position inside a colour vector
-// so the loop is not bound by the latency of one chain of additions; the
-// partial sums are combined in a fixed order, so results are reproducible.
+// The reductions keep eight independent partial sums over consecutive
+// doubles so the loop is limited by memory, not by the latency of one chain
+// of additions; the partial sums are combined in a fixed order, so results
+// are reproducible.
+namespace {
+constexpr int kLanes = 8;
+
+inline double combine(const double* acc) {
+  return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+}
+}  // namespace
+
 void zam_lsum2(double* out, const double* x, int n) {
-  double acc[kVec] = {0, 0, 0, 0, 0, 0};
-  for (size_t v = 0; v < static_cast<size_t>(n > 0 ? n : 0); ++v) {
-    const double* p = x + v * kVec;
-    for (int k = 0; k < kVec; ++k) acc[k] += p[k] * p[k];
-  }
-  *out = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + (acc[4] + acc[5]);
+  double acc[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+  const size_t m = n > 0 ? vecDoubles(n) : 0;
+  size_t i = 0;
+  for (; i + kLanes <= m; i += kLanes)
+    for (int k = 0; k < kLanes; ++k) acc[k] += x[i + k] * x[i + k];
+  for (int k = 0; i < m; ++i, ++k) acc[k] += x[i] * x[i];
+  *out = combine(acc);
 }
 
 void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, int n) {
-  double re[3] = {0, 0, 0}, im[3] = {0, 0, 0};
-  for (size_t v = 0; v < static_cast<size_t>(n > 0 ? n : 0); ++v) {
-    const double* p = x + v * kVec;
-    const double* q = y + v * kVec;
-    for (int c = 0; c < 3; ++c) {
-      const double xr = p[2 * c], xi = p[2 * c + 1];
-      const double yr = q[2 * c], yi = q[2 * c + 1];
-      re[c] += xr * yr + xi * yi;
-      im[c] += xr * yi - xi * yr;
-    }
+  // Real parts pair like with like (x.re y.re + x.im y.im); imaginary parts
+  // cross (x.re y.im - x.im y.re). Lanes hold four complex numbers.
+  double re[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+  double im[kLanes / 2] = {0, 0, 0, 0};
+  const size_t m = n > 0 ? vecDoubles(n) : 0;
+  size_t i = 0;
+  for (; i + kLanes <= m; i += kLanes) {
+    for (int k = 0; k < kLanes; ++k) re[k] += x[i + k] * y[i + k];
+    for (int k = 0; k < kLanes; k += 2)
+      im[k / 2] += x[i + k] * y[i + k + 1] - x[i + k + 1] * y[i + k];
   }
-  *outRe = (re[0] + re[1]) + re[2];
-  *outIm = (im[0] + im[1]) + im[2];
+  for (int k = 0; i < m; i += 2, k += 2) {
+    re[k] += x[i] * y[i];
+    re[k + 1] += x[i + 1] * y[i + 1];
+    im[k / 2] += x[i] * y[i + 1] - x[i + 1] * y[i];
+  }
+  *outRe = combine(re);
+  *outIm = (im[0] + im[1]) + (im[2] + im[3]);
 }
 
 void zam_lcdotr(double* out, const double* x, const double* y, int n) {
-  double acc[kVec] = {0, 0, 0, 0, 0, 0};
-  for (size_t v = 0; v < static_cast<size_t>(n > 0 ? n : 0); ++v) {
-    const double* p = x + v * kVec;
-    const double* q = y + v * kVec;
-    for (int k = 0; k < kVec; ++k) acc[k] += p[k] * q[k];
-  }
-  *out += ((acc[0] + acc[1]) + (acc[2] + acc[3])) + (acc[4] + acc[5]);
+  double acc[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+  const size_t m = n > 0 ? vecDoubles(n) : 0;
+  size_t i = 0;
+  for (; i + kLanes <= m; i += kLanes)
+    for (int k = 0; k < kLanes; ++k) acc[k] += x[i + k] * y[i + k];
+  for (int k = 0; i < m; ++i, ++k) acc[k] += x[i] * y[i];
+  *out += combine(acc);
 }
 
 namespace ZAM {
