@@ -223,24 +223,25 @@ void zam_lsum2(double* out, const double* x, int n) {
 }
 
 void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, int n) {
-  // Real parts pair like with like (x.re y.re + x.im y.im); imaginary parts
-  // cross (x.re y.im - x.im y.re). Lanes hold four complex numbers.
+  // Real parts pair like with like (x.re y.re + x.im y.im). For the
+  // imaginary parts each lane k keeps x[k] y[k^1], the product with the
+  // other half of the same complex number: even lanes hold x.re y.im, odd
+  // lanes x.im y.re, and the imaginary part is their difference. Both
+  // loops then need no shuffles across lanes beyond a swap of pairs.
   double re[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
-  double im[kLanes / 2] = {0, 0, 0, 0};
+  double cross[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
   const size_t m = n > 0 ? vecDoubles(n) : 0;
   size_t i = 0;
   for (; i + kLanes <= m; i += kLanes) {
     for (int k = 0; k < kLanes; ++k) re[k] += x[i + k] * y[i + k];
-    for (int k = 0; k < kLanes; k += 2)
-      im[k / 2] += x[i + k] * y[i + k + 1] - x[i + k + 1] * y[i + k];
+    for (int k = 0; k < kLanes; ++k) cross[k] += x[i + k] * y[i + (k ^ 1)];
   }
-  for (int k = 0; i < m; i += 2, k += 2) {
+  for (int k = 0; i < m; ++i, ++k) {
     re[k] += x[i] * y[i];
-    re[k + 1] += x[i + 1] * y[i + 1];
-    im[k / 2] += x[i] * y[i + 1] - x[i + 1] * y[i];
+    cross[k] += x[i] * y[i ^ 1];
   }
   *outRe = combine(re);
-  *outIm = (im[0] + im[1]) + (im[2] + im[3]);
+  *outIm = ((cross[0] + cross[2]) + (cross[4] + cross[6])) - ((cross[1] + cross[3]) + (cross[5] + cross[7]));
 }
 
 void zam_lcdotr(double* out, const double* x, const double* y, int n) {
