@@ -94,30 +94,38 @@ void handAxpy(Fields& f) {
   for (long k = 0; k < n; ++k) p[k] = a * x[k] + y[k];
 }
 
-// out = M in (adj = false) or adj(M) in, one colour vector.
-template <bool adj>
-inline void matVec(const double* m, const double* in, double* out) {
-  for (int i = 0; i < 3; ++i) {
-    double re = 0, im = 0;
-    for (int k = 0; k < 3; ++k) {
-      const double mr = adj ? m[2 * (3 * k + i)] : m[2 * (3 * i + k)];
-      const double mi = adj ? -m[2 * (3 * k + i) + 1] : m[2 * (3 * i + k) + 1];
-      re += mr * in[2 * k] - mi * in[2 * k + 1];
-      im += mr * in[2 * k + 1] + mi * in[2 * k];
-    }
-    out[2 * i] = re;
-    out[2 * i + 1] = im;
-  }
-}
-
+// psi = M chi (adj = false) or adj(M) chi at every site: the matrix is
+// read once per site into locals (conjugate-transposed for adj), then
+// applied to the four spin components.
 template <bool adj>
 void handMatVec(Fields& f) {
   double* p = raw(f.psi);
-  const double* m = raw(f.u);
+  const double* u = raw(f.u);
   const double* x = raw(f.chi);
   const int n = Layout::sitesOnNode();
-  for (int i = 0; i < n; ++i)
-    for (int s = 0; s < 4; ++s) matVec<adj>(m + 18 * i, x + 24 * i + 6 * s, p + 24 * i + 6 * s);
+  for (int site = 0; site < n; ++site) {
+    const double* m = u + 18 * site;
+    double mr[9], mi[9];
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const int e = adj ? 3 * k + i : 3 * i + k;
+        mr[3 * i + k] = m[2 * e];
+        mi[3 * i + k] = adj ? -m[2 * e + 1] : m[2 * e + 1];
+      }
+    for (int s = 0; s < 4; ++s) {
+      const double* in = x + 24 * site + 6 * s;
+      double* out = p + 24 * site + 6 * s;
+      for (int i = 0; i < 3; ++i) {
+        double re = 0, im = 0;
+        for (int k = 0; k < 3; ++k) {
+          re += mr[3 * i + k] * in[2 * k] - mi[3 * i + k] * in[2 * k + 1];
+          im += mr[3 * i + k] * in[2 * k + 1] + mi[3 * i + k] * in[2 * k];
+        }
+        out[2 * i] = re;
+        out[2 * i + 1] = im;
+      }
+    }
+  }
 }
 
 // out = A B with either factor conjugate-transposed.
@@ -165,7 +173,8 @@ void handRetrace(Fields& f) {
     double t = 0;
     for (int i = 0; i < 3; ++i)
       for (int k = 0; k < 3; ++k)
-        t += x[2 * (3 * i + k)] * y[2 * (3 * k + i)] - x[2 * (3 * i + k) + 1] * y[2 * (3 * k + i) + 1];
+        t += x[2 * (3 * i + k)] * y[2 * (3 * k + i)] -
+             x[2 * (3 * i + k) + 1] * y[2 * (3 * k + i) + 1];
     r[s] = t;
   }
 }
@@ -189,10 +198,10 @@ void run(benchmark::State& state) {
   state.counters["sites"] = Layout::sitesOnNode();
 }
 
-#define ZAM_BENCH_CASE(NAME, ENGINE, HAND)                                                  \
-  void BM_##NAME##_engine(benchmark::State& state) { run<ENGINE>(state); }                  \
-  void BM_##NAME##_hand(benchmark::State& state) { run<HAND>(state); }                      \
-  BENCHMARK(BM_##NAME##_engine)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);            \
+#define ZAM_BENCH_CASE(NAME, ENGINE, HAND)                                       \
+  void BM_##NAME##_engine(benchmark::State& state) { run<ENGINE>(state); }       \
+  void BM_##NAME##_hand(benchmark::State& state) { run<HAND>(state); }           \
+  BENCHMARK(BM_##NAME##_engine)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond); \
   BENCHMARK(BM_##NAME##_hand)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 ZAM_BENCH_CASE(axpy, engineAxpy, handAxpy)
 ZAM_BENCH_CASE(matvec, engineMatVec, handMatVec<false>)

@@ -1,12 +1,11 @@
 # Program driver: initialisation and command line, program information,
-# the seed's XML form, the start configuration and gauge start-up, the
+# the start configuration and gauge start-up, the
 # measurement interface with its reader and aggregate, the default gauge
 # field, and the gauge observables with the PLAQUETTE and POLYAKOV_LOOP
 # measurements.
 list(APPEND VELTRA_LIB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/init/veltra_init.cc
   ${CMAKE_CURRENT_LIST_DIR}/util/info/proginfo.cc
-  ${CMAKE_CURRENT_LIST_DIR}/io/seed_io.cc
   ${CMAKE_CURRENT_LIST_DIR}/io/gauge_startup.cc
   ${CMAKE_CURRENT_LIST_DIR}/util/gauge/unit_gauge.cc
   ${CMAKE_CURRENT_LIST_DIR}/meas/glue/mesplq.cc

@@ -55,34 +55,34 @@ numberExpr(const W& w) {
 
 }  // namespace detail
 
-#define ZAM_DEFINE_COMPOUND_ASSIGN(OP, TAG)                                                   \
-  template <class T, class C, class T1, class C1>                                             \
-  inline C& operator OP(ZAMType<T, C>& d, const ZAMExpr<T1, C1>& r) {                         \
-    evaluate(d.derived(), TAG(), r, all);                                                     \
-    return d.derived();                                                                       \
-  }                                                                                           \
-  template <class T, class C, class T1, class C1>                                             \
-  inline C& operator OP(ZAMType<T, C>& d, const ZAMType<T1, C1>& r) {                         \
-    evaluate(d.derived(), TAG(), PETE_identity(r), all);                                      \
-    return d.derived();                                                                       \
-  }                                                                                           \
-  template <class T, class C>                                                                 \
-  inline C& operator OP(ZAMType<T, C>& d, const typename WordType<C>::Type_t& w) {            \
-    evaluate(d.derived(), TAG(), detail::numberExpr(w), all);                                 \
-    return d.derived();                                                                       \
-  }                                                                                           \
-  template <class T, class S, class T1, class C1>                                             \
-  inline void operator OP(const OSubLattice<T, S>& d, const ZAMExpr<T1, C1>& r) {             \
-    evaluate(d.field(), TAG(), r, d.subset());                                                \
-  }                                                                                           \
-  template <class T, class S, class T1, class C1>                                             \
-  inline void operator OP(const OSubLattice<T, S>& d, const ZAMType<T1, C1>& r) {             \
-    evaluate(d.field(), TAG(), PETE_identity(r), d.subset());                                 \
-  }                                                                                           \
-  template <class T, class S>                                                                 \
-  inline void operator OP(const OSubLattice<T, S>& d,                                         \
-                          const typename WordType<OLattice<T>>::Type_t& w) {                  \
-    evaluate(d.field(), TAG(), detail::numberExpr(w), d.subset());                            \
+#define ZAM_DEFINE_COMPOUND_ASSIGN(OP, TAG)                                        \
+  template <class T, class C, class T1, class C1>                                  \
+  inline C& operator OP(ZAMType<T, C>& d, const ZAMExpr<T1, C1>& r) {              \
+    evaluate(d.derived(), TAG(), r, all);                                          \
+    return d.derived();                                                            \
+  }                                                                                \
+  template <class T, class C, class T1, class C1>                                  \
+  inline C& operator OP(ZAMType<T, C>& d, const ZAMType<T1, C1>& r) {              \
+    evaluate(d.derived(), TAG(), PETE_identity(r), all);                           \
+    return d.derived();                                                            \
+  }                                                                                \
+  template <class T, class C>                                                      \
+  inline C& operator OP(ZAMType<T, C>& d, const typename WordType<C>::Type_t& w) { \
+    evaluate(d.derived(), TAG(), detail::numberExpr(w), all);                      \
+    return d.derived();                                                            \
+  }                                                                                \
+  template <class T, class S, class T1, class C1>                                  \
+  inline void operator OP(const OSubLattice<T, S>& d, const ZAMExpr<T1, C1>& r) {  \
+    evaluate(d.field(), TAG(), r, d.subset());                                     \
+  }                                                                                \
+  template <class T, class S, class T1, class C1>                                  \
+  inline void operator OP(const OSubLattice<T, S>& d, const ZAMType<T1, C1>& r) {  \
+    evaluate(d.field(), TAG(), PETE_identity(r), d.subset());                      \
+  }                                                                                \
+  template <class T, class S>                                                      \
+  inline void operator OP(const OSubLattice<T, S>& d,                              \
+                          const typename WordType<OLattice<T>>::Type_t& w) {       \
+    evaluate(d.field(), TAG(), detail::numberExpr(w), d.subset());                 \
   }
 ZAM_DEFINE_COMPOUND_ASSIGN(+=, OpAddAssign)
 ZAM_DEFINE_COMPOUND_ASSIGN(-=, OpSubtractAssign)
@@ -101,24 +101,24 @@ inline C& assign(ZAMType<T, C>& d, const R& r) {
 }
 
 // ---- Pokes ------------------------------------------------------------------------------------
-#define ZAM_DEFINE_POKE(FN, TAG, PARAMS, ARGS)                                             \
-  template <class T, class T1, class C1>                                                   \
-  inline OLattice<T>& FN(OLattice<T>& d, const ZAMExpr<T1, C1>& v, PARAMS) {               \
-    evaluate(d, TAG ARGS, v, all);                                                         \
-    return d;                                                                              \
-  }                                                                                        \
-  template <class T, class T1, class C1>                                                   \
-  inline OLattice<T>& FN(OLattice<T>& d, const ZAMType<T1, C1>& v, PARAMS) {               \
-    evaluate(d, TAG ARGS, PETE_identity(v), all);                                          \
-    return d;                                                                              \
-  }                                                                                        \
-  template <class T, class S, class T1, class C1>                                          \
-  inline void FN(const OSubLattice<T, S>& d, const ZAMExpr<T1, C1>& v, PARAMS) {           \
-    evaluate(d.field(), TAG ARGS, v, d.subset());                                          \
-  }                                                                                        \
-  template <class T, class S, class T1, class C1>                                          \
-  inline void FN(const OSubLattice<T, S>& d, const ZAMType<T1, C1>& v, PARAMS) {           \
-    evaluate(d.field(), TAG ARGS, PETE_identity(v), d.subset());                           \
+#define ZAM_DEFINE_POKE(FN, TAG, PARAMS, ARGS)                                   \
+  template <class T, class T1, class C1>                                         \
+  inline OLattice<T>& FN(OLattice<T>& d, const ZAMExpr<T1, C1>& v, PARAMS) {     \
+    evaluate(d, TAG ARGS, v, all);                                               \
+    return d;                                                                    \
+  }                                                                              \
+  template <class T, class T1, class C1>                                         \
+  inline OLattice<T>& FN(OLattice<T>& d, const ZAMType<T1, C1>& v, PARAMS) {     \
+    evaluate(d, TAG ARGS, PETE_identity(v), all);                                \
+    return d;                                                                    \
+  }                                                                              \
+  template <class T, class S, class T1, class C1>                                \
+  inline void FN(const OSubLattice<T, S>& d, const ZAMExpr<T1, C1>& v, PARAMS) { \
+    evaluate(d.field(), TAG ARGS, v, d.subset());                                \
+  }                                                                              \
+  template <class T, class S, class T1, class C1>                                \
+  inline void FN(const OSubLattice<T, S>& d, const ZAMType<T1, C1>& v, PARAMS) { \
+    evaluate(d.field(), TAG ARGS, PETE_identity(v), d.subset());                 \
   }
 #define ZAM_ONE_INDEX int row
 #define ZAM_TWO_INDICES int row, int col

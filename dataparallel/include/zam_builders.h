@@ -174,8 +174,9 @@ struct ArgOf<X, Other, false, false> {
 }  // namespace detail
 }  // namespace ZAM
 
-// ---- Overload families -----------------------------------------------------------------------------
-// One operand: a field or one-value container, or an expression.
+// ---- Overload families
+// ----------------------------------------------------------------------------- One operand: a
+// field or one-value container, or an expression.
 #define ZAM_DEFINE_UNARY_BUILDER(FN, TAG)                                                  \
   template <class T1, class C1>                                                            \
   inline typename ::ZAM::detail::UnaryBuild<TAG, ::ZAM::ZAMType<T1, C1>>::Expression_t FN( \
@@ -189,78 +190,74 @@ struct ArgOf<X, Other, false, false> {
   }
 
 // Two operands, each a field, one-value container or expression.
-#define ZAM_DEFINE_BINARY_BUILDER_FE(FN, TAG)                                               \
-  template <class T1, class C1, class T2, class C2>                                         \
-  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                   \
-                                             ::ZAM::ZAMType<T2, C2>>::Expression_t          \
-  FN(const ::ZAM::ZAMType<T1, C1>& a, const ::ZAM::ZAMType<T2, C2>& b) {                    \
-    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                          \
-                                      ::ZAM::ZAMType<T2, C2>>::make(a, b);                  \
-  }                                                                                         \
-  template <class T1, class C1, class T2, class C2>                                         \
-  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                   \
-                                             ::ZAM::ZAMExpr<T2, C2>>::Expression_t          \
-  FN(const ::ZAM::ZAMType<T1, C1>& a, const ::ZAM::ZAMExpr<T2, C2>& b) {                    \
-    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                          \
-                                      ::ZAM::ZAMExpr<T2, C2>>::make(a, b);                  \
-  }                                                                                         \
-  template <class T1, class C1, class T2, class C2>                                         \
-  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                   \
-                                             ::ZAM::ZAMType<T2, C2>>::Expression_t          \
-  FN(const ::ZAM::ZAMExpr<T1, C1>& a, const ::ZAM::ZAMType<T2, C2>& b) {                    \
-    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                          \
-                                      ::ZAM::ZAMType<T2, C2>>::make(a, b);                  \
-  }                                                                                         \
-  template <class T1, class C1, class T2, class C2>                                         \
-  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                   \
-                                             ::ZAM::ZAMExpr<T2, C2>>::Expression_t          \
-  FN(const ::ZAM::ZAMExpr<T1, C1>& a, const ::ZAM::ZAMExpr<T2, C2>& b) {                    \
-    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                          \
-                                      ::ZAM::ZAMExpr<T2, C2>>::make(a, b);                  \
+#define ZAM_DEFINE_BINARY_BUILDER_FE(FN, TAG)                                                     \
+  template <class T1, class C1, class T2, class C2>                                               \
+  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                         \
+                                             ::ZAM::ZAMType<T2, C2>>::Expression_t                \
+  FN(const ::ZAM::ZAMType<T1, C1>& a, const ::ZAM::ZAMType<T2, C2>& b) {                          \
+    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>, ::ZAM::ZAMType<T2, C2>>::make( \
+        a, b);                                                                                    \
+  }                                                                                               \
+  template <class T1, class C1, class T2, class C2>                                               \
+  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                         \
+                                             ::ZAM::ZAMExpr<T2, C2>>::Expression_t                \
+  FN(const ::ZAM::ZAMType<T1, C1>& a, const ::ZAM::ZAMExpr<T2, C2>& b) {                          \
+    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>, ::ZAM::ZAMExpr<T2, C2>>::make( \
+        a, b);                                                                                    \
+  }                                                                                               \
+  template <class T1, class C1, class T2, class C2>                                               \
+  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                         \
+                                             ::ZAM::ZAMType<T2, C2>>::Expression_t                \
+  FN(const ::ZAM::ZAMExpr<T1, C1>& a, const ::ZAM::ZAMType<T2, C2>& b) {                          \
+    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>, ::ZAM::ZAMType<T2, C2>>::make( \
+        a, b);                                                                                    \
+  }                                                                                               \
+  template <class T1, class C1, class T2, class C2>                                               \
+  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                         \
+                                             ::ZAM::ZAMExpr<T2, C2>>::Expression_t                \
+  FN(const ::ZAM::ZAMExpr<T1, C1>& a, const ::ZAM::ZAMExpr<T2, C2>& b) {                          \
+    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>, ::ZAM::ZAMExpr<T2, C2>>::make( \
+        a, b);                                                                                    \
   }
 
 // A plain number on the right of a field, one-value container or expression.
-#define ZAM_DEFINE_BINARY_BUILDER_RIGHT_NUMBER(FN, TAG)                                      \
-  template <class T1, class C1>                                                              \
-  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                    \
-                                             ::ZAM::detail::NumberOf<C1>>::Expression_t      \
-  FN(const ::ZAM::ZAMType<T1, C1>& a, const typename ::ZAM::WordType<C1>::Type_t& b) {       \
-    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                           \
-                                      ::ZAM::detail::NumberOf<C1>>::make(                    \
-        a, ::ZAM::detail::NumberOf<C1>(b));                                                  \
-  }                                                                                          \
-  template <class T1, class C1>                                                              \
-  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                    \
-                                             ::ZAM::detail::NumberOf<C1>>::Expression_t      \
-  FN(const ::ZAM::ZAMExpr<T1, C1>& a, const typename ::ZAM::WordType<C1>::Type_t& b) {       \
-    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                           \
-                                      ::ZAM::detail::NumberOf<C1>>::make(                    \
-        a, ::ZAM::detail::NumberOf<C1>(b));                                                  \
+#define ZAM_DEFINE_BINARY_BUILDER_RIGHT_NUMBER(FN, TAG)                                           \
+  template <class T1, class C1>                                                                   \
+  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>,                         \
+                                             ::ZAM::detail::NumberOf<C1>>::Expression_t           \
+  FN(const ::ZAM::ZAMType<T1, C1>& a, const typename ::ZAM::WordType<C1>::Type_t& b) {            \
+    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMType<T1, C1>, ::ZAM::detail::NumberOf<C1>>:: \
+        make(a, ::ZAM::detail::NumberOf<C1>(b));                                                  \
+  }                                                                                               \
+  template <class T1, class C1>                                                                   \
+  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>,                         \
+                                             ::ZAM::detail::NumberOf<C1>>::Expression_t           \
+  FN(const ::ZAM::ZAMExpr<T1, C1>& a, const typename ::ZAM::WordType<C1>::Type_t& b) {            \
+    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::ZAMExpr<T1, C1>, ::ZAM::detail::NumberOf<C1>>:: \
+        make(a, ::ZAM::detail::NumberOf<C1>(b));                                                  \
   }
 
 // A plain number on the left.
-#define ZAM_DEFINE_BINARY_BUILDER_LEFT_NUMBER(FN, TAG)                                       \
-  template <class T2, class C2>                                                              \
-  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::detail::NumberOf<C2>,               \
-                                             ::ZAM::ZAMType<T2, C2>>::Expression_t           \
-  FN(const typename ::ZAM::WordType<C2>::Type_t& a, const ::ZAM::ZAMType<T2, C2>& b) {       \
-    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::detail::NumberOf<C2>,                      \
-                                      ::ZAM::ZAMType<T2, C2>>::make(                         \
-        ::ZAM::detail::NumberOf<C2>(a), b);                                                  \
-  }                                                                                          \
-  template <class T2, class C2>                                                              \
-  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::detail::NumberOf<C2>,               \
-                                             ::ZAM::ZAMExpr<T2, C2>>::Expression_t           \
-  FN(const typename ::ZAM::WordType<C2>::Type_t& a, const ::ZAM::ZAMExpr<T2, C2>& b) {       \
-    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::detail::NumberOf<C2>,                      \
-                                      ::ZAM::ZAMExpr<T2, C2>>::make(                         \
-        ::ZAM::detail::NumberOf<C2>(a), b);                                                  \
+#define ZAM_DEFINE_BINARY_BUILDER_LEFT_NUMBER(FN, TAG)                                            \
+  template <class T2, class C2>                                                                   \
+  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::detail::NumberOf<C2>,                    \
+                                             ::ZAM::ZAMType<T2, C2>>::Expression_t                \
+  FN(const typename ::ZAM::WordType<C2>::Type_t& a, const ::ZAM::ZAMType<T2, C2>& b) {            \
+    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::detail::NumberOf<C2>, ::ZAM::ZAMType<T2, C2>>:: \
+        make(::ZAM::detail::NumberOf<C2>(a), b);                                                  \
+  }                                                                                               \
+  template <class T2, class C2>                                                                   \
+  inline typename ::ZAM::detail::BinaryBuild<TAG, ::ZAM::detail::NumberOf<C2>,                    \
+                                             ::ZAM::ZAMExpr<T2, C2>>::Expression_t                \
+  FN(const typename ::ZAM::WordType<C2>::Type_t& a, const ::ZAM::ZAMExpr<T2, C2>& b) {            \
+    return ::ZAM::detail::BinaryBuild<TAG, ::ZAM::detail::NumberOf<C2>, ::ZAM::ZAMExpr<T2, C2>>:: \
+        make(::ZAM::detail::NumberOf<C2>(a), b);                                                  \
   }
 
 // Every combination: fields, expressions and numbers on either side.
-#define ZAM_DEFINE_BINARY_BUILDER(FN, TAG)         \
-  ZAM_DEFINE_BINARY_BUILDER_FE(FN, TAG)            \
-  ZAM_DEFINE_BINARY_BUILDER_RIGHT_NUMBER(FN, TAG)  \
+#define ZAM_DEFINE_BINARY_BUILDER(FN, TAG)        \
+  ZAM_DEFINE_BINARY_BUILDER_FE(FN, TAG)           \
+  ZAM_DEFINE_BINARY_BUILDER_RIGHT_NUMBER(FN, TAG) \
   ZAM_DEFINE_BINARY_BUILDER_LEFT_NUMBER(FN, TAG)
 
 #endif

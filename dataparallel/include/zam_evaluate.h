@@ -28,9 +28,15 @@
 // (every subset of zam_subset.h satisfies this) and poke indices inside the
 // site type's extents. It allocates nothing; the subset's bounds or table
 // length are read once per call. An ordered subset whose end lies below
-// its start, or an empty table, touches nothing.
+// its start, or an empty table, touches nothing. A plain assignment whose
+// tree does not read the destination builds each site value directly in
+// its destination site (one pass over the tree's leaves, before the loop,
+// decides this); that gives the same values without the site temporary.
 #ifndef ZAM_EVALUATE_H
 #define ZAM_EVALUATE_H
+
+#include <new>
+#include <type_traits>
 
 #include "zam_forEach.h"
 #include "zam_subset.h"
@@ -39,20 +45,140 @@ namespace ZAM {
 
 namespace detail {
 
-template <class T, class Op, class RHS>
-inline void evaluateRange(T* d, const Op& op, const RHS& tree, int start, int end) {
-  for (int i = start; i <= end; ++i) op(d[i], forEach(tree, EvalLeaf1(i), OpCombine()));
+// Leaf tag of the alias test: does a tree refer to the site array at `data`?
+struct AliasLeaf {
+  explicit AliasLeaf(const void* data) : data(data) {}
+  const void* data;
+};
+// Combiner of the alias test: a node refers to the array if a child does.
+struct OrCombine {};
+
+}  // namespace detail
+
+// Only a reference to a field can read the destination's sites.
+template <class C>
+struct LeafFunctor<Reference<C>, detail::AliasLeaf> {
+  typedef bool Type_t;
+  static bool apply(const Reference<C>&, const detail::AliasLeaf&) { return false; }
+};
+template <class T>
+struct LeafFunctor<OScalar<T>, detail::AliasLeaf> {
+  typedef bool Type_t;
+  static bool apply(const OScalar<T>&, const detail::AliasLeaf&) { return false; }
+};
+template <int N>
+struct LeafFunctor<GammaType<N>, detail::AliasLeaf> {
+  typedef bool Type_t;
+  static bool apply(const GammaType<N>&, const detail::AliasLeaf&) { return false; }
+};
+template <int N, int m>
+struct LeafFunctor<GammaConst<N, m>, detail::AliasLeaf> {
+  typedef bool Type_t;
+  static bool apply(const GammaConst<N, m>&, const detail::AliasLeaf&) { return false; }
+};
+template <class T>
+struct LeafFunctor<Reference<OLattice<T>>, detail::AliasLeaf> {
+  typedef bool Type_t;
+  static bool apply(const Reference<OLattice<T>>& r, const detail::AliasLeaf& f) {
+    return static_cast<const void*>(r.reference().getF()) == f.data;
+  }
+};
+template <class A, class Op>
+struct Combine1<A, Op, detail::OrCombine> {
+  typedef bool Type_t;
+  static bool combine(bool a, const Op&, detail::OrCombine) { return a; }
+};
+template <class A, class B, class Op>
+struct Combine2<A, B, Op, detail::OrCombine> {
+  typedef bool Type_t;
+  static bool combine(bool a, bool b, const Op&, detail::OrCombine) { return a || b; }
+};
+template <class A, class B, class C, class Op>
+struct Combine3<A, B, C, Op, detail::OrCombine> {
+  typedef bool Type_t;
+  static bool combine(bool a, bool b, bool c, const Op&, detail::OrCombine) { return a || b || c; }
+};
+
+namespace detail {
+
+template <class RHS>
+inline bool refersTo(const RHS& tree, const void* data) {
+  return forEach(tree, AliasLeaf(data), OrCombine());
 }
 
+// The site value of the tree at site i.
+template <class RHS>
+using SiteValue = typename ForEach<RHS, EvalLeaf1, OpCombine>::Type_t;
+
+// A plain assignment whose site value has the destination's very type can
+// build that value in the destination site itself, provided no leaf of the
+// tree reads the destination: then no site value depends on a site that
+// is being written. Otherwise the value is formed in a site temporary and
+// stored whole.
 template <class T, class Op, class RHS>
-inline void evaluateTable(T* d, const Op& op, const RHS& tree, const UnorderedSubset& s) {
-  const multi1d<int>& table = s.siteTable();
-  const int n = s.numSiteTable();
-  const int* sites = table.slice();
+struct BuildsInPlace : std::integral_constant<bool, std::is_same<Op, OpAssign>::value &&
+                                                        std::is_same<SiteValue<RHS>, T>::value> {};
+
+// Each site loop is a function of its own, so that the compiler gives the
+// whole tree walk of a site its full inlining budget.
+#if defined(__GNUC__)
+#define ZAM_SITE_LOOP __attribute__((noinline))
+#else
+#define ZAM_SITE_LOOP
+#endif
+
+// Site temporary, then the tag: the tree may read the destination.
+template <class T, class Op, class RHS>
+ZAM_SITE_LOOP void loopRange(T* d, const Op& op, const RHS& tree, int start, int end) {
+  for (int i = start; i <= end; ++i) op(d[i], forEach(tree, EvalLeaf1(i), OpCombine()));
+}
+template <class T, class Op, class RHS>
+ZAM_SITE_LOOP void loopTable(T* d, const Op& op, const RHS& tree, const int* sites, int n) {
   for (int j = 0; j < n; ++j) {
     const int i = sites[j];
     op(d[i], forEach(tree, EvalLeaf1(i), OpCombine()));
   }
+}
+
+// Values built in the destination sites: the tree does not read the
+// destination, which the restrict qualifier passes on to the compiler.
+template <class T, class RHS>
+ZAM_SITE_LOOP void buildRange(T* __restrict d, const RHS& tree, int start, int end) {
+  for (int i = start; i <= end; ++i)
+    ::new (static_cast<void*>(d + i)) T(forEach(tree, EvalLeaf1(i), OpCombine()));
+}
+template <class T, class RHS>
+ZAM_SITE_LOOP void buildTable(T* __restrict d, const RHS& tree, const int* sites, int n) {
+  for (int j = 0; j < n; ++j) {
+    const int i = sites[j];
+    ::new (static_cast<void*>(d + i)) T(forEach(tree, EvalLeaf1(i), OpCombine()));
+  }
+}
+
+template <class T, class Op, class RHS>
+inline void evaluateRange(T* d, const Op& op, const RHS& tree, int start, int end) {
+  if (end < start) return;
+  if constexpr (BuildsInPlace<T, Op, RHS>::value) {
+    if (!refersTo(tree, d)) {
+      buildRange(d, tree, start, end);
+      return;
+    }
+  }
+  loopRange(d, op, tree, start, end);
+}
+
+template <class T, class Op, class RHS>
+inline void evaluateTable(T* d, const Op& op, const RHS& tree, const UnorderedSubset& s) {
+  const int n = s.numSiteTable();
+  if (n <= 0) return;
+  const int* sites = s.siteTable().slice();
+  if constexpr (BuildsInPlace<T, Op, RHS>::value) {
+    if (!refersTo(tree, d)) {
+      buildTable(d, tree, sites, n);
+      return;
+    }
+  }
+  loopTable(d, op, tree, sites, n);
 }
 
 }  // namespace detail

@@ -121,8 +121,7 @@ class TrinaryNode {
   typedef C Right_t;
 
   TrinaryNode(const A& a, const B& b, const C& c) : op_(), a_(a), b_(b), c_(c) {}
-  TrinaryNode(const Op& op, const A& a, const B& b, const C& c)
-      : op_(op), a_(a), b_(b), c_(c) {}
+  TrinaryNode(const Op& op, const A& a, const B& b, const C& c) : op_(op), a_(a), b_(b), c_(c) {}
   TrinaryNode(const TrinaryNode&) = default;
   ~TrinaryNode() = default;
 
@@ -138,7 +137,8 @@ class TrinaryNode {
   C c_;
 };
 
-// ---- The expression wrapper ----------------------------------------------------------------------
+// ---- The expression wrapper
+// ----------------------------------------------------------------------
 template <class T, class C>
 class ZAMExpr {
  public:
@@ -154,7 +154,8 @@ class ZAMExpr {
   T tree_;
 };
 
-// ---- CreateLeaf and MakeReturn -------------------------------------------------------------------
+// ---- CreateLeaf and MakeReturn
+// -------------------------------------------------------------------
 template <class X>
 struct CreateLeaf {};
 
@@ -195,7 +196,8 @@ struct MakeReturn {
   static Expression_t make(const T& a) { return Expression_t(a); }
 };
 
-// ---- The container rule ------------------------------------------------------------------------------
+// ---- The container rule
+// ------------------------------------------------------------------------------
 namespace detail {
 
 // What a container contributes to the rule: its kind (2 a field, 1 a
@@ -243,8 +245,7 @@ struct WrapSite<R, kind, std::void_t<typename R::Type_t>> {
 };
 
 template <class C, class Op>
-struct UnaryContainer
-    : WrapSite<UnaryReturn<typename OuterOf<C>::Site_t, Op>, OuterOf<C>::kind> {};
+struct UnaryContainer : WrapSite<UnaryReturn<typename OuterOf<C>::Site_t, Op>, OuterOf<C>::kind> {};
 template <class C1, class C2, class Op>
 struct BinaryContainer
     : WrapSite<BinaryReturn<typename OuterOf<C1>::Site_t, typename OuterOf<C2>::Site_t, Op>,
@@ -260,8 +261,7 @@ template <class C, class Op>
 struct ReductionContainer : WrapSite<UnaryReturn<typename OuterOf<C>::Site_t, Op>, 1> {};
 template <class C1, class C2, class Op>
 struct BinaryReductionContainer
-    : WrapSite<BinaryReturn<typename OuterOf<C1>::Site_t, typename OuterOf<C2>::Site_t, Op>, 1> {
-};
+    : WrapSite<BinaryReturn<typename OuterOf<C1>::Site_t, typename OuterOf<C2>::Site_t, Op>, 1> {};
 
 }  // namespace detail
 
@@ -270,18 +270,18 @@ struct UnaryReturn<OLattice<T>, Op> : detail::UnaryContainer<OLattice<T>, Op> {}
 template <class T, class Op>
 struct UnaryReturn<OScalar<T>, Op> : detail::UnaryContainer<OScalar<T>, Op> {};
 
-#define ZAM_REDUCTION_RETURN(TAG)                                                     \
-  template <class T>                                                                  \
+#define ZAM_REDUCTION_RETURN(TAG)                                                         \
+  template <class T>                                                                      \
   struct UnaryReturn<OLattice<T>, TAG> : detail::ReductionContainer<OLattice<T>, TAG> {}; \
-  template <class T>                                                                  \
+  template <class T>                                                                      \
   struct UnaryReturn<OScalar<T>, TAG> : detail::ReductionContainer<OScalar<T>, TAG> {};
 ZAM_REDUCTION_RETURN(FnSum)
 ZAM_REDUCTION_RETURN(FnSumMulti)
 ZAM_REDUCTION_RETURN(FnNorm2)
 #undef ZAM_REDUCTION_RETURN
 
-#define ZAM_CONTAINER_BINARY(C1, C2)                                              \
-  template <class T1, class T2, class Op>                                         \
+#define ZAM_CONTAINER_BINARY(C1, C2)      \
+  template <class T1, class T2, class Op> \
   struct BinaryReturn<C1<T1>, C2<T2>, Op> : detail::BinaryContainer<C1<T1>, C2<T2>, Op> {};
 ZAM_CONTAINER_BINARY(OLattice, OLattice)
 ZAM_CONTAINER_BINARY(OLattice, OScalar)
@@ -289,9 +289,9 @@ ZAM_CONTAINER_BINARY(OScalar, OLattice)
 ZAM_CONTAINER_BINARY(OScalar, OScalar)
 #undef ZAM_CONTAINER_BINARY
 
-#define ZAM_REDUCTION_BINARY(C1, C2, TAG)                                               \
-  template <class T1, class T2>                                                         \
-  struct BinaryReturn<C1<T1>, C2<T2>, TAG>                                              \
+#define ZAM_REDUCTION_BINARY(C1, C2, TAG)  \
+  template <class T1, class T2>            \
+  struct BinaryReturn<C1<T1>, C2<T2>, TAG> \
       : detail::BinaryReductionContainer<C1<T1>, C2<T2>, TAG> {};
 ZAM_REDUCTION_BINARY(OLattice, OLattice, FnInnerProduct)
 ZAM_REDUCTION_BINARY(OLattice, OLattice, FnInnerProductReal)
@@ -318,9 +318,9 @@ template <int N, int m, class T, class Op>
 struct BinaryReturn<GammaConst<N, m>, OScalar<T>, Op>
     : detail::BinaryContainer<GammaConst<N, m>, OScalar<T>, Op> {};
 
-#define ZAM_CONTAINER_TRINARY(C1, C2, C3)                                              \
-  template <class T1, class T2, class T3, class Op>                                    \
-  struct TrinaryReturn<C1<T1>, C2<T2>, C3<T3>, Op>                                     \
+#define ZAM_CONTAINER_TRINARY(C1, C2, C3)           \
+  template <class T1, class T2, class T3, class Op> \
+  struct TrinaryReturn<C1<T1>, C2<T2>, C3<T3>, Op>  \
       : detail::TrinaryContainer<C1<T1>, C2<T2>, C3<T3>, Op> {};
 ZAM_CONTAINER_TRINARY(OLattice, OLattice, OLattice)
 ZAM_CONTAINER_TRINARY(OLattice, OLattice, OScalar)
@@ -332,7 +332,8 @@ ZAM_CONTAINER_TRINARY(OScalar, OScalar, OLattice)
 ZAM_CONTAINER_TRINARY(OScalar, OScalar, OScalar)
 #undef ZAM_CONTAINER_TRINARY
 
-// ---- The bare operand as an expression -----------------------------------------------------------
+// ---- The bare operand as an expression
+// -----------------------------------------------------------
 template <class T, class C>
 inline ZAMExpr<UnaryNode<OpIdentity, Reference<C>>, C> PETE_identity(const ZAMType<T, C>& x) {
   return ZAMExpr<UnaryNode<OpIdentity, Reference<C>>, C>(

@@ -33,9 +33,18 @@
 
 #include "zam_expr.h"
 
+// The walk's own functions only pass values on; they are always expanded
+// in place so that a site loop sees the whole tree as one body of code.
+#if defined(__GNUC__)
+#define ZAM_WALK_INLINE __attribute__((always_inline)) inline
+#else
+#define ZAM_WALK_INLINE inline
+#endif
+
 namespace ZAM {
 
-// ---- Leaf and combiner tags ----------------------------------------------------------------------
+// ---- Leaf and combiner tags
+// ----------------------------------------------------------------------
 class EvalLeaf1 {
  public:
   explicit EvalLeaf1(int i) : i_(i) {}
@@ -49,50 +58,54 @@ struct ElemLeaf {};
 
 struct OpCombine {};
 
-// ---- Leaves --------------------------------------------------------------------------------------
+// ---- Leaves
+// --------------------------------------------------------------------------------------
 template <class Leaf, class Tag>
 struct LeafFunctor {};
 
 template <class T>
 struct LeafFunctor<OLattice<T>, EvalLeaf1> {
   typedef const T& Type_t;
-  static Type_t apply(const OLattice<T>& a, const EvalLeaf1& f) { return a.elem(f.val1()); }
+  ZAM_WALK_INLINE static Type_t apply(const OLattice<T>& a, const EvalLeaf1& f) {
+    return a.elem(f.val1());
+  }
 };
 template <class T>
 struct LeafFunctor<OScalar<T>, EvalLeaf1> {
   typedef const T& Type_t;
-  static Type_t apply(const OScalar<T>& a, const EvalLeaf1&) { return a.elem(); }
+  ZAM_WALK_INLINE static Type_t apply(const OScalar<T>& a, const EvalLeaf1&) { return a.elem(); }
 };
 template <class T>
 struct LeafFunctor<OScalar<T>, ElemLeaf> {
   typedef const T& Type_t;
-  static Type_t apply(const OScalar<T>& a, const ElemLeaf&) { return a.elem(); }
+  ZAM_WALK_INLINE static Type_t apply(const OScalar<T>& a, const ElemLeaf&) { return a.elem(); }
 };
 template <class C, class Tag>
 struct LeafFunctor<Reference<C>, Tag> {
   typedef typename LeafFunctor<C, Tag>::Type_t Type_t;
-  static Type_t apply(const Reference<C>& r, const Tag& f) {
+  ZAM_WALK_INLINE static Type_t apply(const Reference<C>& r, const Tag& f) {
     return LeafFunctor<C, Tag>::apply(r.reference(), f);
   }
 };
 template <int N, class Tag>
 struct LeafFunctor<GammaType<N>, Tag> {
   typedef const GammaType<N>& Type_t;
-  static Type_t apply(const GammaType<N>& g, const Tag&) { return g; }
+  ZAM_WALK_INLINE static Type_t apply(const GammaType<N>& g, const Tag&) { return g; }
 };
 template <int N, int m, class Tag>
 struct LeafFunctor<GammaConst<N, m>, Tag> {
   typedef GammaConst<N, m> Type_t;
-  static Type_t apply(const GammaConst<N, m>& g, const Tag&) { return g; }
+  ZAM_WALK_INLINE static Type_t apply(const GammaConst<N, m>& g, const Tag&) { return g; }
 };
 
-// ---- Combiners -------------------------------------------------------------------------------------
+// ---- Combiners
+// -------------------------------------------------------------------------------------
 template <class A, class Op, class Tag>
 struct Combine1 {};
 template <class A, class Op>
 struct Combine1<A, Op, OpCombine> {
   typedef std::decay_t<decltype(std::declval<const Op&>()(std::declval<const A&>()))> Type_t;
-  static Type_t combine(const A& a, const Op& op, OpCombine) { return op(a); }
+  ZAM_WALK_INLINE static Type_t combine(const A& a, const Op& op, OpCombine) { return op(a); }
 };
 
 template <class A, class B, class Op, class Tag>
@@ -102,7 +115,9 @@ struct Combine2<A, B, Op, OpCombine> {
   typedef std::decay_t<decltype(std::declval<const Op&>()(std::declval<const A&>(),
                                                           std::declval<const B&>()))>
       Type_t;
-  static Type_t combine(const A& a, const B& b, const Op& op, OpCombine) { return op(a, b); }
+  ZAM_WALK_INLINE static Type_t combine(const A& a, const B& b, const Op& op, OpCombine) {
+    return op(a, b);
+  }
 };
 
 template <class A, class B, class C, class Op, class Tag>
@@ -112,17 +127,19 @@ struct Combine3<A, B, C, Op, OpCombine> {
   typedef std::decay_t<decltype(std::declval<const Op&>()(
       std::declval<const A&>(), std::declval<const B&>(), std::declval<const C&>()))>
       Type_t;
-  static Type_t combine(const A& a, const B& b, const C& c, const Op& op, OpCombine) {
+  ZAM_WALK_INLINE static Type_t combine(const A& a, const B& b, const C& c, const Op& op,
+                                        OpCombine) {
     return op(a, b, c);
   }
 };
 
-// ---- The walk ----------------------------------------------------------------------------------------
-// A leaf, or a bare field or one-value container walked as a tree of one leaf.
+// ---- The walk
+// ---------------------------------------------------------------------------------------- A leaf,
+// or a bare field or one-value container walked as a tree of one leaf.
 template <class Expr, class FTag, class CTag>
 struct ForEach {
   typedef typename LeafFunctor<Expr, FTag>::Type_t Type_t;
-  static Type_t apply(const Expr& e, const FTag& f, const CTag&) {
+  ZAM_WALK_INLINE static Type_t apply(const Expr& e, const FTag& f, const CTag&) {
     return LeafFunctor<Expr, FTag>::apply(e, f);
   }
 };
@@ -130,7 +147,7 @@ struct ForEach {
 template <class T, class C, class FTag, class CTag>
 struct ForEach<ZAMExpr<T, C>, FTag, CTag> {
   typedef typename ForEach<T, FTag, CTag>::Type_t Type_t;
-  static Type_t apply(const ZAMExpr<T, C>& e, const FTag& f, const CTag& c) {
+  ZAM_WALK_INLINE static Type_t apply(const ZAMExpr<T, C>& e, const FTag& f, const CTag& c) {
     return ForEach<T, FTag, CTag>::apply(e.expression(), f, c);
   }
 };
@@ -140,7 +157,7 @@ struct ForEach<UnaryNode<Op, A>, FTag, CTag> {
   typedef ForEach<A, FTag, CTag> WalkA;
   typedef Combine1<typename WalkA::Type_t, Op, CTag> Comb;
   typedef typename Comb::Type_t Type_t;
-  static Type_t apply(const UnaryNode<Op, A>& e, const FTag& f, const CTag& c) {
+  ZAM_WALK_INLINE static Type_t apply(const UnaryNode<Op, A>& e, const FTag& f, const CTag& c) {
     return Comb::combine(WalkA::apply(e.child(), f, c), e.operation(), c);
   }
 };
@@ -152,7 +169,7 @@ struct ForEach<BinaryNode<Op, A, B>, FTag, CTag> {
   typedef Combine2<typename WalkA::Type_t, typename WalkB::Type_t, Op, CTag> Comb;
   typedef typename Comb::Type_t Type_t;
   // The left operand is evaluated to completion before the right one.
-  static Type_t apply(const BinaryNode<Op, A, B>& e, const FTag& f, const CTag& c) {
+  ZAM_WALK_INLINE static Type_t apply(const BinaryNode<Op, A, B>& e, const FTag& f, const CTag& c) {
     typename WalkA::Type_t a = WalkA::apply(e.left(), f, c);
     typename WalkB::Type_t b = WalkB::apply(e.right(), f, c);
     return Comb::combine(a, b, e.operation(), c);
@@ -164,11 +181,11 @@ struct ForEach<TrinaryNode<Op, A, B, C>, FTag, CTag> {
   typedef ForEach<A, FTag, CTag> WalkA;
   typedef ForEach<B, FTag, CTag> WalkB;
   typedef ForEach<C, FTag, CTag> WalkC;
-  typedef Combine3<typename WalkA::Type_t, typename WalkB::Type_t, typename WalkC::Type_t, Op,
-                   CTag>
+  typedef Combine3<typename WalkA::Type_t, typename WalkB::Type_t, typename WalkC::Type_t, Op, CTag>
       Comb;
   typedef typename Comb::Type_t Type_t;
-  static Type_t apply(const TrinaryNode<Op, A, B, C>& e, const FTag& f, const CTag& c) {
+  ZAM_WALK_INLINE static Type_t apply(const TrinaryNode<Op, A, B, C>& e, const FTag& f,
+                                      const CTag& c) {
     typename WalkA::Type_t a = WalkA::apply(e.left(), f, c);
     typename WalkB::Type_t b = WalkB::apply(e.middle(), f, c);
     typename WalkC::Type_t d = WalkC::apply(e.right(), f, c);
@@ -177,8 +194,8 @@ struct ForEach<TrinaryNode<Op, A, B, C>, FTag, CTag> {
 };
 
 template <class Expr, class FTag, class CTag>
-inline typename ForEach<Expr, FTag, CTag>::Type_t forEach(const Expr& e, const FTag& f,
-                                                          const CTag& c) {
+ZAM_WALK_INLINE typename ForEach<Expr, FTag, CTag>::Type_t forEach(const Expr& e, const FTag& f,
+                                                                   const CTag& c) {
   return ForEach<Expr, FTag, CTag>::apply(e, f, c);
 }
 

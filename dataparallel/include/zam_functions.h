@@ -62,13 +62,15 @@ ZAM_DEFINE_UNARY_BUILDER(trace, FnTrace)
 ZAM_DEFINE_UNARY_BUILDER(traceColor, FnTraceColor)
 ZAM_DEFINE_UNARY_BUILDER(traceSpin, FnTraceSpin)
 
-// ---- Norms, inner and outer products -------------------------------------------------------------
+// ---- Norms, inner and outer products
+// -------------------------------------------------------------
 ZAM_DEFINE_UNARY_BUILDER(localNorm2, FnLocalNorm2)
 ZAM_DEFINE_BINARY_BUILDER_FE(localInnerProduct, FnLocalInnerProduct)
 ZAM_DEFINE_BINARY_BUILDER_FE(localInnerProductReal, FnLocalInnerProductReal)
 ZAM_DEFINE_BINARY_BUILDER_FE(outerProduct, FnOuterProduct)
 
-// ---- Mathematical functions ------------------------------------------------------------------------
+// ---- Mathematical functions
+// ------------------------------------------------------------------------
 ZAM_DEFINE_UNARY_BUILDER(sqrt, FnSqrt)
 ZAM_DEFINE_UNARY_BUILDER(cos, FnCos)
 ZAM_DEFINE_UNARY_BUILDER(sin, FnSin)
@@ -79,7 +81,8 @@ ZAM_DEFINE_UNARY_BUILDER(acos, FnArcCos)
 ZAM_DEFINE_BINARY_BUILDER(atan2, FnArcTan2)
 ZAM_DEFINE_BINARY_BUILDER(pow, FnPow)
 
-// ---- Contractions and chiral projections ------------------------------------------------------------
+// ---- Contractions and chiral projections
+// ------------------------------------------------------------
 ZAM_DEFINE_BINARY_BUILDER_FE(quarkContract12, FnQuarkContract12)
 ZAM_DEFINE_BINARY_BUILDER_FE(quarkContract13, FnQuarkContract13)
 ZAM_DEFINE_BINARY_BUILDER_FE(quarkContract14, FnQuarkContract14)
@@ -95,16 +98,17 @@ inline typename detail::TrinaryBuild<FnColorContract, typename detail::Operand<A
                                      typename detail::Operand<B>::Kind_t,
                                      typename detail::Operand<C>::Kind_t>::Expression_t
 colorContract(const A& a, const B& b, const C& c) {
-  return detail::TrinaryBuild<FnColorContract, typename detail::Operand<A>::Kind_t,
-                              typename detail::Operand<B>::Kind_t,
-                              typename detail::Operand<C>::Kind_t>::make(detail::Operand<A>::wrap(a),
-                                                                         detail::Operand<B>::wrap(b),
-                                                                         detail::Operand<C>::wrap(c));
+  return detail::TrinaryBuild<
+      FnColorContract, typename detail::Operand<A>::Kind_t, typename detail::Operand<B>::Kind_t,
+      typename detail::Operand<C>::Kind_t>::make(detail::Operand<A>::wrap(a),
+                                                 detail::Operand<B>::wrap(b),
+                                                 detail::Operand<C>::wrap(c));
 }
 
-// ---- Selection ----------------------------------------------------------------------------------------
-// The condition, if a plain number, keeps its own type; a number in a branch
-// takes the other branch's word type.
+// ---- Selection
+// ---------------------------------------------------------------------------------------- The
+// condition, if a plain number, keeps its own type; a number in a branch takes the other branch's
+// word type.
 template <class C, class A, class B,
           std::enable_if_t<(detail::Operand<C>::value || detail::Operand<A>::value ||
                             detail::Operand<B>::value) &&
@@ -115,17 +119,16 @@ inline typename detail::TrinaryBuild<FnWhere, typename detail::ArgOf<C, void>::K
                                      typename detail::ArgOf<A, B>::Kind_t,
                                      typename detail::ArgOf<B, A>::Kind_t>::Expression_t
 where(const C& c, const A& a, const B& b) {
-  return detail::TrinaryBuild<FnWhere, typename detail::ArgOf<C, void>::Kind_t,
-                              typename detail::ArgOf<A, B>::Kind_t,
-                              typename detail::ArgOf<B, A>::Kind_t>::make(detail::ArgOf<C, void>::wrap(c),
-                                                                          detail::ArgOf<A, B>::wrap(a),
-                                                                          detail::ArgOf<B, A>::wrap(b));
+  return detail::TrinaryBuild<
+      FnWhere, typename detail::ArgOf<C, void>::Kind_t, typename detail::ArgOf<A, B>::Kind_t,
+      typename detail::ArgOf<B, A>::Kind_t>::make(detail::ArgOf<C, void>::wrap(c),
+                                                  detail::ArgOf<A, B>::wrap(a),
+                                                  detail::ArgOf<B, A>::wrap(b));
 }
 
 // Site selection between branches of different site types.
 template <class W, class T1, class T2, std::enable_if_t<!std::is_same<T1, T2>::value, int> = 0>
-inline detail::AddT<T1, T2> where(const PScalar<PScalar<RScalar<W>>>& c, const T1& a,
-                                  const T2& b) {
+inline detail::AddT<T1, T2> where(const PScalar<PScalar<RScalar<W>>>& c, const T1& a, const T2& b) {
   detail::AddT<T1, T2> r;
   if (toBool(c))
     r = a;
@@ -134,7 +137,8 @@ inline detail::AddT<T1, T2> where(const PScalar<PScalar<RScalar<W>>>& c, const T
   return r;
 }
 
-// ---- Component access -------------------------------------------------------------------------------
+// ---- Component access
+// -------------------------------------------------------------------------------
 template <class T1, class C1>
 inline typename detail::UnaryBuild<FnPeekColorVector, ZAMType<T1, C1>>::Expression_t peekColor(
     const ZAMType<T1, C1>& x, int row) {
@@ -148,14 +152,14 @@ inline typename detail::UnaryBuild<FnPeekColorVector, ZAMExpr<T1, C1>>::Expressi
 template <class T1, class C1>
 inline typename detail::UnaryBuild<FnPeekColorMatrix, ZAMType<T1, C1>>::Expression_t peekColor(
     const ZAMType<T1, C1>& x, int row, int col) {
-  return detail::UnaryBuild<FnPeekColorMatrix, ZAMType<T1, C1>>::make(
-      FnPeekColorMatrix(row, col), x);
+  return detail::UnaryBuild<FnPeekColorMatrix, ZAMType<T1, C1>>::make(FnPeekColorMatrix(row, col),
+                                                                      x);
 }
 template <class T1, class C1>
 inline typename detail::UnaryBuild<FnPeekColorMatrix, ZAMExpr<T1, C1>>::Expression_t peekColor(
     const ZAMExpr<T1, C1>& x, int row, int col) {
-  return detail::UnaryBuild<FnPeekColorMatrix, ZAMExpr<T1, C1>>::make(
-      FnPeekColorMatrix(row, col), x);
+  return detail::UnaryBuild<FnPeekColorMatrix, ZAMExpr<T1, C1>>::make(FnPeekColorMatrix(row, col),
+                                                                      x);
 }
 template <class T1, class C1>
 inline typename detail::UnaryBuild<FnPeekSpinVector, ZAMType<T1, C1>>::Expression_t peekSpin(
@@ -170,17 +174,16 @@ inline typename detail::UnaryBuild<FnPeekSpinVector, ZAMExpr<T1, C1>>::Expressio
 template <class T1, class C1>
 inline typename detail::UnaryBuild<FnPeekSpinMatrix, ZAMType<T1, C1>>::Expression_t peekSpin(
     const ZAMType<T1, C1>& x, int row, int col) {
-  return detail::UnaryBuild<FnPeekSpinMatrix, ZAMType<T1, C1>>::make(FnPeekSpinMatrix(row, col),
-                                                                     x);
+  return detail::UnaryBuild<FnPeekSpinMatrix, ZAMType<T1, C1>>::make(FnPeekSpinMatrix(row, col), x);
 }
 template <class T1, class C1>
 inline typename detail::UnaryBuild<FnPeekSpinMatrix, ZAMExpr<T1, C1>>::Expression_t peekSpin(
     const ZAMExpr<T1, C1>& x, int row, int col) {
-  return detail::UnaryBuild<FnPeekSpinMatrix, ZAMExpr<T1, C1>>::make(FnPeekSpinMatrix(row, col),
-                                                                     x);
+  return detail::UnaryBuild<FnPeekSpinMatrix, ZAMExpr<T1, C1>>::make(FnPeekSpinMatrix(row, col), x);
 }
 
-// ---- Rewrites --------------------------------------------------------------------------------------
+// ---- Rewrites
+// --------------------------------------------------------------------------------------
 // trace(adj(p') * q): the local inner product; the left child keeps its
 // OpIdentity wrapper.
 template <class A, class B, class C>
@@ -192,14 +195,14 @@ trace(const ZAMExpr<BinaryNode<OpAdjMultiply, A, B>, C>& e) {
       Tree_t(e.expression().left(), e.expression().right()));
 }
 
-#define ZAM_DEFINE_PRODUCT_REWRITE(FN, FROM, TO, RESULT_TAG)                          \
-  template <class A, class B, class C>                                                \
-  inline typename detail::RewriteBuild<BinaryNode<TO, A, B>,                          \
-                                       UnaryReturn<C, RESULT_TAG>>::Expression_t      \
-  FN(const ZAMExpr<BinaryNode<FROM, A, B>, C>& e) {                                   \
-    typedef BinaryNode<TO, A, B> Tree_t;                                              \
-    return detail::RewriteBuild<Tree_t, UnaryReturn<C, RESULT_TAG>>::make(            \
-        Tree_t(e.expression().left(), e.expression().right()));                       \
+#define ZAM_DEFINE_PRODUCT_REWRITE(FN, FROM, TO, RESULT_TAG)                     \
+  template <class A, class B, class C>                                           \
+  inline typename detail::RewriteBuild<BinaryNode<TO, A, B>,                     \
+                                       UnaryReturn<C, RESULT_TAG>>::Expression_t \
+  FN(const ZAMExpr<BinaryNode<FROM, A, B>, C>& e) {                              \
+    typedef BinaryNode<TO, A, B> Tree_t;                                         \
+    return detail::RewriteBuild<Tree_t, UnaryReturn<C, RESULT_TAG>>::make(       \
+        Tree_t(e.expression().left(), e.expression().right()));                  \
   }
 ZAM_DEFINE_PRODUCT_REWRITE(trace, OpMultiply, FnTraceMultiply, FnTrace)
 ZAM_DEFINE_PRODUCT_REWRITE(traceColor, OpMultiply, FnTraceColorMultiply, FnTraceColor)
@@ -210,12 +213,11 @@ ZAM_DEFINE_PRODUCT_REWRITE(real, FnLocalInnerProduct, FnLocalInnerProductReal, F
 
 // real(trace(x'))
 template <class A, class C>
-inline typename detail::RewriteBuild<UnaryNode<FnRealTrace, A>,
-                                     UnaryReturn<C, FnReal>>::Expression_t
-real(const ZAMExpr<UnaryNode<FnTrace, A>, C>& e) {
+inline
+    typename detail::RewriteBuild<UnaryNode<FnRealTrace, A>, UnaryReturn<C, FnReal>>::Expression_t
+    real(const ZAMExpr<UnaryNode<FnTrace, A>, C>& e) {
   typedef UnaryNode<FnRealTrace, A> Tree_t;
-  return detail::RewriteBuild<Tree_t, UnaryReturn<C, FnReal>>::make(
-      Tree_t(e.expression().child()));
+  return detail::RewriteBuild<Tree_t, UnaryReturn<C, FnReal>>::make(Tree_t(e.expression().child()));
 }
 
 }  // namespace ZAM

@@ -1,5 +1,6 @@
 // Small node-to-node services of the data-parallel layer: broadcasts from
-// the primary node, global sums and blocking point-to-point messages.
+// the primary node, global sums, blocking point-to-point messages and the
+// routing of bytes between two nodes.
 // All are collective in the sense given with each; failures are fatal
 // through ZAM_error_exit with a message naming what failed.
 #ifndef ZAM_INTERNAL_H
@@ -48,6 +49,15 @@ void recvFromWait(void* buffer, int node, int nbytes);
 // Handshake before a node sends data to the primary node: the primary
 // node sends nbytes to that node. Nothing on a grid machine or for node 0.
 void clearToSend(void* buffer, int nbytes, int node);
+
+// Moves nbytes bytes from the buffer of node `from` into the buffer of node
+// `to` through the record layer's DML_route_bytes: one blocking message
+// between the two, or hop by hop over the logical grid on a grid machine,
+// where the nodes between them relay the bytes. Collective: every node
+// calls it with the same arguments (its own buffer; only the nodes on the
+// route touch it). Blocks larger than an int can count travel in pieces.
+// Nothing moves when from == to. Node numbers outside the job are fatal.
+void route(void* buffer, int from, int to, size_t nbytes);
 
 }  // namespace Internal
 }  // namespace ZAM

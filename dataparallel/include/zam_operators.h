@@ -31,7 +31,8 @@
 
 namespace ZAM {
 
-// ---- Arithmetic ----------------------------------------------------------------------------------
+// ---- Arithmetic
+// ----------------------------------------------------------------------------------
 ZAM_DEFINE_BINARY_BUILDER(operator+, OpAdd)
 ZAM_DEFINE_BINARY_BUILDER(operator-, OpSubtract)
 ZAM_DEFINE_BINARY_BUILDER(operator*, OpMultiply)
@@ -39,7 +40,8 @@ ZAM_DEFINE_BINARY_BUILDER(operator/, OpDivide)
 ZAM_DEFINE_BINARY_BUILDER(operator%, OpMod)
 ZAM_DEFINE_UNARY_BUILDER(operator-, OpUnaryMinus)
 
-// ---- Comparisons -----------------------------------------------------------------------------------
+// ---- Comparisons
+// -----------------------------------------------------------------------------------
 ZAM_DEFINE_BINARY_BUILDER(operator==, OpEQ)
 ZAM_DEFINE_BINARY_BUILDER(operator!=, OpNE)
 ZAM_DEFINE_BINARY_BUILDER(operator<, OpLT)
@@ -47,7 +49,8 @@ ZAM_DEFINE_BINARY_BUILDER(operator<=, OpLE)
 ZAM_DEFINE_BINARY_BUILDER(operator>, OpGT)
 ZAM_DEFINE_BINARY_BUILDER(operator>=, OpGE)
 
-// ---- Logic and bit operations ------------------------------------------------------------------------
+// ---- Logic and bit operations
+// ------------------------------------------------------------------------
 ZAM_DEFINE_BINARY_BUILDER_FE(operator&&, OpAnd)
 ZAM_DEFINE_BINARY_BUILDER_FE(operator&, OpBitwiseAnd)
 ZAM_DEFINE_BINARY_BUILDER_RIGHT_NUMBER(operator&, OpBitwiseAnd)
@@ -55,7 +58,8 @@ ZAM_DEFINE_BINARY_BUILDER_FE(operator|, OpBitwiseOr)
 ZAM_DEFINE_BINARY_BUILDER_RIGHT_NUMBER(operator|, OpBitwiseOr)
 ZAM_DEFINE_BINARY_BUILDER_RIGHT_NUMBER(operator<<, OpLeftShift)
 
-// ---- Products with adjoints ---------------------------------------------------------------------------
+// ---- Products with adjoints
+// ---------------------------------------------------------------------------
 namespace detail {
 
 template <class A>
@@ -69,10 +73,10 @@ using ProductReturn = BinaryReturn<C1, C2, OpMultiply>;
 
 // adj(a') * b
 template <class A1, class C1, class T2, class C2>
-inline typename detail::RewriteBuild<
-    BinaryNode<OpAdjMultiply, detail::IdentityOf<A1>, Reference<C2>>,
-    detail::ProductReturn<C1, C2>>::Expression_t
-operator*(const ZAMExpr<UnaryNode<FnAdjoint, A1>, C1>& a, const ZAMType<T2, C2>& b) {
+inline
+    typename detail::RewriteBuild<BinaryNode<OpAdjMultiply, detail::IdentityOf<A1>, Reference<C2>>,
+                                  detail::ProductReturn<C1, C2>>::Expression_t
+    operator*(const ZAMExpr<UnaryNode<FnAdjoint, A1>, C1>& a, const ZAMType<T2, C2>& b) {
   typedef BinaryNode<OpAdjMultiply, detail::IdentityOf<A1>, Reference<C2>> Tree_t;
   return detail::RewriteBuild<Tree_t, detail::ProductReturn<C1, C2>>::make(
       Tree_t(detail::IdentityOf<A1>(a.expression().child()), Reference<C2>(b.derived())));
@@ -88,10 +92,10 @@ operator*(const ZAMExpr<UnaryNode<FnAdjoint, A1>, C1>& a, const ZAMExpr<T2, C2>&
 
 // a * adj(b')
 template <class T1, class C1, class A2, class C2>
-inline typename detail::RewriteBuild<
-    BinaryNode<OpMultiplyAdj, Reference<C1>, detail::IdentityOf<A2>>,
-    detail::ProductReturn<C1, C2>>::Expression_t
-operator*(const ZAMType<T1, C1>& a, const ZAMExpr<UnaryNode<FnAdjoint, A2>, C2>& b) {
+inline
+    typename detail::RewriteBuild<BinaryNode<OpMultiplyAdj, Reference<C1>, detail::IdentityOf<A2>>,
+                                  detail::ProductReturn<C1, C2>>::Expression_t
+    operator*(const ZAMType<T1, C1>& a, const ZAMExpr<UnaryNode<FnAdjoint, A2>, C2>& b) {
   typedef BinaryNode<OpMultiplyAdj, Reference<C1>, detail::IdentityOf<A2>> Tree_t;
   return detail::RewriteBuild<Tree_t, detail::ProductReturn<C1, C2>>::make(
       Tree_t(Reference<C1>(a.derived()), detail::IdentityOf<A2>(b.expression().child())));
@@ -118,44 +122,43 @@ operator*(const ZAMExpr<UnaryNode<FnAdjoint, A1>, C1>& a,
              detail::IdentityOf<A2>(b.expression().child())));
 }
 
-// ---- Products with gamma matrices ---------------------------------------------------------------------
+// ---- Products with gamma matrices
+// ---------------------------------------------------------------------
 template <int N, class T2, class C2>
-inline typename detail::BinaryBuild<OpGammaTypeMultiply, GammaType<N>,
-                                    ZAMType<T2, C2>>::Expression_t
-operator*(const GammaType<N>& g, const ZAMType<T2, C2>& b) {
+inline
+    typename detail::BinaryBuild<OpGammaTypeMultiply, GammaType<N>, ZAMType<T2, C2>>::Expression_t
+    operator*(const GammaType<N>& g, const ZAMType<T2, C2>& b) {
   return detail::BinaryBuild<OpGammaTypeMultiply, GammaType<N>, ZAMType<T2, C2>>::make(g, b);
 }
 template <int N, class T2, class C2>
-inline typename detail::BinaryBuild<OpGammaTypeMultiply, GammaType<N>,
-                                    ZAMExpr<T2, C2>>::Expression_t
-operator*(const GammaType<N>& g, const ZAMExpr<T2, C2>& b) {
+inline
+    typename detail::BinaryBuild<OpGammaTypeMultiply, GammaType<N>, ZAMExpr<T2, C2>>::Expression_t
+    operator*(const GammaType<N>& g, const ZAMExpr<T2, C2>& b) {
   return detail::BinaryBuild<OpGammaTypeMultiply, GammaType<N>, ZAMExpr<T2, C2>>::make(g, b);
 }
 template <int N, class T1, class C1>
-inline typename detail::BinaryBuild<OpMultiplyGammaType, ZAMType<T1, C1>,
-                                    GammaType<N>>::Expression_t
-operator*(const ZAMType<T1, C1>& a, const GammaType<N>& g) {
+inline
+    typename detail::BinaryBuild<OpMultiplyGammaType, ZAMType<T1, C1>, GammaType<N>>::Expression_t
+    operator*(const ZAMType<T1, C1>& a, const GammaType<N>& g) {
   return detail::BinaryBuild<OpMultiplyGammaType, ZAMType<T1, C1>, GammaType<N>>::make(a, g);
 }
 template <int N, class T1, class C1>
-inline typename detail::BinaryBuild<OpMultiplyGammaType, ZAMExpr<T1, C1>,
-                                    GammaType<N>>::Expression_t
-operator*(const ZAMExpr<T1, C1>& a, const GammaType<N>& g) {
+inline
+    typename detail::BinaryBuild<OpMultiplyGammaType, ZAMExpr<T1, C1>, GammaType<N>>::Expression_t
+    operator*(const ZAMExpr<T1, C1>& a, const GammaType<N>& g) {
   return detail::BinaryBuild<OpMultiplyGammaType, ZAMExpr<T1, C1>, GammaType<N>>::make(a, g);
 }
 template <int N, int m, class T2, class C2>
 inline typename detail::BinaryBuild<OpGammaConstMultiply, GammaConst<N, m>,
                                     ZAMType<T2, C2>>::Expression_t
 operator*(const GammaConst<N, m>& g, const ZAMType<T2, C2>& b) {
-  return detail::BinaryBuild<OpGammaConstMultiply, GammaConst<N, m>, ZAMType<T2, C2>>::make(g,
-                                                                                            b);
+  return detail::BinaryBuild<OpGammaConstMultiply, GammaConst<N, m>, ZAMType<T2, C2>>::make(g, b);
 }
 template <int N, int m, class T2, class C2>
 inline typename detail::BinaryBuild<OpGammaConstMultiply, GammaConst<N, m>,
                                     ZAMExpr<T2, C2>>::Expression_t
 operator*(const GammaConst<N, m>& g, const ZAMExpr<T2, C2>& b) {
-  return detail::BinaryBuild<OpGammaConstMultiply, GammaConst<N, m>, ZAMExpr<T2, C2>>::make(g,
-                                                                                            b);
+  return detail::BinaryBuild<OpGammaConstMultiply, GammaConst<N, m>, ZAMExpr<T2, C2>>::make(g, b);
 }
 
 }  // namespace ZAM

@@ -23,6 +23,16 @@
 // it for the three instances before anything else runs. An unattached
 // output stream writes nothing; an unattached input stream extracts
 // nothing and reports fail().
+//
+// One-value fields on an output stream (primary node only, no
+// communication):
+//   Real, RealF, Integer, Boolean  the word, as the operator of its type
+//                                  (15 digits, 7 digits, decimal, 1/0)
+//   Complex                        "( re , im )", each part as its word
+//   Seed                           the four limbs, lowest first, separated
+//                                  by one blank, and a line end
+// A one-value expression (e.g. sqrt(a)/b of Reals) is evaluated on every
+// node into a temporary of its result type, which is then printed.
 #ifndef ZAM_STDIO_H
 #define ZAM_STDIO_H
 
@@ -31,6 +41,21 @@
 #include <string>
 
 namespace ZAM {
+
+// The site levels and containers printed below (zam_types.h defines them;
+// whoever prints one has them).
+template <class T>
+class OScalar;
+template <class T>
+class PScalar;
+template <class T>
+class PSeed;
+template <class T>
+class RScalar;
+template <class T>
+class RComplex;
+template <class T, class C>
+class ZAMExpr;
 
 class StandardOutputStream {
  public:
@@ -114,6 +139,39 @@ class StandardInputStream {
   std::istream* is_ = nullptr;
   bool is_init_ = false;
 };
+
+// ---- One-value fields ------------------------------------------------------------------------
+
+template <class W>
+StandardOutputStream& operator<<(StandardOutputStream& s, const RScalar<W>& x) {
+  return s << x.elem();
+}
+
+template <class W>
+StandardOutputStream& operator<<(StandardOutputStream& s, const RComplex<W>& x) {
+  return s << "( " << x.real() << " , " << x.imag() << " )";
+}
+
+template <class T>
+StandardOutputStream& operator<<(StandardOutputStream& s, const PSeed<T>& x) {
+  return s << x.elem(0) << ' ' << x.elem(1) << ' ' << x.elem(2) << ' ' << x.elem(3) << std::endl;
+}
+
+template <class T>
+StandardOutputStream& operator<<(StandardOutputStream& s, const PScalar<T>& x) {
+  return s << x.elem();
+}
+
+template <class T>
+StandardOutputStream& operator<<(StandardOutputStream& s, const OScalar<T>& x) {
+  return s << x.elem();
+}
+
+template <class T, class S>
+StandardOutputStream& operator<<(StandardOutputStream& s, const ZAMExpr<T, OScalar<S>>& e) {
+  const OScalar<S> value(e);
+  return s << value;
+}
 
 }  // namespace ZAM
 

@@ -1,9 +1,11 @@
 // Arrays of numbers and truth values in XML.
 //
-// A multi1d of a word type is ONE element whose text holds all values
-// separated by single blanks, e.g. <nrow>4 4 4 8</nrow>; an empty array is
-// the element with empty text. Truth values are the digits 1 and 0;
-// doubles carry 15 significant digits, floats 7.
+// A multi1d of a word type, or of the one-value types that hold one word
+// (Real, RealF, Integer, Boolean), is ONE element whose text holds all
+// values separated by single blanks, e.g. <nrow>4 4 4 8</nrow>; an empty
+// array is the element with empty text. Truth values are the digits 1 and
+// 0; doubles (and Real) carry 15 significant digits, floats (and RealF) 7.
+// A one-value array reads and writes exactly like an array of its word.
 //
 // write(xml, name, a): the element `name` with the values of `a`; output on
 //   the primary node only, no communication.
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "zam_multi.h"
+#include "zam_outer.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"
 
@@ -44,6 +47,11 @@ void write(XMLWriter& xml, const std::string& s, const multi1d<long>& s1);
 void write(XMLWriter& xml, const std::string& s, const multi1d<unsigned long>& s1);
 void write(XMLWriter& xml, const std::string& s, const multi1d<float>& s1);
 void write(XMLWriter& xml, const std::string& s, const multi1d<double>& s1);
+// Boolean, Integer, RealF and Real.
+void write(XMLWriter& xml, const std::string& s, const multi1d<OScalar<SimpleSite<bool>>>& s1);
+void write(XMLWriter& xml, const std::string& s, const multi1d<OScalar<SimpleSite<int>>>& s1);
+void write(XMLWriter& xml, const std::string& s, const multi1d<OScalar<SimpleSite<float>>>& s1);
+void write(XMLWriter& xml, const std::string& s, const multi1d<OScalar<SimpleSite<double>>>& s1);
 
 void read(XMLReader& xml, const std::string& s, multi1d<bool>& input);
 void read(XMLReader& xml, const std::string& s, multi1d<short>& input);
@@ -54,6 +62,11 @@ void read(XMLReader& xml, const std::string& s, multi1d<long>& input);
 void read(XMLReader& xml, const std::string& s, multi1d<unsigned long>& input);
 void read(XMLReader& xml, const std::string& s, multi1d<float>& input);
 void read(XMLReader& xml, const std::string& s, multi1d<double>& input);
+// Boolean, Integer, RealF and Real.
+void read(XMLReader& xml, const std::string& s, multi1d<OScalar<SimpleSite<bool>>>& input);
+void read(XMLReader& xml, const std::string& s, multi1d<OScalar<SimpleSite<int>>>& input);
+void read(XMLReader& xml, const std::string& s, multi1d<OScalar<SimpleSite<float>>>& input);
+void read(XMLReader& xml, const std::string& s, multi1d<OScalar<SimpleSite<double>>>& input);
 
 }  // namespace ZAM
 

@@ -2,7 +2,7 @@
 // lattice fields.
 //
 // Every block is one heap allocation of n + 16 bytes and one entry
-// (aligned -> raw) in the_alignment_map; freeing looks the entry up and
+// (aligned -> raw) in alignmentMap(); freeing looks the entry up and
 // erases it. No pooling. Failures: see zam_allocator.h.
 #include "zam_allocator.h"
 
@@ -24,8 +24,14 @@ namespace {
 
 constexpr std::size_t kAlignment = 16;
 
-// Aligned block address -> raw address of the underlying allocation.
-std::map<unsigned char*, unsigned char*> the_alignment_map;
+// Aligned block address -> raw address of the underlying allocation. Made
+// on first use and never destroyed, like the allocator itself, so a field
+// that outlives main (a global, a singleton's member) can still be freed
+// during static destruction.
+std::map<unsigned char*, unsigned char*>& alignmentMap() {
+  static auto* map = new std::map<unsigned char*, unsigned char*>;
+  return *map;
+}
 
 }  // namespace
 
@@ -41,7 +47,7 @@ void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
   std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(raw) + (kAlignment - 1)) &
                      ~static_cast<std::uintptr_t>(kAlignment - 1);
   unsigned char* aligned = raw + (a - reinterpret_cast<std::uintptr_t>(raw));
-  if (!the_alignment_map.emplace(aligned, raw).second) {
+  if (!alignmentMap().emplace(aligned, raw).second) {
     ZARIR::cerr << "Failed to insert (unaligned,aligned) pair into map" << std::endl;
     ZAM_abort(1);
   }
@@ -49,20 +55,20 @@ void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
 }
 
 void ZAMDefaultAllocator::free(void* p) {
-  auto it = the_alignment_map.find(static_cast<unsigned char*>(p));
-  if (it == the_alignment_map.end()) {
+  auto it = alignmentMap().find(static_cast<unsigned char*>(p));
+  if (it == alignmentMap().end()) {
     ZARIR::cerr << "Pointer not found in map" << std::endl;
     ZAM_abort(1);
   }
   unsigned char* raw = it->second;
-  the_alignment_map.erase(it);
+  alignmentMap().erase(it);
   delete[] raw;
 }
 
 void ZAMDefaultAllocator::dump() {
   if (!Layout::primaryNode()) return;
   ZARIR::cout << "Dumping memory map" << std::endl;
-  for (const auto& entry : the_alignment_map)
+  for (const auto& entry : alignmentMap())
     std::printf("mem= 0x%" PRIxPTR "  unaligned= 0x%" PRIxPTR "\n",
                 reinterpret_cast<std::uintptr_t>(entry.first),
                 reinterpret_cast<std::uintptr_t>(entry.second));
@@ -72,7 +78,7 @@ void ZAMDefaultAllocator::dump() {
 void ZAMDefaultAllocator::pushFunc(const char*, int) {}
 void ZAMDefaultAllocator::popFunc() {}
 
-std::size_t ZAMDefaultAllocator::numBlocks() const { return the_alignment_map.size(); }
+std::size_t ZAMDefaultAllocator::numBlocks() const { return alignmentMap().size(); }
 
 void* allocateLatticeSites(std::size_t sites, std::size_t bytesPerSite,
                            const MemoryPoolHint& hint) {

@@ -1,4 +1,4 @@
-// Broadcasts, global sums and blocking messages between nodes.
+// Broadcasts, global sums, blocking messages and routing between nodes.
 #include "zam_internal.h"
 
 #include <cstdlib>
@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "dml.h"
 #include "kiv.h"
 #include "zam_init.h"
 #include "zam_layout.h"
@@ -96,6 +97,23 @@ void clearToSend(void* buffer, int nbytes, int node) {
   if (gridArch() || node == 0) return;
   if (Layout::primaryNode()) sendToWait(buffer, node, nbytes);
   if (Layout::nodeNumber() == node) recvFromWait(buffer, 0, nbytes);
+}
+
+void route(void* buffer, int from, int to, size_t nbytes) {
+  const int nodes = Layout::numNodes();
+  if (from < 0 || from >= nodes || to < 0 || to >= nodes)
+    ZAM_error_exit("route: node %d or %d outside the %d nodes of the job", from, to, nodes);
+  if (from == to) return;
+  // Every node enters DML_route_bytes for every piece: on a grid machine
+  // the nodes between the two ends relay the bytes.
+  char* p = static_cast<char*>(buffer);
+  const size_t chunk = static_cast<size_t>(std::numeric_limits<int>::max() / 2);
+  while (nbytes > 0) {
+    const size_t n = nbytes < chunk ? nbytes : chunk;
+    DML_route_bytes(p, static_cast<int>(n), from, to);
+    p += n;
+    nbytes -= n;
+  }
 }
 
 }  // namespace Internal

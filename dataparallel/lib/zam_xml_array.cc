@@ -3,7 +3,8 @@
 // Writing formats the text on the primary node only (the other nodes
 // write nothing anyway). Reading parses the broadcast text on every node
 // into a scratch vector first, so a malformed text leaves the array as it
-// was.
+// was. A one-value element (Real, ...) is formatted and extracted through
+// its word.
 #include "zam_xml_array.h"
 
 #include <climits>
@@ -11,10 +12,22 @@
 #include <vector>
 
 #include "zam_layout.h"
+#include "zam_xml_fields.h"
 
 namespace ZAM {
 
 namespace {
+
+// The text form of one array element: the word itself, or the word a
+// one-value container holds.
+template <typename T>
+const T& textWord(const T& v) {
+  return v;
+}
+template <typename W>
+const W& textWord(const OScalar<SimpleSite<W>>& v) {
+  return v.elem().elem().elem().elem();
+}
 
 // The values of `a` separated by single blanks; precision < 0 keeps the
 // stream default.
@@ -25,7 +38,7 @@ std::string formatValues(const multi1d<T>& a, int precision) {
   if (precision > 0) os.precision(precision);
   for (int i = 0; i < a.size(); ++i) {
     if (i > 0) os << ' ';
-    os << a[i];
+    os << textWord(a[i]);
   }
   return os.str();
 }
@@ -39,14 +52,15 @@ void writeFormatted(XMLWriter& xml, const std::string& s, const multi1d<T>& a, i
 }
 
 // float is written widened to double with 7 digits.
-void writeFloats(XMLWriter& xml, const std::string& s, const multi1d<float>& a) {
+template <typename T>
+void writeFloats(XMLWriter& xml, const std::string& s, const multi1d<T>& a) {
   std::string text;
   if (Layout::primaryNode()) {
     std::ostringstream os;
     os.precision(7);
     for (int i = 0; i < a.size(); ++i) {
       if (i > 0) os << ' ';
-      os << static_cast<double>(a[i]);
+      os << static_cast<double>(textWord(a[i]));
     }
     text = os.str();
   }
@@ -98,6 +112,10 @@ ZAM_XML_ARRAY_TYPE(long)
 ZAM_XML_ARRAY_TYPE(unsigned long)
 ZAM_XML_ARRAY_TYPE(float)
 ZAM_XML_ARRAY_TYPE(double)
+ZAM_XML_ARRAY_TYPE(Boolean)
+ZAM_XML_ARRAY_TYPE(Integer)
+ZAM_XML_ARRAY_TYPE(RealF)
+ZAM_XML_ARRAY_TYPE(Real)
 
 #undef ZAM_XML_ARRAY_TYPE
 
@@ -126,6 +144,18 @@ void write(XMLWriter& xml, const std::string& s, const multi1d<float>& s1) {
   writeFloats(xml, s, s1);
 }
 void write(XMLWriter& xml, const std::string& s, const multi1d<double>& s1) {
+  writeFormatted(xml, s, s1, 15);
+}
+void write(XMLWriter& xml, const std::string& s, const multi1d<Boolean>& s1) {
+  writeArrayPrimitive(xml, s, s1);
+}
+void write(XMLWriter& xml, const std::string& s, const multi1d<Integer>& s1) {
+  writeArrayPrimitive(xml, s, s1);
+}
+void write(XMLWriter& xml, const std::string& s, const multi1d<RealF>& s1) {
+  writeFloats(xml, s, s1);
+}
+void write(XMLWriter& xml, const std::string& s, const multi1d<Real>& s1) {
   writeFormatted(xml, s, s1, 15);
 }
 

@@ -3,7 +3,11 @@
 
 #include <ostream>
 
+#include "io/nersc_io.h"
+#include "io/vorn_gauge_io.h"
+#include "util/gauge/hotst.h"
 #include "util/gauge/unit_gauge.h"
+#include "util/gauge/weak_field.h"
 #include "zam_init.h"
 #include "zam_params.h"
 #include "zam_stdio.h"
@@ -55,24 +59,43 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
     unsupported();
 
   switch (cfg.cfg_type) {
+    case CFG_TYPE_NERSC:
+      // The record XML is the file's header record (group NERSC); the
+      // file XML stays unopened.
+      readArchiv(gauge_xml, u, cfg.cfg_file);
+      break;
+
+    case CFG_TYPE_TRELVO:
+    case CFG_TYPE_YONTVORN:
+      // A lattice record file: its file XML and its gauge record's XML.
+      readGauge(gauge_file_xml, gauge_xml, u, cfg.cfg_file, ZAM::ZAM_SERIAL);
+      break;
+
     case CFG_TYPE_UNIT:
       ZARIR::cout << "Starting up unit gauge (free) config" << std::endl;
       unitGauge(u);
       builtInDocuments(gauge_file_xml, gauge_xml, "unit");
       break;
 
+    case CFG_TYPE_DISORDERED:
+      ZARIR::cout << "Starting up disordered (random/hot) config" << std::endl;
+      HotSt(u);
+      builtInDocuments(gauge_file_xml, gauge_xml, "disordered");
+      break;
+
+    case CFG_TYPE_WEAK_FIELD:
+      ZARIR::cout << "Starting up a weak field config" << std::endl;
+      weakField(u);
+      builtInDocuments(gauge_file_xml, gauge_xml, "weak_field");
+      break;
+
     // The file readers and the other built-in starts join this dispatch as
     // they are built; until then their types end the run like an unknown
     // one.
     case CFG_TYPE_MILC:
-    case CFG_TYPE_NERSC:
-    case CFG_TYPE_TRELVO:
     case CFG_TYPE_YONT:
-    case CFG_TYPE_YONTVORN:
     case CFG_TYPE_KYU:
-    case CFG_TYPE_DISORDERED:
     case CFG_TYPE_CPPACS:
-    case CFG_TYPE_WEAK_FIELD:
     case CFG_TYPE_CLASSICAL_SF:
     default:
       unsupported();

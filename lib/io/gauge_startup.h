@@ -18,9 +18,19 @@
 //          UNIT prints "Starting up unit gauge (free) config" and sets every
 //          link to the unit matrix; its file XML is <gauge><id>0</id></gauge>
 //          and its record XML the empty element <unit/>.
+//          DISORDERED prints "Starting up disordered (random/hot) config" and
+//          makes independent random SU(3) links (HotSt); WEAK_FIELD prints
+//          "Starting up a weak field config" and makes links near a fixed
+//          SU(2) product (weakField). Both draw from the global generator,
+//          so the field does not depend on the node layout; their record XML
+//          is the empty element <disordered/> or <weak_field/>, their file
+//          XML as for UNIT.
+//          NERSC reads the NERSC archive file cfg_file (readArchiv, with its
+//          header checks); its record XML is the group NERSC holding the
+//          header, its file XML stays unopened.
 //          A type outside the CfgType values, and a type whose start is not
-//          part of this build (the file readers, the disordered, weak-field
-//          and Schroedinger-functional starts), print "gaugeStartup:
+//          part of this build (the other file readers and the
+//          Schroedinger-functional start), print "gaugeStartup:
 //          Configuration type is unsupported." on ZARIR::cerr and end the job
 //          with code 1; u is then sized but not filled.
 #ifndef VELTRA_GAUGE_STARTUP_H

@@ -40,7 +40,6 @@
 #include "handle.h"
 #include "init/veltra_init.h"
 #include "io/gauge_startup.h"
-#include "io/seed_io.h"
 #include "meas/glue/mesplq.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/inline_aggregate.h"

@@ -115,9 +115,8 @@ inline ::testing::AssertionResult allSites(const OLattice<T>& f, F expect) {
   for (int i = 0; i < sites(); ++i) {
     const T e = expect(i);
     if (!sameSite(f.elem(i), e))
-      return ::testing::AssertionFailure()
-             << "site " << i << " (global " << globalIndex(i) << ") differs by "
-             << siteDiff(f.elem(i), e);
+      return ::testing::AssertionFailure() << "site " << i << " (global " << globalIndex(i)
+                                           << ") differs by " << siteDiff(f.elem(i), e);
   }
   return ::testing::AssertionSuccess();
 }

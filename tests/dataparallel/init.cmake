@@ -50,3 +50,8 @@ veltra_add_run_test(zam_stopwatch_stop_unstarted COMMAND ${P} --stop-unstarted N
   STDERR "Attempting to stop a non running stopwatch in StopWatch::stop\\(\\)")
 veltra_add_run_test(zam_stopwatch_unstopped COMMAND ${P} --elapsed-unstopped NPROCS 1 EXIT 1
   STDERR "Either stopwatch not started, or not stopped")
+
+add_executable(global_field_probe ${CMAKE_CURRENT_LIST_DIR}/probes/global_field_probe.cc)
+target_link_libraries(global_field_probe PRIVATE zam)
+veltra_add_run_test(zam_global_field_outlives_main COMMAND $<TARGET_FILE:global_field_probe>
+  NPROCS 1 STDOUT "Finished lattice layout" NOT_STDERR "malloc|Pointer not found")

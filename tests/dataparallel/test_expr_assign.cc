@@ -41,7 +41,8 @@ site::Real<double> realSite(double d) {
   return r;
 }
 
-// ---- Whole fields ---------------------------------------------------------------------------------
+// ---- Whole fields
+// ---------------------------------------------------------------------------------
 TEST_F(ExprAssign, CompoundOperatorsEqualTheirPlainForms) {
   LatticeFermion a(psi), b(psi);
   a += chi;
@@ -150,7 +151,8 @@ TEST_F(ExprAssign, BooleanAndIntegerOperators) {
     e.elem().elem().elem() = bval(c.elem(i)) || bval(b.elem(i));
     return e;
   }));
-  for (int i = 0; i < sites(); ++i) ASSERT_LE(*reinterpret_cast<const unsigned char*>(&d.elem(i)), 1);
+  for (int i = 0; i < sites(); ++i)
+    ASSERT_LE(*reinterpret_cast<const unsigned char*>(&d.elem(i)), 1);
   // Arithmetic shift: -3 >> 1 is -2.
   LatticeInteger n(-3);
   Integer one(1);
@@ -175,22 +177,21 @@ TEST_F(ExprAssign, ProgramsMixedFormsOfCompoundAssignment) {
   }));
   LatticeReal r(x);
   r += pow(0.5 - x, 2.0);
+  volatile double exponent = 2.0;  // the library's pow, as at run time, not x * x
   EXPECT_TRUE(allSites(r, [&](int i) {
-    return realSite(re(x.elem(i)) + std::pow(0.5 - re(x.elem(i)), 2.0));
+    return realSite(re(x.elem(i)) + std::pow(0.5 - re(x.elem(i)), double(exponent)));
   }));
   LatticeReal t(x);
   t += ((x * a) * b) / 4.0;
-  EXPECT_TRUE(allSites(t, [&](int i) {
-    return realSite(re(x.elem(i)) + ((re(x.elem(i)) * 0.5) * 2.0) / 4.0);
-  }));
+  EXPECT_TRUE(allSites(
+      t, [&](int i) { return realSite(re(x.elem(i)) + ((re(x.elem(i)) * 0.5) * 2.0) / 4.0); }));
   LatticeFermion f(psi);
   f -= conj(cc) * chi;
   EXPECT_TRUE(allSites(f, [&](int i) {
     site::Fermion<double> e = psi.elem(i);
     const RComplex<double> w(0.5, -2.0);
     for (int s = 0; s < 4; ++s)
-      for (int col = 0; col < 3; ++col)
-        e.elem(s).elem(col) -= w * chi.elem(i).elem(s).elem(col);
+      for (int col = 0; col < 3; ++col) e.elem(s).elem(col) -= w * chi.elem(i).elem(s).elem(col);
     return e;
   }));
   // A boundary phase: links on the last slice times a complex, others 1.
@@ -227,7 +228,8 @@ TEST_F(ExprAssign, NamedAssign) {
   EXPECT_EQ(re(a.elem()), 5.0);
 }
 
-// ---- One-value containers ----------------------------------------------------------------------------
+// ---- One-value containers
+// ----------------------------------------------------------------------------
 TEST_F(ExprAssign, OneValueCompoundOperatorsComputeOnce) {
   Real a(1.5), b(0.25), c(-2.0);
   Real r(a);
@@ -253,7 +255,8 @@ TEST_F(ExprAssign, OneValueCompoundOperatorsComputeOnce) {
   EXPECT_EQ(re(m.elem()), 0.25 / 4.0);
 }
 
-// ---- Subset views ---------------------------------------------------------------------------------------
+// ---- Subset views
+// ---------------------------------------------------------------------------------------
 TEST_F(ExprAssign, ViewsChangeOnlyTheirSubset) {
   LatticeFermion f(psi);
   f[even] = chi;
@@ -287,7 +290,8 @@ TEST_F(ExprAssign, ViewsChangeOnlyTheirSubset) {
   }
 }
 
-// ---- Pokes ---------------------------------------------------------------------------------------------
+// ---- Pokes
+// ---------------------------------------------------------------------------------------------
 TEST_F(ExprAssign, ColourPokesWriteOneElement) {
   LatticeColorMatrix m(u);
   pokeColor(m, z, 1, 2);

@@ -149,9 +149,8 @@ static_assert(same<Cont<decltype(peekColor(op<LatticeColorVector>(), 1))>, LC>()
 static_assert(same<Cont<decltype(peekSpin(op<LP>(), 1, 2))>, LCM>(), "");
 static_assert(same<Cont<decltype(peekSpin(op<LatticeStaggeredPropagator>(), 0, 0))>, LCM>(), "");
 static_assert(same<Cont<decltype(peekSpin(op<LF>(), 3))>, LatticeColorVector>(), "");
-static_assert(same<Cont<decltype(peekSpin(op<LatticeStaggeredFermion>(), 0))>,
-                   LatticeColorVector>(),
-              "");
+static_assert(
+    same<Cont<decltype(peekSpin(op<LatticeStaggeredFermion>(), 0))>, LatticeColorVector>(), "");
 
 // Contractions and projections.
 static_assert(same<Cont<decltype(colorContract(op<LatticeColorVector>(), op<LatticeColorVector>(),
@@ -199,7 +198,8 @@ static_assert(!CanMultiply<LF, LCM>::value, "a fermion times a colour matrix");
 static_assert(!CanTrace<LF>::value, "the trace of a fermion");
 static_assert(!CanTrace<decltype(op<LCM>() * op<LF>())>::value, "the trace of u * psi");
 
-// ---- Node shapes: the general builders --------------------------------------------------------------
+// ---- Node shapes: the general builders
+// --------------------------------------------------------------
 static_assert(same<Tree<decltype(op<LF>() + op<LF>())>, BinaryNode<OpAdd, Ref<LF>, Ref<LF>>>(), "");
 static_assert(same<Tree<decltype(op<LCM>() * op<LCM>() + op<LCM>())>,
                    BinaryNode<OpAdd, BinaryNode<OpMultiply, Ref<LCM>, Ref<LCM>>, Ref<LCM>>>(),
@@ -216,14 +216,13 @@ static_assert(same<Tree<decltype(2.0 * op<LF>())>, BinaryNode<OpMultiply, RealLe
 static_assert(same<Tree<decltype(where(0, op<LR>(), op<LR>()))>,
                    TrinaryNode<FnWhere, IntLeaf, Ref<LR>, Ref<LR>>>(),
               "a number condition is a one-value leaf");
-static_assert(same<Tree<decltype(op<Gamma>() * op<LF>())>,
-                   BinaryNode<OpGammaTypeMultiply, Gamma, Ref<LF>>>(),
-              "");
+static_assert(
+    same<Tree<decltype(op<Gamma>() * op<LF>())>, BinaryNode<OpGammaTypeMultiply, Gamma, Ref<LF>>>(),
+    "");
 static_assert(same<Tree<decltype(op<GammaConst<4, 15>>() * op<LF>())>,
                    BinaryNode<OpGammaConstMultiply, GammaConst<4, 15>, Ref<LF>>>(),
               "");
-static_assert(same<Tree<decltype(peekSpin(op<LF>(), 1))>,
-                   UnaryNode<FnPeekSpinVector, Ref<LF>>>(),
+static_assert(same<Tree<decltype(peekSpin(op<LF>(), 1))>, UnaryNode<FnPeekSpinVector, Ref<LF>>>(),
               "");
 
 // ---- Rewrites -----------------------------------------------------------------------------------
@@ -252,13 +251,12 @@ static_assert(same<decltype(adj(op<LCM>()) * adj(op<LCM>())),
                    ZAMExpr<BinaryNode<OpAdjMultiplyAdj, Id<Ref<LCM>>, Id<Ref<LCM>>>, LCM>>(),
               "");
 // The benchmark's chain u1 * u2 * adj(u3) * adj(u4).
-static_assert(
-    same<Tree<decltype(op<LCM>() * op<LCM>() * adj(op<LCM>()) * adj(op<LCM>()))>,
-         BinaryNode<OpMultiplyAdj,
-                    BinaryNode<OpMultiplyAdj, BinaryNode<OpMultiply, Ref<LCM>, Ref<LCM>>,
-                               Id<Ref<LCM>>>,
-                    Id<Ref<LCM>>>>(),
-    "");
+static_assert(same<Tree<decltype(op<LCM>() * op<LCM>() * adj(op<LCM>()) * adj(op<LCM>()))>,
+                   BinaryNode<OpMultiplyAdj,
+                              BinaryNode<OpMultiplyAdj, BinaryNode<OpMultiply, Ref<LCM>, Ref<LCM>>,
+                                         Id<Ref<LCM>>>,
+                              Id<Ref<LCM>>>>(),
+              "");
 // 4. trace(adj(p) * q): the left child keeps its identity wrapper.
 static_assert(same<decltype(trace(adj(op<LP>()) * op<LP>())),
                    ZAMExpr<BinaryNode<FnLocalInnerProduct, Id<Ref<LP>>, Ref<LP>>, LC>>(),
@@ -279,9 +277,8 @@ static_assert(same<decltype(traceSpin(outerProduct(op<LF>(), op<LF>()))),
                    ZAMExpr<BinaryNode<FnTraceSpinOuterProduct, Ref<LF>, Ref<LF>>, LCM>>(),
               "");
 // 9. real(trace(x))
-static_assert(same<decltype(real(trace(op<LCM>()))),
-                   ZAMExpr<UnaryNode<FnRealTrace, Ref<LCM>>, LR>>(),
-              "");
+static_assert(
+    same<decltype(real(trace(op<LCM>()))), ZAMExpr<UnaryNode<FnRealTrace, Ref<LCM>>, LR>>(), "");
 // 10. real of a local inner product, made directly or by rule 4
 static_assert(same<decltype(real(localInnerProduct(op<LF>(), op<LF>()))),
                    ZAMExpr<BinaryNode<FnLocalInnerProductReal, Ref<LF>, Ref<LF>>, LR>>(),
@@ -297,32 +294,32 @@ static_assert(same<Tree<decltype(op<Gamma>() * adj(op<LP>()))>,
                    BinaryNode<OpGammaTypeMultiply, Gamma, UnaryNode<FnAdjoint, Ref<LP>>>>(),
               "");
 
-// ---- Not rewritten ---------------------------------------------------------------------------------
+// ---- Not rewritten
+// ---------------------------------------------------------------------------------
 static_assert(same<Tree<decltype(2.0 * adj(op<LC>()))>,
                    BinaryNode<OpMultiply, RealLeaf, UnaryNode<FnAdjoint, Ref<LC>>>>(),
               "a number times adj(z)");
 static_assert(same<Cont<decltype(2.0 * adj(op<LC>()))>, LC>(), "");
-static_assert(
-    same<Tree<decltype(trace(op<LCM>() * adj(op<LCM>())))>,
-         UnaryNode<FnTrace, BinaryNode<OpMultiplyAdj, Ref<LCM>, Id<Ref<LCM>>>>>(),
-    "trace(a * adj(b))");
+static_assert(same<Tree<decltype(trace(op<LCM>() * adj(op<LCM>())))>,
+                   UnaryNode<FnTrace, BinaryNode<OpMultiplyAdj, Ref<LCM>, Id<Ref<LCM>>>>>(),
+              "trace(a * adj(b))");
 static_assert(same<Tree<decltype(trace(op<Gamma>() * op<LP>()))>,
                    UnaryNode<FnTrace, BinaryNode<OpGammaTypeMultiply, Gamma, Ref<LP>>>>(),
               "trace of a gamma product");
 static_assert(same<Tree<decltype(real(trace(op<LCM>() * op<LCM>())))>,
                    UnaryNode<FnReal, BinaryNode<FnTraceMultiply, Ref<LCM>, Ref<LCM>>>>(),
               "real(trace(a * b))");
-static_assert(
-    same<Tree<decltype(traceColor(adj(op<LP>()) * op<LP>()))>,
-         UnaryNode<FnTraceColor, BinaryNode<OpAdjMultiply, Id<Ref<LP>>, Ref<LP>>>>(),
-    "traceColor(adj(a) * b)");
+static_assert(same<Tree<decltype(traceColor(adj(op<LP>()) * op<LP>()))>,
+                   UnaryNode<FnTraceColor, BinaryNode<OpAdjMultiply, Id<Ref<LP>>, Ref<LP>>>>(),
+              "traceColor(adj(a) * b)");
 static_assert(same<Tree<decltype(adj(op<LCM>()) * 2.0)>,
                    BinaryNode<OpMultiply, UnaryNode<FnAdjoint, Ref<LCM>>, RealLeaf>>(),
               "adj(a) times a number");
 
 class ExprBuild : public ::testing::Test {};
 
-// ---- Leaves at run time ---------------------------------------------------------------------------
+// ---- Leaves at run time
+// ---------------------------------------------------------------------------
 TEST_F(ExprBuild, FieldsAreReferencedNotCopied) {
   LF psi, chi;
   LCM u;

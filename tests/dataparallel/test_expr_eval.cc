@@ -6,9 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "expr_test_util.h"
+
+// Counts every heap allocation of the program while counting is on.
+namespace {
+bool counting = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (counting) ++allocations;
+  void* p = std::malloc(n == 0 ? 1 : n);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace ZAM;
 using namespace expr_test;
@@ -54,7 +74,8 @@ struct ShuffledSubset {
 
 bool inRange(const OrderedSubset& s, int i) { return i >= s.start() && i <= s.end(); }
 
-// ---- Forms 1 to 4 -----------------------------------------------------------------------------------
+// ---- Forms 1 to 4
+// -----------------------------------------------------------------------------------
 TEST_F(ExprEval, LatticeExpressionOverOrderedSubsetsChangesOnlyTheirSites) {
   const OrderedSubset* subsets[] = {&all, &even, &odd, &rb[0], &rb[1]};
   for (const OrderedSubset* s : subsets) {
@@ -62,9 +83,12 @@ TEST_F(ExprEval, LatticeExpressionOverOrderedSubsetsChangesOnlyTheirSites) {
     fill(d, 9);
     const LatticeFermion before(d);
     d[*s] = u * psi + chi;
-    EXPECT_TRUE(allSites(d, [&](int i) {
-      return inRange(*s, i) ? u.elem(i) * psi.elem(i) + chi.elem(i) : before.elem(i);
-    })) << "subset " << s->start() << ".." << s->end();
+    EXPECT_TRUE(allSites(d,
+                         [&](int i) {
+                           return inRange(*s, i) ? u.elem(i) * psi.elem(i) + chi.elem(i)
+                                                 : before.elem(i);
+                         }))
+        << "subset " << s->start() << ".." << s->end();
   }
   EXPECT_EQ(even.end() + 1, odd.start());
 }
@@ -131,7 +155,48 @@ TEST_F(ExprEval, EmptySubsetsTouchNothing) {
   EXPECT_TRUE(allSites(d, [&](int i) { return psi.elem(i); }));
 }
 
-// ---- Form 5 -----------------------------------------------------------------------------------------
+TEST_F(ExprEval, UnorderedSubsetWithTheDestinationAsOperand) {
+  ShuffledSubset sh;
+  LatticeFermion f(psi);
+  f[sh.s] = u * f;
+  EXPECT_TRUE(
+      allSites(f, [&](int i) { return sh.contains(i) ? u.elem(i) * psi.elem(i) : psi.elem(i); }));
+  LatticeColorMatrix w(u);
+  w[sh.s] = w * v;
+  EXPECT_TRUE(
+      allSites(w, [&](int i) { return sh.contains(i) ? u.elem(i) * v.elem(i) : u.elem(i); }));
+}
+
+// A statement makes one pass over its subset with no temporary field and no
+// heap allocation, whatever its form.
+TEST_F(ExprEval, StatementsAllocateNothing) {
+  LatticeFermion f;
+  LatticeColorMatrix m;
+  LatticeReal r;
+  LatticeComplex c;
+  Real a(0.5), s;
+  ShuffledSubset sh;
+  const std::size_t blocks = Allocator::theZAMAllocator::Instance().numBlocks();
+  counting = true;
+  f = a * psi + chi;
+  f = u * f;
+  f[even] = adj(u) * chi;
+  f[odd] += GammaConst<4, 15>() * (psi - chi);
+  m = u * v * adj(u) * adj(v);
+  m[sh.s] = adj(m);
+  r = real(trace(u * v));
+  r[sh.s] = a * a;
+  c = trace(adj(u) * v) + cmplx(x, y);
+  r *= where(k > 0, x, a);
+  pokeColor(m, c, 1, 2);
+  s = a * sqrt(a) + 1.0;
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(Allocator::theZAMAllocator::Instance().numBlocks(), blocks);
+}
+
+// ---- Form 5
+// -----------------------------------------------------------------------------------------
 TEST_F(ExprEval, OneValueDestinationIsComputedOnceWhateverTheSubset) {
   Real a(0.75), b(2.0), c(-1.5);
   Real r1, r2, r3;
@@ -162,7 +227,8 @@ TEST_F(ExprEval, OneValueTreeGivesTheSameValueUnderBothLeafTags) {
   EXPECT_TRUE(allSites(d, [&](int) { return once; }));
 }
 
-// ---- The destination as its own operand -----------------------------------------------------------------
+// ---- The destination as its own operand
+// -----------------------------------------------------------------
 TEST_F(ExprEval, DestinationReadsItsOldSiteValue) {
   LatticeColorMatrix a(u);
   a = a * v;
@@ -179,9 +245,8 @@ TEST_F(ExprEval, DestinationReadsItsOldSiteValue) {
   // Over a subset: x = u * x changes the subset only, each from its old value.
   LatticeFermion f(psi);
   f[even] = u * f;
-  EXPECT_TRUE(allSites(f, [&](int i) {
-    return inRange(even, i) ? u.elem(i) * psi.elem(i) : psi.elem(i);
-  }));
+  EXPECT_TRUE(
+      allSites(f, [&](int i) { return inRange(even, i) ? u.elem(i) * psi.elem(i) : psi.elem(i); }));
 }
 
 // A function returning a new field, as a shift does, enters a tree as a
@@ -204,7 +269,26 @@ TEST_F(ExprEval, TemporaryFieldIsAnOrdinaryLeaf) {
   }));
 }
 
-// ---- Conversions --------------------------------------------------------------------------------------------
+// A field assigned an expression holding a shift of itself gets values from
+// the field as it was before the statement, across node boundaries too.
+TEST_F(ExprEval, ShiftOfTheDestinationIsCompleteBeforeTheLoop) {
+  for (int mu = 0; mu < Nd; ++mu) {
+    LatticeInteger c = Layout::latticeCoordinate(mu);
+    LatticeInteger d = Layout::latticeCoordinate(mu);
+    d = d * 10 + shift(d, FORWARD, mu);
+    const int L = Layout::lattSize()[mu];
+    EXPECT_TRUE(allSites(d,
+                         [&](int i) {
+                           site::Integer e;
+                           ival(e) = ival(c.elem(i)) * 10 + (ival(c.elem(i)) + 1) % L;
+                           return e;
+                         }))
+        << "direction " << mu;
+  }
+}
+
+// ---- Conversions
+// --------------------------------------------------------------------------------------------
 TEST_F(ExprEval, IntegerExpressionIntoRealFieldIsExact) {
   LatticeReal r;
   r = k * j + 3;
@@ -271,7 +355,8 @@ TEST_F(ExprEval, IntegerIntoSeedIsSplitIntoLimbs) {
   }
 }
 
-// ---- Where an integer meets a real -------------------------------------------------------------------------
+// ---- Where an integer meets a real
+// -------------------------------------------------------------------------
 TEST_F(ExprEval, IntegerIsConvertedWhereItMeetsARealOperand) {
   // ((a * b) * x) * y: two reals, then each integer field in turn.
   Real a(0.1), b(0.7);
@@ -309,7 +394,8 @@ TEST_F(ExprEval, IntegerArithmeticStaysIntegerBelowTheNodeWhereItMeetsAReal) {
   }));
 }
 
-// ---- The walk ------------------------------------------------------------------------------------------------
+// ---- The walk
+// ------------------------------------------------------------------------------------------------
 TEST_F(ExprEval, WalkOfAFieldIsItsSiteAndIdentityCopiesIt) {
   for (int i = 0; i < sites(); ++i) {
     const site::Fermion<double>& s = forEach(psi, EvalLeaf1(i), OpCombine());
@@ -366,11 +452,13 @@ TEST_F(ExprEval, PeekSelectsTheComponentOfItsTag) {
   for (int s = 0; s < Ns; ++s) {
     LatticeColorVector c;
     c = peekSpin(psi, s);
-    EXPECT_TRUE(allSites(c, [&](int i) {
-      site::ColorVector<double> e;
-      e.elem() = psi.elem(i).elem(s);
-      return e;
-    })) << "spin " << s;
+    EXPECT_TRUE(allSites(c,
+                         [&](int i) {
+                           site::ColorVector<double> e;
+                           e.elem() = psi.elem(i).elem(s);
+                           return e;
+                         }))
+        << "spin " << s;
   }
 }
 

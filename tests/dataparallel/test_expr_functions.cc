@@ -65,13 +65,13 @@ template <class T, class F>
   return ::testing::AssertionSuccess();
 }
 
-// ---- Arithmetic, comparisons, logic ---------------------------------------------------------------
+// ---- Arithmetic, comparisons, logic
+// ---------------------------------------------------------------
 TEST_F(ExprFunctions, ArithmeticWithNumbersOnEitherSide) {
   LatticeReal r;
   r = 2.0 - x / 3.0 + 1.0 * y;
-  EXPECT_TRUE(allSites(r, [&](int i) {
-    return realSite((2.0 - re(x.elem(i)) / 3.0) + 1.0 * re(y.elem(i)));
-  }));
+  EXPECT_TRUE(allSites(
+      r, [&](int i) { return realSite((2.0 - re(x.elem(i)) / 3.0) + 1.0 * re(y.elem(i))); }));
   r = -x;
   EXPECT_TRUE(allSites(r, [&](int i) { return realSite(-re(x.elem(i))); }));
   LatticeComplex c;
@@ -79,9 +79,8 @@ TEST_F(ExprFunctions, ArithmeticWithNumbersOnEitherSide) {
   EXPECT_TRUE(allSites(c, [&](int i) { return x.elem(i) / z.elem(i); }));
   LatticeInteger m;
   m = (k + 20) % 7 - 3 * k;
-  EXPECT_TRUE(allSites(m, [&](int i) {
-    return intSite((ival(k.elem(i)) + 20) % 7 - 3 * ival(k.elem(i)));
-  }));
+  EXPECT_TRUE(allSites(
+      m, [&](int i) { return intSite((ival(k.elem(i)) + 20) % 7 - 3 * ival(k.elem(i))); }));
 }
 
 TEST_F(ExprFunctions, ComparisonsAndLogic) {
@@ -103,14 +102,13 @@ TEST_F(ExprFunctions, ComparisonsAndLogic) {
     EXPECT_TRUE(allSites(c.got, [&](int i) {
       return boolSite(c.expect(re(x.elem(i)), re(y.elem(i))));
     })) << c.name;
-  LatticeBoolean a = x < y, b = k > 0;
+  LatticeBoolean a = x<y, b = k> 0;
   LatticeBoolean both, one;
   both = a && b;
   one = a | (k == 3);
   EXPECT_TRUE(allSites(both, [&](int i) { return boolSite(bval(a.elem(i)) && bval(b.elem(i))); }));
-  EXPECT_TRUE(allSites(one, [&](int i) {
-    return boolSite(bval(a.elem(i)) || ival(k.elem(i)) == 3);
-  }));
+  EXPECT_TRUE(
+      allSites(one, [&](int i) { return boolSite(bval(a.elem(i)) || ival(k.elem(i)) == 3); }));
   LatticeInteger m;
   m = k & 5;
   EXPECT_TRUE(allSites(m, [&](int i) { return intSite(ival(k.elem(i)) & 5); }));
@@ -130,7 +128,8 @@ TEST_F(ExprFunctions, SeedOperations) {
   EXPECT_TRUE(allSites(w, [&](int i) { return s.elem(i) << intSite(4); }));
 }
 
-// ---- Products with adjoints and gamma matrices -------------------------------------------------------
+// ---- Products with adjoints and gamma matrices
+// -------------------------------------------------------
 TEST_F(ExprFunctions, AdjointProductsEqualTheUnrewrittenForms) {
   LatticeColorMatrix au, av;
   au = adj(u);  // the adjoints as fields: no rewrite can apply below
@@ -138,17 +137,21 @@ TEST_F(ExprFunctions, AdjointProductsEqualTheUnrewrittenForms) {
   const double tol = 1e-14;
   LatticeColorMatrix r;
   r = adj(u) * v;
-  EXPECT_TRUE(nearAllSites(r, [&](int i) { return au.elem(i) * v.elem(i); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      r, [&](int i) { return au.elem(i) * v.elem(i); }, tol));
   r = u * adj(v);
-  EXPECT_TRUE(nearAllSites(r, [&](int i) { return u.elem(i) * av.elem(i); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      r, [&](int i) { return u.elem(i) * av.elem(i); }, tol));
   r = adj(u) * adj(v);
-  EXPECT_TRUE(nearAllSites(r, [&](int i) { return au.elem(i) * av.elem(i); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      r, [&](int i) { return au.elem(i) * av.elem(i); }, tol));
   r = u * v * adj(u) * adj(v);
   EXPECT_TRUE(nearAllSites(
       r, [&](int i) { return ((u.elem(i) * v.elem(i)) * au.elem(i)) * av.elem(i); }, tol));
   LatticeFermion f;
   f = adj(u) * psi;
-  EXPECT_TRUE(nearAllSites(f, [&](int i) { return au.elem(i) * psi.elem(i); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      f, [&](int i) { return au.elem(i) * psi.elem(i); }, tol));
 }
 
 TEST_F(ExprFunctions, GammaProducts) {
@@ -180,7 +183,8 @@ TEST_F(ExprFunctions, GammaProducts) {
   EXPECT_TRUE(allSites(up, [&](int i) { return Gamma(6) * (u.elem(i) * one.elem()); }));
 }
 
-// ---- Adjoints, transposes, complex parts -------------------------------------------------------------------
+// ---- Adjoints, transposes, complex parts
+// -------------------------------------------------------------------
 TEST_F(ExprFunctions, ConjugatesTransposesAndParts) {
   LatticeColorMatrix r;
   r = conj(u);
@@ -221,22 +225,19 @@ TEST_F(ExprFunctions, ConjugatesTransposesAndParts) {
   EXPECT_TRUE(allSites(b, [&](int i) { return realSite(cval(z.elem(i)).imag() * 2.0); }));
   LatticeComplex c;
   c = cmplx(x, y * 2.0);
-  EXPECT_TRUE(allSites(c, [&](int i) {
-    return complexSite(re(x.elem(i)), re(y.elem(i)) * 2.0);
-  }));
+  EXPECT_TRUE(allSites(c, [&](int i) { return complexSite(re(x.elem(i)), re(y.elem(i)) * 2.0); }));
   c = cmplx(1.5, x);
   EXPECT_TRUE(allSites(c, [&](int i) { return complexSite(1.5, re(x.elem(i))); }));
   c = timesI(z);
-  EXPECT_TRUE(allSites(c, [&](int i) {
-    return complexSite(-cval(z.elem(i)).imag(), cval(z.elem(i)).real());
-  }));
+  EXPECT_TRUE(allSites(
+      c, [&](int i) { return complexSite(-cval(z.elem(i)).imag(), cval(z.elem(i)).real()); }));
   c = timesMinusI(z);
-  EXPECT_TRUE(allSites(c, [&](int i) {
-    return complexSite(cval(z.elem(i)).imag(), -cval(z.elem(i)).real());
-  }));
+  EXPECT_TRUE(allSites(
+      c, [&](int i) { return complexSite(cval(z.elem(i)).imag(), -cval(z.elem(i)).real()); }));
 }
 
-// ---- Traces ---------------------------------------------------------------------------------------------
+// ---- Traces
+// ---------------------------------------------------------------------------------------------
 TEST_F(ExprFunctions, Traces) {
   LatticeComplex t;
   t = trace(u);
@@ -255,8 +256,10 @@ TEST_F(ExprFunctions, Traces) {
   LatticeComplex t1, t2;
   t1 = trace(tc);
   t2 = trace(ts);
-  EXPECT_TRUE(nearAllSites(t1, [&](int i) { return tp.elem(i); }, 1e-14));
-  EXPECT_TRUE(nearAllSites(t2, [&](int i) { return tp.elem(i); }, 1e-14));
+  EXPECT_TRUE(nearAllSites(
+      t1, [&](int i) { return tp.elem(i); }, 1e-14));
+  EXPECT_TRUE(nearAllSites(
+      t2, [&](int i) { return tp.elem(i); }, 1e-14));
   EXPECT_TRUE(allSites(ts, [&](int i) {
     site::ColorMatrix<double> e;
     e.elem() = p.elem(i).elem(0, 0);
@@ -271,25 +274,30 @@ TEST_F(ExprFunctions, TracesOfProductsEqualTracesOfTheProducts) {
   uv = u * v;
   LatticeComplex a;
   a = trace(u * v);
-  EXPECT_TRUE(nearAllSites(a, [&](int i) { return trace(uv.elem(i)); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      a, [&](int i) { return trace(uv.elem(i)); }, tol));
   LatticeReal r, rr;
   r = real(trace(u * v));
-  EXPECT_TRUE(nearAllSites(r, [&](int i) { return real(trace(uv.elem(i))); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      r, [&](int i) { return real(trace(uv.elem(i))); }, tol));
   rr = real(trace(u));
   EXPECT_TRUE(allSites(rr, [&](int i) { return real(trace(u.elem(i))); }));
   LatticePropagator pq;
   pq = p * q;
   LatticeSpinMatrix sc;
   sc = traceColor(p * q);
-  EXPECT_TRUE(nearAllSites(sc, [&](int i) { return traceColor(pq.elem(i)); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      sc, [&](int i) { return traceColor(pq.elem(i)); }, tol));
   LatticeColorMatrix ss;
   ss = traceSpin(p * q);
-  EXPECT_TRUE(nearAllSites(ss, [&](int i) { return traceSpin(pq.elem(i)); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      ss, [&](int i) { return traceSpin(pq.elem(i)); }, tol));
   LatticePropagator op;
   op = outerProduct(psi, chi);
   LatticeColorMatrix so;
   so = traceSpin(outerProduct(psi, chi));
-  EXPECT_TRUE(nearAllSites(so, [&](int i) { return traceSpin(op.elem(i)); }, tol));
+  EXPECT_TRUE(nearAllSites(
+      so, [&](int i) { return traceSpin(op.elem(i)); }, tol));
   // Element (i, j) of the outer product: a[s][i] conj(b[t][j]).
   for (int i = 0; i < sites(); ++i) {
     const RComplex<double>& a0 = psi.elem(i).elem(1).elem(2);
@@ -300,27 +308,34 @@ TEST_F(ExprFunctions, TracesOfProductsEqualTracesOfTheProducts) {
   }
 }
 
-// ---- Norms and inner products ---------------------------------------------------------------------------
+// ---- Norms and inner products
+// ---------------------------------------------------------------------------
 TEST_F(ExprFunctions, LocalNormsAndInnerProducts) {
   LatticeReal n;
   n = localNorm2(psi);
-  EXPECT_TRUE(nearAllSites(n, [&](int i) {
-    double s = 0;
-    for (int w = 0; w < 24; ++w) s += words(psi.elem(i))[w] * words(psi.elem(i))[w];
-    return realSite(s);
-  }, 1e-14));
+  EXPECT_TRUE(nearAllSites(
+      n,
+      [&](int i) {
+        double s = 0;
+        for (int w = 0; w < 24; ++w) s += words(psi.elem(i))[w] * words(psi.elem(i))[w];
+        return realSite(s);
+      },
+      1e-14));
   LatticeComplex ip;
   ip = localInnerProduct(psi, chi);
-  EXPECT_TRUE(nearAllSites(ip, [&](int i) {
-    double a = 0, b = 0;
-    for (int w = 0; w < 24; w += 2) {
-      const double xr = words(psi.elem(i))[w], xi = words(psi.elem(i))[w + 1];
-      const double yr = words(chi.elem(i))[w], yi = words(chi.elem(i))[w + 1];
-      a += xr * yr + xi * yi;
-      b += xr * yi - xi * yr;
-    }
-    return complexSite(a, b);
-  }, 1e-14));
+  EXPECT_TRUE(nearAllSites(
+      ip,
+      [&](int i) {
+        double a = 0, b = 0;
+        for (int w = 0; w < 24; w += 2) {
+          const double xr = words(psi.elem(i))[w], xi = words(psi.elem(i))[w + 1];
+          const double yr = words(chi.elem(i))[w], yi = words(chi.elem(i))[w + 1];
+          a += xr * yr + xi * yi;
+          b += xr * yi - xi * yr;
+        }
+        return complexSite(a, b);
+      },
+      1e-14));
   // trace(adj(p) * q) is the local inner product, its real part the real one.
   LatticeComplex t, l;
   t = trace(adj(p) * q);
@@ -330,7 +345,8 @@ TEST_F(ExprFunctions, LocalNormsAndInnerProducts) {
   apq = adj(p) * q;
   LatticeComplex direct;
   direct = trace(apq);  // the trace of the product formed first
-  EXPECT_TRUE(nearAllSites(t, [&](int i) { return direct.elem(i); }, 1e-13));
+  EXPECT_TRUE(nearAllSites(
+      t, [&](int i) { return direct.elem(i); }, 1e-13));
   LatticeReal rt, lr;
   rt = real(trace(adj(p) * q));
   lr = localInnerProductReal(p, q);
@@ -340,7 +356,8 @@ TEST_F(ExprFunctions, LocalNormsAndInnerProducts) {
   EXPECT_TRUE(allSites(rl, [&](int i) { return realSite(cval(ip.elem(i)).real()); }));
 }
 
-// ---- Mathematical functions ------------------------------------------------------------------------------
+// ---- Mathematical functions
+// ------------------------------------------------------------------------------
 TEST_F(ExprFunctions, MathematicalFunctions) {
   struct Case {
     const char* name;
@@ -363,15 +380,15 @@ TEST_F(ExprFunctions, MathematicalFunctions) {
     EXPECT_TRUE(allSites(c.got, [&](int i) { return realSite(c.f(re(x.elem(i)))); })) << c.name;
   LatticeReal t;
   t = atan2(x * 1.0, y + 0.0);
-  EXPECT_TRUE(allSites(t, [&](int i) {
-    return realSite(std::atan2(re(x.elem(i)), re(y.elem(i))));
-  }));
+  EXPECT_TRUE(
+      allSites(t, [&](int i) { return realSite(std::atan2(re(x.elem(i)), re(y.elem(i)))); }));
   Real r(2.0);
   Real s = sqrt(r) * pow(r, 3.0);
   EXPECT_EQ(re(s.elem()), std::sqrt(2.0) * std::pow(2.0, 3.0));
 }
 
-// ---- Components, contractions, projections ---------------------------------------------------------------
+// ---- Components, contractions, projections
+// ---------------------------------------------------------------
 TEST_F(ExprFunctions, Peeks) {
   LatticeComplex e;
   e = peekColor(u, 1, 2);
@@ -420,16 +437,14 @@ TEST_F(ExprFunctions, ColourContractions) {
   c = colorContract(one, one, one);
   EXPECT_TRUE(allSites(c, [&](int) { return complexSite(6.0, 0.0); }));
   c = colorContract(u * 1.0, v * 1.0, u + v);
-  EXPECT_TRUE(allSites(c, [&](int i) {
-    return colorContract(u.elem(i), v.elem(i), u.elem(i) + v.elem(i));
-  }));
+  EXPECT_TRUE(allSites(
+      c, [&](int i) { return colorContract(u.elem(i), v.elem(i), u.elem(i) + v.elem(i)); }));
   LatticePropagator r;
   r = quarkContract12(p, q);
   EXPECT_TRUE(allSites(r, [&](int i) { return quarkContract12(p.elem(i), q.elem(i)); }));
   r = quarkContract13(p, q * 2.0);
-  EXPECT_TRUE(allSites(r, [&](int i) {
-    return quarkContract13(p.elem(i), q.elem(i) * realSite(2.0));
-  }));
+  EXPECT_TRUE(
+      allSites(r, [&](int i) { return quarkContract13(p.elem(i), q.elem(i) * realSite(2.0)); }));
   r = quarkContract14(p, q);
   EXPECT_TRUE(allSites(r, [&](int i) { return quarkContract14(p.elem(i), q.elem(i)); }));
   r = quarkContract24(q, p);

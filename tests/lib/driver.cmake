@@ -1,4 +1,4 @@
-# The driver's library parts: gauge observables, seed and Cfg groups, the
+# The driver's library parts: gauge observables, the Cfg group, the
 # unit start, program information, file names, the default gauge field, the
 # measurement reader and the PLAQUETTE and POLYAKOV_LOOP measurements.
 veltra_add_gtest(test_lib_driver

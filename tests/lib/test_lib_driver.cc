@@ -1,6 +1,6 @@
 // The driver's library parts on a 4^3 x 8 lattice, on 1 and 4 processes:
 // the gauge observables against fields whose values are known in closed
-// form, the seed and Cfg groups, the unit start, program information, the
+// form, the Cfg group, the unit start, program information, the
 // default gauge field, the measurement reader and the PLAQUETTE and
 // POLYAKOV_LOOP measurements. Every value is compared with an exact or
 // closed-form number, so the 1- and 4-process runs check the same thing.
@@ -17,7 +17,6 @@
 #include "handle.h"
 #include "init/veltra_init.h"
 #include "io/gauge_startup.h"
-#include "io/seed_io.h"
 #include "meas/glue/mesplq.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/glue/inline_plaquette.h"
@@ -284,65 +283,7 @@ TEST(MesPlq, XmlBlockHoldsTheValuesInOrder) {
   EXPECT_EQ(r.count("/Observables/pollp/elem"), 4);
 }
 
-// ---- Seed and Cfg groups -------------------------------------------------------
-
-namespace {
-std::string seedDoc(const std::string& elems) {
-  return "<veltra><RNG><Seed>" + elems + "</Seed></RNG></veltra>";
-}
-int limb(const ZAM::Seed& s, int i) { return s.elem().elem().elem(i).elem(); }
-}  // namespace
-
-TEST(SeedXml, WriteThenReadGivesTheFourLimbs) {
-  ZAM::Seed s;
-  s = 11;
-  s.elem().elem().elem(1).elem() = 4095;
-  s.elem().elem().elem(3).elem() = 2047;
-  XMLBufferWriter out;
-  ZAM::write(out, "RNG", s);
-  XMLReader r(out);
-  EXPECT_EQ(r.count("/RNG/Seed/elem"), 4);
-  ZAM::Seed back;
-  back = 1;
-  ZAM::read(r, "/RNG", back);
-  EXPECT_EQ(limb(back, 0), 11);
-  EXPECT_EQ(limb(back, 1), 4095);
-  EXPECT_EQ(limb(back, 2), 0);
-  EXPECT_EQ(limb(back, 3), 2047);
-}
-
-TEST(SeedXml, BadSeedsAreInputErrorsThatNameTheElement) {
-  struct Case {
-    const char* elems;
-    const char* message;
-  } cases[] = {
-      {"<elem>1</elem><elem>2</elem><elem>3</elem>", "has 3 elem entries; a seed has exactly 4"},
-      {"", "has 0 elem entries"},
-      {"<elem>1</elem><elem>2</elem><elem>3</elem><elem>4</elem><elem>5</elem>",
-       "has 5 elem entries"},
-      {"<elem>4096</elem><elem>0</elem><elem>0</elem><elem>0</elem>",
-       "elem[1] = 4096 lies outside 0..4095"},
-      {"<elem>1</elem><elem>0</elem><elem>0</elem><elem>2048</elem>",
-       "elem[4] = 2048 lies outside 0..2047"},
-      {"<elem>1</elem><elem>-1</elem><elem>0</elem><elem>0</elem>", "elem[2] = -1 lies outside"},
-      {"<elem>0</elem><elem>0</elem><elem>0</elem><elem>0</elem>", "all four limbs are 0"},
-      {"<elem>1</elem><elem>x</elem><elem>0</elem><elem>0</elem>",
-       "Failed to match element 1 of array"},
-  };
-  for (const Case& c : cases) {
-    XMLReader r;
-    openText(r, seedDoc(c.elems));
-    ZAM::Seed s;
-    s = 7;
-    const std::string got = xml_test::outcome([&] {
-      ZAM::read(r, "/veltra/RNG", s);
-      return std::string("read");
-    });
-    EXPECT_NE(got.find(c.message), std::string::npos) << c.elems << " -> " << got;
-    EXPECT_EQ(got.rfind("S:", 0), 0u) << got;
-    EXPECT_EQ(limb(s, 0), 7) << "a refused seed leaves the target unchanged";
-  }
-}
+// ---- Cfg group ------------------------------------------------------------------
 
 TEST(CfgGroup, ReadWriteAndUnknownType) {
   XMLReader r;

@@ -148,7 +148,7 @@ veltra_add_run_test(veltra_unknown_cfg_type
   NOT_STDOUT "Lattice initialized")
 # A type whose start is not part of this build ends the run cleanly.
 veltra_add_run_test(veltra_unbuilt_cfg_type
-  COMMAND ${VELTRA} -i ${IN}/unbuilt_cfg_type.ini.xml -o err_nersc.out.xml NPROCS 2 EXIT 1
+  COMMAND ${VELTRA} -i ${IN}/unbuilt_cfg_type.ini.xml -o err_unbuilt.out.xml NPROCS 2 EXIT 1
   WORKDIR ${RUNS} STDOUT "Attempt to read gauge field\n"
   STDERR "gaugeStartup: Configuration type is unsupported.\n"
   NOT_STDOUT "Gauge field successfully read")

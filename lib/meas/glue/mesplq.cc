@@ -59,13 +59,6 @@ ZAM::Complex makeComplex(double re, double im) {
 double realPart(const ZAM::Complex& c) { return c.elem().elem().elem().real(); }
 double imagPart(const ZAM::Complex& c) { return c.elem().elem().elem().imag(); }
 
-void writeComplex(ZAM::XMLWriter& xml, const std::string& name, const ZAM::Complex& c) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "re", realPart(c));
-  ZAM::write(xml, "im", imagPart(c));
-  ZAM::pop(xml);
-}
-
 void MesPlq(const multi1d<LatticeColorMatrix>& u, multi2d<double>& plane_plaq, double& link) {
   plane_plaq.resize(Nd, Nd);
   for (int mu = 0; mu < Nd; ++mu) plane_plaq[mu][mu] = 0.0;
@@ -143,7 +136,7 @@ void MesPlq(ZAM::XMLWriter& xml, const std::string& xml_group,
   ZAM::write(xml, "plane_23_plaq", plane_plaq[2][3]);
   ZAM::write(xml, "link", link);
   ZAM::push(xml, "pollp");
-  for (int mu = 0; mu < pollp.size(); ++mu) writeComplex(xml, "elem", pollp[mu]);
+  for (int mu = 0; mu < pollp.size(); ++mu) ZAM::write(xml, "elem", pollp[mu]);
   ZAM::pop(xml);
   ZAM::pop(xml);
 }

@@ -53,8 +53,6 @@ void MesPlq(ZAM::XMLWriter& xml, const std::string& xml_group,
 void polylp(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, ZAM::Complex& poly_loop, int mu);
 void polylp(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, ZAM::multi1d<ZAM::Complex>& poly_loop);
 
-// Writes the group `name` holding re and im of c.
-void writeComplex(ZAM::XMLWriter& xml, const std::string& name, const ZAM::Complex& c);
 // A one-value complex number from its two parts, and the parts back.
 ZAM::Complex makeComplex(double re, double im);
 double realPart(const ZAM::Complex& c);

@@ -10,6 +10,7 @@
 #include "zam_multi.h"
 #include "zam_stdio.h"
 #include "zam_types.h"
+#include "zam_xmlio.h"
 
 namespace Veltra {
 
@@ -82,7 +83,7 @@ void InlinePolyakovLoop::operator()(unsigned long update_no, ZAM::XMLWriter& xml
   ZAM::push(xml_out, "PolyakovLoop");
   ZAM::write(xml_out, "update_no", update_no);
   ZAM::push(xml_out, "poly_loop");
-  for (int mu = 0; mu < poly_loop.size(); ++mu) writeComplex(xml_out, "elem", poly_loop[mu]);
+  for (int mu = 0; mu < poly_loop.size(); ++mu) ZAM::write(xml_out, "elem", poly_loop[mu]);
   ZAM::pop(xml_out);
   ZAM::pop(xml_out);
 }

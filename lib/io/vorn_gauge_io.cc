@@ -1,0 +1,45 @@
+// Gauge fields as lattice record files (see vorn_gauge_io.h). The field is
+// read straight into double precision: the file reader converts a
+// single-precision record up and copies a double-precision one unchanged,
+// so a double file loses nothing on the way in.
+#include "io/vorn_gauge_io.h"
+
+#include <ostream>
+
+#include "zam_init.h"
+#include "zam_stdio.h"
+
+namespace Veltra {
+
+void readGauge(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml,
+               ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const std::string& file,
+               ZAM::ZAM_serialparallel_t serpar) {
+  ZAM::ZAMFileReader reader(file_xml, file, serpar);
+  ZAM::read(reader, record_xml, u);
+  if (reader.bad()) {
+    ZARIR::cerr << "readGauge" << ": error reading file " << file << std::endl;
+    ZAM::ZAM_abort(1);
+  }
+  ZAM::close(reader);
+}
+
+void writeGauge(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml,
+                const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const std::string& file,
+                ZAM::ZAM_volfmt_t volfmt, ZAM::ZAM_serialparallel_t serpar) {
+  ZAM::ZAMFileWriter writer(file_xml, file, volfmt, serpar, ZAM::ZAM_TRUNCATE);
+  if (writer.bad()) {
+    ZARIR::cerr << "writeGauge" << ": error writing file " << file << std::endl;
+    ZAM::ZAM_abort(1);
+  }
+  ZAM::multi1d<ZAM::LatticeColorMatrixF> u_f(u.size());
+  for (int mu = 0; mu < u.size(); ++mu) u_f[mu] = u[mu];
+  ZAM::write(writer, record_xml, u_f);
+  // A record the file writer refused leaves a file without the field.
+  if (writer.bad()) {
+    ZARIR::cerr << "writeGauge" << ": error writing file " << file << std::endl;
+    ZAM::ZAM_abort(1);
+  }
+  ZAM::close(writer);
+}
+
+}  // namespace Veltra

@@ -1,0 +1,259 @@
+// Helpers of the gauge-utility tests: a lattice made once, fields filled
+// from the global site number (so every node count sees the same field),
+// plain 3x3 matrix algebra in long double independent of the code under
+// test, and a reference exponential.
+#ifndef VELTRA_TESTS_GAUGE_TEST_UTIL_H
+#define VELTRA_TESTS_GAUGE_TEST_UTIL_H
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "zam.h"
+#include "zam_internal.h"
+
+namespace gaugetest {
+
+typedef std::complex<long double> Cx;
+
+struct M3 {
+  Cx a[3][3];
+  Cx& operator()(int i, int j) { return a[i][j]; }
+  const Cx& operator()(int i, int j) const { return a[i][j]; }
+};
+
+inline M3 zeroM() {
+  M3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r(i, j) = 0;
+  return r;
+}
+inline M3 unitM() {
+  M3 r = zeroM();
+  for (int i = 0; i < 3; ++i) r(i, i) = 1;
+  return r;
+}
+inline M3 operator*(const M3& x, const M3& y) {
+  M3 r = zeroM();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) r(i, j) += x(i, k) * y(k, j);
+  return r;
+}
+inline M3 operator+(const M3& x, const M3& y) {
+  M3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r(i, j) = x(i, j) + y(i, j);
+  return r;
+}
+inline M3 operator-(const M3& x, const M3& y) {
+  M3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r(i, j) = x(i, j) - y(i, j);
+  return r;
+}
+inline M3 operator*(Cx s, const M3& x) {
+  M3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r(i, j) = s * x(i, j);
+  return r;
+}
+inline M3 dag(const M3& x) {
+  M3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r(i, j) = std::conj(x(j, i));
+  return r;
+}
+inline Cx tr(const M3& x) { return x(0, 0) + x(1, 1) + x(2, 2); }
+inline Cx det(const M3& m) {
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+         m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+         m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+// The larger of two deviations; not a number if either is not.
+inline long double worse(long double a, long double b) {
+  if (std::isnan(a) || std::isnan(b)) return NAN;
+  return std::max(a, b);
+}
+// Largest modulus of an element (not a number if an element is not).
+inline long double maxAbs(const M3& x) {
+  long double m = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m = worse(m, std::abs(x(i, j)));
+  return m;
+}
+inline long double dist(const M3& x, const M3& y) { return maxAbs(x - y); }
+// |U^+ U - 1| and |det U - 1|, the larger.
+inline long double su3Deviation(const M3& u) {
+  return worse(dist(dag(u) * u, unitM()), std::abs(det(u) - Cx(1)));
+}
+
+typedef ZAM::PColorMatrix<ZAM::RComplex<double>, 3> SiteM;
+inline M3 fromSite(const SiteM& s) {
+  M3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r(i, j) = Cx(s.elem(i, j).real(), s.elem(i, j).imag());
+  return r;
+}
+inline void toSite(const M3& m, SiteM& s) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      s.elem(i, j) = ZAM::RComplex<double>(double(m(i, j).real()), double(m(i, j).imag()));
+}
+// The matrix at on-node site i of a colour-matrix field.
+inline M3 at(const ZAM::LatticeColorMatrix& f, int i) { return fromSite(f.elem(i).elem()); }
+inline void put(ZAM::LatticeColorMatrix& f, int i, const M3& m) { toSite(m, f.elem(i).elem()); }
+
+// exp(A) by scaling and squaring a 30-term Taylor series in long double.
+inline M3 refExp(const M3& A) {
+  long double n = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) n += std::norm(A(i, j));
+  n = std::sqrt(n);
+  int s = 0;
+  while (n > 0.125L) {
+    n /= 2;
+    ++s;
+  }
+  const M3 B = Cx(std::ldexp(1.0L, -s)) * A;
+  M3 r = unitM(), term = unitM();
+  for (int k = 1; k <= 30; ++k) {
+    term = Cx(1.0L / k) * (term * B);
+    r = r + term;
+  }
+  for (int k = 0; k < s; ++k) r = r * r;
+  return r;
+}
+
+// The truncated series sum over k = 0..12 of A^k / k!, in long double.
+inline M3 refSeries12(const M3& A) {
+  M3 r = unitM(), term = unitM();
+  for (int k = 1; k <= 12; ++k) {
+    term = Cx(1.0L / k) * (term * A);
+    r = r + term;
+  }
+  return r;
+}
+
+// A random unitary matrix (Gram-Schmidt of gaussian columns) and a random
+// SU(3) matrix (its determinant phase removed).
+inline M3 randomUnitary(std::mt19937_64& g) {
+  std::normal_distribution<double> n(0.0, 1.0);
+  M3 m;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m(i, j) = Cx(n(g), n(g));
+  for (int j = 0; j < 3; ++j) {
+    for (int k = 0; k < j; ++k) {
+      Cx o = 0;
+      for (int i = 0; i < 3; ++i) o += std::conj(m(i, k)) * m(i, j);
+      for (int i = 0; i < 3; ++i) m(i, j) -= o * m(i, k);
+    }
+    long double nn = 0;
+    for (int i = 0; i < 3; ++i) nn += std::norm(m(i, j));
+    nn = std::sqrt(nn);
+    for (int i = 0; i < 3; ++i) m(i, j) /= nn;
+  }
+  return m;
+}
+inline M3 randomSU3(std::mt19937_64& g) {
+  M3 m = randomUnitary(g);
+  const Cx d = det(m);
+  const Cx f = std::pow(d, Cx(-1.0L / 3.0L));
+  return f * m;
+}
+// A random general complex matrix with gaussian elements of width w.
+inline M3 randomMatrix(std::mt19937_64& g, double w = 1.0) {
+  std::normal_distribution<double> n(0.0, w);
+  M3 m;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m(i, j) = Cx(n(g), n(g));
+  return m;
+}
+// The traceless hermitian V diag(l0, l1, -l0-l1) V^+.
+inline M3 hermitianWithEigenvalues(const M3& V, long double l0, long double l1) {
+  M3 d = zeroM();
+  d(0, 0) = l0;
+  d(1, 1) = l1;
+  d(2, 2) = -l0 - l1;
+  return V * d * dag(V);
+}
+
+// ---- Lattice -------------------------------------------------------------------------
+inline void ensureLayout(int n0 = 4, int n1 = 4, int n2 = 4, int n3 = 4) {
+  static bool made = false;
+  if (made) return;
+  ZAM::multi1d<int> nrow(4);
+  nrow[0] = n0;
+  nrow[1] = n1;
+  nrow[2] = n2;
+  nrow[3] = n3;
+  ZAM::Layout::setLattSize(nrow);
+  ZAM::Layout::create();
+  made = true;
+}
+
+// A base of test fixtures with field members: the lattice exists before
+// the members are made.
+struct LayoutReady {
+  LayoutReady() { ensureLayout(); }
+};
+
+// Global lexicographic number of on-node site i.
+inline int lexIndex(int i) {
+  int x[4];
+  ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  return x[0] + L[0] * (x[1] + L[1] * (x[2] + L[2] * x[3]));
+}
+
+// A field whose value at each site is f(generator seeded by seed and the
+// site's global number): the same field on any node layout.
+inline ZAM::LatticeColorMatrix fieldFrom(unsigned seed,
+                                         const std::function<M3(std::mt19937_64&)>& f) {
+  ZAM::LatticeColorMatrix u;
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    std::mt19937_64 g(seed * 1000003ULL + static_cast<unsigned long long>(lexIndex(i)));
+    put(u, i, f(g));
+  }
+  return u;
+}
+inline ZAM::multi1d<ZAM::LatticeColorMatrix> gaugeFrom(
+    unsigned seed, const std::function<M3(std::mt19937_64&)>& f) {
+  ZAM::multi1d<ZAM::LatticeColorMatrix> u(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) u[mu] = fieldFrom(seed + 17 * mu, f);
+  return u;
+}
+
+// The largest of the nodes' values (not a number if any is not).
+inline double globalMax(double local) {
+  // Each node puts its value into its own slot of one global sum.
+  const int n = ZAM::Layout::numNodes();
+  std::vector<double> v(static_cast<size_t>(n), 0.0);
+  v[static_cast<size_t>(ZAM::Layout::nodeNumber())] = local;
+  ZAM::Internal::globalSumArray(v.data(), n);
+  double m = v[0];
+  for (double x : v) m = (std::isnan(x) || std::isnan(m)) ? NAN : std::max(m, x);
+  return m;
+}
+// The largest value of f(i) over every site of every node.
+inline double maxOverSites(const std::function<double(int)>& f) {
+  double m = 0.0;
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    const double v = f(i);
+    if (std::isnan(v)) {
+      m = NAN;
+      break;
+    }
+    m = std::max(m, v);
+  }
+  return globalMax(m);
+}
+
+inline double toDouble(const ZAM::Real& r) { return r.elem().elem().elem().elem(); }
+
+}  // namespace gaugetest
+
+#endif
