@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "veltra_constants.h"
 #include "zam.h"
 #include "zam_init.h"
 #include "zam_reduction.h"
@@ -17,9 +18,6 @@
 namespace Veltra {
 
 namespace {
-
-// The constant 2 pi of the physics library.
-const double twopi = 6.283185307179586;
 
 int numComponents(int j_decay) { return (j_decay >= 0 && j_decay < ZAM::Nd) ? ZAM::Nd - 1 : ZAM::Nd; }
 

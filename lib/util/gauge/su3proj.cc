@@ -6,15 +6,13 @@
 #include "util/gauge/reunit.h"
 #include "util/gauge/su2_subgroups.h"
 #include "util/gauge/subset_sites.h"
+#include "veltra_constants.h"
 #include "zam.h"
 #include "zam_reduction.h"
 
 namespace Veltra {
 
 namespace {
-
-// The zero tolerance shared by the physics library.
-const double fuzz = 1.0e-10;
 
 template <class S>
 void su3projImpl(ZAM::LatticeColorMatrix& u, const ZAM::LatticeColorMatrix& w, int index,

@@ -2,15 +2,11 @@
 #include "util/gauge/weak_field.h"
 
 #include "util/gauge/su2_subgroups.h"
+#include "veltra_constants.h"
 #include "zam.h"
 #include "zam_random.h"
 
 namespace Veltra {
-
-namespace {
-// The constant 2 pi of the physics library.
-const double twopi = 6.283185307179586;
-}  // namespace
 
 void weakField(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
   u.resize(ZAM::Nd);
