@@ -19,7 +19,8 @@
 // the destination may be an operand of its own expression (u = u * v,
 // u = adj(u)): every site sees its old value. A one-value subtree inside a
 // lattice statement is computed again at every site. Form 5 walks the tree
-// once with ElemLeaf. T1 may differ from T where the tag can store a T1
+// once with ElemLeaf; toBool(e) of a one-value Boolean expression walks it
+// the same way. T1 may differ from T where the tag can store a T1
 // into a T (int to double, real to complex, real to the unit matrix times
 // it, double to the nearest float, ...).
 //
@@ -216,6 +217,13 @@ template <class T, class T1, class Op, class RHS>
 inline void evaluate(OScalar<T>& dest, const Op& op, const ZAMExpr<RHS, OScalar<T1>>& rhs,
                      const OrderedSubset&) {
   op(dest.elem(), forEach(rhs.expression(), ElemLeaf(), OpCombine()));
+}
+
+// The truth value of a one-value Boolean (or number) expression, walked once
+// as in form 5: toBool(fabs(a - b) > tol), toBool(a != b).
+template <class RHS, class W>
+inline bool toBool(const ZAMExpr<RHS, OScalar<SimpleSite<W>>>& e) {
+  return toBool(forEach(e.expression(), ElemLeaf(), OpCombine()));
 }
 
 }  // namespace ZAM

@@ -50,20 +50,25 @@
 //                                by the reciprocal, which can differ in the
 //                                last bit from the division of the generic path
 //
-// Every other shape gives bit for bit the value of the generic loop: the
-// kernels apply the same operations to the same words in the same order
-// (a negated coefficient gives the exact negation of the product). Each
-// fast path copies its coefficients into locals, forms every operand's
-// pointer at the subset's first site, and makes one kernel call; the
-// kernels run element by element in increasing address order, so the
-// destination may be one of the operands. An empty subset (end below
-// start) gives a length of 0 and changes nothing. Nothing is checked and
-// nothing communicates.
+// Every shape but x[s] /= a gives bit for bit the words of the generic
+// loop: the kernels apply the same operations to the same words (a
+// negated coefficient gives the exact negation of the product, a sum its
+// operands in either order). The one exception beyond the division: where
+// the generic loop adds a*0 for the projected-out half of a chiral form,
+// the kernel keeps the word as it is, so a -0.0 there stays -0.0 and an
+// infinite or NaN coefficient does not spoil that half.
+//
+// Each fast path copies its coefficients into locals, forms every
+// operand's pointer at the subset's first site, and makes one kernel call
+// over start..end; the kernels run element by element in increasing
+// address order, so the destination may be one of the operands. An empty
+// subset (end below start) gives a call of length 0, which changes
+// nothing. A range too long for the kernels' int length (more than
+// 2^29 - 1 sites) is handed over in consecutive calls. Nothing is checked
+// and nothing communicates.
 //
 // FastPath::kernelCalls(): the number of kernel calls the fast paths have
-// made in this process (a range longer than one call can count, 2^29 - 1
-// sites, would take more than one); tests use it to see which path an
-// assignment took.
+// made in this process; tests use it to see which path a statement took.
 #ifndef ZAM_FASTPATHS_H
 #define ZAM_FASTPATHS_H
 

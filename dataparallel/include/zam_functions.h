@@ -6,6 +6,7 @@
 //   FnTransposeSpin, real FnReal, imag FnImag, cmplx(re, im) FnCmplx,
 //   timesI FnTimesI, timesMinusI FnTimesMinusI;
 //   trace FnTrace, traceColor FnTraceColor, traceSpin FnTraceSpin;
+//   traceMultiply(a, b) FnTraceMultiply (the same node as trace(a * b));
 //   localNorm2 FnLocalNorm2, localInnerProduct FnLocalInnerProduct,
 //   localInnerProductReal FnLocalInnerProductReal, outerProduct
 //   FnOuterProduct;
@@ -61,6 +62,7 @@ ZAM_DEFINE_UNARY_BUILDER(timesMinusI, FnTimesMinusI)
 ZAM_DEFINE_UNARY_BUILDER(trace, FnTrace)
 ZAM_DEFINE_UNARY_BUILDER(traceColor, FnTraceColor)
 ZAM_DEFINE_UNARY_BUILDER(traceSpin, FnTraceSpin)
+ZAM_DEFINE_BINARY_BUILDER_FE(traceMultiply, FnTraceMultiply)
 
 // ---- Norms, inner and outer products
 // -------------------------------------------------------------

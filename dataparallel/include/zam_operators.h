@@ -7,7 +7,9 @@
 //   a / b  OpDivide     a % b  OpMod         -a     OpUnaryMinus
 // Comparisons, giving Boolean or LatticeBoolean:
 //   == OpEQ   != OpNE   < OpLT   <= OpLE   > OpGT   >= OpGE
-// Logic and bits: a && b OpAnd (both operands always evaluated), a & b
+// Logic and bits: a && b OpAnd (both operands always evaluated), !a OpNot
+//   (so !(fabs(x - y) <= tol) is true also where the difference is not a
+//   number, unlike fabs(x - y) > tol), a & b
 //   OpBitwiseAnd, a | b OpBitwiseOr, a << n OpLeftShift (a number n on the
 //   right).
 // Products with adjoints (decided by the top node of an expression operand):
@@ -52,6 +54,7 @@ ZAM_DEFINE_BINARY_BUILDER(operator>=, OpGE)
 // ---- Logic and bit operations
 // ------------------------------------------------------------------------
 ZAM_DEFINE_BINARY_BUILDER_FE(operator&&, OpAnd)
+ZAM_DEFINE_UNARY_BUILDER(operator!, OpNot)
 ZAM_DEFINE_BINARY_BUILDER_FE(operator&, OpBitwiseAnd)
 ZAM_DEFINE_BINARY_BUILDER_RIGHT_NUMBER(operator&, OpBitwiseAnd)
 ZAM_DEFINE_BINARY_BUILDER_FE(operator|, OpBitwiseOr)

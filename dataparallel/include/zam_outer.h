@@ -40,6 +40,7 @@
 // OSubLattice<T, S>: x[s], a pointer to the field and a pointer to the
 //   subset, owning neither; meant to live within one statement. x[s] = y (y
 //   a field of the same type) copies the sites of s and leaves the others;
+//   x[s] = zero sets every word of the sites of s to zero and no others;
 //   x[s] = e evaluates an expression over s.
 //
 // zero_rep(x): every word of every on-node site (of the one value) set to
@@ -338,6 +339,10 @@ class OSubLattice : public ZAMSubType<T, OLattice<T>, S> {
   void operator=(const OLattice<T>& a) {
     OLattice<T>& d = *F;
     detail::forSites(*s_, [&](int i) { d.elem(i) = a.elem(i); });
+  }
+  void operator=(const Zero&) {
+    OLattice<T>& d = *F;
+    detail::forSites(*s_, [&](int i) { zero_rep(d.elem(i)); });
   }
   template <class RHS, class C1>
   void operator=(const ZAMExpr<RHS, C1>& rhs) {

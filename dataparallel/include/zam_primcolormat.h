@@ -11,10 +11,11 @@
 //  - peekColor(M, i, j): element (i, j) as a PScalar; pokeColor(M, s, i, j)
 //    stores the element of s at (i, j) and leaves the other eight.
 // For 3 x 3 complex matrices in one word type the products A*B,
-// adjMultiply, multiplyAdj, adjMultiplyAdj, matrix*vector, adjMultiply of a
-// matrix and a vector and traceMultiply are written out element by element
-// (27, 27, 27, 27, 9, 9 and 9 complex products), the conjugation folded into
-// the arithmetic, each sum taken in increasing k.
+// adjMultiply, multiplyAdj, adjMultiplyAdj, matrix*vector and adjMultiply
+// of a matrix and a vector are written out element by element (27, 27, 27,
+// 27, 9 and 9 complex products), the conjugation folded into the
+// arithmetic, each sum taken in increasing k; traceMultiply is written out
+// as its nine products added one by one, row of A outermost.
 #ifndef ZAM_PRIMCOLORMAT_H
 #define ZAM_PRIMCOLORMAT_H
 
@@ -216,16 +217,22 @@ inline detail::CV3<T> adjMultiply(const detail::CM3<T>& a, const detail::CV3<T>&
   return r;
 }
 
-// trace(A B) = sum_i sum_k A(i, k) B(k, i): rows of A against columns of B.
+// trace(A B) = sum_i sum_k A(i, k) B(k, i), i (the row of A) outermost and
+// k innermost, both increasing: each complex product is formed and then
+// added to the running total, which starts as A(0, 0) B(0, 0). The
+// reductions and traces of the physics code rely on this order.
 template <class T>
 inline PScalar<RComplex<T>> traceMultiply(const detail::CM3<T>& a, const detail::CM3<T>& b) {
-  return PScalar<RComplex<T>>(
-      detail::cdot3_nn(a.elem(0, 0), b.elem(0, 0), a.elem(0, 1), b.elem(1, 0), a.elem(0, 2),
-                       b.elem(2, 0)) +
-      detail::cdot3_nn(a.elem(1, 0), b.elem(0, 1), a.elem(1, 1), b.elem(1, 1), a.elem(1, 2),
-                       b.elem(2, 1)) +
-      detail::cdot3_nn(a.elem(2, 0), b.elem(0, 2), a.elem(2, 1), b.elem(1, 2), a.elem(2, 2),
-                       b.elem(2, 2)));
+  RComplex<T> s = a.elem(0, 0) * b.elem(0, 0);
+  s += a.elem(0, 1) * b.elem(1, 0);
+  s += a.elem(0, 2) * b.elem(2, 0);
+  s += a.elem(1, 0) * b.elem(0, 1);
+  s += a.elem(1, 1) * b.elem(1, 1);
+  s += a.elem(1, 2) * b.elem(2, 1);
+  s += a.elem(2, 0) * b.elem(0, 2);
+  s += a.elem(2, 1) * b.elem(1, 2);
+  s += a.elem(2, 2) * b.elem(2, 2);
+  return PScalar<RComplex<T>>(s);
 }
 template <class T>
 inline PScalar<RComplex<T>> traceColorMultiply(const detail::CM3<T>& a, const detail::CM3<T>& b) {

@@ -24,9 +24,15 @@
 //    adjMultiplyAdj form adj(A)*B, A*adj(B) and adj(A)*adj(B) without
 //    building an adjoint, also with a PScalar on either side;
 //  - trace and realTrace (a PScalar: the sum of the traces of the diagonal
-//    elements), traceMultiply (the trace of a product without forming it,
-//    also with a PScalar on either side), localNorm2, localInnerProduct and
-//    localInnerProductReal (sums over every element).
+//    elements, in increasing index), traceMultiply (the trace of a product
+//    without forming it: sum over i outermost and k innermost of
+//    (i, k) times (k, i), each term formed and then added to the running
+//    total, which starts as the term (0, 0); also with a PScalar on either
+//    side), localNorm2 (over the elements row by row), localInnerProduct and
+//    localInnerProductReal (over the elements column by column: (0, 0),
+//    (1, 0), ..., (N-1, 0), (0, 1), ...). Each element's own sum is complete
+//    before it is added to the running total, which starts as the sum of
+//    element (0, 0); these orders fix the rounding of the results.
 #ifndef ZAM_PRIMMATRIX_H
 #define ZAM_PRIMMATRIX_H
 
@@ -385,8 +391,8 @@ template <class T1, class T2, int N, template <class, int> class C>
 inline PScalar<detail::LocalInnerProductT<T1, T2>> localInnerProduct(const PMatrix<T1, N, C>& a,
                                                                      const PMatrix<T2, N, C>& b) {
   detail::LocalInnerProductT<T1, T2> s = localInnerProduct(a.elem(0, 0), b.elem(0, 0));
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j)
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < N; ++i)
       if (i != 0 || j != 0) s += localInnerProduct(a.elem(i, j), b.elem(i, j));
   return PScalar<detail::LocalInnerProductT<T1, T2>>(s);
 }
@@ -394,8 +400,8 @@ template <class T1, class T2, int N, template <class, int> class C>
 inline PScalar<detail::LocalInnerProductRealT<T1, T2>> localInnerProductReal(
     const PMatrix<T1, N, C>& a, const PMatrix<T2, N, C>& b) {
   detail::LocalInnerProductRealT<T1, T2> s = localInnerProductReal(a.elem(0, 0), b.elem(0, 0));
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j)
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < N; ++i)
       if (i != 0 || j != 0) s += localInnerProductReal(a.elem(i, j), b.elem(i, j));
   return PScalar<detail::LocalInnerProductRealT<T1, T2>>(s);
 }

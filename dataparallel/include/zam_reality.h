@@ -18,7 +18,8 @@
 //
 // Free functions (results in the word type the C++ rules give for the two
 // words, so an int meeting a double gives a double):
-//  arithmetic + - * / on every pair of real and complex; % and the bit and
+//  arithmetic + - * / on every pair of real and complex (a complex divided
+//  by a real is multiplied by the reciprocal, formed first); % and the bit and
 //  shift operators and the comparisons on reals; unary - (flips every sign
 //  bit: -(+0.0) is -0.0) and +;
 //  conj/adj (complex conjugate), transpose (identity), real, imag,
@@ -330,11 +331,13 @@ template <class T1, class T2>
 inline RComplex<MulWord<T1, T2>> operator*(const RComplex<T1>& a, const RScalar<T2>& b) {
   return RComplex<MulWord<T1, T2>>(a.real() * b.elem(), a.imag() * b.elem());
 }
-// A complex divided by a real: each part divided (not multiplied by the
-// reciprocal).
+// A complex divided by a real: the reciprocal 1/b is formed first and both
+// parts are multiplied by it (one division, two products).
 template <class T1, class T2>
 inline RComplex<MulWord<T1, T2>> operator/(const RComplex<T1>& a, const RScalar<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() / b.elem(), a.imag() / b.elem());
+  typedef MulWord<T1, T2> W;
+  const W inv = W(1) / b.elem();
+  return RComplex<W>(a.real() * inv, a.imag() * inv);
 }
 template <class T1, class T2>
 inline RComplex<MulWord<T1, T2>> operator/(const RComplex<T1>& a, const RComplex<T2>& b) {

@@ -11,21 +11,23 @@
 // sum of a one-value expression is that value; it does not communicate.
 // sumMulti(e, set)    one sum per subset of the set, in one pass and one
 //                     global sum.
-// norm2, innerProduct, innerProductReal of LatticeFermion fields over
-// ordered ranges use the vector kernels; every other case reduces
-// localNorm2 / localInnerProduct / localInnerProductReal site by site.
+// norm2, innerProduct, innerProductReal of LatticeFermion fields (and of
+// arrays of them) over ordered ranges use the vector kernels; every other
+// case reduces localNorm2 / localInnerProduct / localInnerProductReal site
+// by site, in site order (over the site table for a subset).
 // copymask(dest, mask, src): dest = src where mask is true; no
 // communication.
 #ifndef ZAM_REDUCTION_H
 #define ZAM_REDUCTION_H
 
+#include <limits>
 #include <type_traits>
-#include <vector>
 
 #include "zam_evaluate.h"
 #include "zam_expr.h"
 #include "zam_forEach.h"
 #include "zam_functions.h"
+#include "zam_init.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
 #include "zam_multi.h"
@@ -129,25 +131,25 @@ multi1d<typename UnaryReturn<OLattice<T>, FnSum>::Type_t> sumMulti(
   typedef typename Ret::Subtype_t S;
   typedef typename WordType<S>::Type_t W;
   static_assert(std::is_same<W, double>::value, "sumMulti accumulates doubles");
+  // The entries lie back to back in the array, each exactly its site value,
+  // so the whole array is one block of doubles for the global sum.
+  static_assert(sizeof(Ret) == sizeof(S) && std::is_standard_layout<Ret>::value,
+                "a one-value container holds exactly its site value");
   const int n = ss.numSubsets();
+  const int words = static_cast<int>(sizeof(S) / sizeof(double));
+  if (n > std::numeric_limits<int>::max() / words)
+    ZAM_error_exit("sumMulti: %d subsets of %d doubles are too many for one global sum", n,
+                   words);
   multi1d<Ret> dest(n);
   for (int c = 0; c < n; ++c) zero_rep(dest[c].elem());
   const multi1d<int>& colour = ss.latticeColoring();
   const RHS& tree = e.expression();
   for (int i = 0; i < Layout::sitesOnNode(); ++i)
     dest[colour[i]].elem() += ReductionDetail::siteValue(tree, i);
-  // One global sum for the whole array.
-  const int words = static_cast<int>(sizeof(S) / sizeof(double));
-  std::vector<double> buf(static_cast<size_t>(n) * words);
-  for (int c = 0; c < n; ++c) {
-    const double* p = reinterpret_cast<const double*>(&dest[c].elem());
-    for (int k = 0; k < words; ++k) buf[static_cast<size_t>(c) * words + k] = p[k];
-  }
-  Internal::globalSumArray(buf.data(), n * words);
-  for (int c = 0; c < n; ++c) {
-    double* p = reinterpret_cast<double*>(&dest[c].elem());
-    for (int k = 0; k < words; ++k) p[k] = buf[static_cast<size_t>(c) * words + k];
-  }
+  // One global sum of the whole array, in place.
+  double none = 0;
+  double* first = n > 0 ? reinterpret_cast<double*>(&dest[0].elem()) : &none;
+  Internal::globalSumArray(first, n * words);
   return dest;
 }
 
@@ -203,6 +205,12 @@ Real innerProductReal(const OLattice<T1>& x, const OLattice<T2>& y, const Subset
 Real norm2(const LatticeFermion& x);
 Real norm2(const LatticeFermion& x, const Subset& s);
 Real norm2(const multi1d<LatticeFermion>& xs, const OrderedSubset& s);
+// Sum over k = 0 .. x.size()-1 of the real inner product of x[k] and y[k]
+// over the range of s: one zam_lcdotr per array position, the local values
+// added in k order, then one global sum for the whole array (also for an
+// empty array, which gives 0). y shorter than x is fatal.
+Real innerProductReal(const multi1d<LatticeFermion>& x, const multi1d<LatticeFermion>& y,
+                      const OrderedSubset& s);
 Complex innerProduct(const LatticeFermion& x, const LatticeFermion& y);
 Complex innerProduct(const LatticeFermion& x, const LatticeFermion& y, const Subset& s);
 Real innerProductReal(const LatticeFermion& x, const LatticeFermion& y);

@@ -23,9 +23,10 @@
 //     ("ZAMFileWriter: append mode is not supported for lattice record
 //     files: <path>"): each aborts with status 1 before any file is touched.
 //     A file that cannot be created prints "ZAMFileWriter: failed to open
-//     file <path>" and aborts with status 1. Gauge fields (four colour-matrix
-//     fields) written while no other record came before also carry the ILDG
-//     records, with lfn as their logical file name when it is not empty.
+//     file <path>" and aborts with status 1. Opening a writer that is open
+//     closes its file first. Gauge fields (four colour-matrix fields)
+//     written while no other record came before also carry the ILDG records,
+//     with lfn as their logical file name when it is not empty.
 //   write(record_xml, object): appends one record. A refusal of the record
 //     layer prints "ZAMFileWriter: error in write" and leaves the writer
 //     open and bad (a failing file write ends the job inside the record
@@ -50,6 +51,8 @@
 //     file written elsewhere, and opens file_xml on its file XML. A file that
 //     cannot be opened, or does not fit this lattice and layout, prints
 //     "ZAMFileReader: failed to open file <path>" and aborts with status 1.
+//     Opening a reader that is open closes its file first. A file XML that
+//     cannot be parsed throws (XMLReader::open) with the file left open.
 //   read(record_xml, object): reads the next record into object, which must
 //     already have its shape (arrays their length), and opens record_xml on
 //     the record's XML. Objects: LatticePropagator[F], LatticeFermion[F],

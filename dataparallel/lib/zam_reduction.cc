@@ -1,4 +1,8 @@
-// The LatticeFermion reductions over the vector kernels.
+// The LatticeFermion reductions over the vector kernels (contracts in
+// zam_reduction.h): each runs the kernel over the contiguous range of an
+// ordered subset (a subset without ordered representation falls back to
+// the site sum over its table) and ends in exactly one global sum through
+// Internal::globalSumArray, whose failure is fatal.
 #include "zam_reduction.h"
 
 namespace ZAM {
@@ -38,6 +42,24 @@ Real norm2(const multi1d<LatticeFermion>& xs, const OrderedSubset& s) {
   const int end = s.end();
   double total = 0;
   for (int k = 0; k < xs.size(); ++k) total += localNorm2Range(xs[k], s.start(), end);
+  Internal::globalSumArray(&total, 1);
+  return realResult(total);
+}
+
+Real innerProductReal(const multi1d<LatticeFermion>& x, const multi1d<LatticeFermion>& y,
+                      const OrderedSubset& s) {
+  if (y.size() < x.size())
+    ZAM_error_exit("innerProductReal: second array has %d fields, the first %d", y.size(),
+                   x.size());
+  const int start = s.start();
+  const int n = colourVectors(start, s.end());
+  double total = 0;
+  for (int k = 0; k < x.size(); ++k) {
+    double local = 0;
+    zam_lcdotr(&local, ReductionDetail::fermionRange(x[k], start),
+               ReductionDetail::fermionRange(y[k], start), n);
+    total += local;
+  }
   Internal::globalSumArray(&total, 1);
   return realResult(total);
 }
