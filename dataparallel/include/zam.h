@@ -34,6 +34,7 @@
 
 #include "zam_binaryio.h"
 #include "zam_fieldio.h"
+#include "zam_vornio.h"
 #include "zam_stdio.h"
 #include "zam_textio.h"
 #include "zam_timer.h"

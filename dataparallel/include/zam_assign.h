@@ -132,4 +132,8 @@ ZAM_DEFINE_POKE(pokeSpin, FnPokeSpinMatrix, ZAM_TWO_INDICES, (row, col))
 
 }  // namespace ZAM
 
+// The LatticeFermion fast paths are overloads of evaluate that must be
+// visible wherever these assignments are instantiated.
+#include "zam_fastpaths.h"
+
 #endif

@@ -3,7 +3,8 @@
 // crc32(crc, buf, len) continues the running CRC crc over len bytes; a null
 // buffer gives 0. The table is constant data: entry n is the result of
 // eight steps on c = n, each step c = 0xEDB88320 ^ (c >> 1) when c is odd
-// and c >> 1 otherwise. The loop takes eight bytes per step, no allocation.
+// and c >> 1 otherwise. Eight bytes are folded in per step through seven
+// further tables derived from it (slicing by eight); no allocation.
 #include "zam_crc32.h"
 
 namespace ZAMUtil {
@@ -75,24 +76,50 @@ const uint32_t crc32_table[256] = {
     0xb40bbe37U, 0xc30c8ea1U, 0x5a05df1bU, 0x2d02ef8dU,
 };
 
+namespace {
+
+// Slicing by eight: table k gives the CRC of a byte followed by k zero
+// bytes, so eight bytes are folded in with eight look-ups and no serial
+// chain through the byte loop. Table 0 is crc32_table.
+struct SliceTables {
+  uint32_t t[8][256];
+};
+
+SliceTables makeSliceTables() {
+  SliceTables s{};
+  for (int n = 0; n < 256; ++n) s.t[0][n] = crc32_table[n];
+  for (int k = 1; k < 8; ++k)
+    for (int n = 0; n < 256; ++n)
+      s.t[k][n] = (s.t[k - 1][n] >> 8) ^ crc32_table[s.t[k - 1][n] & 0xFFU];
+  return s;
+}
+
+const SliceTables& sliceTables() {
+  static const SliceTables tables = makeSliceTables();
+  return tables;
+}
+
+}  // namespace
+
 uint32_t crc32(uint32_t crc, const unsigned char* buf, size_t len) {
   if (buf == nullptr) return 0;
+  const SliceTables& s = sliceTables();
   uint32_t c = ~crc;
-  auto step = [&c](unsigned char b) { c = crc32_table[(c ^ b) & 0xFFU] ^ (c >> 8); };
   while (len >= 8) {
-    step(buf[0]);
-    step(buf[1]);
-    step(buf[2]);
-    step(buf[3]);
-    step(buf[4]);
-    step(buf[5]);
-    step(buf[6]);
-    step(buf[7]);
+    // Bytes are assembled explicitly, so the result does not depend on the
+    // host's byte order.
+    const uint32_t lo = c ^ (static_cast<uint32_t>(buf[0]) | static_cast<uint32_t>(buf[1]) << 8 |
+                             static_cast<uint32_t>(buf[2]) << 16 | static_cast<uint32_t>(buf[3]) << 24);
+    const uint32_t hi = static_cast<uint32_t>(buf[4]) | static_cast<uint32_t>(buf[5]) << 8 |
+                        static_cast<uint32_t>(buf[6]) << 16 | static_cast<uint32_t>(buf[7]) << 24;
+    c = s.t[7][lo & 0xFFU] ^ s.t[6][(lo >> 8) & 0xFFU] ^ s.t[5][(lo >> 16) & 0xFFU] ^
+        s.t[4][lo >> 24] ^ s.t[3][hi & 0xFFU] ^ s.t[2][(hi >> 8) & 0xFFU] ^
+        s.t[1][(hi >> 16) & 0xFFU] ^ s.t[0][hi >> 24];
     buf += 8;
     len -= 8;
   }
   while (len > 0) {
-    step(*buf++);
+    c = crc32_table[(c ^ *buf++) & 0xFFU] ^ (c >> 8);
     --len;
   }
   return ~c;

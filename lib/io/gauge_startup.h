@@ -28,6 +28,9 @@
 //          NERSC reads the NERSC archive file cfg_file (readArchiv, with its
 //          header checks); its record XML is the group NERSC holding the
 //          header, its file XML stays unopened.
+//          TRELVO and YONTVORN read the lattice record file cfg_file
+//          (readGauge, double precision; a single-precision file is
+//          converted up); file and record XML are the file's own.
 //          A type outside the CfgType values, and a type whose start is not
 //          part of this build (the other file readers and the
 //          Schroedinger-functional start), print "gaugeStartup:

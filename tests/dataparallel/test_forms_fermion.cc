@@ -234,6 +234,9 @@ TEST_F(FermionForms, FourSpinFormsGiveTheirSiteValues) {
        [&](int i, const FSite&) { return site(-U_(0, i)); }},
       {"(-a) u1 on the operator's subset", [&](LatticeFermion& d) { d[rb[0]] = (-a) * u[0]; },
        [&](int i, const FSite&) { return site((-a_()) * U_(0, i)); }, kBits, &rb[0]},
+      {"(-a) u1, the subset handed to the loop directly",
+       [&](LatticeFermion& d) { evaluate(d, OpAssign(), (-a) * u[0], rb[1]); },
+       [&](int i, const FSite&) { return site((-a_()) * U_(0, i)); }, kBits, &rb[1]},
       {"S (U u1)", [&](LatticeFermion& d) { d = S * (U * u[0]); },
        [&](int i, const FSite&) {
          return site(spinTimesF(toC<16>(S.elem()), colourTimesF(toC<9>(U.elem(i)), U_(0, i))));

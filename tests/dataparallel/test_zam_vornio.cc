@@ -30,6 +30,16 @@ bool passedEverywhere() {
   return bad == 0;
 }
 
+// Runs checks on the primary node once every node is done with its files
+// (a fatal assertion inside returns from the checks only, so every node
+// still reaches the collective calls after them).
+template <class F>
+void onPrimary(F checks) {
+  int dummy = 0;
+  Internal::globalSum(dummy);
+  if (Layout::primaryNode()) checks();
+}
+
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 bool has(const std::string& text, const std::string& part) {
@@ -146,12 +156,12 @@ TEST_F(VornIO, EveryTypeRoundTripsBitForBitInEveryVolumeFormat) {
     EXPECT_TRUE(sameBits(re, re2));  // global data: every node holds the values
     XMLReader* xs[] = {&x0, &x1, &x2, &x3, &x4, &x5, &x6};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(recordNumber(*xs[i]), i);
-    if (Layout::primaryNode()) {
+    onPrimary([&] {
       const std::string D = "Reading Double Precision\nVORN_read_finished\n";
       const std::string F = "Single Precision Read\nVORN_read_finished\n";
       // (After the record layer's line on a file set that is not a single file.)
       EXPECT_TRUE(has(out, D + F + D + F + D + F + D)) << out;
-    }
+    });
   }
   EXPECT_TRUE(passedEverywhere());
 }
@@ -199,7 +209,7 @@ TEST_F(VornIO, FileBytesAndChecksumsFollowFromTheDefinition) {
       write(w, recordXML(x1, 1), uf);
       write(w, recordXML(x2, 2), cs);
     }
-    if (Layout::primaryNode()) {
+    onPrimary([&] {
       std::vector<Rec> recs = records(masterFile(path, fmt));
       std::vector<const Rec*> sums = ofType(recs, "trelvo-checksum");
       ASSERT_EQ(sums.size(), 3u);
@@ -243,7 +253,7 @@ TEST_F(VornIO, FileBytesAndChecksumsFollowFromTheDefinition) {
         std::snprintf(last, sizeof last, "%s.vol%04d", path.c_str(), Layout::numNodes() - 1);
         EXPECT_TRUE(exists(last));
       }
-    }
+    });
   }
   EXPECT_TRUE(passedEverywhere());
 }
@@ -264,7 +274,7 @@ TEST_F(VornIO, OneValueRecordsAreGlobalData) {
     write(w, x, one);
     write(w, x, two);
   }
-  if (Layout::primaryNode()) {
+  onPrimary([&] {
     std::vector<Rec> recs = records(masterFile(path, ZAM_MULTIFILE));
     std::vector<const Rec*> infos = ofType(recs, "trelvo-private-record-xml");
     std::vector<const Rec*> data = ofType(recs, "trelvo-binary-data");
@@ -288,7 +298,7 @@ TEST_F(VornIO, OneValueRecordsAreGlobalData) {
       ASSERT_EQ(other.size(), 1u);
       EXPECT_EQ(other[0].type, "trelvo-sitelist");
     }
-  }
+  });
   EXPECT_TRUE(passedEverywhere());
 }
 
@@ -361,11 +371,11 @@ TEST_F(VornIO, RecordsAreConvertedToThePrecisionOfTheObject) {
   EXPECT_TRUE(wordsAre(p, 21, viaFloat));
   EXPECT_TRUE(wordsAre(ff, 22, toFloat));
   EXPECT_TRUE(wordsAre(f, 23, viaFloat));
-  if (Layout::primaryNode()) {
+  onPrimary([&] {
     const std::string D = "Reading Double Precision\nVORN_read_finished\n";
     const std::string F = "Single Precision Read\nVORN_read_finished\n";
     EXPECT_EQ(out, D + F + D + F + D + F);
-  }
+  });
   EXPECT_TRUE(passedEverywhere());
 }
 
@@ -397,7 +407,7 @@ TEST_F(VornIO, GaugeFieldsWrittenFirstCarryTheIldgRecords) {
     ZAMFileWriter w2(file_xml, b, ZAM_SINGLEFILE, ZAM_SERIAL);
     write(w2, x, uf);
   }
-  if (Layout::primaryNode()) {
+  onPrimary([&] {
     std::vector<Rec> recs = records(a);
     const std::vector<std::string> gauge_ildg = {
         "trelvo-private-record-xml", "trelvo-record-xml", "ildg-format", "ildg-data-lfn",
@@ -427,7 +437,7 @@ TEST_F(VornIO, GaugeFieldsWrittenFirstCarryTheIldgRecords) {
     EXPECT_TRUE(has(recs[2].text(), "<datatype>ZAM_F3_ColorMatrix</datatype>"));
     EXPECT_TRUE(has(recs[2].text(), "<typesize>72</typesize>"));
     EXPECT_TRUE(has(recs[4].text(), "<precision>32</precision>"));
-  }
+  });
   EXPECT_TRUE(passedEverywhere());
 }
 
@@ -458,27 +468,29 @@ TEST_F(VornIO, IldgFileOfAnotherProgramIsRead) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(file_xml.count("/NonTrelvoFile"), 1);
   EXPECT_EQ(record_xml.count("/NonTrelvoRecord"), 1);
-  if (Layout::primaryNode()) {
+  onPrimary([&] {
     EXPECT_EQ(out, "Reading Double Precision\nVORN_read_finished\n"
                    "Reading Double Precision\nVORN_read_finished\n");
-  }
-  int c[Nd];
-  for (int i = 0; i < Layout::sitesOnNode(); ++i) {
-    Layout::siteCoordsOf(Layout::nodeNumber(), i, c);
-    for (int mu = 0; mu < Nd; ++mu) {
-      const char* at = raw[2].data.data() + size_t(rankOf(c)) * 576 + size_t(mu) * 144;
-      const double* w = reinterpret_cast<const double*>(&u[mu].elem(i));
-      const float* wf = reinterpret_cast<const float*>(&uf[mu].elem(i));
-      for (int k = 0; k < 18; ++k) {
-        unsigned char b[8];
-        for (int j = 0; j < 8; ++j) b[j] = static_cast<unsigned char>(at[8 * k + 7 - j]);
-        double want;
-        std::memcpy(&want, b, 8);
-        ASSERT_EQ(w[k], want) << "site " << i << " mu " << mu << " word " << k;
-        ASSERT_EQ(wf[k], static_cast<float>(want));
+  });
+  [&] {
+    int c[Nd];
+    for (int i = 0; i < Layout::sitesOnNode(); ++i) {
+      Layout::siteCoordsOf(Layout::nodeNumber(), i, c);
+      for (int mu = 0; mu < Nd; ++mu) {
+        const char* at = raw[2].data.data() + size_t(rankOf(c)) * 576 + size_t(mu) * 144;
+        const double* w = reinterpret_cast<const double*>(&u[mu].elem(i));
+        const float* wf = reinterpret_cast<const float*>(&uf[mu].elem(i));
+        for (int k = 0; k < 18; ++k) {
+          unsigned char b[8];
+          for (int j = 0; j < 8; ++j) b[j] = static_cast<unsigned char>(at[8 * k + 7 - j]);
+          double want;
+          std::memcpy(&want, b, 8);
+          ASSERT_EQ(w[k], want) << "site " << i << " mu " << mu << " word " << k;
+          ASSERT_EQ(wf[k], static_cast<float>(want));
+        }
       }
     }
-  }
+  }();
   EXPECT_TRUE(passedEverywhere());
 }
 
@@ -509,9 +521,9 @@ TEST_F(VornIO, ReaderAndWriterStates) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(w.bad());
   EXPECT_TRUE(w.is_open());
-  if (Layout::primaryNode()) {
+  onPrimary([&] {
     EXPECT_EQ(err, "ZAMFileWriter: error in write\n");
-  }
+  });
   write(w, x, v);
   close(w);
   EXPECT_FALSE(w.is_open());
@@ -559,14 +571,16 @@ TEST_F(VornIO, ParallelModeWritesTheSameFiles) {
       ZAMFileWriter wp(file_xml, b, fmt, ZAM_PARALLEL, ZAM_TRUNCATE);
       write(wp, x, p);
     }
-    std::vector<Rec> ra = records(masterFile(a, fmt)), rb = records(masterFile(b, fmt));
-    ASSERT_EQ(ra.size(), rb.size());
-    ASSERT_FALSE(ra.empty());
-    for (size_t i = 0; i < ra.size(); ++i) {
-      EXPECT_EQ(ra[i].type, rb[i].type);
-      if (ra[i].type == "trelvo-private-record-xml") continue;
-      EXPECT_TRUE(ra[i].data == rb[i].data) << ra[i].type;
-    }
+    onPrimary([&] {
+      std::vector<Rec> ra = records(masterFile(a, fmt)), rb = records(masterFile(b, fmt));
+      ASSERT_EQ(ra.size(), rb.size());
+      ASSERT_FALSE(ra.empty());
+      for (size_t i = 0; i < ra.size(); ++i) {
+        EXPECT_EQ(ra[i].type, rb[i].type);
+        if (ra[i].type == "trelvo-private-record-xml") continue;
+        EXPECT_TRUE(ra[i].data == rb[i].data) << ra[i].type;
+      }
+    });
   }
   EXPECT_TRUE(passedEverywhere());
 }

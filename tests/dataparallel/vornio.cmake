@@ -3,16 +3,9 @@
 # processes, and the failures that end a job (probes/vornio_probe.cc).
 veltra_add_gtest(test_zam_vornio
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_zam_vornio.cc
-  LIBS zam NPROCS 1 2 4 MAIN zam)
+  LIBS zam NPROCS 1 2 4 16 MAIN zam)
 target_compile_definitions(test_zam_vornio PRIVATE
   VELTRA_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
-# On 16 processes (oversubscribed, so slow) the file bytes and checksums
-# and the ILDG file only; the round trips across process counts are the
-# vornio_cross tests below.
-add_test(NAME test_zam_vornio_np16
-  COMMAND ${VELTRA_MPIEXEC} -n 16 $<TARGET_FILE:test_zam_vornio>
-    --gtest_filter=*FileBytes*:*OneValue*:*IldgFileOfAnother*)
-set_tests_properties(test_zam_vornio_np16 PROPERTIES LABELS mpi PROCESSORS 16 TIMEOUT 300)
 
 add_executable(vornio_probe ${CMAKE_CURRENT_LIST_DIR}/probes/vornio_probe.cc)
 target_link_libraries(vornio_probe PRIVATE zam)

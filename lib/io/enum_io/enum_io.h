@@ -1,7 +1,5 @@
 // The enumerations read and written in XML by name, in one include. Each
 // has its own header with its strings, values and namespace.
-// (The volume-format map of ZAM_volfmt_t joins them once the data-parallel
-// layer declares that type.)
 #ifndef VELTRA_ENUM_IO_H
 #define VELTRA_ENUM_IO_H
 
@@ -11,6 +9,7 @@
 #include "io/enum_io/enum_overlap_inner_solver_io.h"
 #include "io/enum_io/enum_quarkspintype_io.h"
 #include "io/enum_io/enum_stochsrc_io.h"
+#include "io/enum_io/enum_volfmt_io.h"
 #include "io/enum_io/enum_wvfkind_io.h"
 
 #endif
