@@ -207,51 +207,80 @@ void zam_vxmag5iy(double* z, const double* a, const double* x, const double* y, 
 namespace {
 constexpr int kLanes = 8;
 
-inline double combine(const double* acc) {
-  return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
-}
 }  // namespace
 
 void zam_lsum2(double* out, const double* x, int n) {
-  double acc[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+  // The range is read as four interleaved quarters, which gives the
+  // hardware prefetchers four streams to follow; each quarter keeps its own
+  // partial sums, combined in a fixed order at the end.
+  constexpr int kStreams = 4;
+  constexpr int kWidth = kLanes / 2;
+  double acc[kStreams][kWidth] = {};
   const size_t m = n > 0 ? vecDoubles(n) : 0;
-  size_t i = 0;
-  for (; i + kLanes <= m; i += kLanes)
-    for (int k = 0; k < kLanes; ++k) acc[k] += x[i + k] * x[i + k];
-  for (int k = 0; i < m; ++i, ++k) acc[k] += x[i] * x[i];
-  *out = combine(acc);
+  const size_t q = (m / kStreams) / kWidth * kWidth;
+  const double* p[kStreams] = {x, x + q, x + 2 * q, x + 3 * q};
+  for (size_t i = 0; i < q; i += kWidth)
+    for (int st = 0; st < kStreams; ++st)
+      for (int k = 0; k < kWidth; ++k) acc[st][k] += p[st][i + k] * p[st][i + k];
+  // What the quarters left over, at the end of the range.
+  double tail[kWidth] = {};
+  for (size_t i = kStreams * q, k = 0; i < m; ++i, k = (k + 1) % kWidth) tail[k] += x[i] * x[i];
+  double total = 0;
+  for (int st = 0; st < kStreams; ++st)
+    total += (acc[st][0] + acc[st][1]) + (acc[st][2] + acc[st][3]);
+  *out = total + ((tail[0] + tail[1]) + (tail[2] + tail[3]));
 }
 
 void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, int n) {
   // Real parts pair like with like (x.re y.re + x.im y.im). For the
   // imaginary parts each lane k keeps x[k] y[k^1], the product with the
   // other half of the same complex number: even lanes hold x.re y.im, odd
-  // lanes x.im y.re, and the imaginary part is their difference. Both
-  // loops then need no shuffles across lanes beyond a swap of pairs.
-  double re[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
-  double cross[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+  // lanes x.im y.re, and the imaginary part is their difference. The range
+  // is read as four interleaved quarters (see zam_lsum2).
+  constexpr int kStreams = 4;
+  constexpr int kWidth = kLanes / 2;
+  double re[kStreams][kWidth] = {};
+  double cross[kStreams][kWidth] = {};
   const size_t m = n > 0 ? vecDoubles(n) : 0;
-  size_t i = 0;
-  for (; i + kLanes <= m; i += kLanes) {
-    for (int k = 0; k < kLanes; ++k) re[k] += x[i + k] * y[i + k];
-    for (int k = 0; k < kLanes; ++k) cross[k] += x[i + k] * y[i + (k ^ 1)];
+  const size_t q = (m / kStreams) / kWidth * kWidth;
+  for (size_t i = 0; i < q; i += kWidth)
+    for (int st = 0; st < kStreams; ++st) {
+      const double* xs = x + st * q + i;
+      const double* ys = y + st * q + i;
+      for (int k = 0; k < kWidth; ++k) re[st][k] += xs[k] * ys[k];
+      for (int k = 0; k < kWidth; ++k) cross[st][k] += xs[k] * ys[k ^ 1];
+    }
+  double tre[2] = {0, 0}, tcross[2] = {0, 0};
+  for (size_t i = kStreams * q; i < m; ++i) {
+    tre[i & 1] += x[i] * y[i];
+    tcross[i & 1] += x[i] * y[i ^ 1];
   }
-  for (int k = 0; i < m; ++i, ++k) {
-    re[k] += x[i] * y[i];
-    cross[k] += x[i] * y[i ^ 1];
+  double sre = 0, seven = 0, sodd = 0;
+  for (int st = 0; st < kStreams; ++st) {
+    sre += (re[st][0] + re[st][1]) + (re[st][2] + re[st][3]);
+    seven += cross[st][0] + cross[st][2];
+    sodd += cross[st][1] + cross[st][3];
   }
-  *outRe = combine(re);
-  *outIm = ((cross[0] + cross[2]) + (cross[4] + cross[6])) - ((cross[1] + cross[3]) + (cross[5] + cross[7]));
+  *outRe = sre + (tre[0] + tre[1]);
+  *outIm = (seven + tcross[0]) - (sodd + tcross[1]);
 }
 
 void zam_lcdotr(double* out, const double* x, const double* y, int n) {
-  double acc[kLanes] = {0, 0, 0, 0, 0, 0, 0, 0};
+  // Four interleaved quarters, as in zam_lsum2.
+  constexpr int kStreams = 4;
+  constexpr int kWidth = kLanes / 2;
+  double acc[kStreams][kWidth] = {};
   const size_t m = n > 0 ? vecDoubles(n) : 0;
-  size_t i = 0;
-  for (; i + kLanes <= m; i += kLanes)
-    for (int k = 0; k < kLanes; ++k) acc[k] += x[i + k] * y[i + k];
-  for (int k = 0; i < m; ++i, ++k) acc[k] += x[i] * y[i];
-  *out += combine(acc);
+  const size_t q = (m / kStreams) / kWidth * kWidth;
+  for (size_t i = 0; i < q; i += kWidth)
+    for (int st = 0; st < kStreams; ++st)
+      for (int k = 0; k < kWidth; ++k) acc[st][k] += x[st * q + i + k] * y[st * q + i + k];
+  double tail[kWidth] = {};
+  for (size_t i = kStreams * q, k = 0; i < m; ++i, k = (k + 1) % kWidth) tail[k] += x[i] * y[i];
+  double total = 0;
+  for (int st = 0; st < kStreams; ++st)
+    total += (acc[st][0] + acc[st][1]) + (acc[st][2] + acc[st][3]);
+  *out += total + ((tail[0] + tail[1]) + (tail[2] + tail[3]));
 }
 
 namespace ZAM {
