@@ -18,6 +18,7 @@
 #include "zam_binaryio_words.h"
 #include "zam_byteorder.h"
 #include "zam_crc32.h"
+#include "zam_file_common.h"
 #include "zam_init.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
@@ -31,27 +32,9 @@ static_assert(sizeof(float) == 4 && sizeof(double) == 8 &&
                   std::numeric_limits<double>::is_iec559,
               "float and double are IEEE-754 single and double precision");
 
-namespace {
-
-bool running() { return ZAM_isInitialized(); }
-
-// The primary node's flag on every node (no communication when the layer
-// is not running).
-bool agreed(bool local) {
-  bool v = local;
-  if (running()) Internal::broadcast(v);
-  return v;
-}
-
-// Ends the job for a failed file operation. A stream destroyed after the
-// layer has stopped has no job-wide abort left, so the process ends itself.
-[[noreturn]] void fileFatal(const char* what, const std::string& filename) {
-  if (running()) ZAM_error_exit("%s %s", what, filename.c_str());
-  std::cerr << what << " " << filename << std::endl;
-  std::_Exit(1);
-}
-
-}  // namespace
+using FileCommon::agreed;
+using FileCommon::fileFatal;
+using FileCommon::running;
 
 // ---------------------------------------------------------------- BinaryReader
 

@@ -16,30 +16,16 @@
 #include <memory>
 #include <new>
 
+#include "zam_file_common.h"
 #include "zam_init.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
 
 namespace ZAM {
 
-namespace {
-
-bool running() { return ZAM_isInitialized(); }
-
-bool agreed(bool local) {
-  bool v = local;
-  if (running()) Internal::broadcast(v);
-  return v;
-}
-
-// Ends the job for a failed file operation; see zam_binaryio.cc.
-[[noreturn]] void fileFatal(const char* what, const std::string& filename) {
-  if (running()) ZAM_error_exit("%s %s", what, filename.c_str());
-  std::cerr << what << " " << filename << std::endl;
-  std::_Exit(1);
-}
-
-}  // namespace
+using FileCommon::agreed;
+using FileCommon::fileFatal;
+using FileCommon::running;
 
 // ------------------------------------------------------------------ TextReader
 
