@@ -156,6 +156,11 @@ void ZAM_abort(int status) {
   std::_Exit(status);
 }
 
+void fatal(const std::string& message, int status) {
+  ZARIR::cerr << message << std::endl;
+  ZAM_abort(status);
+}
+
 void ZAM_info(const char* format, ...) {
   va_list args;
   va_start(args, format);
