@@ -83,8 +83,7 @@ class Handle {
     Q* q = (ptr == nullptr) ? nullptr : dynamic_cast<Q*>(ptr);
     if (q == nullptr) {
       ZARIR::cerr << "Dynamic cast failed in Handle::cast()" << std::endl;
-      ZARIR::cerr << "You are trying to cast to a class you cannot cast to" << std::endl;
-      ZAM::ZAM_abort(1);
+      ZAM::fatal("You are trying to cast to a class you cannot cast to");
     }
     return Handle<Q>(q, cnt);
   }

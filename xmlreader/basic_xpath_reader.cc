@@ -22,16 +22,25 @@ const char* const kCouldNotParse = "Could not parse document";
 const char* const kCloneClosed = "Attempting to clone a closed Reader";
 const char* const kNullQueryResult = "query_result is NULL in checkQuery";
 
-const char* fixedMessage(const std::string& text) {
-  for (const char* m : {kCouldNotParse, kCloneClosed, kNullQueryResult})
-    if (text == m) return m;
+char xpath_is_initialised = 0;
+
+namespace {
+
+// A document's external entities (a DTD naming a file or an address) are
+// never loaded: what a reader sees comes from the bytes it was given.
+xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
   return nullptr;
 }
 
-char xpath_is_initialised = 0;
+}  // namespace
 
 void initXPath() {
   xmlXPathInit();
+  // Internal entities are replaced by their text when a document is
+  // parsed, so a copy of a node holds the text it stands for, not a
+  // reference to a declaration the copy does not carry.
+  xmlSubstituteEntitiesDefault(1);
+  xmlSetExternalEntityLoader(refuseExternalEntity);
   xpath_is_initialised = 1;
 }
 
@@ -99,41 +108,35 @@ void BasicXPathReader::attach(SharedDocument* rec, xmlNodePtr context_node) {
 
 void BasicXPathReader::open(std::istream& is) {
   close();
-  SharedDocument* rec = new (std::nothrow) SharedDocument;
-  if (!rec) throw std::string("Unable to create new XML Document using open(istream& is)");
   std::string bytes;
   char c;
   while (is.get(c)) bytes.push_back(c);
+  parse(bytes, "Unable to create new XML Document using open(istream& is)");
+}
+
+void BasicXPathReader::open(const std::string& filename) {
+  close();
+  std::string bytes;
+  std::FILE* f = std::fopen(filename.c_str(), "rb");
+  if (f == nullptr) throw std::string(kCouldNotParse);
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw std::string(kCouldNotParse);
+  parse(bytes, "Unable to create new XML Document using open(filename) filename=" + filename + ")");
+}
+
+void BasicXPathReader::parse(const std::string& bytes, const std::string& no_memory) {
+  SharedDocument* rec = new (std::nothrow) SharedDocument;
+  if (!rec) throw no_memory;
   xmlDocPtr doc = nullptr;
   if (bytes.size() <= static_cast<size_t>(INT_MAX))
     doc = xmlParseMemory(bytes.data(), static_cast<int>(bytes.size()));
   if (!doc) {
     delete rec;
-    throw kCouldNotParse;
-  }
-  setDefaultsAfterParse();
-  rec->doc = doc;
-  try {
-    attach(rec, nullptr);
-  } catch (...) {
-    xmlFreeDoc(doc);
-    delete rec;
-    throw;
-  }
-}
-
-void BasicXPathReader::open(const std::string& filename) {
-  close();
-  SharedDocument* rec = new (std::nothrow) SharedDocument;
-  if (!rec) {
-    std::ostringstream msg;
-    msg << "Unable to create new XML Document using open(filename) filename=" << filename << ")";
-    throw msg.str();
-  }
-  xmlDocPtr doc = xmlParseFile(filename.c_str());
-  if (!doc) {
-    delete rec;
-    throw kCouldNotParse;
+    throw std::string(kCouldNotParse);
   }
   setDefaultsAfterParse();
   rec->doc = doc;
@@ -148,7 +151,7 @@ void BasicXPathReader::open(const std::string& filename) {
 
 void BasicXPathReader::open(BasicXPathReader& old, const std::string& xpath) {
   close();
-  if (!old.docref_) throw kCloneClosed;
+  if (!old.docref_) throw std::string(kCloneClosed);
   old.evaluateXPath(xpath);
   old.checkQuery(xpath);
   xmlNodeSetPtr set = old.query_result_->nodesetval;
@@ -193,7 +196,7 @@ void BasicXPathReader::evaluateXPath(const std::string& xpath) {
 }
 
 void BasicXPathReader::checkQuery(const std::string& xpath) {
-  if (!query_result_) throw kNullQueryResult;
+  if (!query_result_) throw std::string(kNullQueryResult);
   if (query_result_->type != XPATH_NODESET) {
     std::ostringstream msg;
     msg << "XPath Query: " << xpath << " didn't return a node_set" << std::endl;

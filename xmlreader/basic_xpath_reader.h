@@ -10,8 +10,8 @@
 // a whole document has no context node, so only absolute expressions
 // select anything.
 //
-// Failures are thrown, never printed and never fatal: std::string messages
-// for most, and const char* for the fixed texts listed below. A failed open
+// Failures are thrown as std::string, never printed and never fatal; the
+// fixed texts below are among them. A failed open
 // leaves the reader closed; a failed query leaves it open and usable.
 // The class is serial and knows nothing of parallel nodes.
 #ifndef XMLREADER_BASIC_XPATH_READER_H
@@ -28,15 +28,10 @@
 
 namespace XMLXPathReader {
 
-// The fixed messages thrown as const char*.
+// Fixed failure texts.
 extern const char* const kCouldNotParse;    // "Could not parse document"
 extern const char* const kCloneClosed;      // "Attempting to clone a closed Reader"
 extern const char* const kNullQueryResult;  // "query_result is NULL in checkQuery"
-
-// Given the text of a failure thrown as const char*, returns the one fixed
-// message of this library with that text, or nullptr when there is none.
-// Lets a copy of such a failure be rethrown with a pointer of static life.
-const char* fixedMessage(const std::string& text);
 
 // Process-wide flag: 1 once initXPath() has run.
 extern char xpath_is_initialised;
@@ -71,9 +66,9 @@ class BasicXPathReader {
   BasicXPathReader(const BasicXPathReader&) = delete;
   BasicXPathReader& operator=(const BasicXPathReader&) = delete;
 
-  // Each open first closes the reader. Parse failures throw the const
-  // char* kCouldNotParse; a derived open of a closed `old` throws
-  // kCloneClosed, and a selection of other than one node a std::string.
+  // Each open first closes the reader. Parse failures throw the text
+  // kCouldNotParse; a derived open of a closed `old` throws kCloneClosed,
+  // and a selection of other than one node another text.
   void open(std::istream& is);
   void open(const std::string& filename);
   void open(BasicXPathReader& old, const std::string& xpath);
@@ -149,6 +144,9 @@ class BasicXPathReader {
  private:
   void freeQueryResult();
   void attach(SharedDocument* rec, xmlNodePtr context_node);
+  // Parses a whole document from its bytes and attaches to it; a failed
+  // allocation throws no_memory.
+  void parse(const std::string& bytes, const std::string& no_memory);
 
   SharedDocument* docref_ = nullptr;
   xmlXPathContextPtr xpath_context_ = nullptr;

@@ -103,7 +103,7 @@ void XMLSimpleWriter::dumpTag(const std::string& nsprefix, const std::string& ta
                               const AttributeList& al, bool is_empty) {
   std::ostream& os = getOstream();
   if (root_written && namestack.empty())
-    throw "Attempt to write second root tag -- this is not XML compliant: tagname = " +
+    throw std::string("Attempt to write second root tag -- this is not XML compliant: tagname = ") +
         tagname + "\n";
   std::string qname = qualified(nsprefix, tagname);
   os << "\n" << indent(depth) << "<" << qname;

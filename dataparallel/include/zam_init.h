@@ -11,19 +11,20 @@
 //   not inited" when the layer is not started.
 // ZAM_abort(status): ends the whole job at once; works before message
 //   passing has started. Never returns.
-// fatal(message, status = 1): the one way to end the job on a fatal
-//   condition that every node meets together (bad input, a factory miss, a
-//   failed collective check): the primary node writes message and a newline
-//   on the error stream, then the whole job ends with status. For a
-//   condition that only one node meets, the layer's ZAM_error_exit names
-//   that node.
+// fatal(parts...): the one way to end the job on a fatal condition that
+//   every node meets together (bad input, a factory miss, a failed
+//   collective check): the primary node writes the parts, as ZARIR::cerr
+//   writes them (doubles with 15 digits), and a line end on the error
+//   stream; then the whole job ends with status 1. fatalStatus(status,
+//   parts...) ends it with another status. For a condition that only one
+//   node meets, the layer's ZAM_error_exit names that node.
 // ZAM_info / ZAM_error / ZAM_error_exit: one prefixed printf-style line on
 //   the calling node ("ZAM m<node>,n<count>@<host> info: " and so on);
 //   ZAM_error_exit then aborts with status 1.
 #ifndef ZAM_INIT_H
 #define ZAM_INIT_H
 
-#include <string>
+#include "zam_stdio.h"
 
 namespace ZAM {
 
@@ -31,7 +32,17 @@ void ZAM_initialize(int* argc, char*** argv);
 bool ZAM_isInitialized();
 void ZAM_finalize();
 [[noreturn]] void ZAM_abort(int status);
-[[noreturn]] void fatal(const std::string& message, int status = 1);
+
+template <class... Parts>
+[[noreturn]] void fatalStatus(int status, const Parts&... parts) {
+  (ZARIR::cerr << ... << parts) << std::endl;
+  ZAM_abort(status);
+}
+
+template <class... Parts>
+[[noreturn]] void fatal(const Parts&... parts) {
+  fatalStatus(1, parts...);
+}
 
 void ZAM_info(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ZAM_error(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -8,7 +8,7 @@
 // Failures: a file that cannot be opened prints "Error opening read file
 // = NAME" on the primary node and ends the job with code 1. Every other
 // failure of a parse or a query (the messages and exception types of
-// BasicXPathReader: std::string, or const char* for the fixed texts) is
+// BasicXPathReader, all std::string texts) is
 // carried from the primary node to all nodes, and every node throws the
 // same exception; a caller may thus catch it and go on with all nodes in
 // step. Opening is therefore collective (one small broadcast); close and

@@ -48,8 +48,7 @@ void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
                      ~static_cast<std::uintptr_t>(kAlignment - 1);
   unsigned char* aligned = raw + (a - reinterpret_cast<std::uintptr_t>(raw));
   if (!alignmentMap().emplace(aligned, raw).second) {
-    ZARIR::cerr << "Failed to insert (unaligned,aligned) pair into map" << std::endl;
-    ZAM_abort(1);
+    fatal("Failed to insert (unaligned,aligned) pair into map");
   }
   return aligned;
 }
@@ -57,8 +56,7 @@ void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
 void ZAMDefaultAllocator::free(void* p) {
   auto it = alignmentMap().find(static_cast<unsigned char*>(p));
   if (it == alignmentMap().end()) {
-    ZARIR::cerr << "Pointer not found in map" << std::endl;
-    ZAM_abort(1);
+    fatal("Pointer not found in map");
   }
   unsigned char* raw = it->second;
   alignmentMap().erase(it);

@@ -61,8 +61,7 @@ void vline(FILE* stream, const char* kind, const char* format, va_list args) {
 
 void ZAM_initialize(int* argc, char*** argv) {
   if (isInit) {
-    ZARIR::cerr << "ZAM already inited" << std::endl;
-    ZAM_abort(1);
+    fatal("ZAM already inited");
   }
   const int n = *argc;
   char** args = *argv;
@@ -154,11 +153,6 @@ void ZAM_abort(int status) {
   KIV_abort(status);
   // Message passing may refuse to abort once finalised: end the process.
   std::_Exit(status);
-}
-
-void fatal(const std::string& message, int status) {
-  ZARIR::cerr << message << std::endl;
-  ZAM_abort(status);
 }
 
 void ZAM_info(const char* format, ...) {

@@ -21,8 +21,7 @@ bool readClock(long* sec, long* usec) {
 }
 
 [[noreturn]] void fail(const char* message) {
-  ZARIR::cerr << message << std::endl;
-  ZAM_abort(1);
+  fatal(message);
 }
 }  // namespace
 

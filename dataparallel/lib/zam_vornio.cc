@@ -174,8 +174,7 @@ void Access::writeRecord(ZAMFileWriter& w, XMLBufferWriter& record_xml, const Re
                                                shape.datacount));
   OwnedString xml;
   if (info == nullptr || xml.s == nullptr) {
-    ZARIR::cerr << "ZAMFileWriter::write - error in creating XML string" << std::endl;
-    ZAM_abort(1);
+    fatal("ZAMFileWriter::write - error in creating XML string");
   }
   // Only the primary node's record XML reaches the file.
   if (Layout::primaryNode()) VORN_string_set(xml.s, record_xml.str().c_str());
@@ -192,8 +191,7 @@ void Access::readInfo(ZAMFileReader& r, OwnedString& record_xml, VORN_RecordInfo
   if (r.vorn_reader != nullptr && record_xml.s != nullptr)
     status = VORN_read_record_info(r.vorn_reader, &info, record_xml.s);
   if (status != 0) {
-    ZARIR::cerr << "Failed to read the Record Info" << std::endl;
-    ZAM_abort(1);
+    fatal("Failed to read the Record Info");
   }
 }
 
@@ -278,20 +276,16 @@ void ZAMFileWriter::open(XMLBufferWriter& file_xml, const std::string& path, ZAM
 
   const int v = static_cast<int>(volfmt);
   if (v != ZAM_SINGLEFILE && v != ZAM_MULTIFILE && v != ZAM_PARTFILE) {
-    ZARIR::cerr << "Unknown value for zam_volfmt " << v << std::endl;
-    ZAM_abort(1);
+    fatal("Unknown value for zam_volfmt ", v);
   }
   const int m = static_cast<int>(mode);
   if (m != ZAM_CREATE && m != ZAM_TRUNCATE && m != ZAM_APPEND) {
-    ZARIR::cerr << "Unknown value for zam_mode " << m << std::endl;
-    ZAM_abort(1);
+    fatal("Unknown value for zam_mode ", m);
   }
   // Appending would put a second file header into the file, after which no
   // reader finds the records: refused before any file is touched.
   if (m == ZAM_APPEND) {
-    ZARIR::cerr << "ZAMFileWriter: append mode is not supported for lattice record files: "
-                << path << std::endl;
-    ZAM_abort(1);
+    fatal("ZAMFileWriter: append mode is not supported for lattice record files: ", path);
   }
 
   OwnedString name;
@@ -302,8 +296,7 @@ void ZAMFileWriter::open(XMLBufferWriter& file_xml, const std::string& path, ZAM
   options.ildgLFN = nullptr;
   if (!lfn.empty()) {
     if (name.s == nullptr) {
-      ZARIR::cerr << "ZAMFileWriter - error in creating VORN string" << std::endl;
-      ZAM_abort(1);
+      fatal("ZAMFileWriter - error in creating VORN string");
     }
     VORN_string_set(name.s, lfn.c_str());
     options.ildgLFN = name.s;
@@ -312,8 +305,7 @@ void ZAMFileWriter::open(XMLBufferWriter& file_xml, const std::string& path, ZAM
   vorn_writer = VORN_open_write(xml.s, path.c_str(), v, &layout, &options);
   if (vorn_writer == nullptr) {
     iostate = ZAM_badbit;
-    ZARIR::cerr << "ZAMFileWriter: failed to open file " << path << std::endl;
-    ZAM_abort(1);
+    fatal("ZAMFileWriter: failed to open file ", path);
   }
   iostate = ZAM_goodbit;
   file_open = true;
@@ -419,14 +411,12 @@ void ZAMFileReader::open(XMLReader& file_xml, const std::string& path,
   VORN_Layout layout = makeLayout(latsize);
   OwnedString xml;
   if (xml.s == nullptr) {
-    ZARIR::cerr << "ZAMFileReader - error in creating VORN string" << std::endl;
-    ZAM_abort(1);
+    fatal("ZAMFileReader - error in creating VORN string");
   }
   vorn_reader = VORN_open_read(xml.s, path.c_str(), &layout, nullptr);
   if (vorn_reader == nullptr) {
     iostate = ZAM_badbit;
-    ZARIR::cerr << "ZAMFileReader: failed to open file " << path << std::endl;
-    ZAM_abort(1);
+    fatal("ZAMFileReader: failed to open file ", path);
   }
   iostate = ZAM_goodbit;
   // Open before the XML is parsed, so that a parse failure still leaves the

@@ -2,7 +2,7 @@
 // primary node performs (a parse or a query of an XML document).
 //
 // onPrimary(f) runs f on the primary node and catches what it throws
-// (std::string, const char*, std::exception, anything else). The agree*
+// (std::string, std::exception, anything else). The agree*
 // functions are collective: they carry the outcome from the primary node
 // to every node together with the result, and on failure every node
 // throws the same exception (same type, same text), so no node is left
@@ -26,7 +26,7 @@
 namespace ZAM {
 namespace XMLAgree {
 
-enum Kind : int32_t { kOk = 0, kString = 1, kCString = 2, kOther = 3 };
+enum Kind : int32_t { kOk = 0, kString = 1, kOther = 3 };
 
 struct Outcome {
   int32_t kind = kOk;
@@ -42,9 +42,6 @@ Outcome onPrimary(F&& f) {
   } catch (const std::string& e) {
     out.kind = kString;
     out.text = e;
-  } catch (const char* e) {
-    out.kind = kCString;
-    out.text = e ? e : "";
   } catch (const std::exception& e) {
     out.kind = kOther;
     out.text = e.what();
@@ -55,9 +52,8 @@ Outcome onPrimary(F&& f) {
   return out;
 }
 
-// Throws the failure on this node: a std::string, a const char* (the
-// reader's fixed message of that text, or a copy of static life), or a
-// std::runtime_error.
+// Throws the failure on this node: a std::string, or a std::runtime_error
+// for anything else the primary node met.
 [[noreturn]] void raise(const Outcome& o);
 
 // Every node learns the primary node's outcome; throws it on failure.

@@ -27,13 +27,6 @@ void raise(const Outcome& o) {
   switch (o.kind) {
     case kString:
       throw o.text;
-    case kCString: {
-      if (const char* fixed = XMLXPathReader::fixedMessage(o.text)) throw fixed;
-      // A text of no fixed message: keep a copy alive until the next one.
-      static std::string storage;
-      storage = o.text;
-      throw storage.c_str();
-    }
     default:
       throw std::runtime_error(o.text);
   }
@@ -131,8 +124,7 @@ void XMLReader::open(const std::string& filename) {
   XMLAgree::Outcome o = onPrimary([&] {
     std::ifstream f(filename.c_str());
     if (f.fail()) {
-      ZARIR::cerr << "Error opening read file = " << filename << std::endl;
-      ZAM_abort(1);
+      fatal("Error opening read file = ", filename);
     }
     Base::open(f);
   });

@@ -133,8 +133,7 @@ void XMLFileWriter::open(const std::string& filename, bool write_prologue) {
     output_stream.clear();
     output_stream.open(filename.c_str(), std::ios_base::out | std::ios_base::trunc);
     if (output_stream.fail()) {
-      ZARIR::cerr << "Error opening write file = " << filename << std::endl;
-      ZAM_abort(1);
+      fatal("Error opening write file = ", filename);
     }
     if (write_prologue) writePrologue(output_stream);
   }

@@ -2,6 +2,8 @@
 // veltra_init.h).
 #include "init/veltra_init.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <exception>
 #include <iomanip>
@@ -10,6 +12,8 @@
 
 #include "singleton.h"
 #include "zam_init.h"
+#include "zam_internal.h"
+#include "zam_layout.h"
 #include "zam_stdio.h"
 
 namespace Veltra {
@@ -60,11 +64,12 @@ void printUsage(const char* prog) {
 ZAM::XMLFileWriter& openedWriter(ZAM::XMLFileWriter& writer, bool& opened,
                                  const std::string& name) {
   if (!opened) {
+    if (sameFile(name, getXMLInputFileName()))
+      ZAM::fatal("Error: output file ", name, " is the input file");
     try {
       writer.open(name, true);
     } catch (...) {
-      ZARIR::cerr << "Unable to open " << name << std::endl;
-      ZAM::ZAM_abort(1);
+      ZAM::fatal("Unable to open ", name);
     }
     opened = true;
   }
@@ -102,8 +107,7 @@ void initialize(int* argc, char*** argv) {
         opt.set(args[i + 1]);
         ++i;
       } else {
-        ZARIR::cerr << "Error: dangling " << opt.short_form << " specified. " << std::endl;
-        ZAM::ZAM_abort(1);
+        ZAM::fatal("Error: dangling ", opt.short_form, " specified. ");
       }
       break;
     }
@@ -138,5 +142,16 @@ ZAM::XMLFileWriter& getXMLLogInstance() {
 }
 
 bool isXMLOutputOpen() { return xml_output_opened; }
+
+bool sameFile(const std::string& a, const std::string& b) {
+  bool same = a == b;
+  if (!same && ZAM::Layout::primaryNode()) {
+    struct stat sa, sb;
+    same = ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
+  ZAM::Internal::broadcast(same);
+  return same;
+}
 
 }  // namespace Veltra

@@ -29,9 +29,17 @@
 //  getXMLOutputInstance()  the output writer; the first call opens (creates
 //      or truncates) getXMLOutputFileName() with the XML prologue. A file
 //      that cannot be opened ends the job with code 1 ("Error opening write
-//      file = NAME", or "Unable to open NAME" for any other failure).
+//      file = NAME", or "Unable to open NAME" for any other failure). A name
+//      that denotes the input file (sameFile) would truncate the input
+//      before the run copies it: "Error: output file NAME is the input
+//      file", code 1.
 //  getXMLLogInstance()     the log writer, opened the same way on the log
 //      file name. Nothing in a run uses it, so a run makes no log file.
+//
+//  sameFile(a, b)  collective: whether two names denote one file: the same
+//      name, or, as the primary node sees them, the same file on disk (a
+//      link, another spelling of the path). Names of files that do not
+//      exist yet compare by name only.
 #ifndef VELTRA_INIT_H
 #define VELTRA_INIT_H
 
@@ -60,6 +68,8 @@ ZAM::XMLFileWriter& getXMLLogInstance();
 
 // Whether the output writer has been opened (by getXMLOutputInstance).
 bool isXMLOutputOpen();
+
+bool sameFile(const std::string& a, const std::string& b);
 
 }  // namespace Veltra
 

@@ -30,8 +30,7 @@ void write(ZAM::XMLWriter& xml, const std::string& /*name*/, const Cfg_t& cfg) {
 namespace {
 
 [[noreturn]] void unsupported() {
-  ZARIR::cerr << "gaugeStartup" << ": Configuration type is unsupported." << std::endl;
-  ZAM::ZAM_abort(1);
+  ZAM::fatal("gaugeStartup", ": Configuration type is unsupported.");
 }
 
 // The file XML <gauge><id>0</id></gauge> and the record XML <start/> of a

@@ -58,18 +58,12 @@ double* linkReals(LatticeColorMatrix& u, int site) {
   return reinterpret_cast<double*>(&u.elem(site));
 }
 
-// Prints who + text on the primary node's error stream and ends the job.
-[[noreturn]] void fatal(const char* who, const std::string& text) {
-  ZARIR::cerr << who << text << std::endl;
-  ZAM::ZAM_abort(1);
-}
-
 bool validMatSize(unsigned int m) { return m == 12 || m == 18; }
 bool validFloatSize(unsigned int f) { return f == 4 || f == 8; }
 
 void checkLinks(const multi1d<LatticeColorMatrix>& u, const char* who) {
   if (u.size() != Nd)
-    fatal(who, ": expected " + std::to_string(Nd) + " link fields, got " +
+    ZAM::fatal(who, ": expected " + std::to_string(Nd) + " link fields, got " +
                    std::to_string(u.size()));
 }
 
@@ -115,7 +109,7 @@ constexpr size_t kMaxLine = 127;
 void headerLine(std::string& text, const std::string& key, const std::string& value) {
   const std::string line = key + " = " + value;
   if (line.size() > kMaxLine || line.find('\n') != std::string::npos)
-    fatal("writeArchiv", ": header line " + key +
+    ZAM::fatal("writeArchiv", ": header line " + key +
                              " is longer than 127 characters or holds a line end");
   text += line;
   text += '\n';
@@ -138,7 +132,7 @@ std::string headerText(const ArchivGauge_t& h) {
   const multi1d<int>& L = ZAM::Layout::lattSize();
   for (int d = 1; d <= Nd; ++d)
     text += "DIMENSION_" + std::to_string(d) + " = " + std::to_string(L[d - 1]) + "\n";
-  if (h.boundary.size() != Nd) fatal("writeArchiv", ": unknown boundary type");
+  if (h.boundary.size() != Nd) ZAM::fatal("writeArchiv", ": unknown boundary type");
   for (int d = 1; d <= Nd; ++d) {
     text += "BOUNDARY_" + std::to_string(d);
     if (h.boundary[d - 1] == 1) {
@@ -146,6 +140,7 @@ std::string headerText(const ArchivGauge_t& h) {
     } else if (h.boundary[d - 1] == -1) {
       text += " = ANTIPERIODIC\n";
     } else {
+      // This one message ends without a line end.
       ZARIR::cerr << "writeArchiv: unknown boundary type";
       ZAM::ZAM_abort(1);
     }
@@ -219,7 +214,7 @@ class LineScanner {
   const char* p_;
 };
 
-[[noreturn]] void headerFatal(const std::string& text) { fatal("readArchivHeader", text); }
+[[noreturn]] void headerFatal(const std::string& text) { ZAM::fatal("readArchivHeader", text); }
 
 int clampToInt(long v, int outside) {
   return v < INT_MIN || v > INT_MAX ? outside : static_cast<int>(v);
@@ -437,7 +432,7 @@ void read(ZAM::XMLReader& xml, const std::string& path, ArchivGauge_t& h) {
 // ---- Writing -------------------------------------------------------------------
 
 uint32_t computeChecksum(const multi1d<LatticeColorMatrix>& u, unsigned int mat_size) {
-  if (!validMatSize(mat_size)) fatal("computeChecksum", ": unexpected size");
+  if (!validMatSize(mat_size)) ZAM::fatal("computeChecksum", ": unexpected size");
   checkLinks(u, "computeChecksum");
   uint32_t sum = 0;
   const int sites = ZAM::Layout::sitesOnNode();
@@ -452,12 +447,12 @@ uint32_t computeChecksum(const multi1d<LatticeColorMatrix>& u, unsigned int mat_
       }
     }
   if (KIV_binary_reduction(&sum, sizeof sum, ZAM::Internal::sumAnUnsigned) != 0)
-    fatal("computeChecksum", ": global sum of the checksum failed");
+    ZAM::fatal("computeChecksum", ": global sum of the checksum failed");
   return sum;
 }
 
 void writeArchiv(BinaryWriter& bin, const multi1d<LatticeColorMatrix>& u, unsigned int m) {
-  if (!validMatSize(m)) fatal("writeArchiv", ": unexpected size");
+  if (!validMatSize(m)) ZAM::fatal("writeArchiv", ": unexpected size");
   checkLinks(u, "writeArchiv");
   // One site: four links of m single-precision reals.
   const size_t siteFloats = 4 * static_cast<size_t>(m);
@@ -481,7 +476,7 @@ void writeArchiv(BinaryWriter& bin, const multi1d<LatticeColorMatrix>& u, unsign
     if (run.owner != 0) ZAM::Internal::route(buf.get(), run.owner, 0, n * siteBytes);
     bin.writeArray(buf.get(), sizeof(float), n * siteFloats);
   }
-  if (bin.fail()) fatal("writeArchiv", ": error writing configuration");
+  if (bin.fail()) ZAM::fatal("writeArchiv", ": error writing configuration");
 }
 
 void writeArchiv(ArchivGauge_t& header, const multi1d<LatticeColorMatrix>& u,
@@ -510,9 +505,7 @@ void writeArchiv(ZAM::XMLBufferWriter& xml, const multi1d<LatticeColorMatrix>& u
     doc.open(xml);
     read(doc, "/NERSC", header);
   } catch (const std::string& e) {
-    fatal("Error in writeArchiv: ", e);
-  } catch (const char* e) {
-    fatal("Error in writeArchiv: ", e);
+    ZAM::fatal("Error in writeArchiv: ", e);
   }
   writeArchiv(header, u, file);
 }
@@ -532,8 +525,7 @@ void readArchivHeader(BinaryReader& bin, ArchivGauge_t& h) {
   bin.read(line, kMaxLine + 1);
   ZARIR::cout << line << std::endl;
   if (line != "BEGIN_HEADER") {
-    ZARIR::cerr << "Missing BEGIN_HEADER" << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("Missing BEGIN_HEADER");
   }
 
   h.mat_size = 18;
@@ -554,7 +546,7 @@ void readArchivHeader(BinaryReader& bin, ArchivGauge_t& h) {
 
 void readArchiv(BinaryReader& bin, multi1d<LatticeColorMatrix>& u, uint32_t& checksum,
                 unsigned int m, unsigned int f) {
-  if (!validMatSize(m) || !validFloatSize(f)) fatal("readArchiv", ": unexpected size");
+  if (!validMatSize(m) || !validFloatSize(f)) ZAM::fatal("readArchiv", ": unexpected size");
   if (u.size() != Nd) u.resize(Nd);
   const size_t linkBytes = static_cast<size_t>(m) * f;
   const size_t siteBytes = 4 * linkBytes;
@@ -598,22 +590,19 @@ void readArchiv(ArchivGauge_t& header, multi1d<LatticeColorMatrix>& u, const std
   uint32_t checksum = 0;
   readArchiv(bin, u, checksum, header.mat_size, header.float_size);
   if (checksum != header.checksum) {
-    ZARIR::cerr << "readArchiv" << ": checksum mismatch: new=" << checksum
-                << "  header value= " << header.checksum << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("readArchiv", ": checksum mismatch: new=", checksum,
+               "  header value= ", header.checksum);
   }
   double w_plaq = 0, link = 0;
   mesplq(w_plaq, link, u);
   // Written so that a NaN on either side fails.
   if (!(std::fabs(w_plaq - header.w_plaq) <= tol)) {
-    ZARIR::cerr << "readArchiv" << ": plaquette out of bounds: new=" << w_plaq
-                << "  header value= " << header.w_plaq << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("readArchiv", ": plaquette out of bounds: new=", w_plaq,
+               "  header value= ", header.w_plaq);
   }
   if (!(std::fabs(link - header.link) <= tol)) {
-    ZARIR::cerr << "readArchiv" << ": link out of bounds: new=" << link
-                << "  header value= " << header.link << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("readArchiv", ": link out of bounds: new=", link,
+               "  header value= ", header.link);
   }
   bin.close();
 }
@@ -631,9 +620,7 @@ void readArchiv(ZAM::XMLReader& xml, multi1d<LatticeColorMatrix>& u, const std::
   try {
     xml.open(record);
   } catch (const std::string& e) {
-    fatal("Error in readArchiv: ", e);
-  } catch (const char* e) {
-    fatal("Error in readArchiv: ", e);
+    ZAM::fatal("Error in readArchiv: ", e);
   }
 }
 

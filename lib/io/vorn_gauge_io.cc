@@ -17,8 +17,7 @@ void readGauge(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml,
   ZAM::ZAMFileReader reader(file_xml, file, serpar);
   ZAM::read(reader, record_xml, u);
   if (reader.bad()) {
-    ZARIR::cerr << "readGauge" << ": error reading file " << file << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("readGauge", ": error reading file ", file);
   }
   ZAM::close(reader);
 }
@@ -28,16 +27,14 @@ void writeGauge(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml
                 ZAM::ZAM_volfmt_t volfmt, ZAM::ZAM_serialparallel_t serpar) {
   ZAM::ZAMFileWriter writer(file_xml, file, volfmt, serpar, ZAM::ZAM_TRUNCATE);
   if (writer.bad()) {
-    ZARIR::cerr << "writeGauge" << ": error writing file " << file << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("writeGauge", ": error writing file ", file);
   }
   ZAM::multi1d<ZAM::LatticeColorMatrixF> u_f(u.size());
   for (int mu = 0; mu < u.size(); ++mu) u_f[mu] = u[mu];
   ZAM::write(writer, record_xml, u_f);
   // A record the file writer refused leaves a file without the field.
   if (writer.bad()) {
-    ZARIR::cerr << "writeGauge" << ": error writing file " << file << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("writeGauge", ": error writing file ", file);
   }
   ZAM::close(writer);
 }

@@ -20,8 +20,7 @@ GroupXML_t readXMLGroup(ZAM::XMLReader& xml, const std::string& path,
     group.xml = os.str();
     group.path = "/" + path;
   } catch (const std::string& e) {
-    ZARIR::cerr << "readXMLGroup" << ": caught exception reading XML: " << e << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("readXMLGroup", ": caught exception reading XML: ", e);
   }
   return group;
 }

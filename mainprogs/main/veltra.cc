@@ -103,11 +103,7 @@ void read(XMLReader& xml, const std::string& path, Inline_input_t& input) {
     else
       input.rng_seed = 11;
   } catch (const std::string& e) {
-    ZARIR::cerr << "Error reading XML : " << e << std::endl;
-    ZAM::ZAM_abort(1);
-  } catch (const char* e) {
-    ZARIR::cerr << "Error reading XML : " << e << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("Error reading XML : ", e);
   }
 }
 
@@ -115,9 +111,23 @@ bool linkageHack() { return Veltra::InlineAggregateEnv::registerAll(); }
 
 namespace {
 
-[[noreturn]] void fatal(const std::string& message) {
-  ZARIR::cerr << message << std::endl;
-  ZAM::ZAM_abort(1);
+// Runs `step`; whatever escapes it ends the run with a line beginning
+// "VELTRA: " on the error stream and code 1. `text_context` goes into the
+// text of a text exception (" reading XML"), `generic_context` into that of
+// an exception of no known type.
+template <class Step>
+void guarded(const char* text_context, const char* generic_context, Step&& step) {
+  try {
+    step();
+  } catch (const std::bad_cast&) {
+    ZAM::fatal("VELTRA: caught cast error");
+  } catch (const std::string& e) {
+    ZAM::fatal("VELTRA: Caught Exception", text_context, ": ", e);
+  } catch (const std::exception& e) {
+    ZAM::fatal("VELTRA: Caught standard library exception: ", e.what());
+  } catch (...) {
+    ZAM::fatal("VELTRA: caught generic exception", generic_context);
+  }
 }
 
 // Steps 4 to 6 of the run; the input has been read.
@@ -158,7 +168,7 @@ void run(XMLReader& xml_in, Inline_input_t& input) {
   MesPlq(xml_out, "Observables", u);
 
   // Guarded region B: creation and runs of the measurements.
-  try {
+  guarded("", " during measurement", [&] {
     std::istringstream list_is(input.param.inline_measurement_xml);
     XMLReader list_xml(list_is);
     multi1d<Handle<AbsInlineMeasurement>> the_meas;
@@ -181,17 +191,7 @@ void run(XMLReader& xml_in, Inline_input_t& input) {
     ZAM::pop(xml_out);
 
     InlineDefaultGaugeField::reset();
-  } catch (const std::bad_cast&) {
-    fatal("VELTRA: caught cast error");
-  } catch (const std::string& e) {
-    fatal("VELTRA: Caught Exception: " + e);
-  } catch (const char* e) {
-    fatal(std::string("VELTRA: Caught Exception: ") + e);
-  } catch (const std::exception& e) {
-    fatal(std::string("VELTRA: Caught standard library exception: ") + e.what());
-  } catch (...) {
-    fatal("VELTRA: caught generic exception during measurement");
-  }
+  });
 
   ZAM::pop(xml_out);
 }
@@ -207,34 +207,14 @@ int main(int argc, char** argv) {
   Inline_input_t input;
 
   // Guarded region A: opening and reading the input file.
-  try {
+  guarded(" reading XML", " reading XML", [&] {
     xml_in.open(Veltra::getXMLInputFileName());
     read(xml_in, "/veltra", input);
-  } catch (const std::string& e) {
-    fatal("VELTRA: Caught Exception reading XML: " + e);
-  } catch (const char* e) {
-    fatal(std::string("VELTRA: Caught Exception reading XML: ") + e);
-  } catch (const std::exception& e) {
-    fatal(std::string("VELTRA: Caught standard library exception: ") + e.what());
-  } catch (...) {
-    fatal("VELTRA: caught generic exception reading XML");
-  }
+  });
 
   // What escapes the unguarded steps (layout, output head, gauge start-up)
   // ends the run the same way.
-  try {
-    run(xml_in, input);
-  } catch (const std::bad_cast&) {
-    fatal("VELTRA: caught cast error");
-  } catch (const std::string& e) {
-    fatal("VELTRA: Caught Exception: " + e);
-  } catch (const char* e) {
-    fatal(std::string("VELTRA: Caught Exception: ") + e);
-  } catch (const std::exception& e) {
-    fatal(std::string("VELTRA: Caught standard library exception: ") + e.what());
-  } catch (...) {
-    fatal("VELTRA: caught generic exception");
-  }
+  guarded("", "", [&] { run(xml_in, input); });
 
   Veltra::finalize();
   std::exit(0);

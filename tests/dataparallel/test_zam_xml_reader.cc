@@ -130,7 +130,7 @@ TEST(XMLReader, OpenFailuresAgreeOnEveryNode) {
               r.open(bad);
               return std::string();
             }),
-            "C:Could not parse document");
+            "S:Could not parse document");
   EXPECT_FALSE(r.is_open());
   EXPECT_EQ(outcome([&] { return get<int>("/a")(r); }),
             "S:Attempting to execute a query on an empty Reader");
@@ -140,7 +140,7 @@ TEST(XMLReader, OpenFailuresAgreeOnEveryNode) {
               XMLReader d(closed, "/a");
               return std::string();
             }),
-            "C:Attempting to clone a closed Reader");
+            "S:Attempting to clone a closed Reader");
 
   std::istringstream s = docStream();
   XMLReader doc(s);

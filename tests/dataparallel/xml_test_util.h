@@ -32,16 +32,14 @@ bool sameOnAllNodes(const T& v) {
   return sameOnAllNodes(os.str());
 }
 
-// "V:" and the value, "S:" and a std::string failure, "C:" and a const
-// char* failure, "E:" and another exception's text.
+// "V:" and the value, "S:" and a std::string failure, "E:" and another
+// exception's text.
 template <typename F>
 std::string outcome(F&& f) {
   try {
     return "V:" + f();
   } catch (const std::string& e) {
     return "S:" + e;
-  } catch (const char* e) {
-    return "C:" + std::string(e);
   } catch (const std::exception& e) {
     return "E:" + std::string(e.what());
   }

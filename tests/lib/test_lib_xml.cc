@@ -213,7 +213,7 @@ TEST(NamedObjectMap, EraseDeletesTheValueAndTheIdCanBeUsedAgain) {
               map.get("t").getFileXML(empty);
               return std::string("opened");
             }),
-            "C:Could not parse document");
+            "S:Could not parse document");
 }
 
 TEST(NamedObjectMap, DumpListsIdsInByteOrder) {

@@ -132,6 +132,17 @@ veltra_add_xml_check(veltra_empty_list_output veltra_empty empty_list.out.xml
   --count /veltra/InlineObservables 1 --count "/veltra/InlineObservables/*" 0
   --eq /veltra/Observables/link 1)
 
+# Entities declared in the input's DOCTYPE are replaced by their text, so the
+# copy of the input in the output (which carries no DOCTYPE) parses.
+veltra_add_run_test(veltra_dtd_entity
+  COMMAND ${VELTRA} -i ${IN}/dtd_entity.ini.xml -o dtd_entity.out.xml NPROCS 2 WORKDIR ${RUNS}
+  STDOUT "Doing 0 measurements\n" NOT_STDERR ".")
+set_tests_properties(veltra_dtd_entity PROPERTIES FIXTURES_SETUP veltra_dtd)
+veltra_add_xml_check(veltra_dtd_entity_output veltra_dtd dtd_entity.out.xml
+  --eq /veltra/Input/veltra/Param/nrow "4 4 4 8"
+  --eq /veltra/Input/veltra/Cfg/cfg_type UNIT
+  --eq /veltra/ProgramInfo/Setgeom/latt_size "4 4 4 8")
+
 # ---- Errors that end a run -------------------------------------------------------
 # Each: input file, process count, then the expected standard error.
 set(NOT_RUN "There are [0-9]+ measurements")
@@ -164,6 +175,35 @@ veltra_add_run_test(veltra_missing_cfg
   COMMAND ${VELTRA} -i ${IN}/missing_cfg.ini.xml -o err_nocfg.out.xml NPROCS 2 EXIT 1
   WORKDIR ${RUNS}
   STDERR "Error reading XML : XPath Query: Cfg did not return unique node. nodes returned = 0\n")
+# An external entity is never loaded: the element that refers to one holds
+# no text, and nothing of the file it names reaches the output.
+set(ENT_DIR ${RUNS}/entities)
+file(MAKE_DIRECTORY ${ENT_DIR})
+configure_file(${IN}/external_entity.ini.xml ${ENT_DIR}/external_entity.ini.xml COPYONLY)
+configure_file(${IN}/empty_list.ini.xml ${ENT_DIR}/empty_list.ini.xml COPYONLY)
+veltra_add_run_test(veltra_external_entity
+  COMMAND ${VELTRA} -i external_entity.ini.xml -o external_entity.out.xml NPROCS 1
+  WORKDIR ${ENT_DIR} STDOUT "Doing 0 measurements\n")
+set_tests_properties(veltra_external_entity PROPERTIES FIXTURES_SETUP veltra_ext_entity)
+veltra_add_xml_check(veltra_external_entity_output veltra_ext_entity
+  entities/external_entity.out.xml
+  --count "/veltra/Input/veltra/Cfg/cfg_file[.='']" 1 --count "//cfg_file//*" 0
+  --count "//Input//nrow" 1)
+# An output file that is the input file (by name or as the same file under
+# another name) is refused before it is opened, so the input is kept.
+set(SELF_DIR ${RUNS}/self_output)
+file(MAKE_DIRECTORY ${SELF_DIR})
+configure_file(${IN}/empty_list.ini.xml ${SELF_DIR}/self.ini.xml COPYONLY)
+foreach(out self.ini.xml ../self_output/self.ini.xml)
+  string(MAKE_C_IDENTIFIER "${out}" tag)
+  veltra_add_run_test(veltra_output_is_input_${tag}
+    COMMAND ${VELTRA} -i self.ini.xml -o ${out} NPROCS 2 EXIT 1 WORKDIR ${SELF_DIR}
+    STDERR "Error: output file [^\n]*self\\.ini\\.xml is the input file\n"
+    NOT_STDOUT "Attempt to read gauge field")
+  set_tests_properties(veltra_output_is_input_${tag} PROPERTIES FIXTURES_SETUP veltra_self_${tag})
+  veltra_add_xml_check(veltra_output_is_input_${tag}_kept veltra_self_${tag}
+    self_output/self.ini.xml --eq /veltra/Param/nrow "4 4 4 8" --count /veltra/Input 0)
+endforeach()
 # A bad version in the second entry: the first is created, none runs.
 veltra_add_run_test(veltra_bad_version
   COMMAND ${VELTRA} -i ${IN}/bad_version.ini.xml -o err_version.out.xml NPROCS 2 EXIT 1

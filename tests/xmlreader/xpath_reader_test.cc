@@ -50,16 +50,14 @@ std::unique_ptr<BasicXPathReader> parse(const std::string& text) {
   return std::make_unique<BasicXPathReader>(s);
 }
 
-// The outcome of a read as one text: "V:" and the value, "S:" and a
-// std::string failure, or "C:" and a const char* failure.
+// The outcome of a read as one text: "V:" and the value, or "S:" and a
+// std::string failure.
 template <typename F>
 std::string outcome(F&& f) {
   try {
     return "V:" + f();
   } catch (const std::string& e) {
     return "S:" + e;
-  } catch (const char* e) {
-    return "C:" + std::string(e);
   }
 }
 
@@ -219,7 +217,7 @@ TEST(XPathReader, ClosedAndFailedReaders) {
               derived_from_closed.open(closed, "/a");
               return std::string();
             }),
-            "C:Attempting to clone a closed Reader");
+            "S:Attempting to clone a closed Reader");
   std::ostringstream os;
   closed.print(os);
   closed.printChildren(os);
@@ -238,7 +236,7 @@ TEST(XPathReader, ClosedAndFailedReaders) {
               r.open(bad);
               return std::string();
             }),
-            "C:Could not parse document");
+            "S:Could not parse document");
   EXPECT_FALSE(r.isOpen());
   EXPECT_EQ(outcome([&] { return get<int>("/a")(r); }),
             "S:Attempting to execute a query on an empty Reader");
@@ -250,10 +248,7 @@ TEST(XPathReader, ClosedAndFailedReaders) {
               BasicXPathReader f(std::string("/nonexistent/dir/file.xml"));
               return std::string();
             }),
-            "C:Could not parse document");
-  EXPECT_STREQ(XMLXPathReader::fixedMessage("Could not parse document"),
-               XMLXPathReader::kCouldNotParse);
-  EXPECT_EQ(XMLXPathReader::fixedMessage("other"), nullptr);
+            "S:Could not parse document");
 }
 
 TEST(XPathReader, DerivedReadersShareTheDocument) {

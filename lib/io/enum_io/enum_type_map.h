@@ -92,8 +92,7 @@ class EnumTypeMap {
     try {
       ZAM::read(xml, path, string_in);
     } catch (const std::string& e) {
-      ZARIR::cerr << "Caught Exception parsing XML: " << e << std::endl;
-      ZAM::ZAM_abort(1);
+      ZAM::fatal("Caught Exception parsing XML: ", e);
     }
     try {
       t = lookUpEnum(string_in);
@@ -121,8 +120,7 @@ class EnumTypeMap {
     try {
       ZAM::write(xml, path, string_out);
     } catch (const std::string& e) {
-      ZARIR::cerr << "Caught Exception writing XML: " << e << std::endl;
-      ZAM::ZAM_abort(1);
+      ZAM::fatal("Caught Exception writing XML: ", e);
     }
   }
 

@@ -14,8 +14,7 @@ void read(ZAM::XMLReader& xml, const std::string& path, Handle<AbsInlineMeasurem
     ZAM::XMLReader paramtop(xml, path);
     ZAM::read(paramtop, "./Name", name);
   } catch (const std::string& e) {
-    ZARIR::cerr << "Caught Exception Reading XML: " << e << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("Caught Exception Reading XML: ", e);
   }
   measurement = Handle<AbsInlineMeasurement>(
       TheInlineMeasurementFactory::Instance().createObject(name, xml, path));

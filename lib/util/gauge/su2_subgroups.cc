@@ -34,8 +34,7 @@ template <class S>
 void su2ExtractImpl(ZAM::multi1d<ZAM::LatticeReal>& r, const ZAM::LatticeColorMatrix& m,
                     int index, const S& s) {
   if (r.size() != 4) {
-    ZARIR::cerr << "su2Extract: return result invalid size" << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("su2Extract: return result invalid size");
   }
   int i1, i2;
   su2Pair(index, i1, i2);

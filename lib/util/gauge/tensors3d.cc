@@ -20,9 +20,7 @@ ZAM::multi3d<int> e_tensor;
 bool e_built = false;
 
 [[noreturn]] void outOfBounds(const char* name, const char* labels, int a, int b, int c) {
-  ZARIR::cerr << name << ": indices out of bounds: " << labels << "=" << a << " " << b << " "
-              << c << std::endl;
-  ZAM::ZAM_abort(1);
+  ZAM::fatal(name, ": indices out of bounds: ", labels, "=", a, " ", b, " ", c);
 }
 
 inline bool inRange(int x, int n) { return x >= 0 && x < n; }

@@ -92,8 +92,7 @@ void readParam(ZAM::XMLReader& xml, const std::string& path, const std::string& 
   int version = 0;
   ZAM::read(paramtop, "version", version);
   if (version != 2) {
-    ZARIR::cerr << record_name << ": " << version << " unsupported." << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal(record_name, ": ", version, " unsupported.");
   }
   if (paramtop.count("GaugeState") != 0)
     cgs = readXMLGroup(paramtop, "GaugeState", "Name");

@@ -50,8 +50,7 @@ InlinePlaquetteParams::InlinePlaquetteParams(ZAM::XMLReader& xml_in, const std::
     ZAM::XMLReader objtop(paramtop, "NamedObject");
     ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
   } catch (const std::string& e) {
-    ZARIR::cerr << "Caught Exception reading XML: " << e << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("Caught Exception reading XML: ", e);
   }
 }
 
@@ -78,11 +77,9 @@ void InlinePlaquette::operator()(unsigned long update_no, ZAM::XMLWriter& xml_ou
         TheNamedObjMap::Instance().getData<GaugeField>(params.named_obj.gauge_id);
     GlueGaugeStateEnv::applyGaugeState(params.param.cgs, stored, u);
   } catch (const std::bad_cast&) {
-    ZARIR::cerr << InlinePlaquetteEnv::name << ": caught dynamic cast error" << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal(InlinePlaquetteEnv::name, ": caught dynamic cast error");
   } catch (const std::string& e) {
-    ZARIR::cerr << InlinePlaquetteEnv::name << ": map call failed: " << e << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal(InlinePlaquetteEnv::name, ": map call failed: ", e);
   }
 
   double w_plaq, s_plaq, t_plaq, link;

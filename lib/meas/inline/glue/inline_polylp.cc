@@ -50,8 +50,7 @@ InlinePolyakovLoopParams::InlinePolyakovLoopParams(ZAM::XMLReader& xml_in,
     ZAM::XMLReader objtop(paramtop, "NamedObject");
     ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
   } catch (const std::string& e) {
-    ZARIR::cerr << "Caught Exception reading XML: " << e << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("Caught Exception reading XML: ", e);
   }
 }
 

@@ -21,8 +21,7 @@ const std::string private_id = "default_gauge_field";
 bool initP = false;
 
 [[noreturn]] void fail(const char* op, const std::string& what) {
-  ZARIR::cerr << op << what << std::endl;
-  ZAM::ZAM_abort(1);
+  ZAM::fatal(op, what);
 }
 
 // Copies a gauge field direction by direction (the target takes the
