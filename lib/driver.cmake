@@ -11,6 +11,7 @@ list(APPEND VELTRA_LIB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/meas/glue/mesplq.cc
   ${CMAKE_CURRENT_LIST_DIR}/meas/inline/abs_inline_measurement.cc
   ${CMAKE_CURRENT_LIST_DIR}/meas/inline/make_xml_file.cc
+  ${CMAKE_CURRENT_LIST_DIR}/meas/inline/measurement_frame.cc
   ${CMAKE_CURRENT_LIST_DIR}/meas/inline/inline_aggregate.cc
   ${CMAKE_CURRENT_LIST_DIR}/meas/inline/io/default_gauge_field.cc
   ${CMAKE_CURRENT_LIST_DIR}/meas/inline/glue/glue_gauge_state.cc

@@ -1,6 +1,10 @@
 # The driver's library parts: gauge observables, the Cfg group, the
 # unit start, program information, file names, the default gauge field, the
 # measurement reader and the PLAQUETTE and POLYAKOV_LOOP measurements.
+veltra_add_gtest(test_measurement_frame
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_measurement_frame.cc
+  LIBS veltra_lib NPROCS 1 2 MAIN zam)
+target_include_directories(test_measurement_frame PRIVATE ${CMAKE_SOURCE_DIR}/tests/dataparallel)
 veltra_add_gtest(test_lib_driver
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_lib_driver.cc
   LIBS veltra_lib NPROCS 1 4 MAIN zam)
@@ -35,6 +39,12 @@ veltra_add_run_test(lib_default_gauge_get_unset COMMAND ${DP} --default-get-unse
 veltra_add_run_test(lib_measurement_duplicate_key COMMAND ${DP} --duplicate-measurement NPROCS 2
   EXIT 1 STDERR "ObjectFactory::registerObject: duplicate registration of key = PLAQUETTE\n"
   NOT_STDOUT "probe done")
+veltra_add_run_test(lib_map_call_cast COMMAND ${DP} --map-call-cast NPROCS 2 EXIT 1
+  STDERR "^PLAQUETTE: caught dynamic cast error\n" NOT_STDOUT "probe done")
+veltra_add_run_test(lib_version_unsupported COMMAND ${DP} --version-unsupported NPROCS 2 EXIT 1
+  STDERR "^SomeRecord: 4 unsupported.\n" NOT_STDOUT "probe done")
+veltra_add_run_test(lib_entry_text_error COMMAND ${DP} --entry-text-error NPROCS 2 EXIT 1
+  STDERR "^Caught Exception reading XML: XPath Query: /Param/missing" NOT_STDOUT "probe done")
 foreach(m above negative)
   veltra_add_run_test(lib_gauge_startup_type_${m} COMMAND ${DP} --cfg-type-${m} NPROCS 2 EXIT 1
     STDERR "gaugeStartup: Configuration type is unsupported.\n" NOT_STDOUT "probe done")

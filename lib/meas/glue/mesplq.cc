@@ -116,15 +116,10 @@ void MesPlq(const multi1d<LatticeColorMatrix>& u, double& w_plaq, double& s_plaq
   MesPlq(u, w_plaq, s_plaq, t_plaq, plane_plaq, link);
 }
 
-void MesPlq(ZAM::XMLWriter& xml, const std::string& xml_group,
-            const multi1d<LatticeColorMatrix>& u) {
+void writePlaquettes(ZAM::XMLWriter& xml, const multi1d<LatticeColorMatrix>& u) {
   double w_plaq, s_plaq, t_plaq, link;
   multi2d<double> plane_plaq;
-  multi1d<ZAM::Complex> pollp;
   MesPlq(u, w_plaq, s_plaq, t_plaq, plane_plaq, link);
-  polylp(u, pollp);
-
-  ZAM::push(xml, xml_group);
   ZAM::write(xml, "w_plaq", w_plaq);
   ZAM::write(xml, "s_plaq", s_plaq);
   ZAM::write(xml, "t_plaq", t_plaq);
@@ -135,6 +130,15 @@ void MesPlq(ZAM::XMLWriter& xml, const std::string& xml_group,
   ZAM::write(xml, "plane_13_plaq", plane_plaq[1][3]);
   ZAM::write(xml, "plane_23_plaq", plane_plaq[2][3]);
   ZAM::write(xml, "link", link);
+}
+
+void MesPlq(ZAM::XMLWriter& xml, const std::string& xml_group,
+            const multi1d<LatticeColorMatrix>& u) {
+  multi1d<ZAM::Complex> pollp;
+  polylp(u, pollp);
+
+  ZAM::push(xml, xml_group);
+  writePlaquettes(xml, u);
   ZAM::push(xml, "pollp");
   for (int mu = 0; mu < pollp.size(); ++mu) ZAM::write(xml, "elem", pollp[mu]);
   ZAM::pop(xml);

@@ -16,10 +16,12 @@
 //      planes.
 //  MesPlq(u, w_plaq, s_plaq, t_plaq, link)
 //      the same without the plane array.
-//  MesPlq(xml, name, u)
-//      writes the group `name` holding w_plaq, s_plaq, t_plaq,
+//  writePlaquettes(xml, u)
+//      writes, at the writer's position, w_plaq, s_plaq, t_plaq,
 //      plane_01_plaq, plane_02_plaq, plane_12_plaq, plane_03_plaq,
-//      plane_13_plaq, plane_23_plaq, link and pollp (one elem per
+//      plane_13_plaq, plane_23_plaq and link.
+//  MesPlq(xml, name, u)
+//      writes the group `name` holding those values and pollp (one elem per
 //      direction with re and im of its Polyakov loop).
 //  polylp(u, poly_loop, mu)
 //      the Polyakov loop in direction mu (0..3): the site average of
@@ -47,6 +49,7 @@ void MesPlq(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, double& w_plaq, doub
             double& t_plaq, ZAM::multi2d<double>& plane_plaq, double& link);
 void MesPlq(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, double& w_plaq, double& s_plaq,
             double& t_plaq, double& link);
+void writePlaquettes(ZAM::XMLWriter& xml, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
 void MesPlq(ZAM::XMLWriter& xml, const std::string& xml_group,
             const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
 

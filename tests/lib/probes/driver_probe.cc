@@ -11,12 +11,17 @@
 //   --duplicate-measurement  a second registration of PLAQUETTE
 //   --cfg-type-above         gaugeStartup with a type value of 11
 //   --cfg-type-negative      gaugeStartup with a type value of -1
+//   --map-call-cast          PLAQUETTE on a stored object that is no gauge
+//                            field
+//   --version-unsupported    readVersion with a version it does not accept
+//   --entry-text-error       readEntry around a failing read
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "init/veltra_init.h"
@@ -25,6 +30,8 @@
 #include "meas/inline/inline_aggregate.h"
 #include "meas/inline/io/default_gauge_field.h"
 #include "meas/inline/make_xml_file.h"
+#include "meas/inline/measurement_frame.h"
+#include "named_objmap.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -81,6 +88,30 @@ int main(int argc, char** argv) {
     ZAM::XMLReader file_xml, record_xml;
     ZAM::multi1d<ZAM::LatticeColorMatrix> u;
     Veltra::gaugeStartup(file_xml, record_xml, u, cfg);
+  } else if (mode == "--map-call-cast") {
+    smallLattice();
+    Veltra::InlineAggregateEnv::registerAll();
+    Veltra::TheNamedObjMap::Instance().create<ZAM::LatticeFermion>("psi");
+    std::istringstream entry(
+        "<elem><Name>PLAQUETTE</Name><Param><version>2</version></Param>"
+        "<NamedObject><gauge_id>psi</gauge_id></NamedObject></elem>");
+    ZAM::XMLReader xml(entry);
+    Veltra::Handle<Veltra::AbsInlineMeasurement> meas;
+    Veltra::read(xml, "/elem", meas);
+    ZAM::XMLBufferWriter out;
+    (*meas)(0, out);
+  } else if (mode == "--version-unsupported") {
+    std::istringstream doc("<Param><version>4</version></Param>");
+    ZAM::XMLReader xml(doc);
+    ZAM::XMLReader top(xml, "/Param");
+    Veltra::readVersion(top, "SomeRecord: ", {1, 2, 3});
+  } else if (mode == "--entry-text-error") {
+    std::istringstream doc("<Param/>");
+    ZAM::XMLReader xml(doc);
+    Veltra::readEntry([&] {
+      int v;
+      ZAM::read(xml, "/Param/missing", v);
+    });
   } else {
     std::cerr << "unknown mode " << mode << std::endl;
     return 2;

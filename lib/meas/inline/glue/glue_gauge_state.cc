@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "meas/inline/measurement_frame.h"
 #include "objfactory.h"
 #include "singleton.h"
 #include "typelist.h"
@@ -80,26 +81,42 @@ void applyGaugeState(const GroupXML_t& group, const GaugeField& u, GaugeField& l
   maker->links(u, links);
 }
 
-unsigned long readFrequency(ZAM::XMLReader& xml) {
-  unsigned long frequency = 1;
-  if (xml.count("Frequency") == 1) ZAM::read(xml, "Frequency", frequency);
-  return frequency;
-}
-
-void readParam(ZAM::XMLReader& xml, const std::string& path, const std::string& record_name,
-               GroupXML_t& cgs) {
-  ZAM::XMLReader paramtop(xml, path);
-  int version = 0;
-  ZAM::read(paramtop, "version", version);
-  if (version != 2) {
-    ZAM::fatal(record_name, ": ", version, " unsupported.");
-  }
-  if (paramtop.count("GaugeState") != 0)
-    cgs = readXMLGroup(paramtop, "GaugeState", "Name");
-  else
-    cgs = nullXMLGroup();
-}
-
 }  // namespace GlueGaugeStateEnv
+
+GaugeStateMeasParams::GaugeStateMeasParams(const std::string& default_id) : frequency(0) {
+  param.cgs = GlueGaugeStateEnv::nullXMLGroup();
+  named_obj.gauge_id = default_id;
+}
+
+GaugeStateMeasParams::GaugeStateMeasParams(ZAM::XMLReader& xml_in, const std::string& path,
+                                           const std::string& version_prefix) {
+  readEntry([&] {
+    ZAM::XMLReader paramtop(xml_in, path);
+    frequency = readFrequency(paramtop);
+    ZAM::XMLReader top(paramtop, "Param");
+    readVersion(top, version_prefix, {2});
+    if (top.count("GaugeState") != 0)
+      param.cgs = readXMLGroup(top, "GaugeState", "Name");
+    else
+      param.cgs = GlueGaugeStateEnv::nullXMLGroup();
+    ZAM::XMLReader objtop(paramtop, "NamedObject");
+    ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
+  });
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const GaugeStateMeasParams::Param_t& param) {
+  ZAM::push(xml, path);
+  ZAM::write(xml, "version", int(2));
+  xml.writeXML(param.cgs.xml);
+  ZAM::pop(xml);
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const GaugeStateMeasParams::NamedObject_t& input) {
+  ZAM::push(xml, path);
+  ZAM::write(xml, "gauge_id", input.gauge_id);
+  ZAM::pop(xml);
+}
 
 }  // namespace Veltra

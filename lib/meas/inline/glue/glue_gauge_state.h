@@ -19,16 +19,19 @@
 //      unknown identifier: id = KEY\n"; the group's own read failures pass
 //      through too.
 //
-// Parameter reading shared by the gauge measurements:
-//  GlueGaugeStateEnv::readFrequency(xml)  collective: the entry's Frequency
-//      when exactly one such element exists below the reader's context,
-//      else 1.
-//  GlueGaugeStateEnv::readParam(xml, path, record_name, cgs)  collective:
-//      the group at path holds version, which must be 2 (otherwise prints
-//      record_name, ": ", the number and " unsupported." on ZARIR::cerr and
-//      ends the job with code 1), and an optional GaugeState group, read
-//      with readXMLGroup under the key Name (the default group without it).
-//      Reader failures pass through as std::string exceptions.
+// The parameter record that PLAQUETTE and POLYAKOV_LOOP share:
+//  GaugeStateMeasParams(default_id)  frequency 0, the default gauge-state
+//      group, gauge_id default_id.
+//  GaugeStateMeasParams(xml, path, version_prefix)  collective: the entry at
+//      path: Frequency (readFrequency), Param with version 2 (otherwise
+//      version_prefix, the number and " unsupported.", code 1) and an
+//      optional GaugeState group (read with readXMLGroup under the key Name;
+//      the default group without it), NamedObject/gauge_id (required). A
+//      text exception prints "Caught Exception reading XML: " and the text
+//      and ends the job with code 1.
+//  write(xml, path, Param_t)        a group holding version 2 and the
+//      gauge-state text as stored;
+//  write(xml, path, NamedObject_t)  a group holding gauge_id.
 #ifndef VELTRA_GLUE_GAUGE_STATE_H
 #define VELTRA_GLUE_GAUGE_STATE_H
 
@@ -38,6 +41,7 @@
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -48,11 +52,28 @@ GroupXML_t nullXMLGroup();
 void applyGaugeState(const GroupXML_t& group, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                      ZAM::multi1d<ZAM::LatticeColorMatrix>& links);
 
-unsigned long readFrequency(ZAM::XMLReader& xml);
-void readParam(ZAM::XMLReader& xml, const std::string& path, const std::string& record_name,
-               GroupXML_t& cgs);
-
 }  // namespace GlueGaugeStateEnv
+
+struct GaugeStateMeasParams {
+  explicit GaugeStateMeasParams(const std::string& default_id);
+  GaugeStateMeasParams(ZAM::XMLReader& xml_in, const std::string& path,
+                       const std::string& version_prefix);
+
+  unsigned long frequency;
+
+  struct Param_t {
+    GroupXML_t cgs;  // the gauge-state group
+  } param;
+
+  struct NamedObject_t {
+    std::string gauge_id;
+  } named_obj;
+};
+
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const GaugeStateMeasParams::Param_t& param);
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const GaugeStateMeasParams::NamedObject_t& input);
 
 }  // namespace Veltra
 

@@ -8,13 +8,10 @@
 // Output: <Plaquette><update_no>..</update_no> w_plaq s_plaq t_plaq the six
 //         plane_XY_plaq and link</Plaquette> (no pollp).
 //
-// InlinePlaquetteParams(xml, path)  collective: reads the entry at path.
-//     Frequency is read only when exactly one such element exists (else 1);
-//     Param/version must be 2 ("InlinePlaquetteParams::Param_t: N
-//     unsupported." and code 1 otherwise); a GaugeState group is read with
-//     readXMLGroup (its Name is the key), else the periodic state is used;
-//     NamedObject/gauge_id is required. Any text exception prints "Caught
-//     Exception reading XML: " and the text and ends the job with code 1.
+// InlinePlaquetteParams(xml, path)  the shared record of the gauge-state
+//     measurements (glue_gauge_state.h); a bad version prints
+//     "InlinePlaquetteParams::Param_t: N unsupported." and ends the job with
+//     code 1.
 // InlinePlaquetteParams()  frequency 0, the periodic state and the default
 //     gauge field's id.
 // InlinePlaquette::operator()(update_no, xml)  collective: fetches gauge_id
@@ -29,10 +26,8 @@
 
 #include <string>
 
-#include "io/xml_group_reader.h"
-#include "meas/inline/abs_inline_measurement.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
+#include "meas/inline/glue/glue_gauge_state.h"
+#include "meas/inline/measurement_frame.h"
 
 namespace Veltra {
 
@@ -41,38 +36,15 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlinePlaquetteEnv
 
-struct InlinePlaquetteParams {
+struct InlinePlaquetteParams : GaugeStateMeasParams {
   InlinePlaquetteParams();
   InlinePlaquetteParams(ZAM::XMLReader& xml_in, const std::string& path);
-
-  unsigned long frequency;
-
-  struct Param_t {
-    GroupXML_t cgs;  // the gauge-state group
-  } param;
-
-  struct NamedObject_t {
-    std::string gauge_id;
-  } named_obj;
 };
 
-// Param_t as a group holding version 2 and the gauge-state text as stored;
-// NamedObject_t as a group holding gauge_id.
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlinePlaquetteParams::Param_t& param);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlinePlaquetteParams::NamedObject_t& input);
-
-class InlinePlaquette : public AbsInlineMeasurement {
+class InlinePlaquette : public InlineMeasurementOf<InlinePlaquetteParams> {
  public:
-  explicit InlinePlaquette(const InlinePlaquetteParams& p) : params(p) {}
-  ~InlinePlaquette() override {}
-
-  unsigned long getFrequency() const override { return params.frequency; }
+  using InlineMeasurementOf::InlineMeasurementOf;
   void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
-
- private:
-  InlinePlaquetteParams params;
 };
 
 }  // namespace Veltra

@@ -5,9 +5,10 @@
 // Output: <PolyakovLoop><update_no>..</update_no><poly_loop> one elem per
 //         direction 0..3 with re and im </poly_loop></PolyakovLoop>.
 //
-// InlinePolyakovLoopParams(xml, path)  reads the entry as the plaquette
-//     parameters do; a bad version prints "InlinePolyakovLoopParams::Param_t:
-//     N unsupported." and ends the job with code 1.
+// InlinePolyakovLoopParams(xml, path)  the shared record of the gauge-state
+//     measurements (glue_gauge_state.h); a bad version prints
+//     "InlinePolyakovLoopParams::Param_t: N unsupported." and ends the job
+//     with code 1.
 // InlinePolyakovLoopParams()  frequency 0, the periodic state, an empty id.
 // InlinePolyakovLoop::operator()(update_no, xml)  collective: fetches
 //     gauge_id from the named-object map, applies the gauge state (the
@@ -21,10 +22,8 @@
 
 #include <string>
 
-#include "io/xml_group_reader.h"
-#include "meas/inline/abs_inline_measurement.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
+#include "meas/inline/glue/glue_gauge_state.h"
+#include "meas/inline/measurement_frame.h"
 
 namespace Veltra {
 
@@ -33,36 +32,15 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlinePolyakovLoopEnv
 
-struct InlinePolyakovLoopParams {
+struct InlinePolyakovLoopParams : GaugeStateMeasParams {
   InlinePolyakovLoopParams();
   InlinePolyakovLoopParams(ZAM::XMLReader& xml_in, const std::string& path);
-
-  unsigned long frequency;
-
-  struct Param_t {
-    GroupXML_t cgs;  // the gauge-state group
-  } param;
-
-  struct NamedObject_t {
-    std::string gauge_id;
-  } named_obj;
 };
 
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlinePolyakovLoopParams::Param_t& param);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlinePolyakovLoopParams::NamedObject_t& input);
-
-class InlinePolyakovLoop : public AbsInlineMeasurement {
+class InlinePolyakovLoop : public InlineMeasurementOf<InlinePolyakovLoopParams> {
  public:
-  explicit InlinePolyakovLoop(const InlinePolyakovLoopParams& p) : params(p) {}
-  ~InlinePolyakovLoop() override {}
-
-  unsigned long getFrequency() const override { return params.frequency; }
+  using InlineMeasurementOf::InlineMeasurementOf;
   void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
-
- private:
-  InlinePolyakovLoopParams params;
 };
 
 }  // namespace Veltra

@@ -1,0 +1,63 @@
+// The shared frame of the inline measurements (see measurement_frame.h).
+#include "meas/inline/measurement_frame.h"
+
+#include <ostream>
+
+#include "meas/inline/make_xml_file.h"
+#include "zam_stdio.h"
+
+namespace Veltra {
+
+unsigned long readFrequency(ZAM::XMLReader& entry) {
+  unsigned long frequency = 1;
+  if (entry.count("Frequency") == 1) ZAM::read(entry, "Frequency", frequency);
+  return frequency;
+}
+
+void unsupportedVersion(const std::string& prefix, int version) {
+  ZAM::fatal(prefix, version, " unsupported.");
+}
+
+int readVersion(ZAM::XMLReader& xml, const std::string& prefix,
+                std::initializer_list<int> accepted) {
+  int version = 0;
+  ZAM::read(xml, "version", version);
+  for (int v : accepted)
+    if (v == version) return version;
+  unsupportedVersion(prefix, version);
+}
+
+void writeOutputVersion(ZAM::XMLWriter& xml, int out_version) {
+  ZAM::push(xml, "Output_version");
+  ZAM::write(xml, "out_version", out_version);
+  ZAM::pop(xml);
+}
+
+namespace frame_detail {
+
+std::string ownFileHead(const std::string& group, const std::string& xml_file,
+                        unsigned long update_no, ZAM::XMLWriter& xml_out) {
+  const std::string name = makeXMLFileName(xml_file, update_no);
+  ZAM::push(xml_out, group);
+  ZAM::write(xml_out, "update_no", update_no);
+  ZAM::write(xml_out, "xml_file", name);
+  ZAM::pop(xml_out);
+  return name;
+}
+
+}  // namespace frame_detail
+
+MeasurementTimer::MeasurementTimer() {
+  swatch_.reset();
+  swatch_.start();
+}
+
+void MeasurementTimer::finish(const std::string& key, ZAM::XMLWriter& xml) {
+  // A write that failed is found here, before the run is called a success.
+  if (auto* file = dynamic_cast<ZAM::XMLFileWriter*>(&xml)) file->flush();
+  swatch_.stop();
+  ZARIR::cout << key << ": total time = " << swatch_.getTimeInSeconds() << " secs" << std::endl;
+  ZARIR::cout << key << ": ran successfully" << std::endl;
+}
+
+}  // namespace Veltra

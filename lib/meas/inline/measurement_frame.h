@@ -1,0 +1,150 @@
+// The frame every inline measurement shares: reading its list entry,
+// fetching its named objects, the opening and closing of its output block,
+// the separate XML file it may write to, its timing lines and its
+// registration. A measurement is then its parameters and its computation.
+//
+// Reading an entry
+//  readFrequency(entry)  collective: the entry's Frequency when exactly one
+//      such element exists below the reader's context, else 1.
+//  readEntry(read)  runs read(); a text exception from it prints "Caught
+//      Exception reading XML: " and the text, and ends the job with code 1.
+//  readVersion(xml, prefix, accepted)  collective: the integer `version`
+//      below the reader's context, which must be one of `accepted`;
+//      otherwise prints prefix, the number and " unsupported." and ends the
+//      job with code 1 (prefix is the record's own wording, for example
+//      "InlinePlaquetteParams::Param_t: "). Reader failures pass through.
+//  unsupportedVersion(prefix, version)  that message and end, for readers
+//      that convert between versions themselves.
+//
+// Named objects
+//  mapCall(key, step)  runs step() and gives back what it returns; a text
+//      exception prints key, ": map call failed: " and the text, a
+//      std::bad_cast key and ": caught dynamic cast error"; both end the job
+//      with code 1. For the steps a measurement guards: fetches from the
+//      named-object map and the factory calls made with what they fetched.
+//
+// The output block
+//  writeOutputVersion(xml, out_version)  the group Output_version holding
+//      out_version.
+//  inOwnXMLFile(group, xml_file, update_no, xml_out, body)  collective:
+//      with an empty xml_file, body(xml_out); otherwise the block in xml_out
+//      holds only the group `group` with update_no and xml_file (the name
+//      makeXMLFileName gives), and body writes to a new XML file of that
+//      name, closed before inOwnXMLFile returns.
+//  MeasurementTimer  started when made. finish(key, xml) makes sure what
+//      the measurement wrote has reached its file (flushing xml when it is
+//      a file writer; a failed write ends the job there), then prints key,
+//      ": total time = ", the seconds and " secs", and key and ": ran
+//      successfully" on ZARIR::cout.
+//
+// Registration
+//  InlineMeasurementOf<Params>  the base of a measurement holding a copy of
+//      its Params (which have a `frequency` member); getFrequency() returns
+//      it.
+//  registerMeasurement<M, Params>(registered, name, prerequisites)  the
+//      first call (flag `registered` false) runs every prerequisite (the
+//      registerAll of what the measurement's products need), then inserts
+//      name into the measurement factory with a creation function making
+//      M(Params(xml, path)); returns the AND of all results. Later calls
+//      return true at once.
+#ifndef VELTRA_MEASUREMENT_FRAME_H
+#define VELTRA_MEASUREMENT_FRAME_H
+
+#include <initializer_list>
+#include <string>
+#include <typeinfo>
+#include <utility>
+
+#include "meas/inline/abs_inline_measurement.h"
+#include "zam_init.h"
+#include "zam_timer.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+unsigned long readFrequency(ZAM::XMLReader& entry);
+
+template <class Read>
+void readEntry(Read&& read) {
+  try {
+    read();
+  } catch (const std::string& e) {
+    ZAM::fatal("Caught Exception reading XML: ", e);
+  }
+}
+
+int readVersion(ZAM::XMLReader& xml, const std::string& prefix, std::initializer_list<int> accepted);
+[[noreturn]] void unsupportedVersion(const std::string& prefix, int version);
+
+template <class Step>
+auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (const std::bad_cast&) {
+    ZAM::fatal(key, ": caught dynamic cast error");
+  } catch (const std::string& e) {
+    ZAM::fatal(key, ": map call failed: ", e);
+  }
+}
+
+void writeOutputVersion(ZAM::XMLWriter& xml, int out_version);
+
+namespace frame_detail {
+// The head of the block in the main output when a measurement writes its
+// own file; returns the file's name.
+std::string ownFileHead(const std::string& group, const std::string& xml_file,
+                        unsigned long update_no, ZAM::XMLWriter& xml_out);
+}  // namespace frame_detail
+
+template <class Body>
+void inOwnXMLFile(const std::string& group, const std::string& xml_file, unsigned long update_no,
+                  ZAM::XMLWriter& xml_out, Body&& body) {
+  if (xml_file.empty()) {
+    body(xml_out);
+    return;
+  }
+  ZAM::XMLFileWriter own(frame_detail::ownFileHead(group, xml_file, update_no, xml_out));
+  body(own);
+  own.close();
+}
+
+class MeasurementTimer {
+ public:
+  MeasurementTimer();
+  void finish(const std::string& key, ZAM::XMLWriter& xml);
+
+ private:
+  ZAM::StopWatch swatch_;
+};
+
+template <class Params>
+class InlineMeasurementOf : public AbsInlineMeasurement {
+ public:
+  explicit InlineMeasurementOf(const Params& p) : params(p) {}
+  unsigned long getFrequency() const override { return params.frequency; }
+
+ protected:
+  Params params;
+};
+
+template <class M, class Params>
+AbsInlineMeasurement* createInlineMeasurement(ZAM::XMLReader& xml, const std::string& path) {
+  return new M(Params(xml, path));
+}
+
+template <class M, class Params>
+bool registerMeasurement(bool& registered, const std::string& name,
+                         std::initializer_list<bool (*)()> prerequisites = {}) {
+  if (registered) return true;
+  bool success = true;
+  for (bool (*prerequisite)() : prerequisites) success &= prerequisite();
+  success &= TheInlineMeasurementFactory::Instance().registerObject(
+      name, createInlineMeasurement<M, Params>);
+  registered = true;
+  return success;
+}
+
+}  // namespace Veltra
+
+#endif
