@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "same_bits.h"
 #include "zam.h"
 
 namespace expr_test {
@@ -93,10 +94,7 @@ inline bool sameSite(const T& a, const T& b) {
     if (!(words(a)[k] == words(b)[k])) return false;
   return true;
 }
-template <class T>
-inline bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+using veltra_test::sameBits;
 
 // The largest word difference of two site values.
 template <class T>

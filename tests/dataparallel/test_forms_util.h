@@ -526,17 +526,6 @@ struct NodeZeroRange {
   OrderedSubset s;
 };
 
-// True on every node when every node holds the same n bytes at p as the
-// primary node (one broadcast and one global sum: call it outside counted
-// regions).
-inline bool sameOnEveryNode(const void* p, size_t n) {
-  std::vector<char> first(static_cast<const char*>(p), static_cast<const char*>(p) + n);
-  Internal::broadcast(first.data(), n);
-  int differs = std::memcmp(first.data(), p, n) == 0 ? 0 : 1;
-  Internal::globalSum(differs);
-  return differs == 0;
-}
-
 }  // namespace forms_test
 
 #endif

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
@@ -121,7 +122,7 @@ TEST(TextReader, BoolFromWordTrueFailsOnEveryNode) {
   bool b = true;
   r >> b;
   EXPECT_TRUE(r.fail());
-  EXPECT_TRUE(xml_test::sameOnAllNodes(b));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(b));
   r.close();
   EXPECT_FALSE(r.is_open());
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "same_bits.h"
 #include "vorn.h"
 #include "vornio_test_util.h"
 #include "xml_test_util.h"
@@ -619,7 +620,7 @@ TEST_F(VornIO, UnparsableRecordXmlReachesTheCaller) {
   testing::internal::GetCapturedStdout();
   EXPECT_NE(o1.substr(0, 2), "V:") << o1;
   EXPECT_NE(o2.substr(0, 2), "V:") << o2;
-  EXPECT_TRUE(xml_test::sameOnAllNodes(o1));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(o1));
   EXPECT_TRUE(sameBits(u, u2));
   EXPECT_TRUE(sameBits(f, f2));
   close(r);

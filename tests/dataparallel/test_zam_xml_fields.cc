@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"
@@ -20,7 +21,7 @@
 
 using namespace ZAM;
 using xml_test::outcome;
-using xml_test::sameOnAllNodes;
+using veltra_test::sameOnEveryNode;
 
 namespace {
 
@@ -298,7 +299,7 @@ TEST_F(XmlFields, ComplexFormAndMatrixReadErrors) {
       return std::string();
     });
     EXPECT_EQ(res.substr(0, k.expected.size()), k.expected) << k.what << ": " << res;
-    EXPECT_TRUE(sameOnAllNodes(res)) << k.what;
+    EXPECT_TRUE(sameOnEveryNode(res)) << k.what;
     const double expected00 = (k.expected == "V:") ? 1.0 : word(1, 0);
     EXPECT_EQ(got.elem().elem().elem(0, 0).real(), expected00) << k.what;
   }
@@ -393,7 +394,7 @@ TEST_F(XmlFields, SeedWriteThenReadGivesTheFourLimbs) {
   EXPECT_EQ(limb(back, 1), 4095);
   EXPECT_EQ(limb(back, 2), 0);
   EXPECT_EQ(limb(back, 3), 2047);
-  EXPECT_TRUE(sameOnAllNodes(limb(back, 1)));
+  EXPECT_TRUE(sameOnEveryNode(limb(back, 1)));
 }
 
 TEST_F(XmlFields, BadSeedsAreInputErrorsThatNameTheElement) {
