@@ -12,9 +12,9 @@ endforeach()
 
 # Fatal paths of the reductions: a second array shorter than the first, and
 # a global sum that fails.
-add_executable(test_forms_probe ${CMAKE_CURRENT_LIST_DIR}/test_forms_probe.cc)
-target_link_libraries(test_forms_probe PRIVATE zam)
-set(FP $<TARGET_FILE:test_forms_probe>)
+add_executable(forms_probe ${CMAKE_CURRENT_LIST_DIR}/probes/forms_probe.cc)
+target_link_libraries(forms_probe PRIVATE zam)
+set(FP $<TARGET_FILE:forms_probe>)
 veltra_add_run_test(forms_inner_product_arrays_ok COMMAND ${FP} ok NPROCS 2
   STDOUT "reductions ok 0\n")
 veltra_add_run_test(forms_inner_product_short_array COMMAND ${FP} short NPROCS 2 EXIT 1

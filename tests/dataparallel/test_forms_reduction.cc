@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "same_bits.h"
-#include "test_forms_util.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
 using veltra_test::sameOnEveryNode;

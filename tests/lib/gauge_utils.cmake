@@ -22,7 +22,7 @@ veltra_add_gtest(test_random_starts SOURCES ${GU}/test_random_starts.cc
   LIBS veltra_lib NPROCS 1 4 MAIN zam)
 
 # Paths that end the job, each in a process of its own.
-add_executable(gauge_probe ${GU}/gauge_probe.cc)
+add_executable(gauge_probe ${GU}/probes/gauge_probe.cc)
 target_link_libraries(gauge_probe PRIVATE veltra_lib)
 set(GP $<TARGET_FILE:gauge_probe>)
 set(FATAL "fatal error: +")

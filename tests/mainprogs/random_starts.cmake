@@ -3,7 +3,7 @@
 # the plaquette and link of the field, which the generator makes the same
 # on any node layout (each compared with the one-process value to 1e-13
 # relative; the field itself is compared bit for bit by gauge_probe).
-# xml_check is made by veltra.cmake of this folder (it is found when the
+# xml_check_probe is made by veltra.cmake of this folder (it is found when the
 # tests are generated, so the order of the fragments does not matter).
 if(NOT TARGET veltra)
   return()
@@ -12,7 +12,7 @@ endif()
 set(VELTRA $<TARGET_FILE:veltra>)
 set(IN ${CMAKE_CURRENT_LIST_DIR}/inputs)
 set(RUNS ${CMAKE_CURRENT_BINARY_DIR}/runs)
-set(CHECK $<TARGET_FILE:xml_check>)
+set(CHECK $<TARGET_FILE:xml_check_probe>)
 file(MAKE_DIRECTORY ${RUNS})
 
 # Per start: its line on the standard output, and the one-process w_plaq

@@ -1,5 +1,5 @@
 # The TRELVO start of the veltra program: a gauge field written as a
-# lattice record file (trelvo_gauge, a single file on 4 processes and a
+# lattice record file (trelvo_gauge_probe, a single file on 4 processes and a
 # partfile set on 4) read on 1 and 4 processes, and the ILDG file of another
 # program (../shared/data beside the repository); the file and record XML of
 # the files in the output, and plaquettes and link traces against values
@@ -8,11 +8,11 @@
 if(NOT TARGET veltra)
   return()
 endif()
-add_executable(trelvo_gauge ${CMAKE_CURRENT_LIST_DIR}/trelvo_gauge.cc)
-target_link_libraries(trelvo_gauge PRIVATE veltra_lib)
+add_executable(trelvo_gauge_probe ${CMAKE_CURRENT_LIST_DIR}/probes/trelvo_gauge_probe.cc)
+target_link_libraries(trelvo_gauge_probe PRIVATE veltra_lib)
 
 set(TRELVO_VELTRA $<TARGET_FILE:veltra>)
-set(TRELVO_CHECK $<TARGET_FILE:xml_check>)
+set(TRELVO_CHECK $<TARGET_FILE:xml_check_probe>)
 set(TRELVO_IN ${CMAKE_CURRENT_LIST_DIR}/inputs)
 set(TRELVO_RUNS ${CMAKE_CURRENT_BINARY_DIR}/runs/trelvo)
 file(MAKE_DIRECTORY ${TRELVO_RUNS})
@@ -20,7 +20,7 @@ file(MAKE_DIRECTORY ${TRELVO_RUNS})
 # the single file it looked for.)
 set(TRELVO_READ "Attempt to read gauge field\n(VORN_open_read\\(0\\): Can't open [^\n]* in singlefile format\\.  Will try partfile or multifle\\.\n)?Single Precision Read\nVORN_read_finished\nGauge field successfully read: time= [0-9.e+-]+ secs\n")
 
-# The field of trelvo_gauge: plaquettes and link trace as exact fractions.
+# The field of trelvo_gauge_probe: plaquettes and link trace as exact fractions.
 set(OBS /veltra/Observables)
 set(PLQ /veltra/InlineObservables/elem/Plaquette)
 set(TRELVO_VALUES
@@ -47,7 +47,7 @@ foreach(set single:SINGLEFILE:1,4 part:PARTFILE:4)
   list(GET parts 2 counts)
   string(REPLACE "," ";" counts ${counts})
   veltra_add_run_test(trelvo_write_${name}
-    COMMAND $<TARGET_FILE:trelvo_gauge> trelvo_${name}.lime ${volfmt} NPROCS 4
+    COMMAND $<TARGET_FILE:trelvo_gauge_probe> trelvo_${name}.lime ${volfmt} NPROCS 4
     WORKDIR ${TRELVO_RUNS} STDOUT "\nwrote trelvo_${name}\\.lime\n$" NOT_STDERR ".")
   set_tests_properties(trelvo_write_${name} PROPERTIES FIXTURES_SETUP trelvo_file_${name})
   foreach(np IN LISTS counts)

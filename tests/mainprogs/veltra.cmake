@@ -1,16 +1,16 @@
 # End-to-end runs of the veltra program: command line, the whole output of
-# a run on 1 and 4 processes (checked by xml_check, which reads the file with
+# a run on 1 and 4 processes (checked by xml_check_probe, which reads the file with
 # libxml2 on its own), and the input and measurement errors that end a run.
 if(NOT TARGET veltra)
   return()
 endif()
-add_executable(xml_check ${CMAKE_CURRENT_LIST_DIR}/xml_check.cc)
-target_link_libraries(xml_check PRIVATE LibXml2::LibXml2)
+add_executable(xml_check_probe ${CMAKE_CURRENT_LIST_DIR}/probes/xml_check_probe.cc)
+target_link_libraries(xml_check_probe PRIVATE LibXml2::LibXml2)
 
 set(VELTRA $<TARGET_FILE:veltra>)
 set(IN ${CMAKE_CURRENT_LIST_DIR}/inputs)
 set(RUNS ${CMAKE_CURRENT_BINARY_DIR}/runs)
-set(CHECK $<TARGET_FILE:xml_check>)
+set(CHECK $<TARGET_FILE:xml_check_probe>)
 
 # A check of an output file, run after the test that writes it.
 function(veltra_add_xml_check NAME FIXTURE)

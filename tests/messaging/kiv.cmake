@@ -2,14 +2,14 @@
 set(KIV_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # Start-up state, topology, grid choice and diagnostics; the grid needs 16.
-veltra_add_gtest(kiv_machine_test SOURCES ${KIV_TEST_DIR}/kiv_machine_test.cc
+veltra_add_gtest(test_kiv_machine SOURCES ${KIV_TEST_DIR}/test_kiv_machine.cc
                  LIBS kiv NPROCS 1 2 4 16 MAIN kiv)
 # Memory, persistent messages and collectives.
-veltra_add_gtest(kiv_comm_test SOURCES ${KIV_TEST_DIR}/kiv_comm_test.cc
+veltra_add_gtest(test_kiv_comm SOURCES ${KIV_TEST_DIR}/test_kiv_comm.cc
                  LIBS kiv NPROCS 1 2 4 MAIN kiv)
 
 # Start-up with options and the paths that end the job.
-add_executable(kiv_probe ${KIV_TEST_DIR}/kiv_probe.cc)
+add_executable(kiv_probe ${KIV_TEST_DIR}/probes/kiv_probe.cc)
 target_link_libraries(kiv_probe PRIVATE kiv)
 set(PROBE $<TARGET_FILE:kiv_probe>)
 

@@ -13,7 +13,7 @@ veltra_add_gtest(test_recordio_shared
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_lrl_mpi.cc
   LIBS recordio NPROCS 1 2 4 MAIN kiv)
 
-add_executable(recordio_probe ${CMAKE_CURRENT_LIST_DIR}/recordio_probe.cc)
+add_executable(recordio_probe ${CMAKE_CURRENT_LIST_DIR}/probes/recordio_probe.cc)
 target_link_libraries(recordio_probe PRIVATE recordio)
 set(P $<TARGET_FILE:recordio_probe>)
 veltra_add_run_test(lrl_read_past_end COMMAND ${P} read-past-end probe-past-end.lime EXIT 1

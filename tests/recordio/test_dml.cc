@@ -13,7 +13,7 @@
 #include "dml.h"
 #include "kiv.h"
 #include "lrl.h"
-#include "vorn_test_layout.h"
+#include "vorn_layout_test_util.h"
 #include "zam_crc32.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "kiv.h"
 #include "lrl.h"
 #include "vorn.h"
-#include "vorn_test_layout.h"
+#include "vorn_layout_test_util.h"
 
 #ifndef VELTRA_SHARED_DATA_DIR
 #define VELTRA_SHARED_DATA_DIR ""

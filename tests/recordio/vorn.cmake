@@ -14,8 +14,9 @@ veltra_add_gtest(test_vorn_file
 target_compile_definitions(test_vorn_file PRIVATE
   VELTRA_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
 
-add_executable(vorn_probe ${CMAKE_CURRENT_LIST_DIR}/vorn_probe.cc)
+add_executable(vorn_probe ${CMAKE_CURRENT_LIST_DIR}/probes/vorn_probe.cc)
 target_link_libraries(vorn_probe PRIVATE recordio GTest::gtest)
+target_include_directories(vorn_probe PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 set(VP $<TARGET_FILE:vorn_probe>)
 set(CHECKSUM_MISMATCH
   "VORN_compare_checksum\\(0\\): Checksum mismatch\\.  Found [0-9a-f]+ [0-9a-f]+\\.  Expected [0-9a-f]+ [0-9a-f]+\n")

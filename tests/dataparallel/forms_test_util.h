@@ -11,8 +11,8 @@
 // outside colour), a colour matrix 3 x 3 row by row, a spin matrix 4 x 4
 // row by row, a propagator 4 x 4 spin elements row by row of 3 x 3 colour
 // matrices.
-#ifndef VELTRA_TESTS_TEST_FORMS_UTIL_H
-#define VELTRA_TESTS_TEST_FORMS_UTIL_H
+#ifndef VELTRA_TESTS_FORMS_TEST_UTIL_H
+#define VELTRA_TESTS_FORMS_TEST_UTIL_H
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "kiv.h"
 #include "lrl.h"
 #include "vorn.h"
-#include "vorn_test_layout.h"
+#include "vorn_layout_test_util.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // values come from the global site coordinates, so that its file bytes and
 // checksum are known without any layout, and scratch paths shared by all
 // ranks.
-#ifndef VELTRA_TESTS_VORN_TEST_LAYOUT_H
-#define VELTRA_TESTS_VORN_TEST_LAYOUT_H
+#ifndef VELTRA_TESTS_VORN_LAYOUT_TEST_UTIL_H
+#define VELTRA_TESTS_VORN_LAYOUT_TEST_UTIL_H
 
 #include <gtest/gtest.h>
 #include <unistd.h>
