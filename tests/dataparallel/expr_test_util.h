@@ -13,23 +13,15 @@
 
 #include "same_bits.h"
 #include "zam.h"
+#include "zam_test_util.h"
 
 namespace expr_test {
 
 using namespace ZAM;
 
 // Lays out a 4^4 lattice before the first test.
-class LatticeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    multi1d<int> extents(4);
-    for (int mu = 0; mu < 4; ++mu) extents[mu] = 4;
-    Layout::setLattSize(extents);
-    Layout::create();
-  }
-};
 inline ::testing::Environment* const lattice_environment =
-    ::testing::AddGlobalTestEnvironment(new LatticeEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zam_test::LayoutEnvironment(4, 4, 4, 4));
 
 inline int sites() { return Layout::sitesOnNode(); }
 

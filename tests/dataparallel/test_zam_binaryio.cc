@@ -21,6 +21,7 @@
 #include "zam_crc32.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
+#include "zam_test_util.h"
 
 using namespace ZAM;
 using Bytes = std::vector<uint8_t>;
@@ -28,27 +29,10 @@ using veltra_test::sameBits;
 
 namespace {
 
-// The file's bytes, read by the primary node and given to every node.
-Bytes fileBytes(const std::string& path) {
-  std::string s;
-  if (Layout::primaryNode()) {
-    std::ifstream in(path, std::ios::binary);
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  uint64_t n = s.size();
-  Internal::broadcast(n);
-  s.resize(n);
-  if (n > 0) Internal::broadcast(&s[0], n);
-  return Bytes(s.begin(), s.end());
-}
+using zam_test::makeFile;
 
-// A file with exactly these bytes, written by the primary node.
-void makeFile(const std::string& path, const std::string& bytes) {
-  if (Layout::primaryNode()) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-}
+// The file's bytes on every node.
+Bytes fileBytes(const std::string& path) { return zam_test::fileBytes<Bytes>(path); }
 
 uint32_t crcOf(const Bytes& b) {
   return ZAMUtil::crc32(0, reinterpret_cast<const unsigned char*>(b.data()), b.size());

@@ -11,6 +11,7 @@
 #include "zam.h"
 #include "zam_random.h"
 #include "zam_reduction.h"
+#include "zam_test_util.h"
 
 using namespace ZAM;
 
@@ -20,13 +21,7 @@ class Reductions : public ::testing::Test {
  protected:
   // The layout must exist before the fixture's fields are made.
   static void SetUpTestSuite() {
-    multi1d<int> nrow(4);
-    nrow[0] = 4;
-    nrow[1] = 4;
-    nrow[2] = 4;
-    nrow[3] = 8;
-    Layout::setLattSize(nrow);
-    Layout::create();
+    zam_test::createLayout({4, 4, 4, 8});
   }
   void SetUp() override {
     Seed s;

@@ -10,26 +10,17 @@
 #include "xml_test_util.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
+#include "zam_test_util.h"
 #include "zam_textio.h"
 
 using namespace ZAM;
 
 namespace {
 
-// The file's text, read by the primary node and given to every node.
-std::string fileText(const std::string& path) {
-  std::string s;
-  if (Layout::primaryNode()) {
-    std::ifstream in(path);
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  Internal::broadcast_str(s);
-  return s;
-}
+using zam_test::makeFile;
 
-void makeFile(const std::string& path, const std::string& text) {
-  if (Layout::primaryNode()) std::ofstream(path) << text;
-}
+// The file's text, read by the primary node and given to every node.
+std::string fileText(const std::string& path) { return zam_test::fileBytes(path); }
 
 TEST(TextWriter, WritesEveryValueInTheDefaultFormat) {
   xml_test::SharedTempDir dir;

@@ -17,6 +17,7 @@
 #include "xml_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"
+#include "zam_test_util.h"
 #include "zam_xmlio.h"
 
 using namespace ZAM;
@@ -28,13 +29,7 @@ namespace {
 class XmlFields : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    multi1d<int> nrow(4);
-    nrow[0] = 4;
-    nrow[1] = 2;
-    nrow[2] = 2;
-    nrow[3] = 4;
-    Layout::setLattSize(nrow);
-    Layout::create();
+    zam_test::createLayout({4, 2, 2, 4});
   }
 };
 

@@ -164,6 +164,16 @@ struct Field {
   void clear() { data.assign(grid().sites_on_node * datum(), 0); }
 };
 
+// A field of `words` words of `word` bytes per site, filled from `seed`.
+inline Field testField(int word, size_t words, double seed) {
+  Field f;
+  f.word = word;
+  f.words = words;
+  f.seed = seed;
+  f.fill();
+  return f;
+}
+
 inline void fieldGet(char* buf, size_t index, int, void* arg) {
   auto* f = static_cast<Field*>(arg);
   std::memcpy(buf, &f->data[index * f->datum()], f->datum());
@@ -206,6 +216,13 @@ inline DML_Checksum expectedChecksum(const Field& f) {
     c.sumb ^= rotl(crc, r % 31);
   }
   return c;
+}
+
+// Both words of a checksum.
+inline ::testing::AssertionResult sameChecksum(const DML_Checksum& got, const DML_Checksum& want) {
+  if (got.suma == want.suma && got.sumb == want.sumb) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::hex << "checksum " << got.suma << " " << got.sumb
+                                       << ", expected " << want.suma << " " << want.sumb;
 }
 
 // ---- Scratch files shared by all ranks ------------------------------------------------

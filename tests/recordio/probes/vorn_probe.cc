@@ -32,15 +32,6 @@ using namespace vorn_test;
   KIV_abort(1);
 }
 
-Field testField(int word, size_t words, double seed) {
-  Field f;
-  f.word = word;
-  f.words = words;
-  f.seed = seed;
-  f.fill();
-  return f;
-}
-
 void writeField(const char* path, int volfmt, Field& f, const char* precision) {
   VORN_Layout layout = vornLayout();
   VORN_String* xml = VORN_string_create();
