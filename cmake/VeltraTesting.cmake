@@ -80,16 +80,3 @@ function(veltra_add_run_test NAME)
   set_tests_properties(${NAME} PROPERTIES
     LABELS "${label};${T_LABELS}" PROCESSORS ${procs} TIMEOUT 300)
 endfunction()
-
-# Includes every *.cmake fragment of the calling folder; each registers the
-# tests of one family. VELTRA_TEST_FILTER, a regular expression on fragment
-# paths, narrows a build by hand. A macro, so fragments see the folder's
-# own variables.
-macro(veltra_include_test_fragments)
-  file(GLOB _veltra_fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
-  foreach(_f IN LISTS _veltra_fragments)
-    if(NOT VELTRA_TEST_FILTER OR _f MATCHES "${VELTRA_TEST_FILTER}")
-      include(${_f})
-    endif()
-  endforeach()
-endmacro()

@@ -11,24 +11,17 @@
 #include <cstring>
 #include <type_traits>
 
+#include "same_bits.h"
 #include "zam.h"
+#include "zam_test_util.h"
 
 namespace expr_test {
 
 using namespace ZAM;
 
 // Lays out a 4^4 lattice before the first test.
-class LatticeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    multi1d<int> extents(4);
-    for (int mu = 0; mu < 4; ++mu) extents[mu] = 4;
-    Layout::setLattSize(extents);
-    Layout::create();
-  }
-};
 inline ::testing::Environment* const lattice_environment =
-    ::testing::AddGlobalTestEnvironment(new LatticeEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zam_test::LayoutEnvironment(4, 4, 4, 4));
 
 inline int sites() { return Layout::sitesOnNode(); }
 
@@ -93,10 +86,7 @@ inline bool sameSite(const T& a, const T& b) {
     if (!(words(a)[k] == words(b)[k])) return false;
   return true;
 }
-template <class T>
-inline bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+using veltra_test::sameBits;
 
 // The largest word difference of two site values.
 template <class T>

@@ -10,6 +10,7 @@
 #include <random>
 #include <type_traits>
 
+#include "same_bits.h"
 #include "zam_types.h"
 
 namespace sitetest {
@@ -44,11 +45,8 @@ inline Cx cv(const ZAM::PColorVector<ZAM::RComplex<double>, 3>& v, int i) {
   return cx(v.elem(i));
 }
 
-// The words of a value, for bit-level comparisons.
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
-}
+// Bit-level comparison of two values.
+using veltra_test::sameBits;
 
 // |a - b| within a tolerance; NaN never passes.
 inline bool near(Cx a, Cx b, double tol = 1e-13) { return std::abs(a - b) <= tol; }

@@ -13,22 +13,14 @@
 #include <string>
 
 #include "zam.h"
+#include "zam_test_util.h"
 
 using namespace ZAM;
 
 namespace {
 
-class LatticeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    multi1d<int> extents(4);
-    for (int mu = 0; mu < 4; ++mu) extents[mu] = 4;
-    Layout::setLattSize(extents);
-    Layout::create();
-  }
-};
 ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new LatticeEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zam_test::LayoutEnvironment(4, 4, 4, 4));
 
 typedef site::Fermion<double> FSite;
 typedef GammaConst<Ns, Ns * Ns - 1> G5;

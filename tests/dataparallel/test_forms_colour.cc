@@ -5,7 +5,7 @@
 // outer product of two fermions; one-value colour leaves.
 #include <gtest/gtest.h>
 
-#include "test_forms_util.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
 

@@ -6,7 +6,7 @@
 // a complex divided by a real is multiplied by the reciprocal.
 #include <gtest/gtest.h>
 
-#include "test_forms_util.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
 

@@ -4,7 +4,7 @@
 // the order of the spin sums (s = 0 first, then 1, 2, 3).
 #include <gtest/gtest.h>
 
-#include "test_forms_util.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
 

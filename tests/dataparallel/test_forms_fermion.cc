@@ -7,7 +7,7 @@
 // gamma_1 .. gamma_4, so the specialised products are tested as well.
 #include <gtest/gtest.h>
 
-#include "test_forms_util.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
 

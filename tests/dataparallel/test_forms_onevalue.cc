@@ -6,9 +6,11 @@
 // and the copies of one-value fermion and propagator sites.
 #include <gtest/gtest.h>
 
-#include "test_forms_util.h"
+#include "same_bits.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
+using veltra_test::sameOnEveryNode;
 
 namespace {
 
@@ -99,9 +101,10 @@ TEST_F(OneValueForms, AssignmentsStoreTheirValuesWithoutCommunicating) {
   SpinMatrix m = 0.5 * (S1 - Gamma(7) * none);
   EXPECT_TRUE(siteMatches(m.elem(), fromC<SSite>(0.5 * toC<16>(S1.elem())), kBits));
 
-  // Only the cross-node checks of the real cases communicated, one sum each.
+  // No assignment made a global sum (the cross-node checks go straight to
+  // the message-passing layer and are not counted).
   EXPECT_EQ(Internal::globalSumCount() - afterChecks, 0);
-  EXPECT_EQ(afterChecks - sums, long(sizeof(reals) / sizeof(reals[0])));
+  EXPECT_EQ(afterChecks - sums, 0);
 }
 
 TEST_F(OneValueForms, EvaluateIgnoresItsSubset) {

@@ -5,7 +5,7 @@
 // the bits of reference loops written in those orders.
 #include <gtest/gtest.h>
 
-#include "test_forms_util.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
 

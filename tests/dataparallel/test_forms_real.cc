@@ -7,7 +7,7 @@
 // one byte holding 0 or 1. Also the zeroing of a subset view.
 #include <gtest/gtest.h>
 
-#include "test_forms_util.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
 

@@ -7,9 +7,11 @@
 // value communicate nothing.
 #include <gtest/gtest.h>
 
-#include "test_forms_util.h"
+#include "same_bits.h"
+#include "forms_test_util.h"
 
 using namespace forms_test;
+using veltra_test::sameOnEveryNode;
 
 namespace {
 

@@ -11,23 +11,15 @@
 #include "zam_layout.h"
 #include "zam_multi.h"
 #include "zam_subset.h"
+#include "zam_test_util.h"
 #include "zam_types.h"
 
 using namespace ZAM;
 
 namespace {
 
-class LayoutEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    multi1d<int> nrow(Nd);
-    for (int mu = 0; mu < Nd; ++mu) nrow[mu] = 4;
-    Layout::setLattSize(nrow);
-    Layout::create();
-  }
-};
 const ::testing::Environment* const layout_env =
-    ::testing::AddGlobalTestEnvironment(new LayoutEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zam_test::LayoutEnvironment(4, 4, 4, 4));
 
 std::size_t liveBlocks() { return Allocator::theZAMAllocator::Instance().numBlocks(); }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_binaryio.h"
 #include "zam_binaryio_words.h"
@@ -20,33 +21,18 @@
 #include "zam_crc32.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
+#include "zam_test_util.h"
 
 using namespace ZAM;
 using Bytes = std::vector<uint8_t>;
+using veltra_test::sameBits;
 
 namespace {
 
-// The file's bytes, read by the primary node and given to every node.
-Bytes fileBytes(const std::string& path) {
-  std::string s;
-  if (Layout::primaryNode()) {
-    std::ifstream in(path, std::ios::binary);
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  uint64_t n = s.size();
-  Internal::broadcast(n);
-  s.resize(n);
-  if (n > 0) Internal::broadcast(&s[0], n);
-  return Bytes(s.begin(), s.end());
-}
+using zam_test::makeFile;
 
-// A file with exactly these bytes, written by the primary node.
-void makeFile(const std::string& path, const std::string& bytes) {
-  if (Layout::primaryNode()) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-}
+// The file's bytes on every node.
+Bytes fileBytes(const std::string& path) { return zam_test::fileBytes<Bytes>(path); }
 
 uint32_t crcOf(const Bytes& b) {
   return ZAMUtil::crc32(0, reinterpret_cast<const unsigned char*>(b.data()), b.size());
@@ -89,13 +75,13 @@ const std::vector<Encoding>& encodings() {
       {"unsigned long", [](BinaryWriter& w) { w << 4294967295UL; }, {0xFF, 0xFF, 0xFF, 0xFF},
        [](BinaryReader& r) { unsigned long v = 0; r >> v; EXPECT_EQ(v, 4294967295UL); }},
       {"float", [](BinaryWriter& w) { w << -1.5f; }, {0xBF, 0xC0, 0x00, 0x00},
-       [](BinaryReader& r) { float v = 0; r >> v; EXPECT_EQ(v, -1.5f); }},
+       [](BinaryReader& r) { float v = 0; r >> v; EXPECT_TRUE(sameBits(v, -1.5f)); }},
       {"double 1", [](BinaryWriter& w) { w << 1.0; },
        {0x3F, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-       [](BinaryReader& r) { double v = 0; r >> v; EXPECT_EQ(v, 1.0); }},
+       [](BinaryReader& r) { double v = 0; r >> v; EXPECT_TRUE(sameBits(v, 1.0)); }},
       {"double", [](BinaryWriter& w) { write(w, 0.1); },
        {0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A},
-       [](BinaryReader& r) { double v = 0; read(r, v); EXPECT_EQ(v, 0.1); }},
+       [](BinaryReader& r) { double v = 0; read(r, v); EXPECT_TRUE(sameBits(v, 0.1)); }},
       {"string", [](BinaryWriter& w) { w << std::string("ab"); }, {0x61, 0x62, 0x0A},
        [](BinaryReader& r) { std::string s; read(r, s, 100); EXPECT_EQ(s, "ab"); }},
       {"empty text", [](BinaryWriter& w) { w << ""; }, {0x0A},
@@ -167,9 +153,9 @@ TEST(BinaryStreams, ArraysReachEveryNodeOrOnlyThePrimaryNode) {
   r.readArray(reinterpret_cast<char*>(all.data() + 500), sizeof(double), 400);
   std::vector<double> primary(100, -1.0);
   r.readArrayPrimaryNode(reinterpret_cast<char*>(primary.data()), sizeof(double), 100);
-  for (size_t i = 0; i < 900; ++i) ASSERT_EQ(all[i], values[i]) << i;
+  for (size_t i = 0; i < 900; ++i) ASSERT_TRUE(sameBits(all[i], values[i])) << i;
   for (size_t i = 0; i < 100; ++i)
-    ASSERT_EQ(primary[i], Layout::primaryNode() ? values[900 + i] : -1.0) << i;
+    ASSERT_TRUE(sameBits(primary[i], Layout::primaryNode() ? values[900 + i] : -1.0)) << i;
   EXPECT_EQ(r.getChecksum(), crcOf(got));
   EXPECT_FALSE(r.fail());
 }

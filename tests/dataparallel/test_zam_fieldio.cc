@@ -22,23 +22,15 @@
 #include "zam_crc32.h"
 #include "zam_fieldio.h"
 #include "zam_internal.h"
+#include "zam_test_util.h"
 
 using namespace ZAM;
 using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-class LatticeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    multi1d<int> extents(4);
-    for (int mu = 0; mu < 4; ++mu) extents[mu] = 4;
-    Layout::setLattSize(extents);
-    Layout::create();
-  }
-};
 ::testing::Environment* const lattice_environment =
-    ::testing::AddGlobalTestEnvironment(new LatticeEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zam_test::LayoutEnvironment(4, 4, 4, 4));
 
 // A file name of its own for each process count and machine kind, since
 // the runs on several process counts may go at the same time.
@@ -48,18 +40,7 @@ std::string fileName(const std::string& stem) {
 }
 
 // The file's bytes on every node.
-Bytes fileBytes(const std::string& path) {
-  std::string s;
-  if (Layout::primaryNode()) {
-    std::ifstream in(path, std::ios::binary);
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  uint64_t n = s.size();
-  Internal::broadcast(n);
-  s.resize(n);
-  if (n > 0) Internal::broadcast(&s[0], n);
-  return Bytes(s.begin(), s.end());
-}
+Bytes fileBytes(const std::string& path) { return zam_test::fileBytes<Bytes>(path); }
 
 int lexIndex(const int* c) {
   const multi1d<int>& L = Layout::lattSize();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_binaryio.h"
 #include "zam_fileio_scalar.h"
@@ -91,7 +92,7 @@ TEST(ScalarFileio, RealFromText) {
   EXPECT_FALSE(r.fail());
   r >> x;  // "x" is no number: fail state on every node, the same value
   EXPECT_TRUE(r.fail());
-  EXPECT_TRUE(xml_test::sameOnAllNodes(wordsOf<double>(x)[0]));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(wordsOf<double>(x)[0]));
 }
 
 }  // namespace

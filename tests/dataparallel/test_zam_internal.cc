@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kiv.h"
+#include "same_bits.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
 
@@ -17,7 +18,7 @@ template <typename T>
 void expectBroadcast(T primary_value, T other_value) {
   T v = Layout::primaryNode() ? primary_value : other_value;
   Internal::broadcast(v);
-  EXPECT_EQ(v, primary_value);
+  EXPECT_TRUE(veltra_test::sameBits(v, primary_value));
 }
 
 TEST(Broadcast, EveryPlainTypeTakesThePrimaryValue) {
@@ -31,6 +32,9 @@ TEST(Broadcast, EveryPlainTypeTakesThePrimaryValue) {
   expectBroadcast<unsigned long>(~0UL, 3);
   expectBroadcast<float>(1.5e-7f, 2.0f);
   expectBroadcast<double>(-3.14159265358979, 2.0);
+  // Values that == cannot tell apart from the other nodes' values.
+  expectBroadcast<double>(-0.0, 0.0);
+  expectBroadcast<float>(-0.0f, 0.0f);
 }
 
 TEST(Broadcast, StringsIncludingEmptyAndEmbeddedNul) {
@@ -59,12 +63,14 @@ TEST(GlobalSum, DoublesAndIntsAreTheSameOnEveryNode) {
   const int me = Layout::nodeNumber();
   double v[3] = {1.0, 0.5 * me, -2.0 * (me + 1)};
   Internal::globalSumArray(v, 3);
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(v));
   EXPECT_EQ(v[0], static_cast<double>(n));
   EXPECT_EQ(v[1], 0.5 * n * (n - 1) / 2);
   EXPECT_EQ(v[2], -1.0 * n * (n + 1));
   int i = me + 1;
   Internal::globalSum(i);
   EXPECT_EQ(i, n * (n + 1) / 2);
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(i));
 }
 
 TEST(GlobalSum, UnsignedReductionWrapsModulo32Bits) {

@@ -6,6 +6,7 @@
 
 #include "zam_layout.h"
 #include "zam_map.h"
+#include "zam_test_util.h"
 #include "zam_types.h"
 
 using namespace ZAM;
@@ -45,13 +46,7 @@ void expectShifted(const OLattice<T>& g, int sign, int mu) {
 class Shift : public ::testing::Test {
  protected:
   void SetUp() override {
-    multi1d<int> nrow(Nd);
-    nrow[0] = 4;
-    nrow[1] = 4;
-    nrow[2] = 4;
-    nrow[3] = 8;
-    Layout::setLattSize(nrow);
-    Layout::create();
+    zam_test::createLayout({4, 4, 4, 8});
   }
 };
 

@@ -11,6 +11,7 @@
 #include "zam_internal.h"
 #include "zam_layout.h"
 #include "zam_random.h"
+#include "zam_test_util.h"
 #include "zam_types.h"
 
 using namespace ZAM;
@@ -30,13 +31,7 @@ Seed seedOf(int i) {
 }
 
 void layOut(int l0, int l1, int l2, int l3) {
-  multi1d<int> nrow(4);
-  nrow[0] = l0;
-  nrow[1] = l1;
-  nrow[2] = l2;
-  nrow[3] = l3;
-  Layout::setLattSize(nrow);
-  Layout::create();
+  zam_test::createLayout({l0, l1, l2, l3});
 }
 
 // The whole lattice of a real field gathered on every node, by

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "same_bits.h"
 #include "zam.h"
 #include "zam_random.h"
 #include "zam_reduction.h"
+#include "zam_test_util.h"
 
 using namespace ZAM;
 
@@ -19,13 +21,7 @@ class Reductions : public ::testing::Test {
  protected:
   // The layout must exist before the fixture's fields are made.
   static void SetUpTestSuite() {
-    multi1d<int> nrow(4);
-    nrow[0] = 4;
-    nrow[1] = 4;
-    nrow[2] = 4;
-    nrow[3] = 8;
-    Layout::setLattSize(nrow);
-    Layout::create();
+    zam_test::createLayout({4, 4, 4, 8});
   }
   void SetUp() override {
     Seed s;
@@ -40,13 +36,6 @@ class Reductions : public ::testing::Test {
 double toDouble(const Real& r) { return r.elem().elem().elem().elem(); }
 RComplex<double> toComplex(const Complex& c) { return c.elem().elem().elem(); }
 int toInt(const Integer& i) { return i.elem().elem().elem().elem(); }
-
-// Every node must hold the same bits.
-void expectSameOnEveryNode(double v) {
-  double sums[2] = {v, 1.0};
-  Internal::globalSumArray(sums, 2);
-  EXPECT_EQ(sums[0], v * sums[1]) << "value differs between nodes";
-}
 
 // The direct sum of squares of the doubles of a fermion field over sites.
 double directNorm2(const LatticeFermion& f, const std::vector<int>& sites) {
@@ -70,7 +59,7 @@ TEST_F(Reductions, Norm2AgreesWithADirectSumAndIsOneGlobalSum) {
   const double n = toDouble(norm2(x));
   EXPECT_EQ(Internal::globalSumCount(), before + 1);
   EXPECT_NEAR(n, directNorm2(x, sitesOf(all)), 1e-10 * n);
-  expectSameOnEveryNode(n);
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(n)) << "value differs between nodes";
   EXPECT_NEAR(toDouble(norm2(x, even)), directNorm2(x, sitesOf(even)), 1e-10 * n);
   // Unordered subset: the site-loop path.
   const Subset& slice = mcb[3];

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_layout.h"
 #include "zam_stdio.h"
@@ -87,7 +88,7 @@ TEST(StandardInputStream, EveryNodeGetsThePrimaryNodesValues) {
   int bad = Layout::nodeNumber() + 100;
   ZARIR::cin >> bad;
   EXPECT_TRUE(ZARIR::cin.fail());
-  EXPECT_TRUE(xml_test::sameOnAllNodes(bad));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(bad));
   ZARIR::cin.init(&std::cin);
 }
 

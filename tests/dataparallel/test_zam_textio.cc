@@ -6,29 +6,21 @@
 #include <iterator>
 #include <string>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
+#include "zam_test_util.h"
 #include "zam_textio.h"
 
 using namespace ZAM;
 
 namespace {
 
-// The file's text, read by the primary node and given to every node.
-std::string fileText(const std::string& path) {
-  std::string s;
-  if (Layout::primaryNode()) {
-    std::ifstream in(path);
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  Internal::broadcast_str(s);
-  return s;
-}
+using zam_test::makeFile;
 
-void makeFile(const std::string& path, const std::string& text) {
-  if (Layout::primaryNode()) std::ofstream(path) << text;
-}
+// The file's text, read by the primary node and given to every node.
+std::string fileText(const std::string& path) { return zam_test::fileBytes(path); }
 
 TEST(TextWriter, WritesEveryValueInTheDefaultFormat) {
   xml_test::SharedTempDir dir;
@@ -121,7 +113,7 @@ TEST(TextReader, BoolFromWordTrueFailsOnEveryNode) {
   bool b = true;
   r >> b;
   EXPECT_TRUE(r.fail());
-  EXPECT_TRUE(xml_test::sameOnAllNodes(b));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(b));
   r.close();
   EXPECT_FALSE(r.is_open());
 }

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "same_bits.h"
 #include "vorn.h"
 #include "vornio_test_util.h"
 #include "xml_test_util.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
+#include "zam_test_util.h"
 #include "zam_types.h"
 #include "zam_vornio.h"
 
@@ -46,15 +48,27 @@ bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// The file of a set that holds the XML and checksum records.
-std::string masterFile(const std::string& path, ZAM_volfmt_t fmt) {
-  if (fmt == ZAM_SINGLEFILE || Layout::numNodes() == 1) return path;
+// The volume file of node `node` in a multi-file or partition-file set.
+std::string volumeFile(const std::string& path, int node) {
   char name[512];
-  std::snprintf(name, sizeof name, "%s.vol%04d", path.c_str(), 0);
+  std::snprintf(name, sizeof name, "%s.vol%04d", path.c_str(), node);
   return name;
 }
 
+// The file of a set that holds the XML and checksum records.
+std::string masterFile(const std::string& path, ZAM_volfmt_t fmt) {
+  if (fmt == ZAM_SINGLEFILE || Layout::numNodes() == 1) return path;
+  return volumeFile(path, 0);
+}
+
 const ZAM_volfmt_t kFormats[] = {ZAM_SINGLEFILE, ZAM_MULTIFILE, ZAM_PARTFILE};
+
+// The file XML of most tests: one empty element.
+XMLBufferWriter& emptyFileXML(XMLBufferWriter& xml) {
+  push(xml, "f");
+  pop(xml);
+  return xml;
+}
 
 XMLBufferWriter& recordXML(XMLBufferWriter& xml, int n) {
   push(xml, "rec");
@@ -72,13 +86,7 @@ int recordNumber(XMLReader& xml) {
 class VornIO : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    multi1d<int> nrow(Nd);
-    nrow[0] = 4;
-    nrow[1] = 4;
-    nrow[2] = 4;
-    nrow[3] = 8;
-    Layout::setLattSize(nrow);
-    Layout::create();
+    zam_test::createLayout({4, 4, 4, 8});
   }
   xml_test::SharedTempDir dir;
 };
@@ -202,8 +210,7 @@ TEST_F(VornIO, FileBytesAndChecksumsFollowFromTheDefinition) {
     fill(cs, 7);
     {
       XMLBufferWriter file_xml, x0, x1, x2;
-      push(file_xml, "f");
-      pop(file_xml);
+      emptyFileXML(file_xml);
       ZAMFileWriter w(file_xml, path, fmt, ZAM_SERIAL);
       write(w, recordXML(x0, 0), p);
       write(w, recordXML(x1, 1), uf);
@@ -249,9 +256,7 @@ TEST_F(VornIO, FileBytesAndChecksumsFollowFromTheDefinition) {
       }
       if (Layout::numNodes() > 1 && fmt != ZAM_SINGLEFILE) {
         EXPECT_FALSE(exists(path));
-        char last[512];
-        std::snprintf(last, sizeof last, "%s.vol%04d", path.c_str(), Layout::numNodes() - 1);
-        EXPECT_TRUE(exists(last));
+        EXPECT_TRUE(exists(volumeFile(path, Layout::numNodes() - 1)));
       }
     });
   }
@@ -267,8 +272,7 @@ TEST_F(VornIO, OneValueRecordsAreGlobalData) {
   two = zero;
   {
     XMLBufferWriter file_xml, x;
-    push(file_xml, "f");
-    pop(file_xml);
+    emptyFileXML(file_xml);
     recordXML(x, 0);
     ZAMFileWriter w(file_xml, path, ZAM_MULTIFILE, ZAM_SERIAL);
     write(w, x, one);
@@ -292,9 +296,7 @@ TEST_F(VornIO, OneValueRecordsAreGlobalData) {
     const unsigned char want[8] = {0x40, 0x04, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(data[0]->data.data() + 40, want, 8), 0);
     if (Layout::numNodes() > 1) {
-      char last[512];
-      std::snprintf(last, sizeof last, "%s.vol%04d", path.c_str(), Layout::numNodes() - 1);
-      std::vector<Rec> other = records(last);
+      std::vector<Rec> other = records(volumeFile(path, Layout::numNodes() - 1));
       ASSERT_EQ(other.size(), 1u);
       EXPECT_EQ(other[0].type, "trelvo-sitelist");
     }
@@ -336,8 +338,7 @@ TEST_F(VornIO, RecordsAreConvertedToThePrecisionOfTheObject) {
     fill(f, 22);
     fill(ff, 23);
     XMLBufferWriter file_xml, x;
-    push(file_xml, "f");
-    pop(file_xml);
+    emptyFileXML(file_xml);
     recordXML(x, 0);
     ZAMFileWriter w(file_xml, path, ZAM_SINGLEFILE, ZAM_SERIAL);
     write(w, x, u);
@@ -397,8 +398,7 @@ TEST_F(VornIO, GaugeFieldsWrittenFirstCarryTheIldgRecords) {
   fill(f, 3);
   {
     XMLBufferWriter file_xml, x;
-    push(file_xml, "f");
-    pop(file_xml);
+    emptyFileXML(file_xml);
     recordXML(x, 0);
     ZAMFileWriter w(file_xml, a, ZAM_SINGLEFILE, ZAM_SERIAL, "lfn://veltra/gauge");
     write(w, x, u);
@@ -506,8 +506,7 @@ TEST_F(VornIO, ReaderAndWriterStates) {
   multi1d<Real> v(3);
   fill(v, 1);
   XMLBufferWriter file_xml, x;
-  push(file_xml, "f");
-  pop(file_xml);
+  emptyFileXML(file_xml);
   recordXML(x, 0);
   ZAMFileWriter w;
   w.open(file_xml, path, ZAM_SINGLEFILE, ZAM_SERIAL);
@@ -562,8 +561,7 @@ TEST_F(VornIO, ParallelModeWritesTheSameFiles) {
     LatticePropagatorF p;
     fill(p, 4);
     XMLBufferWriter file_xml, x;
-    push(file_xml, "f");
-    pop(file_xml);
+    emptyFileXML(file_xml);
     recordXML(x, 0);
     {
       ZAMFileWriter ws(file_xml, a, fmt, ZAM_SERIAL);
@@ -595,8 +593,7 @@ TEST_F(VornIO, UnparsableRecordXmlReachesTheCaller) {
   fill(f, 2);
   {
     XMLBufferWriter file_xml, x;
-    push(file_xml, "f");
-    pop(file_xml);
+    emptyFileXML(file_xml);
     x.writeXML("<broken>");
     ZAMFileWriter w(file_xml, path, ZAM_MULTIFILE, ZAM_SERIAL);
     write(w, x, u);
@@ -619,7 +616,7 @@ TEST_F(VornIO, UnparsableRecordXmlReachesTheCaller) {
   testing::internal::GetCapturedStdout();
   EXPECT_NE(o1.substr(0, 2), "V:") << o1;
   EXPECT_NE(o2.substr(0, 2), "V:") << o2;
-  EXPECT_TRUE(xml_test::sameOnAllNodes(o1));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(o1));
   EXPECT_TRUE(sameBits(u, u2));
   EXPECT_TRUE(sameBits(f, f2));
   close(r);

@@ -6,13 +6,14 @@
 #include <sstream>
 #include <vector>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_layout.h"
 #include "zam_xmlio.h"
 
 using namespace ZAM;
 using xml_test::outcome;
-using xml_test::sameOnAllNodes;
+using veltra_test::sameOnEveryNode;
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(PrimitiveArrays, ReadTable) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.got, c.expected) << c.what;
-    EXPECT_TRUE(sameOnAllNodes(c.got)) << c.what;
+    EXPECT_TRUE(sameOnEveryNode(c.got)) << c.what;
   }
   // A missing element fails in the string read with its own text.
   auto r = readerOn("");
@@ -225,7 +226,7 @@ TEST(RecordArrays, WriteAndReadBack) {
   EXPECT_EQ(show(back[0].recs), "(1,x & y)(2,)");
   EXPECT_EQ(back[1].id, "second");
   EXPECT_EQ(back[1].recs.size(), 0);
-  EXPECT_TRUE(sameOnAllNodes(show(back[0].recs)));
+  EXPECT_TRUE(sameOnEveryNode(show(back[0].recs)));
 }
 
 TEST(RecordArrays, EntrySelection) {
@@ -295,7 +296,7 @@ TEST(RecordArrays, ErrorTexts) {
             "Query returned error: Failed to match element 1 of array with query elem[2]\n"
             "Query returned error: XPath Query: a did not return unique node. nodes returned "
             "= 0\n");
-  EXPECT_TRUE(sameOnAllNodes(nested));
+  EXPECT_TRUE(sameOnEveryNode(nested));
 
   multi1d<multi1d<int>> ia;
   EXPECT_EQ(outcome([&] {

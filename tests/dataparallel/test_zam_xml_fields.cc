@@ -13,27 +13,23 @@
 #include <sstream>
 #include <string>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"
+#include "zam_test_util.h"
 #include "zam_xmlio.h"
 
 using namespace ZAM;
 using xml_test::outcome;
-using xml_test::sameOnAllNodes;
+using veltra_test::sameOnEveryNode;
 
 namespace {
 
 class XmlFields : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    multi1d<int> nrow(4);
-    nrow[0] = 4;
-    nrow[1] = 2;
-    nrow[2] = 2;
-    nrow[3] = 4;
-    Layout::setLattSize(nrow);
-    Layout::create();
+    zam_test::createLayout({4, 2, 2, 4});
   }
 };
 
@@ -298,7 +294,7 @@ TEST_F(XmlFields, ComplexFormAndMatrixReadErrors) {
       return std::string();
     });
     EXPECT_EQ(res.substr(0, k.expected.size()), k.expected) << k.what << ": " << res;
-    EXPECT_TRUE(sameOnAllNodes(res)) << k.what;
+    EXPECT_TRUE(sameOnEveryNode(res)) << k.what;
     const double expected00 = (k.expected == "V:") ? 1.0 : word(1, 0);
     EXPECT_EQ(got.elem().elem().elem(0, 0).real(), expected00) << k.what;
   }
@@ -393,7 +389,7 @@ TEST_F(XmlFields, SeedWriteThenReadGivesTheFourLimbs) {
   EXPECT_EQ(limb(back, 1), 4095);
   EXPECT_EQ(limb(back, 2), 0);
   EXPECT_EQ(limb(back, 3), 2047);
-  EXPECT_TRUE(sameOnAllNodes(limb(back, 1)));
+  EXPECT_TRUE(sameOnEveryNode(limb(back, 1)));
 }
 
 TEST_F(XmlFields, BadSeedsAreInputErrorsThatNameTheElement) {

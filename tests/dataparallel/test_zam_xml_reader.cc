@@ -5,13 +5,14 @@
 #include <functional>
 #include <sstream>
 
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_layout.h"
 #include "zam_xmlio.h"
 
 using namespace ZAM;
 using xml_test::outcome;
-using xml_test::sameOnAllNodes;
+using veltra_test::sameOnEveryNode;
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(XMLReader, QueryTableAgreesOnEveryNode) {
     // Every node evaluates the case, so failures and values must agree.
     std::string got = outcome([&] { return c.read(r); });
     EXPECT_EQ(got, c.expected) << c.what;
-    EXPECT_TRUE(sameOnAllNodes(got)) << c.what;
+    EXPECT_TRUE(sameOnEveryNode(got)) << c.what;
   }
   // After all those failures the nodes are still in step.
   int n = 0;
@@ -258,7 +259,7 @@ TEST(XMLReader, BufferWriterReadsBackAsADocument) {
   EXPECT_EQ(m, 0.1);
   EXPECT_EQ(name, "a<b & c");
   EXPECT_TRUE(on);
-  EXPECT_TRUE(sameOnAllNodes(name));
+  EXPECT_TRUE(sameOnEveryNode(name));
 }
 
 TEST(XMLReader, SetPrimitiveStringOnThePrimaryNode) {

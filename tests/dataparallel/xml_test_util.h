@@ -1,5 +1,6 @@
-// Helpers of the XML tests: agreement checks across nodes, outcomes of
-// calls that may throw, and a scratch directory shared by all nodes.
+// Helpers of the XML tests: outcomes of calls that may throw, and a
+// scratch directory shared by all nodes (agreement across nodes:
+// veltra_test::sameOnEveryNode, same_bits.h).
 #ifndef VELTRA_TESTS_XML_TEST_UTIL_H
 #define VELTRA_TESTS_XML_TEST_UTIL_H
 
@@ -7,30 +8,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "zam_internal.h"
 #include "zam_layout.h"
 
 namespace xml_test {
-
-// True on every node when `v` equals the primary node's value everywhere.
-inline bool sameOnAllNodes(const std::string& v) {
-  std::string primary = v;
-  ZAM::Internal::broadcast_str(primary);
-  int differs = (primary == v) ? 0 : 1;
-  ZAM::Internal::globalSum(differs);
-  return differs == 0;
-}
-
-template <typename T>
-bool sameOnAllNodes(const T& v) {
-  std::ostringstream os;
-  os.precision(17);
-  os << v;
-  return sameOnAllNodes(os.str());
-}
 
 // "V:" and the value, "S:" and a std::string failure, "E:" and another
 // exception's text.

@@ -102,6 +102,23 @@ inline uint32_t dataChecksum(const std::string& data) {
   return sum;
 }
 
+typedef std::vector<std::string> Lines;
+
+// Splits a file into its header lines (BEGIN_HEADER to END_HEADER) and
+// the bytes after them.
+inline void splitFile(const std::string& bytes, Lines& lines, std::string& data) {
+  lines.clear();
+  size_t pos = 0;
+  for (;;) {
+    const size_t e = bytes.find('\n', pos);
+    if (e == std::string::npos) break;
+    lines.push_back(bytes.substr(pos, e - pos));
+    pos = e + 1;
+    if (lines.back() == "END_HEADER") break;
+  }
+  data = bytes.substr(pos);
+}
+
 }  // namespace nersc_test
 
 #endif

@@ -29,6 +29,7 @@
 #include "xml_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"
+#include "zam_test_util.h"
 #include "zam_xmlio.h"
 
 using namespace Veltra;
@@ -44,18 +45,7 @@ namespace {
 const double kPi = 3.14159265358979323846;
 
 // The lattice of every test, made once.
-void ensureLayout() {
-  static bool made = false;
-  if (made) return;
-  multi1d<int> nrow(4);
-  nrow[0] = 4;
-  nrow[1] = 4;
-  nrow[2] = 4;
-  nrow[3] = 8;
-  ZAM::Layout::setLattSize(nrow);
-  ZAM::Layout::create();
-  made = true;
-}
+void ensureLayout() { zam_test::ensureLayout({4, 4, 4, 8}); }
 
 // A gauge field whose link U_mu(x) is the diagonal matrix of the three
 // phases f(mu, x) (unitary, so the closed forms below hold exactly).

@@ -24,6 +24,7 @@
 #include "util/gauge/unit_gauge.h"
 #include "zam.h"
 #include "zam_internal.h"
+#include "zam_test_util.h"
 #include "zam_xmlio.h"
 
 using namespace Veltra;
@@ -35,22 +36,14 @@ using nersc_test::dataChecksum;
 using nersc_test::expectedData;
 using nersc_test::su3Field;
 typedef multi1d<LatticeColorMatrix> GaugeField;
-typedef std::vector<std::string> Lines;
+using nersc_test::Lines;
+using nersc_test::splitFile;
+using zam_test::makeFile;
 
 namespace {
 
-class LatticeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    multi1d<int> nrow(4);
-    nrow[0] = nrow[1] = nrow[2] = 4;
-    nrow[3] = 8;
-    ZAM::Layout::setLattSize(nrow);
-    ZAM::Layout::create();
-  }
-};
 ::testing::Environment* const lattice_environment =
-    ::testing::AddGlobalTestEnvironment(new LatticeEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zam_test::LayoutEnvironment(4, 4, 4, 8));
 
 // Runs on several process counts may go at the same time: one name each.
 std::string fileName(const std::string& stem) {
@@ -58,40 +51,7 @@ std::string fileName(const std::string& stem) {
 }
 
 // The file's bytes on every node.
-std::string fileData(const std::string& path) {
-  std::string s;
-  if (ZAM::Layout::primaryNode()) {
-    std::ifstream in(path, std::ios::binary);
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  uint64_t n = s.size();
-  ZAM::Internal::broadcast(n);
-  s.resize(n);
-  if (n > 0) ZAM::Internal::broadcast(&s[0], n);
-  return s;
-}
-
-void makeFile(const std::string& path, const std::string& bytes) {
-  if (ZAM::Layout::primaryNode()) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-}
-
-// Splits a file into its header lines (BEGIN_HEADER to END_HEADER) and
-// the bytes after them.
-void splitFile(const std::string& bytes, Lines& lines, std::string& data) {
-  lines.clear();
-  size_t pos = 0;
-  for (;;) {
-    const size_t e = bytes.find('\n', pos);
-    if (e == std::string::npos) break;
-    lines.push_back(bytes.substr(pos, e - pos));
-    pos = e + 1;
-    if (lines.back() == "END_HEADER") break;
-  }
-  data = bytes.substr(pos);
-}
+std::string fileData(const std::string& path) { return zam_test::fileBytes(path); }
 
 std::string valueOf(const Lines& lines, const std::string& key) {
   for (const std::string& l : lines)

@@ -13,6 +13,7 @@
 #include "io/param_io.h"
 #include "io/xml_group_reader.h"
 #include "named_objmap.h"
+#include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_layout.h"
 #include "zam_multi.h"
@@ -97,7 +98,7 @@ TEST(NamedObjectMap, CreateFillFetchAndCarryTheXML) {
   read(rec_out, "/Propagator/ForwardProp/version", version);
   EXPECT_EQ(id, 0);
   EXPECT_EQ(version, 2);
-  EXPECT_TRUE(xml_test::sameOnAllNodes(id * 10 + version));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(id * 10 + version));
 
   // Into a buffer writer the text goes raw, at the current position.
   XMLBufferWriter out;
@@ -287,7 +288,7 @@ TEST(EnumTypeMap, EveryPairReadsAndWrites) {
   roundTrip<QuarkSpinType>({{"FULL", 0}, {"UPPER", 1}, {"LOWER", 2}});
   EXPECT_EQ(readEnum<CfgType>("UNIT"), CFG_TYPE_UNIT);
   EXPECT_EQ(int(CFG_TYPE_UNIT), 7);
-  EXPECT_TRUE(xml_test::sameOnAllNodes(int(readEnum<CfgType>("YONTVORN"))));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(int(readEnum<CfgType>("YONTVORN"))));
 }
 
 TEST(EnumTypeMap, UnregisteredStringListsThePairsAndThrows) {
@@ -351,7 +352,7 @@ TEST(GroupXML, ReadsTheGroupWholeWithItsKeyAndPath) {
   GroupXML_t g = readXMLGroup(param, "FermionAction", "FermAct");
   EXPECT_EQ(g.id, "WILSON");
   EXPECT_EQ(g.path, "/FermionAction");
-  EXPECT_TRUE(xml_test::sameOnAllNodes(g.id + g.path));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(g.id + g.path));
 
   XMLReader direct(param, "FermionAction");
   std::ostringstream printed;
@@ -393,7 +394,7 @@ TEST(IOVersion, ReadsTheVersionBelowThePath) {
   IO_version_t v;
   read(top, "/Param/InvertParam", v);
   EXPECT_EQ(v.version, 3);
-  EXPECT_TRUE(xml_test::sameOnAllNodes(v.version));
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(v.version));
   EXPECT_EQ(xml_test::outcome([&] {
               read(top, "/Param/FermionAction", v);
               return std::string("read");

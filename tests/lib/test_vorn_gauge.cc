@@ -18,6 +18,7 @@
 #include "zam.h"
 #include "zam_internal.h"
 #include "zam_stdio.h"
+#include "zam_test_util.h"
 #include "zam_vornio.h"
 #include "zam_xmlio.h"
 
@@ -35,18 +36,7 @@ const std::string kIldgFile = std::string(VELTRA_SHARED_DATA_DIR) + "/ildg-4x4x4
 const double kIldgPlaquette = 0.598545559082641;
 const double kIldgLink = -0.000774184637607;
 
-void ensureLayout() {
-  static bool made = false;
-  if (made) return;
-  multi1d<int> nrow(4);
-  nrow[0] = 4;
-  nrow[1] = 4;
-  nrow[2] = 4;
-  nrow[3] = 8;
-  ZAM::Layout::setLattSize(nrow);
-  ZAM::Layout::create();
-  made = true;
-}
+void ensureLayout() { zam_test::ensureLayout({4, 4, 4, 8}); }
 
 bool passedEverywhere() {
   int bad = ::testing::Test::HasFailure() ? 1 : 0;

@@ -13,7 +13,7 @@
 #include "dml.h"
 #include "kiv.h"
 #include "lrl.h"
-#include "vorn_test_layout.h"
+#include "vorn_layout_test_util.h"
 #include "zam_crc32.h"
 
 namespace {
@@ -369,9 +369,7 @@ TEST(DmlTransfer, ParallelReadOfASharedFileAfterSynchronize) {
                                 DML_PARALLEL, &c);
   EXPECT_EQ(n, layout.sites_on_node * f.datum());
   DML_checksum_combine(&c);
-  DML_Checksum want = expectedChecksum(f);
-  EXPECT_EQ(c.suma, want.suma);
-  EXPECT_EQ(c.sumb, want.sumb);
+  EXPECT_TRUE(sameChecksum(c, expectedChecksum(f)));
   Field filled = f;
   filled.fill();
   EXPECT_TRUE(f.data == filled.data);
@@ -386,11 +384,7 @@ TEST(DmlTransfer, ParallelReadOfASharedFileAfterSynchronize) {
 TEST(DmlTransfer, ParallelWriteOfASharedFileAfterSynchronize) {
   ASSERT_TRUE(setLattice({4, 4, 2, 4}));
   DML_Layout layout = dmlLayout();
-  Field f;
-  f.word = 4;
-  f.words = 5;
-  f.seed = 9;
-  f.fill();
+  Field f = testField(4, 5, 9);
   const std::string path = sharedPath("parallel-out.lime");
   const uint64_t size = layout.volume * f.datum();
   LRL_OutFile* fw = nullptr;
@@ -413,9 +407,7 @@ TEST(DmlTransfer, ParallelWriteOfASharedFileAfterSynchronize) {
                                  DML_PARALLEL, &c);
   EXPECT_EQ(n, layout.sites_on_node * f.datum());
   DML_checksum_combine(&c);
-  DML_Checksum want = expectedChecksum(f);
-  EXPECT_EQ(c.suma, want.suma);
-  EXPECT_EQ(c.sumb, want.sumb);
+  EXPECT_TRUE(sameChecksum(c, expectedChecksum(f)));
   EXPECT_EQ(LRL_close_write_record(rec), 0);
   EXPECT_EQ(LRL_close_write_file(fw), 0);
   DML_free_sitelist(s);
@@ -442,11 +434,7 @@ TEST(DmlTransfer, ParallelWriteOfASharedFileAfterSynchronize) {
 TEST(DmlTransfer, MultifileOwnSitesRoundTrip) {
   ASSERT_TRUE(setLattice({4, 4, 4, 8}));
   DML_Layout layout = dmlLayout();
-  Field f;
-  f.word = 8;
-  f.words = 40;  // 320 bytes: 819 sites per buffer
-  f.seed = 4;
-  f.fill();
+  Field f = testField(8, 40, 4);  // 320 bytes: 819 sites per buffer
   const std::string path = sharedPath("own." + std::to_string(layout.this_node));
   LRL_OutFile* fw = LRL_open_write_file(path.c_str(), 1);
   LRL_OutRecord* rec = LRL_open_write_record(fw, 1, 1, layout.sites_on_node * f.datum(), "own");
@@ -465,12 +453,9 @@ TEST(DmlTransfer, MultifileOwnSitesRoundTrip) {
   LRL_close_read_record(rr);
   LRL_close_read_file(fr);
   EXPECT_TRUE(back.data == f.data);
-  EXPECT_EQ(in.suma, out.suma);
-  EXPECT_EQ(in.sumb, out.sumb);
+  EXPECT_TRUE(sameChecksum(in, out));
   DML_checksum_combine(&out);
-  DML_Checksum want = expectedChecksum(f);
-  EXPECT_EQ(out.suma, want.suma);
-  EXPECT_EQ(out.sumb, want.sumb);
+  EXPECT_TRUE(sameChecksum(out, expectedChecksum(f)));
   EXPECT_TRUE(allPassed());
 }
 

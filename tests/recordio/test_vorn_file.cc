@@ -16,7 +16,7 @@
 #include "kiv.h"
 #include "lrl.h"
 #include "vorn.h"
-#include "vorn_test_layout.h"
+#include "vorn_layout_test_util.h"
 
 #ifndef VELTRA_SHARED_DATA_DIR
 #define VELTRA_SHARED_DATA_DIR ""
@@ -207,14 +207,8 @@ TEST_P(VornFormats, RecordLayoutChecksumsAndRoundTrip) {
   writeItems(path, asked, items, &options, sums);
 
   // Checksums as the definition gives them, on every node.
-  for (int k : {0, 1, 3}) {
-    DML_Checksum want = expectedChecksum(items[k].field);
-    EXPECT_EQ(sums[k].suma, want.suma) << k;
-    EXPECT_EQ(sums[k].sumb, want.sumb) << k;
-  }
-  DML_Checksum gsum = globalChecksum(items[2].global, 8);
-  EXPECT_EQ(sums[2].suma, gsum.suma);
-  EXPECT_EQ(sums[2].sumb, gsum.sumb);
+  for (int k : {0, 1, 3}) EXPECT_TRUE(sameChecksum(sums[k], expectedChecksum(items[k].field))) << k;
+  EXPECT_TRUE(sameChecksum(sums[2], globalChecksum(items[2].global, 8)));
 
   if (master()) {
     const std::string master_file = volfmt == VORN_SINGLEFILE ? path : path + ".vol0000";
@@ -356,9 +350,7 @@ TEST_P(VornFormats, DatumLargerThanTheBuffer) {
   items[0].field.word = 8, items[0].field.words = 37500, items[0].field.seed = 5;
   DML_Checksum sum;
   writeItems(path, GetParam(), items, nullptr, &sum);
-  DML_Checksum want = expectedChecksum(items[0].field);
-  EXPECT_EQ(sum.suma, want.suma);
-  EXPECT_EQ(sum.sumb, want.sumb);
+  EXPECT_TRUE(sameChecksum(sum, expectedChecksum(items[0].field)));
   VORN_Layout layout = vornLayout();
   VORN_Reader* r = VORN_open_read(nullptr, path.c_str(), &layout, nullptr);
   ASSERT_NE(r, nullptr);
@@ -376,11 +368,7 @@ TEST_P(VornFormats, SiteBySiteWriteAndRead) {
   ASSERT_TRUE(setLattice({4, 2, 2, 4}));
   const std::string path = sharedPath("persite" + std::to_string(GetParam()));
   VORN_Layout layout = vornLayout();
-  Field f;
-  f.word = 8;
-  f.words = 6;
-  f.seed = 7;
-  f.fill();
+  Field f = testField(8, 6, 7);
   const size_t datum = f.datum();
   std::vector<uint32_t> order;
   for (uint32_t r = 0; r < grid().volume; ++r) order.push_back((r * 37u + 11u) % 64u);

@@ -14,6 +14,7 @@
 
 #include "zam.h"
 #include "zam_internal.h"
+#include "zam_test_util.h"
 
 namespace gaugetest {
 
@@ -185,13 +186,7 @@ inline M3 hermitianWithEigenvalues(const M3& V, long double l0, long double l1) 
 inline void ensureLayout(int n0 = 4, int n1 = 4, int n2 = 4, int n3 = 4) {
   static bool made = false;
   if (made) return;
-  ZAM::multi1d<int> nrow(4);
-  nrow[0] = n0;
-  nrow[1] = n1;
-  nrow[2] = n2;
-  nrow[3] = n3;
-  ZAM::Layout::setLattSize(nrow);
-  ZAM::Layout::create();
+  zam_test::createLayout({n0, n1, n2, n3});
   made = true;
 }
 

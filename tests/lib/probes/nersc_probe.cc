@@ -30,7 +30,8 @@
 using namespace Veltra;
 using ZAM::LatticeColorMatrix;
 using ZAM::multi1d;
-typedef std::vector<std::string> Lines;
+using nersc_test::Lines;
+using nersc_test::splitFile;
 
 namespace {
 
@@ -48,18 +49,6 @@ std::string full(double v) {
   char b[40];
   std::snprintf(b, sizeof b, "%.17g", v);
   return b;
-}
-
-void split(const std::string& bytes, Lines& lines, std::string& data) {
-  size_t pos = 0;
-  for (;;) {
-    const size_t e = bytes.find('\n', pos);
-    if (e == std::string::npos) break;
-    lines.push_back(bytes.substr(pos, e - pos));
-    pos = e + 1;
-    if (lines.back() == "END_HEADER") break;
-  }
-  data = bytes.substr(pos);
 }
 
 void replace(Lines& l, const std::string& key, const std::string& with) {
@@ -145,7 +134,7 @@ void makeCase(const std::string& name, const std::string& file) {
     }
     Lines lines;
     std::string data;
-    split(bytes, lines, data);
+    splitFile(bytes, lines, data);
     it->second(lines, data);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     for (const std::string& l : lines) out << l << '\n';

@@ -6,8 +6,8 @@
 // values come from the global site coordinates, so that its file bytes and
 // checksum are known without any layout, and scratch paths shared by all
 // ranks.
-#ifndef VELTRA_TESTS_VORN_TEST_LAYOUT_H
-#define VELTRA_TESTS_VORN_TEST_LAYOUT_H
+#ifndef VELTRA_TESTS_VORN_LAYOUT_TEST_UTIL_H
+#define VELTRA_TESTS_VORN_LAYOUT_TEST_UTIL_H
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -164,6 +164,16 @@ struct Field {
   void clear() { data.assign(grid().sites_on_node * datum(), 0); }
 };
 
+// A field of `words` words of `word` bytes per site, filled from `seed`.
+inline Field testField(int word, size_t words, double seed) {
+  Field f;
+  f.word = word;
+  f.words = words;
+  f.seed = seed;
+  f.fill();
+  return f;
+}
+
 inline void fieldGet(char* buf, size_t index, int, void* arg) {
   auto* f = static_cast<Field*>(arg);
   std::memcpy(buf, &f->data[index * f->datum()], f->datum());
@@ -206,6 +216,13 @@ inline DML_Checksum expectedChecksum(const Field& f) {
     c.sumb ^= rotl(crc, r % 31);
   }
   return c;
+}
+
+// Both words of a checksum.
+inline ::testing::AssertionResult sameChecksum(const DML_Checksum& got, const DML_Checksum& want) {
+  if (got.suma == want.suma && got.sumb == want.sumb) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::hex << "checksum " << got.suma << " " << got.sumb
+                                       << ", expected " << want.suma << " " << want.sumb;
 }
 
 // ---- Scratch files shared by all ranks ------------------------------------------------

@@ -20,7 +20,7 @@
 #include "kiv.h"
 #include "lrl.h"
 #include "vorn.h"
-#include "vorn_test_layout.h"
+#include "vorn_layout_test_util.h"
 
 namespace {
 
@@ -30,15 +30,6 @@ using namespace vorn_test;
   std::printf("%s failed with status %d\n", what, status);
   std::fflush(stdout);
   KIV_abort(1);
-}
-
-Field testField(int word, size_t words, double seed) {
-  Field f;
-  f.word = word;
-  f.words = words;
-  f.seed = seed;
-  f.fill();
-  return f;
 }
 
 void writeField(const char* path, int volfmt, Field& f, const char* precision) {

@@ -1,7 +1,7 @@
 // Checks an XML output file of the veltra program, independently of the
 // program's own XML code (it reads the file with libxml2 directly).
 //
-//   xml_check FILE CHECK...
+//   xml_check_probe FILE CHECK...
 //     --eq XPATH TEXT        XPATH selects exactly one node whose text,
 //                            trimmed of surrounding white space, is TEXT
 //     --num XPATH VALUE TOL  ... whose text is a number within TOL of VALUE
@@ -13,7 +13,8 @@
 //                            ignored nodes are dropped
 //     --absent PATH          no file PATH exists
 // Prints every failed check on the standard error stream and exits 1 if
-// any failed; otherwise prints "xml_check: N checks passed" and exits 0.
+// any failed; otherwise prints "xml_check_probe: N checks passed" and
+// exits 0.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -33,7 +34,7 @@ int failures = 0;
 int checks = 0;
 
 void fail(const std::string& what) {
-  std::cerr << "xml_check: " << what << std::endl;
+  std::cerr << "xml_check_probe: " << what << std::endl;
   ++failures;
 }
 
@@ -48,7 +49,7 @@ std::string trim(const std::string& s) {
 xmlDocPtr load(const std::string& file) {
   xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
   if (doc == nullptr) {
-    std::cerr << "xml_check: cannot parse " << file << std::endl;
+    std::cerr << "xml_check_probe: cannot parse " << file << std::endl;
     std::exit(1);
   }
   return doc;
@@ -111,7 +112,7 @@ void dropNodes(xmlDocPtr doc, const std::vector<std::string>& ignore) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: xml_check FILE CHECK..." << std::endl;
+    std::cerr << "usage: xml_check_probe FILE CHECK..." << std::endl;
     return 2;
   }
   const std::string file = argv[1];
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
     const std::string& a = args[i];
     auto need = [&](size_t n) {
       if (i + n >= args.size()) {
-        std::cerr << "xml_check: " << a << " needs " << n << " arguments" << std::endl;
+        std::cerr << "xml_check_probe: " << a << " needs " << n << " arguments" << std::endl;
         std::exit(2);
       }
     };
@@ -192,13 +193,13 @@ int main(int argc, char** argv) {
       if (::stat(args[i + 1].c_str(), &st) == 0) fail(args[i + 1] + " exists");
       ++i;
     } else {
-      std::cerr << "xml_check: unknown check " << a << std::endl;
+      std::cerr << "xml_check_probe: unknown check " << a << std::endl;
       return 2;
     }
   }
   if (doc != nullptr) xmlFreeDoc(doc);
   xmlCleanupParser();
   if (failures > 0) return 1;
-  std::cout << "xml_check: " << checks << " checks passed" << std::endl;
+  std::cout << "xml_check_probe: " << checks << " checks passed" << std::endl;
   return 0;
 }

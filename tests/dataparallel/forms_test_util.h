@@ -11,8 +11,8 @@
 // outside colour), a colour matrix 3 x 3 row by row, a spin matrix 4 x 4
 // row by row, a propagator 4 x 4 spin elements row by row of 3 x 3 colour
 // matrices.
-#ifndef VELTRA_TESTS_TEST_FORMS_UTIL_H
-#define VELTRA_TESTS_TEST_FORMS_UTIL_H
+#ifndef VELTRA_TESTS_FORMS_TEST_UTIL_H
+#define VELTRA_TESTS_FORMS_TEST_UTIL_H
 
 #include <gtest/gtest.h>
 
@@ -525,17 +525,6 @@ struct NodeZeroRange {
   multi1d<int> table;
   OrderedSubset s;
 };
-
-// True on every node when every node holds the same n bytes at p as the
-// primary node (one broadcast and one global sum: call it outside counted
-// regions).
-inline bool sameOnEveryNode(const void* p, size_t n) {
-  std::vector<char> first(static_cast<const char*>(p), static_cast<const char*>(p) + n);
-  Internal::broadcast(first.data(), n);
-  int differs = std::memcmp(first.data(), p, n) == 0 ? 0 : 1;
-  Internal::globalSum(differs);
-  return differs == 0;
-}
 
 }  // namespace forms_test
 

@@ -1,7 +1,7 @@
 // Writes the gauge field of the TRELVO end-to-end runs as a lattice record
 // file with writeGauge:
 //
-//   trelvo_gauge FILE VOLFMT     (VOLFMT: SINGLEFILE, MULTIFILE or PARTFILE)
+//   trelvo_gauge_probe FILE VOLFMT     (VOLFMT: SINGLEFILE, MULTIFILE or PARTFILE)
 //
 // Lattice 4^3 x 8. Every link is an SU(3) matrix with entries 0, +-1 and
 // +-i only (a signed permutation matrix times a diagonal matrix of powers
@@ -48,7 +48,7 @@ void link(const int* c, int mu, double* w) {
 int main(int argc, char** argv) {
   ZAM_initialize(&argc, &argv);
   if (argc != 3) {
-    ZARIR::cerr << "usage: trelvo_gauge FILE SINGLEFILE|MULTIFILE|PARTFILE" << std::endl;
+    ZARIR::cerr << "usage: trelvo_gauge_probe FILE SINGLEFILE|MULTIFILE|PARTFILE" << std::endl;
     ZAM_abort(2);
   }
   const std::string file = argv[1], format = argv[2];
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     if (!Veltra::ZAMVolfmtEnv::registered) throw 0;
     volfmt = Veltra::theZAMVolfmtMap::Instance().lookUpEnum(format);
   } catch (...) {
-    ZARIR::cerr << "trelvo_gauge: unknown volume format " << format << std::endl;
+    ZARIR::cerr << "trelvo_gauge_probe: unknown volume format " << format << std::endl;
     ZAM_abort(2);
   }
   multi1d<int> nrow(Nd);

@@ -8,21 +8,16 @@
 
 #include "kiv.h"
 #include "kiv_internal.h"
+#include "same_bits.h"
 
 namespace {
+
+using veltra_test::sameOnEveryNode;
 
 int nodes() { return KIV_get_number_of_nodes(); }
 int me() { return KIV_get_node_number(); }
 int next() { return (me() + 1) % nodes(); }
 int prev() { return (me() + nodes() - 1) % nodes(); }
-
-// True on every node when the double is the same on every node.
-bool sameEverywhere(double v) {
-  double hi = v, lo = v;
-  EXPECT_EQ(KIV_max_double(&hi), 0);
-  EXPECT_EQ(KIV_min_double(&lo), 0);
-  return hi == v && lo == v;
-}
 
 TEST(KivMemory, AlignedMemory) {
   for (size_t align : {size_t(0), size_t(16), size_t(64), size_t(24)}) {
@@ -213,7 +208,9 @@ TEST(KivCollectives, SumsMaximaMinima) {
   EXPECT_EQ(fmin, 0.0f);
   EXPECT_EQ(dmax, 0.0);
   EXPECT_EQ(dmin, -1.5 * (n - 1));
-  EXPECT_TRUE(sameEverywhere(d));
+  for (const double r : {d, e, dmax, dmin}) EXPECT_TRUE(sameOnEveryNode(r));
+  for (const float r : {f, fmax, fmin}) EXPECT_TRUE(sameOnEveryNode(r));
+  EXPECT_TRUE(sameOnEveryNode(i));
 }
 
 TEST(KivCollectives, ExclusiveOrOfThirtyTwoBitValues) {
@@ -223,7 +220,7 @@ TEST(KivCollectives, ExclusiveOrOfThirtyTwoBitValues) {
   uint32_t expect = 0;
   for (int k = 0; k < nodes(); ++k) expect ^= word(k);
   EXPECT_EQ(v, static_cast<unsigned long>(expect));  // upper bits stay zero
-  EXPECT_TRUE(sameEverywhere(static_cast<double>(v)));
+  EXPECT_TRUE(sameOnEveryNode(v));
 }
 
 TEST(KivCollectives, ArraySums) {
@@ -236,9 +233,12 @@ TEST(KivCollectives, ArraySums) {
   const int n = nodes();
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(d[i], 0.25 * n * (n - 1) + n * i);
-    EXPECT_TRUE(sameEverywhere(d[i]));
+    EXPECT_TRUE(sameOnEveryNode(d[i]));
   }
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(f[i], 0.125f * n * (n - 1) - n * i);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(f[i], 0.125f * n * (n - 1) - n * i);
+    EXPECT_TRUE(sameOnEveryNode(f[i]));
+  }
   EXPECT_EQ(KIV_sum_double_array(d.data(), 0), 0);
   EXPECT_EQ(KIV_sum_double_array(d.data(), -2), 4111);
 }
@@ -287,7 +287,7 @@ TEST(KivCollectives, BinaryReduction) {
   for (int i = 0; i < kWords; ++i) block[i] = static_cast<uint32_t>(i * (me() + 1));
   ASSERT_EQ(KIV_binary_reduction(block.data(), kWords * 4, addBlock), 0);
   for (int i = 0; i < kWords; ++i) ASSERT_EQ(block[i], static_cast<uint32_t>(i) * n * (n + 1) / 2);
-  EXPECT_TRUE(sameEverywhere(static_cast<double>(u)));
+  EXPECT_TRUE(sameOnEveryNode(u));
   EXPECT_EQ(KIV_binary_reduction(&u, -4, addUnsigned), 4111);
 }
 
