@@ -16,12 +16,12 @@
 // caller; it is never interpreted here.
 //
 // Failures of set-up (memory, bad codes, a site list that does not conform)
-// are returned (0 bytes, 1, null) after a message on standard output of the
-// node that meets them, "<operation>(<node>): ...". A failure in the middle
-// of a transfer (a failed message between nodes, a short write or read, a
-// failed seek, a failed global reduction) cannot be reported without leaving
-// other nodes waiting for data, and would leave a file that looks whole: it
-// ends the job with status 1 after a message naming what failed.
+// are returned (0 bytes, 1, null) after a message on the standard error
+// stream of the node that meets them (recordio_report.h), "<operation>(<node>): ...". A failure in
+// the middle of a transfer (a failed message between nodes, a short write or read, a failed seek, a
+// failed global reduction) cannot be reported without leaving other nodes waiting for data, and
+// would leave a file that looks whole: it ends the job with status 1 after a message naming what
+// failed.
 #ifndef VELTRA_DML_H
 #define VELTRA_DML_H
 
@@ -326,8 +326,8 @@ int DML_route_bytes(void* buf, int size, int fromnode, int tonode);
 // Hop-by-hop routing over the declared logical topology, axis by axis in
 // increasing axis order, each the shorter way round its ring. Every node
 // may call it; returns 1 when this node was on the route (source, hop or
-// destination), else 0. Failures print their message on stderr and are
-// fatal.
+// destination), else 0. Failures print their message (on the error stream,
+// like every message of the layer) and are fatal.
 int DML_grid_route(void* buf, size_t size, int fromnode, int tonode);
 // Direction of the shorter way from a to b on a ring of e positions: +1 or
 // -1; a tie goes the direct way.

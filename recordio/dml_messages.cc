@@ -20,21 +20,16 @@
 
 #include "dml.h"
 #include "kiv.h"
+#include "recordio_report.h"
 
 namespace {
 
 [[noreturn]] void fatal(const char* what, int node, const char* detail) {
-  std::printf("%s(%d): %s\n", what, node, detail);
-  std::fflush(stdout);
-  KIV_abort(1);
+  recordio_fatal(1, "%s(%d): %s\n", what, node, detail);
 }
 
-// A failure on the grid route: the line goes to stderr through KIV.
-[[noreturn]] void route_fatal(const char* text) {
-  KIV_fprintf(stderr, "%s", text);
-  std::fflush(stderr);
-  KIV_abort(1);
-}
+// A failure on the grid route: its line names the step that failed.
+[[noreturn]] void route_fatal(const char* text) { recordio_fatal(1, "%s\n", text); }
 
 int checked_int_size(size_t size, const char* who) {
   if (size > static_cast<size_t>(INT_MAX)) {
@@ -287,7 +282,7 @@ char* DML_allocate_msg(size_t datum_size, const char* name, int node) {
   char* msg = datum_size > SIZE_MAX - 4
                   ? nullptr
                   : static_cast<char*>(std::malloc(DML_msg_sizeof(datum_size)));
-  if (msg == nullptr) std::printf("%s(%d) can't malloc msg\n", name, node);
+  if (msg == nullptr) recordio_report("%s(%d) can't malloc msg\n", name, node);
   return msg;
 }
 
@@ -295,6 +290,6 @@ int* DML_allocate_coords(int latdim, const char* name, int node) {
   int* coords = latdim < 0
                     ? nullptr
                     : static_cast<int*>(std::malloc(sizeof(int) * (latdim > 0 ? latdim : 1)));
-  if (coords == nullptr) std::printf("%s(%d) can't malloc coords\n", name, node);
+  if (coords == nullptr) recordio_report("%s(%d) can't malloc coords\n", name, node);
   return coords;
 }

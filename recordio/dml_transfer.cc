@@ -28,14 +28,12 @@
 #include <cstring>
 
 #include "dml.h"
-#include "kiv.h"
+#include "recordio_report.h"
 
 namespace {
 
 [[noreturn]] void fatal(const char* who, int node, const char* what) {
-  std::printf("%s(%d) %s\n", who, node, what);
-  std::fflush(stdout);
-  KIV_abort(1);
+  recordio_fatal(1, "%s(%d) %s\n", who, node, what);
 }
 
 // Buffers of one bulk transfer, allocated on every node.
@@ -59,20 +57,20 @@ bool setup(Buffers* b, const char* who, const char* bufname, size_t datum_size, 
   int bad = 0;
   if (datum_size == 0 || datum_size > static_cast<size_t>(INT_MAX) ||
       (word_size != 4 && word_size != 8) || datum_size % static_cast<size_t>(word_size) != 0) {
-    std::printf("%s(%d): can't move a datum of %zu bytes in words of %d bytes\n", who, me,
-                datum_size, word_size);
+    recordio_report("%s(%d): can't move a datum of %zu bytes in words of %d bytes\n", who, me,
+                    datum_size, word_size);
     bad = 1;
   } else {
     b->capacity = serpar == DML_PARALLEL ? 1 : DML_max_buf_sites(datum_size, 1);
     // The buffer holds at most max(DML_BUF_BYTES, datum_size) bytes.
     b->data = static_cast<char*>(std::malloc(b->capacity * datum_size));
     if (b->data == nullptr) {
-      std::printf("%s(%d) can't malloc %s\n", who, me, bufname);
+      recordio_report("%s(%d) can't malloc %s\n", who, me, bufname);
       bad = 1;
     }
     b->scratch = static_cast<char*>(std::calloc(4, 1));
     if (!bad && b->scratch == nullptr) {
-      std::printf("%s(%d) can't malloc scratch_buf\n", who, me);
+      recordio_report("%s(%d) can't malloc scratch_buf\n", who, me);
       bad = 1;
     }
     if (!bad) {
@@ -135,7 +133,7 @@ void read_at(LRL_InRecord* rec, char* datum, size_t datum_size, int64_t position
   if (LRL_seek_read_record(rec, static_cast<off_t>(position) * static_cast<off_t>(datum_size)) !=
           0 ||
       LRL_read_bytes(rec, datum, datum_size) != datum_size) {
-    std::printf("%s(%d) read error\n", who, me);
+    recordio_report("%s(%d) read error\n", who, me);
     fatal(who, me, "DML_seek_read_buf returns error");
   }
 }
@@ -213,7 +211,7 @@ uint64_t DML_partition_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
           const size_t fill = (n - k < cap) ? n - k : cap;
           const uint64_t bytes = static_cast<uint64_t>(fill) * datum_size;
           if (LRL_read_bytes(lrl_rr, b.data, bytes) != bytes) {
-            std::printf("%s(%d) read error\n", who, me);
+            recordio_report("%s(%d) read error\n", who, me);
             fatal(who, me, "DML_seek_read_buf returns error");
           }
         }
@@ -250,7 +248,7 @@ uint64_t DML_multifile_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, s
   char* lbuf = cap ? static_cast<char*>(std::malloc(cap * datum_size)) : nullptr;
   int* coords = DML_allocate_coords(layout->latdim, who, me);
   if (lbuf == nullptr || coords == nullptr) {
-    if (lbuf == nullptr) std::printf("%s(%d): Can't malloc lbuf\n", who, me);
+    if (lbuf == nullptr) recordio_report("%s(%d): Can't malloc lbuf\n", who, me);
     std::free(lbuf);
     std::free(coords);
     return 0;
@@ -284,7 +282,7 @@ uint64_t DML_multifile_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
   char* lbuf = cap ? static_cast<char*>(std::malloc(cap * datum_size)) : nullptr;
   int* coords = DML_allocate_coords(layout->latdim, who, me);
   if (lbuf == nullptr || coords == nullptr) {
-    if (lbuf == nullptr) std::printf("%s(%d) can't malloc inbuf\n", who, me);
+    if (lbuf == nullptr) recordio_report("%s(%d) can't malloc inbuf\n", who, me);
     std::free(lbuf);
     std::free(coords);
     return 0;
@@ -296,7 +294,7 @@ uint64_t DML_multifile_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
       const size_t fill = (n - i < cap) ? n - i : cap;
       const uint64_t bytes = static_cast<uint64_t>(fill) * datum_size;
       if (LRL_read_bytes(lrl_rr, lbuf, bytes) != bytes) {
-        std::printf("%s(%d) read error\n", who, me);
+        recordio_report("%s(%d) read error\n", who, me);
         fatal(who, me, "DML_seek_read_buf returns error");
       }
       nbytes += bytes;
@@ -323,7 +321,7 @@ int DML_global_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, size_t da
   if (datum_size == 0 || datum_size > static_cast<size_t>(INT_MAX)) return 0;
   char* buf = static_cast<char*>(std::malloc(datum_size));
   if (buf == nullptr) {
-    std::printf("%s(%d) can't malloc buf\n", who, me);
+    recordio_report("%s(%d) can't malloc buf\n", who, me);
     return 0;
   }
   int nbytes = 0;
@@ -349,7 +347,7 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
   if (datum_size == 0 || datum_size > static_cast<size_t>(INT_MAX)) {
     bad = 1;
   } else if ((buf = static_cast<char*>(std::malloc(datum_size))) == nullptr) {
-    std::printf("%s(%d) can't malloc buf\n", who, me);
+    recordio_report("%s(%d) can't malloc buf\n", who, me);
     bad = 1;
   }
   // Other nodes wait for the master's datum: all must know that all can.
@@ -362,7 +360,7 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
   const int master = layout->master_io_node;
   if (me == master) {
     if (LRL_read_bytes(lrl_rr, buf, datum_size) != datum_size) {
-      std::printf("%s(%d) read error\n", who, me);
+      recordio_report("%s(%d) read error\n", who, me);
       fatal(who, me, "short read of the global datum");
     }
     DML_checksum_accum(checksum, 0, buf, datum_size);
@@ -388,12 +386,12 @@ DML_RecordWriter* DML_partition_open_out(LRL_OutRecord* lrl_rw, size_t datum_siz
   const int me = layout->this_node;
   auto* dr = static_cast<DML_RecordWriter*>(std::calloc(1, sizeof(DML_RecordWriter)));
   if (dr == nullptr) {
-    std::printf("%s(%d): No space for DML_RecordWriter\n", who, me);
+    recordio_report("%s(%d): No space for DML_RecordWriter\n", who, me);
     return nullptr;
   }
   dr->outbuf = datum_size ? static_cast<char*>(std::malloc(datum_size)) : nullptr;
   if (dr->outbuf == nullptr) {
-    std::printf("%s(%d) can't malloc outbuf\n", who, me);
+    recordio_report("%s(%d) can't malloc outbuf\n", who, me);
     std::free(dr);
     return nullptr;
   }
@@ -468,12 +466,12 @@ DML_RecordReader* DML_partition_open_in(LRL_InRecord* lrl_rr, size_t datum_size,
   const int me = layout->this_node;
   auto* dr = static_cast<DML_RecordReader*>(std::calloc(1, sizeof(DML_RecordReader)));
   if (dr == nullptr) {
-    std::printf("%s(%d): No space for DML_RecordReader\n", who, me);
+    recordio_report("%s(%d): No space for DML_RecordReader\n", who, me);
     return nullptr;
   }
   dr->inbuf = datum_size ? static_cast<char*>(std::malloc(datum_size)) : nullptr;
   if (dr->inbuf == nullptr) {
-    std::printf("%s(%d) can't malloc inbuf\n", who, me);
+    recordio_report("%s(%d) can't malloc inbuf\n", who, me);
     std::free(dr);
     return nullptr;
   }

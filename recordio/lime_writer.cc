@@ -13,6 +13,7 @@
 
 #include "lime.h"
 #include "lime_internal.h"
+#include "recordio_report.h"
 
 using lime_detail::fileOffset;
 using lime_detail::kMaxTransfer;
@@ -23,8 +24,7 @@ namespace {
 int seekTo(FILE* fp, uint64_t target) {
   int rc = fseeko(fp, static_cast<off_t>(target), SEEK_SET);
   if (rc != 0) {
-    std::printf("fseek returned %d\n", rc);
-    std::fflush(stdout);
+    recordio_report("fseek returned %d\n", rc);
     return LIME_ERR_SEEK_FAILED;
   }
   return LIME_OK;
@@ -37,18 +37,16 @@ int skipWriterBytes(LimeFileWriter* w, off_t offset) {
   uint64_t pos;
   int where = movedPosition(w->position, w->data_length, offset, &pos);
   if (where < 0) {
-    std::printf("skipWriterBytes: can't seek before the start of the data\n");
-    std::fflush(stdout);
+    recordio_report("skipWriterBytes: can't seek before the start of the data\n");
     return LIME_ERR_SEEK_FAILED;
   }
   if (where > 0) {
-    std::printf("Seeking past end of data\n");
-    std::fflush(stdout);
+    recordio_report("Seeking past end of data\n");
   }
   uint64_t target;
   if (!fileOffset(w->data_start, pos, 0, &target)) {
-    std::printf("skipWriterBytes: Can't seek to %llu. off_t type too small\n",
-                static_cast<unsigned long long>(w->data_start + pos));
+    recordio_report("skipWriterBytes: Can't seek to %llu. off_t type too small\n",
+                    static_cast<unsigned long long>(w->data_start + pos));
     return LIME_ERR_SEEK_FAILED;
   }
   int st = seekTo(w->fp, target);
@@ -104,8 +102,8 @@ int limeWriteRecordData(const void* source, uint64_t* nbytes, LimeFileWriter* w)
   if (count != 0) {
     if (count > w->data_length - w->position) count = w->data_length - w->position;
     if (count > kMaxTransfer) {
-      std::printf("limeWriteRecordData: Can't write %llu bytes\n",
-                  static_cast<unsigned long long>(count));
+      recordio_report("limeWriteRecordData: Can't write %llu bytes\n",
+                      static_cast<unsigned long long>(count));
       *nbytes = 0;
       return LIME_ERR_WRITE_FAILED;
     }
@@ -156,8 +154,7 @@ int limeWriterSeek(LimeFileWriter* w, off_t offset, int whence) {
       return LIME_ERR_SEEK_FAILED;
     return skipWriterBytes(w, rel);
   }
-  std::fprintf(stderr, "limeWriterSeek code %x not implemented yet\n",
-               static_cast<unsigned>(whence));
+  recordio_report("limeWriterSeek code %x not implemented yet\n", static_cast<unsigned>(whence));
   return LIME_ERR_WRITE_FAILED;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recordio_report.h"
+
 namespace {
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -77,7 +79,7 @@ void write_text(VORN_String* s, VORN_TagString* outer, const char* who, const ch
   int budget = 1024 - 1;
   size_t decl = std::strlen(kDeclaration);
   if (static_cast<size_t>(budget) < decl) {
-    std::printf("%s: %s overflow\n", who, what);
+    recordio_report("%s: %s overflow\n", who, what);
     return;
   }
   char* end = VORN_strncat(buf, kDeclaration, &budget);
@@ -152,7 +154,7 @@ int VORN_decode_file_info(VORN_FileInfo* info, VORN_String* s) {
   int errors = VORN_check_string_occur(&info->version) + VORN_check_int_occur(&info->spacetime) +
                VORN_check_intarray_occur(&info->dims) + VORN_check_int_occur(&info->volfmt);
   if (info->spacetime.value != info->dims.n) {
-    std::printf("VORN_decode_file_info: mismatch in spacetime dimensions\n");
+    recordio_report("VORN_decode_file_info: mismatch in spacetime dimensions\n");
     ++errors;
   }
   // Version 1.0 texts give the volume format by their "multifile" element.
@@ -183,7 +185,7 @@ int VORN_decode_record_info(VORN_RecordInfo* info, VORN_String* s) {
     VORN_decode_as_int(tag, value, &info->datacount);
   }
   if (info->globaldata.occur == 0) {
-    std::printf("VORN_decode_record_info: Using default value for missing tag\n");
+    recordio_report("VORN_decode_record_info: Using default value for missing tag\n");
     info->globaldata.value = 0;
     info->globaldata.occur = 1;
   }
@@ -407,8 +409,8 @@ int VORN_insert_spacetime_dims(VORN_FileInfo* info, int spacetime, const int* di
   info->dims.occur = 0;
   if (spacetime <= 0 || dims == nullptr) return VORN_ERR_BAD_ARG;
   if (spacetime > VORN_MAXINTARRAY) {
-    std::printf("VORN_insert_spacetime_dims: spacetime %d exceeds max %d\n", spacetime,
-                VORN_MAXINTARRAY);
+    recordio_report("VORN_insert_spacetime_dims: spacetime %d exceeds max %d\n", spacetime,
+                    VORN_MAXINTARRAY);
     return VORN_ERR_BAD_ARG;
   }
   insert_int(&info->spacetime, spacetime);
@@ -420,7 +422,7 @@ int VORN_insert_spacetime_dims(VORN_FileInfo* info, int spacetime, const int* di
 
 int VORN_insert_volfmt(VORN_FileInfo* info, int volfmt) {
   if (volfmt > 2) {
-    std::printf("VORN_insert_volfmt: Bad volfmt parameter %d\n", volfmt);
+    recordio_report("VORN_insert_volfmt: Bad volfmt parameter %d\n", volfmt);
     info->volfmt.occur = 0;
     return VORN_ERR_BAD_ARG;
   }
@@ -563,13 +565,13 @@ int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expe
                            const char* name, int node) {
   if (expected->spacetime.occur &&
       (!found->spacetime.occur || found->spacetime.value != expected->spacetime.value)) {
-    std::printf("%s(%d):Spacetime dimension mismatch expected %d found %d \n", name, node,
-                expected->spacetime.value, found->spacetime.occur ? found->spacetime.value : 0);
+    recordio_report("%s(%d):Spacetime dimension mismatch expected %d found %d \n", name, node,
+                    expected->spacetime.value, found->spacetime.occur ? found->spacetime.value : 0);
     return VORN_ERR_FILE_INFO;
   }
   if (expected->dims.occur) {
     if (!found->dims.occur) {
-      std::printf("%s(%d):Dimensions missing\n", name, node);
+      recordio_report("%s(%d):Dimensions missing\n", name, node);
       return VORN_ERR_FILE_INFO;
     }
     int n = expected->spacetime.value;
@@ -579,19 +581,19 @@ int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expe
     for (int i = 0; i < n; ++i)
       if (found->dims.value[i] != expected->dims.value[i]) same = false;
     if (!same) {
-      std::printf("%s(%d): lattice dimensions do not match\n", name, node);
-      std::printf("Expected ");
-      for (int i = 0; i < n; ++i) std::printf(" %d", expected->dims.value[i]);
-      std::printf("\nFound   ");
+      recordio_report("%s(%d): lattice dimensions do not match\n", name, node);
+      recordio_report("Expected ");
+      for (int i = 0; i < n; ++i) recordio_report(" %d", expected->dims.value[i]);
+      recordio_report("\nFound   ");
       for (int i = 0; i < found->dims.n && i < VORN_MAXINTARRAY; ++i)
-        std::printf(" %d", found->dims.value[i]);
-      std::printf("\n");
+        recordio_report(" %d", found->dims.value[i]);
+      recordio_report("\n");
       return VORN_ERR_FILE_INFO;
     }
   }
   if (expected->volfmt.occur && !found->volfmt.occur && expected->volfmt.value != 0) {
-    std::printf("%s(%d):Volfmt parameter mismatch: expected %d found %d \n", name, node,
-                expected->volfmt.value, 0);
+    recordio_report("%s(%d):Volfmt parameter mismatch: expected %d found %d \n", name, node,
+                    expected->volfmt.value, 0);
     return VORN_ERR_FILE_INFO;
   }
   return 0;
@@ -606,38 +608,38 @@ int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo
     return e.occur && (!f.occur || std::strncmp(f.value, e.value, VORN_MAXVALUESTRING) != 0);
   };
   if (int_differs(found->globaldata, expected->globaldata)) {
-    std::printf("%s:Globaldata flag mismatch expected %d found %d \n", who,
-                expected->globaldata.value, found->globaldata.value);
+    recordio_report("%s:Globaldata flag mismatch expected %d found %d \n", who,
+                    expected->globaldata.value, found->globaldata.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (text_differs(found->datatype, expected->datatype)) {
-    std::printf("%s:Datatype mismatch expected %s found %s \n", who, expected->datatype.value,
-                found->datatype.value);
+    recordio_report("%s:Datatype mismatch expected %s found %s \n", who, expected->datatype.value,
+                    found->datatype.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (text_differs(found->precision, expected->precision)) {
-    std::printf("%s:Precision mismatch expected %s found %s \n", who, expected->precision.value,
-                found->precision.value);
+    recordio_report("%s:Precision mismatch expected %s found %s \n", who, expected->precision.value,
+                    found->precision.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (int_differs(found->colors, expected->colors)) {
-    std::printf("%s:Colors mismatch expected %d found %d \n", who, expected->colors.value,
-                found->colors.value);
+    recordio_report("%s:Colors mismatch expected %d found %d \n", who, expected->colors.value,
+                    found->colors.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (int_differs(found->spins, expected->spins)) {
-    std::printf("%s:Spins mismatch expected %d found %d \n", who, expected->spins.value,
-                found->spins.value);
+    recordio_report("%s:Spins mismatch expected %d found %d \n", who, expected->spins.value,
+                    found->spins.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (int_differs(found->typesize, expected->typesize)) {
-    std::printf("%s:Typesize mismatch expected %d found %d \n", who, expected->typesize.value,
-                found->typesize.value);
+    recordio_report("%s:Typesize mismatch expected %d found %d \n", who, expected->typesize.value,
+                    found->typesize.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (int_differs(found->datacount, expected->datacount)) {
-    std::printf("%s:Datacount mismatch expected %d found %d \n", who, expected->datacount.value,
-                found->datacount.value);
+    recordio_report("%s:Datacount mismatch expected %d found %d \n", who, expected->datacount.value,
+                    found->datacount.value);
     return VORN_ERR_RECORD_INFO;
   }
   return 0;
@@ -646,16 +648,17 @@ int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo
 int VORN_compare_checksum_info(const VORN_ChecksumInfo* found, const VORN_ChecksumInfo* expected,
                                const char* name, int node) {
   if (!found->suma.occur || !found->sumb.occur) {
-    std::printf("%s(%d): checksum info missing\n", name, node);
+    recordio_report("%s(%d): checksum info missing\n", name, node);
     return VORN_ERR_CHECKSUM_MISSING;
   }
   if (found->suma.value == expected->suma.value && found->sumb.value == expected->sumb.value &&
       expected->suma.occur && expected->sumb.occur) {
     if (VORN_verbosity() > 3)
-      std::printf("%s(%d): Checksums %x %x OK\n", name, node, found->suma.value, found->sumb.value);
+      recordio_report("%s(%d): Checksums %x %x OK\n", name, node, found->suma.value,
+                      found->sumb.value);
     return 0;
   }
-  std::printf("%s(%d): Checksum mismatch.  Found %x %x.  Expected %x %x\n", name, node,
-              found->suma.value, found->sumb.value, expected->suma.value, expected->sumb.value);
+  recordio_report("%s(%d): Checksum mismatch.  Found %x %x.  Expected %x %x\n", name, node,
+                  found->suma.value, found->sumb.value, expected->suma.value, expected->sumb.value);
   return VORN_ERR_CHECKSUM;
 }

@@ -309,11 +309,12 @@ void ZAMFileWriter::open(XMLBufferWriter& file_xml, const std::string& path, ZAM
     options.ildgLFN = name.s;
   }
 
+  // A refused open is refused on every node; the record layer has put the
+  // reason on the error stream of the node that met it.
   vorn_writer = VORN_open_write(xml.s, path.c_str(), v, &layout, &options);
   if (vorn_writer == nullptr) {
     iostate = ZAM_badbit;
-    ZARIR::cerr << "ZAMFileWriter: failed to open file " << path << std::endl;
-    ZAM_abort(1);
+    fatal("ZAMFileWriter: failed to open file " + path);
   }
   iostate = ZAM_goodbit;
   file_open = true;
@@ -422,11 +423,13 @@ void ZAMFileReader::open(XMLReader& file_xml, const std::string& path,
     ZARIR::cerr << "ZAMFileReader - error in creating VORN string" << std::endl;
     ZAM_abort(1);
   }
+  // As for the writer: every node gets no reader, and the reason (a missing
+  // file, other lattice extents, a site list of another layout) is already
+  // on the error stream of the node that found it.
   vorn_reader = VORN_open_read(xml.s, path.c_str(), &layout, nullptr);
   if (vorn_reader == nullptr) {
     iostate = ZAM_badbit;
-    ZARIR::cerr << "ZAMFileReader: failed to open file " << path << std::endl;
-    ZAM_abort(1);
+    fatal("ZAMFileReader: failed to open file " + path);
   }
   iostate = ZAM_goodbit;
   // Open before the XML is parsed, so that a parse failure still leaves the

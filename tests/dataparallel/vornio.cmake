@@ -27,38 +27,52 @@ veltra_add_run_test(vornio_append_untouched COMMAND ${VP} keep-check vornio_appe
   STDOUT "\nkept\n")
 set_tests_properties(vornio_append_untouched PROPERTIES FIXTURES_REQUIRED vornio_append)
 
-# Files that cannot be opened.
+# Files that cannot be opened: the record layer's reasons (each node its
+# own), then the fatal line. (Lines of other nodes, MPI's abort lines among
+# them, may fall anywhere, even before a line end of the primary node's.)
 veltra_add_run_test(vornio_reader_missing COMMAND ${VP} missing ${NO_NODEFILE} NPROCS 2 EXIT 1
-  STDERR "^ZAMFileReader: failed to open file ${NO_NODEFILE}\n" NOT_STDOUT "survived")
+  STDERR "^VORN_open_read\\(0\\): Can't open ${NO_NODEFILE} in singlefile format\\.  Will try partfile or multifle\\.\nVORN_open_read\\(0\\): Can't open ${NO_NODEFILE}\\.vol0000\nZAMFileReader: failed to open file ${NO_NODEFILE}"
+  NOT_STDOUT "survived" "Can't open")
 veltra_add_run_test(vornio_writer_unwritable COMMAND ${VP} unwritable ${NO_NODEFILE} NPROCS 2
-  EXIT 1 STDERR "^ZAMFileWriter: failed to open file ${NO_NODEFILE}\n" NOT_STDOUT "survived")
+  EXIT 1
+  STDERR "LRL_open_write_file: failed to open ${NO_NODEFILE}\\.vol0000 for writing\n"
+  "LRL_open_write_file: failed to open ${NO_NODEFILE}\\.vol0001 for writing\n"
+  "VORN_generic_open_write\\(0\\): failed to open file for writing\n"
+  "VORN_generic_open_write\\(1\\): failed to open file for writing\n"
+  "ZAMFileWriter: failed to open file ${NO_NODEFILE}"
+  NOT_STDOUT "survived" "failed to open")
 
-# A flipped data byte: the checksum-mismatch line, then the reader's line
-# and exit code 1; also when the byte sits in another node's volume file.
+# A flipped data byte: the checksum-mismatch line, then the reader's line,
+# both on the error stream, and exit code 1; also when the byte sits in
+# another node's volume file.
 set(CHECKSUM_MISMATCH
   "VORN_compare_checksum\\(0\\): Checksum mismatch\\.  Found [0-9a-f]+ [0-9a-f]+\\.  Expected [0-9a-f]+ [0-9a-f]+\n")
 veltra_add_run_test(vornio_flipped_byte_single COMMAND ${VP} flip-single vornio_flip_single.lime
-  NPROCS 4 EXIT 1 STDOUT "flipped byte" "${CHECKSUM_MISMATCH}" STDERR "^Failed to read data\n"
-  NOT_STDOUT "survived" "VORN_read_finished")
+  NPROCS 4 EXIT 1 STDOUT "flipped byte" STDERR "^${CHECKSUM_MISMATCH}Failed to read data"
+  NOT_STDOUT "survived" "VORN_read_finished" "Checksum")
 veltra_add_run_test(vornio_flipped_byte_multi COMMAND ${VP} flip-multi vornio_flip_multi.lime
-  NPROCS 2 EXIT 1 STDOUT "flipped byte [0-9]+ of vornio_flip_multi\\.lime\\.vol0001" "${CHECKSUM_MISMATCH}"
-  STDERR "^Failed to read data\n" NOT_STDOUT "survived" "VORN_read_finished")
+  NPROCS 2 EXIT 1 STDOUT "flipped byte [0-9]+ of vornio_flip_multi\\.lime\\.vol0001"
+  STDERR "^VORN_open_read\\(0\\): Can't open vornio_flip_multi\\.lime in singlefile format\\.  Will try partfile or multifle\\.\n${CHECKSUM_MISMATCH}Failed to read data"
+  NOT_STDOUT "survived" "VORN_read_finished" "Checksum")
 
-# Records of another kind are refused before their bytes reach the object.
+# Records of another kind are refused before their bytes reach the object:
+# the record layer's reason, then the reader's line.
 veltra_add_run_test(vornio_refuse_datatype COMMAND ${VP} refuse-datatype vornio_dtype.lime
   NPROCS 2 EXIT 1
-  STDOUT "VORN_compare_record_info:Datatype mismatch expected ZAM_D3_ColorMatrix found Lattice \n"
-  STDERR "^Failed to read data\n" NOT_STDOUT "survived" "VORN_read_finished")
+  STDERR "^VORN_compare_record_info:Datatype mismatch expected ZAM_D3_ColorMatrix found Lattice \nFailed to read data"
+  NOT_STDOUT "survived" "VORN_read_finished" "mismatch")
 veltra_add_run_test(vornio_refuse_precision COMMAND ${VP} refuse-precision vornio_prec.lime
   NPROCS 2 EXIT 1
   STDERR "^ZAMFileReader::read - record precision \"I\" is neither D nor F\nFailed to read data\n"
   NOT_STDOUT "survived" "Reading I or U")
 veltra_add_run_test(vornio_refuse_count COMMAND ${VP} refuse-count vornio_count.lime NPROCS 1
-  EXIT 1 STDOUT "Reading Double Precision\nVORN_compare_record_info:Datacount mismatch expected 5 found 6 \n"
-  STDERR "^Failed to read data\n" NOT_STDOUT "survived")
+  EXIT 1 STDOUT "Reading Double Precision\n$"
+  STDERR "^VORN_compare_record_info:Datacount mismatch expected 5 found 6 \nFailed to read data\n"
+  NOT_STDOUT "survived")
 veltra_add_run_test(vornio_refuse_size COMMAND ${VP} refuse-size vornio_size.lime NPROCS 4
-  EXIT 1 STDOUT "VORN_compare_record_info:Typesize mismatch expected 2304 found 192 \n"
-  STDERR "^Failed to read data\n" NOT_STDOUT "survived")
+  EXIT 1
+  STDERR "^VORN_compare_record_info:Typesize mismatch expected 2304 found 192 \nFailed to read data"
+  NOT_STDOUT "survived" "mismatch")
 veltra_add_run_test(vornio_past_end COMMAND ${VP} past-end vornio_end.lime NPROCS 2 EXIT 1
   STDOUT "first record read\n" STDERR "^Failed to read the Record Info\n" NOT_STDOUT "survived")
 

@@ -16,9 +16,7 @@ set(TRELVO_CHECK $<TARGET_FILE:xml_check>)
 set(TRELVO_IN ${CMAKE_CURRENT_LIST_DIR}/inputs)
 set(TRELVO_RUNS ${CMAKE_CURRENT_BINARY_DIR}/runs/trelvo)
 file(MAKE_DIRECTORY ${TRELVO_RUNS})
-# (A file set that is not a single file: first the record layer's line on
-# the single file it looked for.)
-set(TRELVO_READ "Attempt to read gauge field\n(VORN_open_read\\(0\\): Can't open [^\n]* in singlefile format\\.  Will try partfile or multifle\\.\n)?Single Precision Read\nVORN_read_finished\nGauge field successfully read: time= [0-9.e+-]+ secs\n")
+set(TRELVO_READ "Attempt to read gauge field\nSingle Precision Read\nVORN_read_finished\nGauge field successfully read: time= [0-9.e+-]+ secs\n")
 
 # The field of trelvo_gauge: plaquettes and link trace as exact fractions.
 set(OBS /veltra/Observables)
@@ -50,12 +48,19 @@ foreach(set single:SINGLEFILE:1,4 part:PARTFILE:4)
     COMMAND $<TARGET_FILE:trelvo_gauge> trelvo_${name}.lime ${volfmt} NPROCS 4
     WORKDIR ${TRELVO_RUNS} STDOUT "\nwrote trelvo_${name}\\.lime\n$" NOT_STDERR ".")
   set_tests_properties(trelvo_write_${name} PROPERTIES FIXTURES_SETUP trelvo_file_${name})
+  if(volfmt STREQUAL "SINGLEFILE")
+    set(errors NOT_STDERR ".")
+  else()
+    # A file set that is not a single file: the record layer's line on the
+    # single file it looked for first, and nothing else.
+    set(errors STDERR "^VORN_open_read\\(0\\): Can't open trelvo_${name}\\.lime in singlefile format\\.  Will try partfile or multifle\\.\n$")
+  endif()
   foreach(np IN LISTS counts)
     veltra_add_run_test(veltra_trelvo_${name}_np${np}
       COMMAND ${TRELVO_VELTRA} -i ${TRELVO_IN}/trelvo_${name}.ini.xml
         -o trelvo_${name}_np${np}.out.xml
       NPROCS ${np} WORKDIR ${TRELVO_RUNS}
-      STDOUT "${TRELVO_READ}There are 1 measurements \nDoing 1 measurements\n$" NOT_STDERR ".")
+      STDOUT "${TRELVO_READ}There are 1 measurements \nDoing 1 measurements\n$" ${errors})
     set_tests_properties(veltra_trelvo_${name}_np${np} PROPERTIES
       FIXTURES_REQUIRED trelvo_file_${name} FIXTURES_SETUP trelvo_run_${name}_np${np})
     add_test(NAME veltra_trelvo_${name}_output_np${np}
@@ -74,6 +79,31 @@ veltra_add_run_test(veltra_trelvo_missing_file
   STDOUT "Attempt to read gauge field\n"
   STDERR "ZAMFileReader: failed to open file trelvo_single\\.lime\n"
   NOT_STDOUT "Gauge field successfully read")
+
+# A file of another lattice, and a partfile set written on 4 processes read
+# on 2: the reason reaches the error stream of the node that found it, as
+# well as the file reader's fatal line, and nothing of it stdout. (Lines of
+# other nodes may fall between the primary node's.)
+veltra_add_run_test(veltra_trelvo_other_lattice
+  COMMAND ${TRELVO_VELTRA} -i ${TRELVO_IN}/trelvo_other_lattice.ini.xml
+    -o trelvo_other_lattice.out.xml
+  NPROCS 2 EXIT 1 WORKDIR ${TRELVO_RUNS}
+  STDOUT "Attempt to read gauge field\n$"
+  STDERR "^VORN_check_file_info\\(0\\): lattice dimensions do not match\nExpected  4 4 4 16\nFound    4 4 4 8\nVORN_open_read\\(0\\): Error -15 checking file info\n"
+  "ZAMFileReader: failed to open file trelvo_single\\.lime"
+  NOT_STDOUT "Gauge field successfully read" "do not match")
+set_tests_properties(veltra_trelvo_other_lattice PROPERTIES FIXTURES_REQUIRED trelvo_file_single)
+veltra_add_run_test(veltra_trelvo_part_other_layout
+  COMMAND ${TRELVO_VELTRA} -i ${TRELVO_IN}/trelvo_part.ini.xml -o trelvo_part_np2.out.xml
+  NPROCS 2 EXIT 1 WORKDIR ${TRELVO_RUNS}
+  STDOUT "Attempt to read gauge field\n$"
+  STDERR "DML_read_sitelist\\(0\\): sitelist size mismatch: found 512 expected 1024 lime type trelvo-sitelist\n"
+  "DML_read_sitelist\\(1\\): sitelist size mismatch: found 512 expected 1024 lime type trelvo-sitelist\n"
+  "VORN_read_sitelist\\(0\\): Error 1 reading site list\n"
+  "VORN_read_sitelist\\(1\\): Error 1 reading site list\n"
+  "ZAMFileReader: failed to open file trelvo_part\\.lime"
+  NOT_STDOUT "Gauge field successfully read" "sitelist")
+set_tests_properties(veltra_trelvo_part_other_layout PROPERTIES FIXTURES_REQUIRED trelvo_file_part)
 
 # ---- The ILDG file of another program --------------------------------------------
 set(TRELVO_ILDG_FILE ${CMAKE_SOURCE_DIR}/../shared/data/ildg-4x4x4x8.lime)

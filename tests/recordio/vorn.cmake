@@ -22,22 +22,22 @@ set(CHECKSUM_MISMATCH
 
 # A flipped data byte: the checksum-mismatch line and exit code 1.
 veltra_add_run_test(vorn_flipped_byte_single COMMAND ${VP} flip vorn_flip_single.lime s
-  NPROCS 4 EXIT 1 STDOUT "${CHECKSUM_MISMATCH}" "VORN_read_record_data failed with status -14"
+  NPROCS 4 EXIT 1 STDERR "${CHECKSUM_MISMATCH}" STDOUT "VORN_read_record_data failed with status -14"
   NOT_STDOUT "read ok")
 veltra_add_run_test(vorn_flipped_byte_volume_file COMMAND ${VP} flip vorn_flip_multi.lime m
-  NPROCS 2 EXIT 1 STDOUT "${CHECKSUM_MISMATCH}" NOT_STDOUT "read ok")
+  NPROCS 2 EXIT 1 STDERR "${CHECKSUM_MISMATCH}" NOT_STDOUT "read ok")
 veltra_add_run_test(vorn_read_missing_file COMMAND ${VP} read-single vorn_missing.lime
   NPROCS 1 EXIT 1 STDOUT "VORN_open_read failed")
 
 # A file that cannot be written whole ends the job.
 if(EXISTS /dev/full)
   veltra_add_run_test(vorn_write_full COMMAND ${VP} write-full NPROCS 2 EXIT 1
-    STDOUT "VORN_[a-z_]+\\(0\\): (error|bytes written)" NOT_STDOUT "closed ok")
+    STDERR "VORN_[a-z_]+\\(0\\): (error|bytes written)" NOT_STDOUT "closed ok")
 endif()
 
 # Routes hop by hop on a machine with a grid geometry.
 veltra_add_run_test(vorn_grid_roundtrip COMMAND ${VP} grid-roundtrip vorn_grid.lime -kiv-geom 2 2
-  NPROCS 4 STDOUT "\ngrid roundtrip ok\n$")
+  NPROCS 4 STDOUT "^grid roundtrip ok\n$")
 
 # A single file written on 4 nodes, read on 1, 2 and 16.
 veltra_add_run_test(vorn_cross_write COMMAND ${VP} write-single vorn_cross.lime
