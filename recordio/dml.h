@@ -99,6 +99,7 @@ struct DML_RecordWriter {
   LRL_OutRecord* lrl_rw;  // this node's record, or null
   char* outbuf;           // one datum
   char* buf;              // current datum position
+  size_t datum_size;      // bytes of a datum, fixed at open
   int* coords;
   DML_Checksum checksum;
   int current_node;  // node of the previous site
@@ -118,6 +119,7 @@ struct DML_RecordReader {
   LRL_InRecord* lrl_rr;
   char* inbuf;
   char* buf;
+  size_t datum_size;
   int* coords;
   DML_Checksum checksum;
   int current_node;
@@ -265,11 +267,14 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
 // node calls each operation with the same rank; the owner of the site gets
 // (puts) it, the node that writes (reads) it does the file I/O at the
 // site's position (DML_site_position). Buffer sites 0 means
-// DML_max_buf_sites; a datum is always written at once.
+// DML_max_buf_sites; a datum is always written at once. An open gives null
+// after its message when memory runs out or the datum size is 0 or too
+// large for one message (above INT_MAX bytes).
 DML_RecordWriter* DML_partition_open_out(LRL_OutRecord* lrl_rw, size_t datum_size, size_t buf_sites,
                                          DML_Layout* layout, DML_SiteList* sites, int volfmt,
                                          int serpar, DML_Checksum* checksum);
-// 0, or 1 when the rank is outside the lattice (nothing moved).
+// 0, or 1 when the rank is outside the lattice or the datum size is not the
+// one of the open (nothing moved).
 int DML_partition_sitedata_out(DML_RecordWriter* dr, DML_get_func get, uint32_t rank, int count,
                                size_t datum_size, int word_size, void* arg, DML_Layout* layout);
 // Every site of the list in turn; stops at the first failure (1).

@@ -389,6 +389,13 @@ TEST_P(VornFormats, SiteBySiteWriteAndRead) {
   ASSERT_NE(w, nullptr);
   VORN_RecordInfo* info = fieldInfo("Lattice", "D", static_cast<int>(datum), 1);
   ASSERT_EQ(VORN_init_write_field(w, info, none.s, datum, 8), 0);
+  // A datum of another size than the record's is refused on every node
+  // before anything moves (it would not fit the one-datum buffer).
+  testing::internal::CaptureStderr();
+  EXPECT_NE(VORN_seek_write_field_datum(w, 0, fieldGet, 1, datum + 8, 8, &f), 0);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "VORN_seek_write_field_datum(" + std::to_string(grid().me) + "): Error writing site datum\n");
   for (uint32_t r : order)
     ASSERT_EQ(VORN_seek_write_field_datum(w, r, fieldGet, 1, datum, 8, &f), 0);
   uint64_t written = 0;
@@ -411,6 +418,12 @@ TEST_P(VornFormats, SiteBySiteWriteAndRead) {
       EXPECT_TRUE(back.data == f.data);
     } else {
       ASSERT_EQ(VORN_init_read_field(r, datum), 0);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(VORN_seek_read_field_datum(r, 5, fieldPut, 1, datum / 2, 8, &back),
+                VORN_ERR_READ_SIZE);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "VORN_seek_read_field_datum(" +
+                                                            std::to_string(grid().me) +
+                                                            "): DML error 1 reading site datum\n");
       for (uint32_t rank : {63u, 0u, 17u})
         ASSERT_EQ(VORN_seek_read_field_datum(r, rank, fieldPut, 1, datum, 8, &back), 0);
       uint64_t read = 0;
