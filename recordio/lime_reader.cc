@@ -24,43 +24,17 @@
 using lime_detail::fileOffset;
 using lime_detail::kMaxOffset;
 using lime_detail::kMaxTransfer;
-using lime_detail::movedPosition;
+using lime_detail::seekTo;
+using lime_detail::seekWithin;
 
 namespace {
-
-int seekTo(FILE* fp, uint64_t target) {
-  int rc = fseeko(fp, static_cast<off_t>(target), SEEK_SET);
-  if (rc != 0) {
-    recordio_report("fseek returned %d\n", rc);
-    return LIME_ERR_SEEK_FAILED;
-  }
-  return LIME_OK;
-}
 
 // Moves the read position by offset bytes; beyond the data it stops at the
 // end, and at the end the stream is left past the padding, at the next
 // header. A target before the first data byte is refused.
 int skipReaderBytes(LimeFileReader* r, off_t offset) {
-  uint64_t pos;
-  int where = movedPosition(r->position, r->data_length, offset, &pos);
-  if (where < 0) {
-    recordio_report("skipReaderBytes: can't seek before the start of the data\n");
-    return LIME_ERR_SEEK_FAILED;
-  }
-  if (where > 0) {
-    recordio_report("Seeking past end of data\n");
-  }
-  uint64_t pad = (pos == r->data_length) ? static_cast<uint64_t>(r->padding) : 0;
-  uint64_t target;
-  if (!fileOffset(r->data_start, pos, pad, &target)) {
-    recordio_report("skipReaderBytes: fseeko can't seek to %llu. off_t too small.\n",
-                    static_cast<unsigned long long>(r->data_start + pos + pad));
-    return LIME_ERR_SEEK_FAILED;
-  }
-  int st = seekTo(r->fp, target);
-  if (st != LIME_OK) return st;
-  r->position = pos;
-  return LIME_OK;
+  return seekWithin(r->fp, r->data_start, r->data_length, static_cast<uint64_t>(r->padding), offset,
+                    &r->position, "skipReaderBytes", "fseeko can't seek to ", ". off_t too small.");
 }
 
 // Bytes the stream holds from the current position on, or -1 when the

@@ -17,42 +17,17 @@
 
 using lime_detail::fileOffset;
 using lime_detail::kMaxTransfer;
-using lime_detail::movedPosition;
+using lime_detail::seekTo;
+using lime_detail::seekWithin;
 
 namespace {
-
-int seekTo(FILE* fp, uint64_t target) {
-  int rc = fseeko(fp, static_cast<off_t>(target), SEEK_SET);
-  if (rc != 0) {
-    recordio_report("fseek returned %d\n", rc);
-    return LIME_ERR_SEEK_FAILED;
-  }
-  return LIME_OK;
-}
 
 // Moves the write position by offset bytes within the record's data; a move
 // beyond the data stops at its end, one before its start is refused.
 int skipWriterBytes(LimeFileWriter* w, off_t offset) {
   if (offset == 0) return LIME_OK;
-  uint64_t pos;
-  int where = movedPosition(w->position, w->data_length, offset, &pos);
-  if (where < 0) {
-    recordio_report("skipWriterBytes: can't seek before the start of the data\n");
-    return LIME_ERR_SEEK_FAILED;
-  }
-  if (where > 0) {
-    recordio_report("Seeking past end of data\n");
-  }
-  uint64_t target;
-  if (!fileOffset(w->data_start, pos, 0, &target)) {
-    recordio_report("skipWriterBytes: Can't seek to %llu. off_t type too small\n",
-                    static_cast<unsigned long long>(w->data_start + pos));
-    return LIME_ERR_SEEK_FAILED;
-  }
-  int st = seekTo(w->fp, target);
-  if (st != LIME_OK) return st;
-  w->position = pos;
-  return LIME_OK;
+  return seekWithin(w->fp, w->data_start, w->data_length, 0, offset, &w->position,
+                    "skipWriterBytes", "Can't seek to ", ". off_t type too small");
 }
 
 }  // namespace
