@@ -16,12 +16,12 @@
 // caller; it is never interpreted here.
 //
 // Failures of set-up (memory, bad codes, a site list that does not conform)
-// are returned (0 bytes, 1, null) after a message on standard output of the
-// node that meets them, "<operation>(<node>): ...". A failure in the middle
-// of a transfer (a failed message between nodes, a short write or read, a
-// failed seek, a failed global reduction) cannot be reported without leaving
-// other nodes waiting for data, and would leave a file that looks whole: it
-// ends the job with status 1 after a message naming what failed.
+// are returned (0 bytes, 1, null) after a message on the standard error
+// stream of the node that meets them (recordio_report.h), "<operation>(<node>): ...". A failure in
+// the middle of a transfer (a failed message between nodes, a short write or read, a failed seek, a
+// failed global reduction) cannot be reported without leaving other nodes waiting for data, and
+// would leave a file that looks whole: it ends the job with status 1 after a message naming what
+// failed.
 #ifndef VELTRA_DML_H
 #define VELTRA_DML_H
 
@@ -99,6 +99,7 @@ struct DML_RecordWriter {
   LRL_OutRecord* lrl_rw;  // this node's record, or null
   char* outbuf;           // one datum
   char* buf;              // current datum position
+  size_t datum_size;      // bytes of a datum, fixed at open
   int* coords;
   DML_Checksum checksum;
   int current_node;  // node of the previous site
@@ -118,6 +119,7 @@ struct DML_RecordReader {
   LRL_InRecord* lrl_rr;
   char* inbuf;
   char* buf;
+  size_t datum_size;
   int* coords;
   DML_Checksum checksum;
   int current_node;
@@ -265,11 +267,14 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
 // node calls each operation with the same rank; the owner of the site gets
 // (puts) it, the node that writes (reads) it does the file I/O at the
 // site's position (DML_site_position). Buffer sites 0 means
-// DML_max_buf_sites; a datum is always written at once.
+// DML_max_buf_sites; a datum is always written at once. An open gives null
+// after its message when memory runs out or the datum size is 0 or too
+// large for one message (above INT_MAX bytes).
 DML_RecordWriter* DML_partition_open_out(LRL_OutRecord* lrl_rw, size_t datum_size, size_t buf_sites,
                                          DML_Layout* layout, DML_SiteList* sites, int volfmt,
                                          int serpar, DML_Checksum* checksum);
-// 0, or 1 when the rank is outside the lattice (nothing moved).
+// 0, or 1 when the rank is outside the lattice or the datum size is not the
+// one of the open (nothing moved).
 int DML_partition_sitedata_out(DML_RecordWriter* dr, DML_get_func get, uint32_t rank, int count,
                                size_t datum_size, int word_size, void* arg, DML_Layout* layout);
 // Every site of the list in turn; stops at the first failure (1).
@@ -326,8 +331,8 @@ int DML_route_bytes(void* buf, int size, int fromnode, int tonode);
 // Hop-by-hop routing over the declared logical topology, axis by axis in
 // increasing axis order, each the shorter way round its ring. Every node
 // may call it; returns 1 when this node was on the route (source, hop or
-// destination), else 0. Failures print their message on stderr and are
-// fatal.
+// destination), else 0. Failures print their message (on the error stream,
+// like every message of the layer) and are fatal.
 int DML_grid_route(void* buf, size_t size, int fromnode, int tonode);
 // Direction of the shorter way from a to b on a ring of e positions: +1 or
 // -1; a tie goes the direct way.

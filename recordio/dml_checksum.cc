@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "dml.h"
+#include "recordio_report.h"
 #include "zam_byteorder.h"
 #include "zam_crc32.h"
 
@@ -73,6 +74,6 @@ void DML_byterevn(char* buf, size_t nbytes, int word_size) {
       std::memcpy(buf + off, &w, 8);
     }
   } else {
-    std::printf("DML_byterevn: illegal word_size %d\n", word_size);
+    recordio_report("DML_byterevn: illegal word_size %d\n", word_size);
   }
 }

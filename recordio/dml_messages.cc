@@ -20,21 +20,16 @@
 
 #include "dml.h"
 #include "kiv.h"
+#include "recordio_report.h"
 
 namespace {
 
 [[noreturn]] void fatal(const char* what, int node, const char* detail) {
-  std::printf("%s(%d): %s\n", what, node, detail);
-  std::fflush(stdout);
-  KIV_abort(1);
+  recordio_fatal(1, "%s(%d): %s\n", what, node, detail);
 }
 
-// A failure on the grid route: the line goes to stderr through KIV.
-[[noreturn]] void route_fatal(const char* text) {
-  KIV_fprintf(stderr, "%s", text);
-  std::fflush(stderr);
-  KIV_abort(1);
-}
+// A failure on the grid route: its line names the step that failed.
+[[noreturn]] void route_fatal(const char* text) { recordio_fatal(1, "%s\n", text); }
 
 int checked_int_size(size_t size, const char* who) {
   if (size > static_cast<size_t>(INT_MAX)) {
@@ -231,41 +226,49 @@ int DML_route_bytes(void* buf, int size, int fromnode, int tonode) {
 
 // ---- Shared records -------------------------------------------------------------------
 
-int DML_synchronize_out(LRL_OutRecord* lrl_rw, DML_Layout* layout) {
+namespace {
+
+// Copies the master I/O node's LIME state (State, a LimeFileWriter or
+// LimeFileReader, of `kind` "writer" or "reader") of the record into the
+// record on every other node. Fatal when the master has no state to give
+// or a node can't take it.
+template <typename State, typename Record>
+void share_state(Record* rec, DML_Layout* layout, const char* who, const char* kind,
+                 void (*get)(Record*, void**, size_t*), int (*set)(Record*, const void*),
+                 void (*destroy)(void*)) {
   const int me = layout->this_node, master = layout->master_io_node;
-  char state[sizeof(LimeFileWriter)];
+  char state[sizeof(State)];
   std::memset(state, 0, sizeof state);
   void* copy = nullptr;
   size_t copy_size = 0;
-  LRL_get_writer_state(lrl_rw, &copy, &copy_size);
+  get(rec, &copy, &copy_size);
+  char detail[64];
   if (me == master) {
-    if (copy == nullptr || copy_size != sizeof state)
-      fatal("DML_synchronize_out", me, "no writer state to share");
+    if (copy == nullptr || copy_size != sizeof state) {
+      std::snprintf(detail, sizeof detail, "no %s state to share", kind);
+      fatal(who, me, detail);
+    }
     std::memcpy(state, copy, sizeof state);
   }
   DML_broadcast_bytes(state, sizeof state, me, master);
-  if (me != master && LRL_set_writer_state(lrl_rw, state) != 0)
-    fatal("DML_synchronize_out", me, "can't take the master's writer state");
-  LRL_destroy_writer_state_copy(copy);
+  if (me != master && set(rec, state) != 0) {
+    std::snprintf(detail, sizeof detail, "can't take the master's %s state", kind);
+    fatal(who, me, detail);
+  }
+  destroy(copy);
+}
+
+}  // namespace
+
+int DML_synchronize_out(LRL_OutRecord* lrl_rw, DML_Layout* layout) {
+  share_state<LimeFileWriter>(lrl_rw, layout, "DML_synchronize_out", "writer", LRL_get_writer_state,
+                              LRL_set_writer_state, LRL_destroy_writer_state_copy);
   return 0;
 }
 
 int DML_synchronize_in(LRL_InRecord* lrl_rr, DML_Layout* layout) {
-  const int me = layout->this_node, master = layout->master_io_node;
-  char state[sizeof(LimeFileReader)];
-  std::memset(state, 0, sizeof state);
-  void* copy = nullptr;
-  size_t copy_size = 0;
-  LRL_get_reader_state(lrl_rr, &copy, &copy_size);
-  if (me == master) {
-    if (copy == nullptr || copy_size != sizeof state)
-      fatal("DML_synchronize_in", me, "no reader state to share");
-    std::memcpy(state, copy, sizeof state);
-  }
-  DML_broadcast_bytes(state, sizeof state, me, master);
-  if (me != master && LRL_set_reader_state(lrl_rr, state) != 0)
-    fatal("DML_synchronize_in", me, "can't take the master's reader state");
-  LRL_destroy_reader_state_copy(copy);
+  share_state<LimeFileReader>(lrl_rr, layout, "DML_synchronize_in", "reader", LRL_get_reader_state,
+                              LRL_set_reader_state, LRL_destroy_reader_state_copy);
   return 0;
 }
 
@@ -287,7 +290,7 @@ char* DML_allocate_msg(size_t datum_size, const char* name, int node) {
   char* msg = datum_size > SIZE_MAX - 4
                   ? nullptr
                   : static_cast<char*>(std::malloc(DML_msg_sizeof(datum_size)));
-  if (msg == nullptr) std::printf("%s(%d) can't malloc msg\n", name, node);
+  if (msg == nullptr) recordio_report("%s(%d) can't malloc msg\n", name, node);
   return msg;
 }
 
@@ -295,6 +298,6 @@ int* DML_allocate_coords(int latdim, const char* name, int node) {
   int* coords = latdim < 0
                     ? nullptr
                     : static_cast<int*>(std::malloc(sizeof(int) * (latdim > 0 ? latdim : 1)));
-  if (coords == nullptr) std::printf("%s(%d) can't malloc coords\n", name, node);
+  if (coords == nullptr) recordio_report("%s(%d) can't malloc coords\n", name, node);
   return coords;
 }

@@ -15,6 +15,7 @@
 
 #include "dml.h"
 #include "kiv.h"
+#include "recordio_report.h"
 
 uint32_t DML_lex_rank(const int coords[], int latdim, const int latsize[]) {
   uint64_t rank = 0;
@@ -62,7 +63,7 @@ size_t DML_count_partition_sitelist(DML_SiteList* sites, const DML_Layout* layou
 DML_SiteList* DML_init_sitelist(int volfmt, int serpar, const DML_Layout* layout) {
   auto* sites = static_cast<DML_SiteList*>(std::calloc(1, sizeof(DML_SiteList)));
   if (sites == nullptr) {
-    std::printf("%s: Can't allocate small sitelist structure\n", "DML_init_sitelist");
+    recordio_report("%s: Can't allocate small sitelist structure\n", "DML_init_sitelist");
     return nullptr;
   }
   sites->number_of_my_ionodes = 1;
@@ -77,8 +78,8 @@ DML_SiteList* DML_init_sitelist(int volfmt, int serpar, const DML_Layout* layout
     sites->use_list = 1;
     sites->number_of_io_sites = DML_count_partition_sitelist(sites, layout);
   } else {
-    std::printf("%s(%d): bad volume format code = %d\n", "DML_init_sitelist", layout->this_node,
-                volfmt);
+    recordio_report("%s(%d): bad volume format code = %d\n", "DML_init_sitelist", layout->this_node,
+                    volfmt);
     std::free(sites);
     return nullptr;
   }
@@ -118,8 +119,8 @@ int DML_fill_partition_sitelist(DML_SiteList* sites, const DML_Layout* layout) {
   }
   std::free(coords);
   if (overflow || k != sites->number_of_io_sites) {
-    std::printf("%s(%d) Internal error. Can't count I/O sites\n", "DML_fill_partition_sitelist",
-                layout->this_node);
+    recordio_report("%s(%d) Internal error. Can't count I/O sites\n", "DML_fill_partition_sitelist",
+                    layout->this_node);
     return 1;
   }
   std::sort(sites->list, sites->list + k);
@@ -134,14 +135,14 @@ int DML_fill_sitelist(DML_SiteList* sites, int volfmt, int serpar, const DML_Lay
   std::free(sites->list);
   sites->list = static_cast<uint32_t*>(std::malloc(n ? n * sizeof(uint32_t) : 1));
   if (sites->list == nullptr) {
-    std::printf("%s(%d): Can't malloc sitelist\n", "DML_fill_sitelist", layout->this_node);
+    recordio_report("%s(%d): Can't malloc sitelist\n", "DML_fill_sitelist", layout->this_node);
     return 1;
   }
   if (volfmt == DML_MULTIFILE) return DML_fill_multifile_sitelist(sites, layout);
   if (volfmt == DML_PARTFILE || (volfmt == DML_SINGLEFILE && serpar == DML_PARALLEL))
     return DML_fill_partition_sitelist(sites, layout);
-  std::printf("%s(%d): bad volume format code = %d\n", "DML_fill_sitelist", layout->this_node,
-              volfmt);
+  recordio_report("%s(%d): bad volume format code = %d\n", "DML_fill_sitelist", layout->this_node,
+                  volfmt);
   return 1;
 }
 
@@ -187,7 +188,7 @@ int DML_my_ionode(int volfmt, int serpar, const DML_Layout* layout) {
     return serpar == DML_SERIAL ? layout->master_io_node : layout->this_node;
   if (volfmt == DML_MULTIFILE) return layout->this_node;
   if (volfmt == DML_PARTFILE) return layout->ionode(layout->this_node);
-  std::printf("DML_my_ionode: Bad volfmt code %d\n", volfmt);
+  recordio_report("DML_my_ionode: Bad volfmt code %d\n", volfmt);
   return 0;
 }
 
@@ -231,10 +232,10 @@ int DML_read_sitelist(DML_SiteList* sites, LRL_InFile* fr, const DML_Layout* lay
   if (type) *type = found_type;
   const uint64_t expected = static_cast<uint64_t>(sites->number_of_io_sites) * 4u;
   if (!layout->discover_dims_mode && rec_size != expected) {
-    std::printf("%s(%d): sitelist size mismatch: found %lu expected %lu lime type %s\n", who, me,
-                static_cast<unsigned long>(rec_size), static_cast<unsigned long>(expected),
-                found_type ? found_type : "");
-    std::printf("%s(%d): latdim = %d\n", who, me, layout->latdim);
+    recordio_report("%s(%d): sitelist size mismatch: found %lu expected %lu lime type %s\n", who,
+                    me, static_cast<unsigned long>(rec_size), static_cast<unsigned long>(expected),
+                    found_type ? found_type : "");
+    recordio_report("%s(%d): latdim = %d\n", who, me, layout->latdim);
     LRL_close_read_record(rr);
     return 1;
   }
@@ -247,22 +248,22 @@ int DML_read_sitelist(DML_SiteList* sites, LRL_InFile* fr, const DML_Layout* lay
   size_t n = static_cast<size_t>(rec_size / 4);
   auto* inputlist = static_cast<uint32_t*>(std::malloc(n ? n * 4 : 1));
   if (inputlist == nullptr) {
-    std::printf("%s(%d): Can't malloc sitelist\n", who, me);
+    recordio_report("%s(%d): Can't malloc sitelist\n", who, me);
     LRL_close_read_record(rr);
     return 1;
   }
   uint64_t got = LRL_read_bytes(rr, reinterpret_cast<char*>(inputlist), rec_size);
   LRL_close_read_record(rr);
   if (got != rec_size) {
-    std::printf("%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
-                static_cast<unsigned long>(got), static_cast<unsigned long>(rec_size));
+    recordio_report("%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
+                    static_cast<unsigned long>(got), static_cast<unsigned long>(rec_size));
     std::free(inputlist);
     return 1;
   }
   if (!DML_big_endian()) DML_byterevn(reinterpret_cast<char*>(inputlist), rec_size, 4);
   if (!layout->discover_dims_mode &&
       DML_compare_sitelists(sites->list, inputlist, sites->number_of_io_sites) != 0) {
-    std::printf("%s(%d): sitelist does not conform to I/O layout.\n", who, me);
+    recordio_report("%s(%d): sitelist does not conform to I/O layout.\n", who, me);
     std::free(inputlist);
     return 1;
   }

@@ -28,14 +28,12 @@
 #include <cstring>
 
 #include "dml.h"
-#include "kiv.h"
+#include "recordio_report.h"
 
 namespace {
 
 [[noreturn]] void fatal(const char* who, int node, const char* what) {
-  std::printf("%s(%d) %s\n", who, node, what);
-  std::fflush(stdout);
-  KIV_abort(1);
+  recordio_fatal(1, "%s(%d) %s\n", who, node, what);
 }
 
 // Buffers of one bulk transfer, allocated on every node.
@@ -59,20 +57,20 @@ bool setup(Buffers* b, const char* who, const char* bufname, size_t datum_size, 
   int bad = 0;
   if (datum_size == 0 || datum_size > static_cast<size_t>(INT_MAX) ||
       (word_size != 4 && word_size != 8) || datum_size % static_cast<size_t>(word_size) != 0) {
-    std::printf("%s(%d): can't move a datum of %zu bytes in words of %d bytes\n", who, me,
-                datum_size, word_size);
+    recordio_report("%s(%d): can't move a datum of %zu bytes in words of %d bytes\n", who, me,
+                    datum_size, word_size);
     bad = 1;
   } else {
     b->capacity = serpar == DML_PARALLEL ? 1 : DML_max_buf_sites(datum_size, 1);
     // The buffer holds at most max(DML_BUF_BYTES, datum_size) bytes.
     b->data = static_cast<char*>(std::malloc(b->capacity * datum_size));
     if (b->data == nullptr) {
-      std::printf("%s(%d) can't malloc %s\n", who, me, bufname);
+      recordio_report("%s(%d) can't malloc %s\n", who, me, bufname);
       bad = 1;
     }
     b->scratch = static_cast<char*>(std::calloc(4, 1));
     if (!bad && b->scratch == nullptr) {
-      std::printf("%s(%d) can't malloc scratch_buf\n", who, me);
+      recordio_report("%s(%d) can't malloc scratch_buf\n", who, me);
       bad = 1;
     }
     if (!bad) {
@@ -82,6 +80,20 @@ bool setup(Buffers* b, const char* who, const char* bufname, size_t datum_size, 
   }
   DML_sum_int(&bad);
   return bad == 0;
+}
+
+// The buffer (whole sites, up to DML_BUF_BYTES) and coordinates of a
+// transfer of this node's own sites; no agreement between nodes. False
+// after "<who>(<node>)<no_buffer>" when the buffer can't be had, or after
+// the line of DML_allocate_coords.
+bool own_sites_setup(Buffers* b, const char* who, const char* no_buffer, size_t datum_size,
+                     const DML_Layout* layout) {
+  const int me = layout->this_node;
+  b->capacity = DML_max_buf_sites(datum_size, 1);
+  b->data = b->capacity ? static_cast<char*>(std::malloc(b->capacity * datum_size)) : nullptr;
+  b->coords = DML_allocate_coords(layout->latdim, who, me);
+  if (b->data == nullptr) recordio_report("%s(%d)%s\n", who, me, no_buffer);
+  return b->data != nullptr && b->coords != nullptr;
 }
 
 uint32_t rank_at(const DML_SiteList* sites, size_t k) {
@@ -135,7 +147,7 @@ void read_at(LRL_InRecord* rec, char* datum, size_t datum_size, int64_t position
   if (LRL_seek_read_record(rec, static_cast<off_t>(position) * static_cast<off_t>(datum_size)) !=
           0 ||
       LRL_read_bytes(rec, datum, datum_size) != datum_size) {
-    std::printf("%s(%d) read error\n", who, me);
+    recordio_report("%s(%d) read error\n", who, me);
     fatal(who, me, "DML_seek_read_buf returns error");
   }
 }
@@ -213,7 +225,7 @@ uint64_t DML_partition_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
           const size_t fill = (n - k < cap) ? n - k : cap;
           const uint64_t bytes = static_cast<uint64_t>(fill) * datum_size;
           if (LRL_read_bytes(lrl_rr, b.data, bytes) != bytes) {
-            std::printf("%s(%d) read error\n", who, me);
+            recordio_report("%s(%d) read error\n", who, me);
             fatal(who, me, "DML_seek_read_buf returns error");
           }
         }
@@ -246,32 +258,23 @@ uint64_t DML_multifile_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, s
   static const char* who = "DML_multifile_out";
   const int me = layout->this_node;
   DML_checksum_init(checksum);
-  const size_t cap = DML_max_buf_sites(datum_size, 1);
-  char* lbuf = cap ? static_cast<char*>(std::malloc(cap * datum_size)) : nullptr;
-  int* coords = DML_allocate_coords(layout->latdim, who, me);
-  if (lbuf == nullptr || coords == nullptr) {
-    if (lbuf == nullptr) std::printf("%s(%d): Can't malloc lbuf\n", who, me);
-    std::free(lbuf);
-    std::free(coords);
-    return 0;
-  }
+  Buffers b;
+  if (!own_sites_setup(&b, who, ": Can't malloc lbuf", datum_size, layout)) return 0;
   const size_t n = layout->sites_on_node;
   uint64_t nbytes = 0;
   for (size_t i = 0; i < n; ++i) {
-    char* datum = lbuf + datum_size * (i % cap);
-    layout->get_coords(coords, me, static_cast<int>(i));
+    char* datum = b.data + datum_size * (i % b.capacity);
+    layout->get_coords(b.coords, me, static_cast<int>(i));
     get(datum, i, count, arg);
     to_file_order(datum, datum_size, word_size);
-    DML_checksum_accum(checksum, DML_lex_rank(coords, layout->latdim, layout->latsize), datum,
+    DML_checksum_accum(checksum, DML_lex_rank(b.coords, layout->latdim, layout->latsize), datum,
                        datum_size);
-    if ((i + 1) % cap == 0 || i + 1 == n) {
-      const uint64_t bytes = static_cast<uint64_t>(i % cap + 1) * datum_size;
-      if (LRL_write_bytes(lrl_rw, lbuf, bytes) != bytes) fatal(who, me, "write error");
+    if ((i + 1) % b.capacity == 0 || i + 1 == n) {
+      const uint64_t bytes = static_cast<uint64_t>(i % b.capacity + 1) * datum_size;
+      if (LRL_write_bytes(lrl_rw, b.data, bytes) != bytes) fatal(who, me, "write error");
       nbytes += bytes;
     }
   }
-  std::free(lbuf);
-  std::free(coords);
   return nbytes;
 }
 
@@ -280,36 +283,27 @@ uint64_t DML_multifile_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
   static const char* who = "DML_multifile_in";
   const int me = layout->this_node;
   DML_checksum_init(checksum);
-  const size_t cap = DML_max_buf_sites(datum_size, 1);
-  char* lbuf = cap ? static_cast<char*>(std::malloc(cap * datum_size)) : nullptr;
-  int* coords = DML_allocate_coords(layout->latdim, who, me);
-  if (lbuf == nullptr || coords == nullptr) {
-    if (lbuf == nullptr) std::printf("%s(%d) can't malloc inbuf\n", who, me);
-    std::free(lbuf);
-    std::free(coords);
-    return 0;
-  }
+  Buffers b;
+  if (!own_sites_setup(&b, who, " can't malloc inbuf", datum_size, layout)) return 0;
   const size_t n = layout->sites_on_node;
   uint64_t nbytes = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (i % cap == 0) {
-      const size_t fill = (n - i < cap) ? n - i : cap;
+    if (i % b.capacity == 0) {
+      const size_t fill = (n - i < b.capacity) ? n - i : b.capacity;
       const uint64_t bytes = static_cast<uint64_t>(fill) * datum_size;
-      if (LRL_read_bytes(lrl_rr, lbuf, bytes) != bytes) {
-        std::printf("%s(%d) read error\n", who, me);
+      if (LRL_read_bytes(lrl_rr, b.data, bytes) != bytes) {
+        recordio_report("%s(%d) read error\n", who, me);
         fatal(who, me, "DML_seek_read_buf returns error");
       }
       nbytes += bytes;
     }
-    char* datum = lbuf + datum_size * (i % cap);
-    layout->get_coords(coords, me, static_cast<int>(i));
-    DML_checksum_accum(checksum, DML_lex_rank(coords, layout->latdim, layout->latsize), datum,
+    char* datum = b.data + datum_size * (i % b.capacity);
+    layout->get_coords(b.coords, me, static_cast<int>(i));
+    DML_checksum_accum(checksum, DML_lex_rank(b.coords, layout->latdim, layout->latsize), datum,
                        datum_size);
     to_file_order(datum, datum_size, word_size);
     put(datum, i, count, arg);
   }
-  std::free(lbuf);
-  std::free(coords);
   return nbytes;
 }
 
@@ -323,7 +317,7 @@ int DML_global_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, size_t da
   if (datum_size == 0 || datum_size > static_cast<size_t>(INT_MAX)) return 0;
   char* buf = static_cast<char*>(std::malloc(datum_size));
   if (buf == nullptr) {
-    std::printf("%s(%d) can't malloc buf\n", who, me);
+    recordio_report("%s(%d) can't malloc buf\n", who, me);
     return 0;
   }
   int nbytes = 0;
@@ -349,7 +343,7 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
   if (datum_size == 0 || datum_size > static_cast<size_t>(INT_MAX)) {
     bad = 1;
   } else if ((buf = static_cast<char*>(std::malloc(datum_size))) == nullptr) {
-    std::printf("%s(%d) can't malloc buf\n", who, me);
+    recordio_report("%s(%d) can't malloc buf\n", who, me);
     bad = 1;
   }
   // Other nodes wait for the master's datum: all must know that all can.
@@ -362,7 +356,7 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
   const int master = layout->master_io_node;
   if (me == master) {
     if (LRL_read_bytes(lrl_rr, buf, datum_size) != datum_size) {
-      std::printf("%s(%d) read error\n", who, me);
+      recordio_report("%s(%d) read error\n", who, me);
       fatal(who, me, "short read of the global datum");
     }
     DML_checksum_accum(checksum, 0, buf, datum_size);
@@ -381,39 +375,91 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
 
 // ---- Single sites ------------------------------------------------------------------------
 
-DML_RecordWriter* DML_partition_open_out(LRL_OutRecord* lrl_rw, size_t datum_size, size_t buf_sites,
-                                         DML_Layout* layout, DML_SiteList* sites, int volfmt,
-                                         int serpar, DML_Checksum* checksum) {
-  static const char* who = "DML_partition_open_out";
+namespace {
+
+// The set-up shared by the single-site writer and reader (Handle is
+// DML_RecordWriter or DML_RecordReader; `buffer` and `list_sites` name the
+// members that differ): the handle with its one-datum buffer, coordinates,
+// checksum, I/O node and site count. Null after
+// "<who>(<node>): No space for <handle>", "<who>(<node>): can't move a
+// datum of <n> bytes", "<who>(<node>) can't malloc <buffer name>" or the
+// line of DML_allocate_coords.
+template <typename Handle>
+Handle* open_sites(char* Handle::*buffer, size_t Handle::*list_sites, const char* who,
+                   const char* handle, const char* buffer_name, size_t datum_size, size_t buf_sites,
+                   const DML_Layout* layout, const DML_SiteList* sites, int volfmt, int serpar,
+                   DML_Checksum* checksum) {
   const int me = layout->this_node;
-  auto* dr = static_cast<DML_RecordWriter*>(std::calloc(1, sizeof(DML_RecordWriter)));
+  auto* dr = static_cast<Handle*>(std::calloc(1, sizeof(Handle)));
   if (dr == nullptr) {
-    std::printf("%s(%d): No space for DML_RecordWriter\n", who, me);
+    recordio_report("%s(%d): No space for %s\n", who, me, handle);
     return nullptr;
   }
-  dr->outbuf = datum_size ? static_cast<char*>(std::malloc(datum_size)) : nullptr;
-  if (dr->outbuf == nullptr) {
-    std::printf("%s(%d) can't malloc outbuf\n", who, me);
+  // A datum travels as one message, whose size is an int.
+  if (datum_size > static_cast<size_t>(INT_MAX)) {
+    recordio_report("%s(%d): can't move a datum of %zu bytes\n", who, me, datum_size);
+    std::free(dr);
+    return nullptr;
+  }
+  char* data = datum_size ? static_cast<char*>(std::malloc(datum_size)) : nullptr;
+  if (data == nullptr) {
+    recordio_report("%s(%d) can't malloc %s\n", who, me, buffer_name);
     std::free(dr);
     return nullptr;
   }
   dr->coords = DML_allocate_coords(layout->latdim, who, me);
   if (dr->coords == nullptr) {
-    std::free(dr->outbuf);
+    std::free(data);
     std::free(dr);
     return nullptr;
   }
-  dr->lrl_rw = lrl_rw;
-  dr->buf = dr->outbuf;
+  dr->*buffer = data;
+  dr->buf = data;
+  dr->datum_size = datum_size;
   DML_checksum_init(&dr->checksum);
   if (checksum) DML_checksum_init(checksum);
   dr->my_io_node = DML_my_ionode(volfmt, serpar, layout);
   dr->current_node = dr->my_io_node;
   dr->max_buf_sites = buf_sites ? buf_sites : DML_max_buf_sites(datum_size, 1);
-  dr->max_dest_sites = sites ? sites->number_of_io_sites : 0;
+  dr->*list_sites = sites ? sites->number_of_io_sites : 0;
   dr->volfmt = volfmt;
   dr->serpar = serpar;
   dr->sites = sites;
+  return dr;
+}
+
+// Every site of the list in turn through the single-site call `one` (the
+// writer's or the reader's); 1 at the first failure, else 0.
+template <typename Handle, typename Callback>
+int every_site(int (*one)(Handle*, Callback, uint32_t, int, size_t, int, void*, DML_Layout*),
+               Handle* dr, Callback callback, int count, size_t datum_size, int word_size,
+               void* arg, DML_Layout* layout, const DML_SiteList* sites) {
+  for (size_t k = 0; k < sites->number_of_io_sites; ++k)
+    if (one(dr, callback, rank_at(sites, k), count, datum_size, word_size, arg, layout) != 0)
+      return 1;
+  return 0;
+}
+
+// Frees a handle of open_sites (null accepted: 0); returns its byte count.
+template <typename Handle>
+uint64_t close_sites(Handle* dr, char* Handle::*buffer) {
+  if (dr == nullptr) return 0;
+  const uint64_t nbytes = dr->nbytes;
+  std::free(dr->*buffer);
+  std::free(dr->coords);
+  std::free(dr);
+  return nbytes;
+}
+
+}  // namespace
+
+DML_RecordWriter* DML_partition_open_out(LRL_OutRecord* lrl_rw, size_t datum_size, size_t buf_sites,
+                                         DML_Layout* layout, DML_SiteList* sites, int volfmt,
+                                         int serpar, DML_Checksum* checksum) {
+  auto* dr = open_sites(&DML_RecordWriter::outbuf, &DML_RecordWriter::max_dest_sites,
+                        "DML_partition_open_out", "DML_RecordWriter", "outbuf", datum_size,
+                        buf_sites, layout, sites, volfmt, serpar, checksum);
+  if (dr != nullptr) dr->lrl_rw = lrl_rw;
   return dr;
 }
 
@@ -421,7 +467,7 @@ int DML_partition_sitedata_out(DML_RecordWriter* dr, DML_get_func get, uint32_t 
                                size_t datum_size, int word_size, void* arg, DML_Layout* layout) {
   static const char* who = "DML_partition_sitedata_out";
   const int me = layout->this_node;
-  if (rank >= layout->volume) return 1;
+  if (rank >= layout->volume || datum_size != dr->datum_size) return 1;
   const int owner = owner_of(rank, dr->coords, layout);
   const int io = DML_site_ionode(owner, dr->volfmt, dr->serpar, layout);
   if (owner != dr->current_node) {
@@ -445,55 +491,21 @@ int DML_partition_sitedata_out(DML_RecordWriter* dr, DML_get_func get, uint32_t 
 int DML_partition_allsitedata_out(DML_RecordWriter* dr, DML_get_func get, int count,
                                   size_t datum_size, int word_size, void* arg, DML_Layout* layout,
                                   DML_SiteList* sites) {
-  for (size_t k = 0; k < sites->number_of_io_sites; ++k)
-    if (DML_partition_sitedata_out(dr, get, rank_at(sites, k), count, datum_size, word_size, arg,
-                                   layout) != 0)
-      return 1;
-  return 0;
+  return every_site(DML_partition_sitedata_out, dr, get, count, datum_size, word_size, arg, layout,
+                    sites);
 }
 
 uint64_t DML_partition_close_out(DML_RecordWriter* dr) {
-  if (dr == nullptr) return 0;
-  uint64_t nbytes = dr->nbytes;
-  std::free(dr->outbuf);
-  std::free(dr->coords);
-  std::free(dr);
-  return nbytes;
+  return close_sites(dr, &DML_RecordWriter::outbuf);
 }
 
 DML_RecordReader* DML_partition_open_in(LRL_InRecord* lrl_rr, size_t datum_size, size_t buf_sites,
                                         DML_Layout* layout, DML_SiteList* sites, int volfmt,
                                         int serpar, DML_Checksum* checksum) {
-  static const char* who = "DML_partition_open_in";
-  const int me = layout->this_node;
-  auto* dr = static_cast<DML_RecordReader*>(std::calloc(1, sizeof(DML_RecordReader)));
-  if (dr == nullptr) {
-    std::printf("%s(%d): No space for DML_RecordReader\n", who, me);
-    return nullptr;
-  }
-  dr->inbuf = datum_size ? static_cast<char*>(std::malloc(datum_size)) : nullptr;
-  if (dr->inbuf == nullptr) {
-    std::printf("%s(%d) can't malloc inbuf\n", who, me);
-    std::free(dr);
-    return nullptr;
-  }
-  dr->coords = DML_allocate_coords(layout->latdim, who, me);
-  if (dr->coords == nullptr) {
-    std::free(dr->inbuf);
-    std::free(dr);
-    return nullptr;
-  }
-  dr->lrl_rr = lrl_rr;
-  dr->buf = dr->inbuf;
-  DML_checksum_init(&dr->checksum);
-  if (checksum) DML_checksum_init(checksum);
-  dr->my_io_node = DML_my_ionode(volfmt, serpar, layout);
-  dr->current_node = dr->my_io_node;
-  dr->max_buf_sites = buf_sites ? buf_sites : DML_max_buf_sites(datum_size, 1);
-  dr->max_send_sites = sites ? sites->number_of_io_sites : 0;
-  dr->volfmt = volfmt;
-  dr->serpar = serpar;
-  dr->sites = sites;
+  auto* dr = open_sites(&DML_RecordReader::inbuf, &DML_RecordReader::max_send_sites,
+                        "DML_partition_open_in", "DML_RecordReader", "inbuf", datum_size, buf_sites,
+                        layout, sites, volfmt, serpar, checksum);
+  if (dr != nullptr) dr->lrl_rr = lrl_rr;
   return dr;
 }
 
@@ -501,7 +513,7 @@ int DML_partition_sitedata_in(DML_RecordReader* dr, DML_put_func put, uint32_t r
                               size_t datum_size, int word_size, void* arg, DML_Layout* layout) {
   static const char* who = "DML_partition_sitedata_in";
   const int me = layout->this_node;
-  if (rank >= layout->volume) return 1;
+  if (rank >= layout->volume || datum_size != dr->datum_size) return 1;
   const int owner = owner_of(rank, dr->coords, layout);
   const int io = DML_site_ionode(owner, dr->volfmt, dr->serpar, layout);
   if (me == io) {
@@ -523,18 +535,10 @@ int DML_partition_sitedata_in(DML_RecordReader* dr, DML_put_func put, uint32_t r
 int DML_partition_allsitedata_in(DML_RecordReader* dr, DML_put_func put, int count,
                                  size_t datum_size, int word_size, void* arg, DML_Layout* layout,
                                  DML_SiteList* sites) {
-  for (size_t k = 0; k < sites->number_of_io_sites; ++k)
-    if (DML_partition_sitedata_in(dr, put, rank_at(sites, k), count, datum_size, word_size, arg,
-                                  layout) != 0)
-      return 1;
-  return 0;
+  return every_site(DML_partition_sitedata_in, dr, put, count, datum_size, word_size, arg, layout,
+                    sites);
 }
 
 uint64_t DML_partition_close_in(DML_RecordReader* dr) {
-  if (dr == nullptr) return 0;
-  uint64_t nbytes = dr->nbytes;
-  std::free(dr->inbuf);
-  std::free(dr->coords);
-  std::free(dr);
-  return nbytes;
+  return close_sites(dr, &DML_RecordReader::inbuf);
 }

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kiv.h"
 #include "lime.h"
+#include "recordio_report.h"
 
 LimeHeader* limeCreateHeader(int MB_flag, int ME_flag, const char* type, uint64_t data_length) {
   if (type == nullptr) type = "";
@@ -91,9 +91,7 @@ void lime_byte_swap(void* buffer, size_t word_size, size_t count) {
         }
       return;
     default:
-      std::fprintf(stderr, "byte_swap: unsupported word size = %lu\n",
-                   static_cast<unsigned long>(word_size));
-      std::fflush(stderr);
-      KIV_abort(1);
+      recordio_fatal(1, "byte_swap: unsupported word size = %lu\n",
+                     static_cast<unsigned long>(word_size));
   }
 }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 namespace lime_detail {
@@ -41,6 +42,22 @@ inline int movedPosition(uint64_t pos, uint64_t len, off_t offset, uint64_t* out
   *out = pos + fwd;
   return 0;
 }
+
+// Positions fp at the absolute file offset target: LIME_OK, or
+// LIME_ERR_SEEK_FAILED after "fseek returned <result>".
+int seekTo(FILE* fp, uint64_t target);
+
+// Moves the stream within the data of the current record (first data byte
+// at data_start, data_length bytes) by offset from *position, as
+// movedPosition: a target before the first data byte is refused
+// ("<who>: can't seek before the start of the data"), one beyond the data
+// stops at its end ("Seeking past end of data"), where the stream is left
+// pad_at_end bytes further on (past the padding, for a reader). A target
+// the file offset cannot hold is refused with "<who>: <cant_seek><target>
+// <too_small>". *position becomes the new position on success; a status.
+int seekWithin(FILE* fp, uint64_t data_start, uint64_t data_length, uint64_t pad_at_end,
+               off_t offset, uint64_t* position, const char* who, const char* cant_seek,
+               const char* too_small);
 
 }  // namespace lime_detail
 

@@ -17,53 +17,24 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kiv.h"
 #include "lime.h"
 #include "lime_internal.h"
+#include "recordio_report.h"
 
 using lime_detail::fileOffset;
 using lime_detail::kMaxOffset;
 using lime_detail::kMaxTransfer;
-using lime_detail::movedPosition;
+using lime_detail::seekTo;
+using lime_detail::seekWithin;
 
 namespace {
-
-int seekTo(FILE* fp, uint64_t target) {
-  int rc = fseeko(fp, static_cast<off_t>(target), SEEK_SET);
-  if (rc != 0) {
-    std::printf("fseek returned %d\n", rc);
-    std::fflush(stdout);
-    return LIME_ERR_SEEK_FAILED;
-  }
-  return LIME_OK;
-}
 
 // Moves the read position by offset bytes; beyond the data it stops at the
 // end, and at the end the stream is left past the padding, at the next
 // header. A target before the first data byte is refused.
 int skipReaderBytes(LimeFileReader* r, off_t offset) {
-  uint64_t pos;
-  int where = movedPosition(r->position, r->data_length, offset, &pos);
-  if (where < 0) {
-    std::printf("skipReaderBytes: can't seek before the start of the data\n");
-    std::fflush(stdout);
-    return LIME_ERR_SEEK_FAILED;
-  }
-  if (where > 0) {
-    std::printf("Seeking past end of data\n");
-    std::fflush(stdout);
-  }
-  uint64_t pad = (pos == r->data_length) ? static_cast<uint64_t>(r->padding) : 0;
-  uint64_t target;
-  if (!fileOffset(r->data_start, pos, pad, &target)) {
-    std::printf("skipReaderBytes: fseeko can't seek to %llu. off_t too small.\n",
-                static_cast<unsigned long long>(r->data_start + pos + pad));
-    return LIME_ERR_SEEK_FAILED;
-  }
-  int st = seekTo(r->fp, target);
-  if (st != LIME_OK) return st;
-  r->position = pos;
-  return LIME_OK;
+  return seekWithin(r->fp, r->data_start, r->data_length, static_cast<uint64_t>(r->padding), offset,
+                    &r->position, "skipReaderBytes", "fseeko can't seek to ", ". off_t too small.");
 }
 
 // Bytes the stream holds from the current position on, or -1 when the
@@ -85,8 +56,7 @@ int readAndParseHeader(LimeFileReader* r) {
   size_t got = std::fread(items, 8, LIME_HDR_BYTES / 8, r->fp);
   if (got < LIME_HDR_BYTES / 8) {
     if (std::feof(r->fp)) return LIME_END_OF_FILE;
-    std::fprintf(stderr, "%s read %d but wanted %d\n", who, static_cast<int>(got),
-                 LIME_HDR_BYTES / 8);
+    recordio_report("%s read %d but wanted %d\n", who, static_cast<int>(got), LIME_HDR_BYTES / 8);
     return LIME_ERR_READ_FAILED;
   }
   const auto* buf = reinterpret_cast<const unsigned char*>(items);
@@ -100,25 +70,23 @@ int readAndParseHeader(LimeFileReader* r) {
   version = big_endian_short(version);
   length = big_endian_long_long(length);
   if (magic != static_cast<uint32_t>(LIME_MAGIC_NO)) {
-    std::fprintf(stderr, "%s: wrong magic number: read %x but wanted %x\n", who, magic,
-                 static_cast<unsigned>(LIME_MAGIC_NO));
+    recordio_report("%s: wrong magic number: read %x but wanted %x\n", who, magic,
+                    static_cast<unsigned>(LIME_MAGIC_NO));
     return LIME_ERR_READ_FAILED;
   }
   if (version != LIME_VERSION) {
-    std::fprintf(stderr, "%s Unknown Lime Version\n", who);
-    std::fflush(stderr);
-    KIV_abort(1);
+    recordio_fatal(1, "%s Unknown Lime Version\n", who);
   }
   // The data length comes from the file: it must fit in what follows.
   long long left = bytesLeftInFile(r->fp);
   if (left >= 0 && length > static_cast<unsigned long long>(left)) {
-    std::fprintf(stderr, "%s: data length %llu exceeds the %lld bytes left in the file\n", who,
-                 static_cast<unsigned long long>(length), left);
+    recordio_report("%s: data length %llu exceeds the %lld bytes left in the file\n", who,
+                    static_cast<unsigned long long>(length), left);
     return LIME_ERR_READ_FAILED;
   }
   if (length > kMaxOffset) {
-    std::fprintf(stderr, "%s: data length %llu too large\n", who,
-                 static_cast<unsigned long long>(length));
+    recordio_report("%s: data length %llu too large\n", who,
+                    static_cast<unsigned long long>(length));
     return LIME_ERR_READ_FAILED;
   }
   int mb = (buf[6] & 0x80) ? 1 : 0;
@@ -128,9 +96,7 @@ int readAndParseHeader(LimeFileReader* r) {
   type[LIME_TYPE_BYTES] = '\0';
   r->header = limeCreateHeader(mb, me, type, length);
   if (r->header == nullptr) {
-    std::fprintf(stderr, "%s ERROR; Couldn't create header\n", who);
-    std::fflush(stderr);
-    KIV_abort(1);
+    recordio_fatal(1, "%s ERROR; Couldn't create header\n", who);
   }
   return LIME_OK;
 }
@@ -153,7 +119,7 @@ void limeDestroyReader(LimeFileReader* r) {
 int limeReaderNextRecord(LimeFileReader* r) {
   static const char* who = "limeReaderNextRecord";
   if (r == nullptr) {
-    std::printf("%s LIME_ERR_PARAM\n", who);
+    recordio_report("%s LIME_ERR_PARAM\n", who);
     return LIME_ERR_PARAM;
   }
   int st;
@@ -162,19 +128,19 @@ int limeReaderNextRecord(LimeFileReader* r) {
     st = skipReaderBytes(r, static_cast<off_t>(r->data_length - r->position));
     if (st >= 0) st = readAndParseHeader(r);
     if (st < 0) {
-      if (st != LIME_END_OF_FILE) std::printf("%s returns %d\n", who, st);
+      if (st != LIME_END_OF_FILE) recordio_report("%s returns %d\n", who, st);
       return st;
     }
   } else {
     st = readAndParseHeader(r);
     if (st < 0) {
-      if (st != LIME_END_OF_FILE) std::printf("%s returning %d\n", who, st);
+      if (st != LIME_END_OF_FILE) recordio_report("%s returning %d\n", who, st);
       return st;
     }
     r->header_read = 1;
   }
   if (r->header == nullptr) {
-    std::printf("%s No header info on this node\n", who);
+    recordio_report("%s No header info on this node\n", who);
     return LIME_ERR_PARAM;
   }
   r->data_length = r->header->data_length;
@@ -196,8 +162,8 @@ int limeReaderReadData(void* dest, uint64_t* nbytes, LimeFileReader* r) {
   }
   if (count > r->data_length - r->position) count = r->data_length - r->position;
   if (count > kMaxTransfer) {
-    std::printf("limeReaderReadData Can't read %llu bytes\n",
-                static_cast<unsigned long long>(count));
+    recordio_report("limeReaderReadData Can't read %llu bytes\n",
+                    static_cast<unsigned long long>(count));
     *nbytes = 0;
     return LIME_ERR_READ_FAILED;
   }
@@ -217,8 +183,8 @@ int limeReaderCloseRecord(LimeFileReader* r) {
   if (!r->header_read) return LIME_OK;  // no record yet: nothing to skip
   uint64_t rest = r->data_length - r->position;
   if (rest > kMaxOffset) {
-    std::printf("limeReaderCloseRecord: can't skip %llu bytes\n",
-                static_cast<unsigned long long>(rest));
+    recordio_report("limeReaderCloseRecord: can't skip %llu bytes\n",
+                    static_cast<unsigned long long>(rest));
     return LIME_ERR_SEEK_FAILED;
   }
   return skipReaderBytes(r, static_cast<off_t>(rest));
@@ -234,8 +200,7 @@ int limeReaderSeek(LimeFileReader* r, off_t offset, int whence) {
       return LIME_ERR_SEEK_FAILED;
     return skipReaderBytes(r, rel);
   }
-  std::fprintf(stderr, "limeReaderSeek code %x not implemented yet\n",
-               static_cast<unsigned>(whence));
+  recordio_report("limeReaderSeek code %x not implemented yet\n", static_cast<unsigned>(whence));
   return LIME_ERR_SEEK_FAILED;
 }
 

@@ -13,48 +13,21 @@
 
 #include "lime.h"
 #include "lime_internal.h"
+#include "recordio_report.h"
 
 using lime_detail::fileOffset;
 using lime_detail::kMaxTransfer;
-using lime_detail::movedPosition;
+using lime_detail::seekTo;
+using lime_detail::seekWithin;
 
 namespace {
-
-int seekTo(FILE* fp, uint64_t target) {
-  int rc = fseeko(fp, static_cast<off_t>(target), SEEK_SET);
-  if (rc != 0) {
-    std::printf("fseek returned %d\n", rc);
-    std::fflush(stdout);
-    return LIME_ERR_SEEK_FAILED;
-  }
-  return LIME_OK;
-}
 
 // Moves the write position by offset bytes within the record's data; a move
 // beyond the data stops at its end, one before its start is refused.
 int skipWriterBytes(LimeFileWriter* w, off_t offset) {
   if (offset == 0) return LIME_OK;
-  uint64_t pos;
-  int where = movedPosition(w->position, w->data_length, offset, &pos);
-  if (where < 0) {
-    std::printf("skipWriterBytes: can't seek before the start of the data\n");
-    std::fflush(stdout);
-    return LIME_ERR_SEEK_FAILED;
-  }
-  if (where > 0) {
-    std::printf("Seeking past end of data\n");
-    std::fflush(stdout);
-  }
-  uint64_t target;
-  if (!fileOffset(w->data_start, pos, 0, &target)) {
-    std::printf("skipWriterBytes: Can't seek to %llu. off_t type too small\n",
-                static_cast<unsigned long long>(w->data_start + pos));
-    return LIME_ERR_SEEK_FAILED;
-  }
-  int st = seekTo(w->fp, target);
-  if (st != LIME_OK) return st;
-  w->position = pos;
-  return LIME_OK;
+  return seekWithin(w->fp, w->data_start, w->data_length, 0, offset, &w->position,
+                    "skipWriterBytes", "Can't seek to ", ". off_t type too small");
 }
 
 }  // namespace
@@ -104,8 +77,8 @@ int limeWriteRecordData(const void* source, uint64_t* nbytes, LimeFileWriter* w)
   if (count != 0) {
     if (count > w->data_length - w->position) count = w->data_length - w->position;
     if (count > kMaxTransfer) {
-      std::printf("limeWriteRecordData: Can't write %llu bytes\n",
-                  static_cast<unsigned long long>(count));
+      recordio_report("limeWriteRecordData: Can't write %llu bytes\n",
+                      static_cast<unsigned long long>(count));
       *nbytes = 0;
       return LIME_ERR_WRITE_FAILED;
     }
@@ -156,8 +129,7 @@ int limeWriterSeek(LimeFileWriter* w, off_t offset, int whence) {
       return LIME_ERR_SEEK_FAILED;
     return skipWriterBytes(w, rel);
   }
-  std::fprintf(stderr, "limeWriterSeek code %x not implemented yet\n",
-               static_cast<unsigned>(whence));
+  recordio_report("limeWriterSeek code %x not implemented yet\n", static_cast<unsigned>(whence));
   return LIME_ERR_WRITE_FAILED;
 }
 

@@ -10,7 +10,8 @@
 //             LRL_open_write_record, LRL_write_bytes, LRL_seek_write_record,
 //             LRL_close_write_record;
 //   states    LRL_get_*_state, LRL_set_*_state, LRL_destroy_*_state_copy.
-// Messages go to stdout; failed byte transfers end the job with status 1.
+// Messages go to stderr (recordio_report); failed byte transfers end the
+// job with status 1.
 #include "lrl.h"
 
 #include <fcntl.h>
@@ -19,7 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kiv.h"
+#include "recordio_report.h"
 
 // ---- Files ----------------------------------------------------------------------
 
@@ -65,23 +66,23 @@ FILE* openForAppend(const char* path) {
 
 LRL_OutFile* LRL_open_write_file(const char* path, int mode) {
   if (path == nullptr) {
-    std::printf("LRL_open_write_file: failed to open %s for writing\n", "(null)");
+    recordio_report("LRL_open_write_file: failed to open %s for writing\n", "(null)");
     return nullptr;
   }
   auto* fr = static_cast<LRL_OutFile*>(std::malloc(sizeof(LRL_OutFile)));
   if (fr == nullptr) {
-    std::printf("LRL_open_write_file: failed to open %s for writing\n", path);
+    recordio_report("LRL_open_write_file: failed to open %s for writing\n", path);
     return nullptr;
   }
   fr->fp = (mode == 2) ? openForAppend(path) : std::fopen(path, "wb");
   if (fr->fp == nullptr) {
-    std::printf("LRL_open_write_file: failed to open %s for writing\n", path);
+    recordio_report("LRL_open_write_file: failed to open %s for writing\n", path);
     std::free(fr);
     return nullptr;
   }
   fr->dg = limeCreateWriter(fr->fp);
   if (fr->dg == nullptr) {
-    std::printf("LRL_open_write_file: limeCreateWriter failed\n");
+    recordio_report("LRL_open_write_file: limeCreateWriter failed\n");
     std::fclose(fr->fp);
     std::free(fr);
     return nullptr;
@@ -106,8 +107,7 @@ int LRL_close_write_file(LRL_OutFile* fr) {
   if (std::fclose(fr->fp) != 0) bad = true;
   std::free(fr);
   if (bad) {
-    std::printf("LRL_close_write_file: error writing or closing the file\n");
-    std::fflush(stdout);
+    recordio_report("LRL_close_write_file: error writing or closing the file\n");
     return LRL_ERR_CLOSE;
   }
   return 0;
@@ -131,7 +131,7 @@ LRL_InRecord* LRL_open_read_record(LRL_InFile* fr, uint64_t* size, const char** 
   if (fr == nullptr) return nullptr;
   auto* rr = static_cast<LRL_InRecord*>(std::malloc(sizeof(LRL_InRecord)));
   if (rr == nullptr) {
-    std::printf("%s: Can't malloc reader\n", who);
+    recordio_report("%s: Can't malloc reader\n", who);
     return nullptr;
   }
   rr->fr = fr;
@@ -141,7 +141,7 @@ LRL_InRecord* LRL_open_read_record(LRL_InFile* fr, uint64_t* size, const char** 
     if (st == LIME_END_OF_FILE) {
       if (status) *status = LRL_END_OF_FILE;
     } else {
-      std::printf("%s lime error %d getting next record header\n", who, st);
+      recordio_report("%s lime error %d getting next record header\n", who, st);
       if (status) *status = LRL_ERR_READ;
     }
     return nullptr;
@@ -180,9 +180,7 @@ uint64_t LRL_read_bytes(LRL_InRecord* rr, char* buf, uint64_t count) {
   uint64_t n = count;
   int st = limeReaderReadData(buf, &n, dr);
   if (st != LIME_OK) {
-    std::printf("%s: LIME error %d has occurred\n", "LRL_read_bytes", st);
-    std::fflush(stdout);
-    KIV_abort(1);
+    recordio_fatal(1, "%s: LIME error %d has occurred\n", "LRL_read_bytes", st);
   }
   return n;
 }
@@ -191,7 +189,7 @@ int LRL_seek_read_record(LRL_InRecord* rr, off_t offset) {
   if (rr == nullptr || rr->fr == nullptr) return LRL_ERR_SEEK;
   int st = limeReaderSeek(rr->fr->dr, offset, 0);
   if (st != LIME_OK) {
-    std::printf("LRL_seek_read_record: some error has occurred. status is: %d\n", st);
+    recordio_report("LRL_seek_read_record: some error has occurred. status is: %d\n", st);
     return LRL_ERR_SEEK;
   }
   return 0;
@@ -208,7 +206,7 @@ int LRL_next_record(LRL_InRecord* rr) {
   if (rr == nullptr || rr->fr == nullptr) return LRL_ERR_NEXT;
   int st = limeReaderNextRecord(rr->fr->dr);
   if (st != LIME_OK) {
-    std::printf("LRL_next_record: LIME error %d\n", st);
+    recordio_report("LRL_next_record: LIME error %d\n", st);
     return LRL_ERR_NEXT;
   }
   return 0;
@@ -219,11 +217,11 @@ int LRL_next_message(LRL_InFile* fr) {
   for (;;) {
     int st = limeReaderNextRecord(fr->dr);
     if (st != LIME_OK) {
-      std::printf("LRL_next_message: LIME error %d\n", st);
+      recordio_report("LRL_next_message: LIME error %d\n", st);
       return LRL_ERR_NEXT;
     }
     int msg_end = limeReaderMEFlag(fr->dr);
-    std::printf("LRL_next_message skipping msg_end %d status %d\n", msg_end, st);
+    recordio_report("LRL_next_message skipping msg_end %d status %d\n", msg_end, st);
     if (msg_end == 1) return 0;
   }
 }
@@ -234,7 +232,7 @@ LRL_OutRecord* LRL_create_record_writer(LRL_OutFile* fr) {
   if (fr == nullptr) return nullptr;
   auto* rr = static_cast<LRL_OutRecord*>(std::malloc(sizeof(LRL_OutRecord)));
   if (rr == nullptr) {
-    std::printf("%s: Can't malloc writer\n", "LRL_create_record_writer");
+    recordio_report("%s: Can't malloc writer\n", "LRL_create_record_writer");
     return nullptr;
   }
   rr->fr = fr;
@@ -253,7 +251,7 @@ int LRL_write_record_header(LRL_OutRecord* rr, int do_mb, int do_me, uint64_t si
     }
   }
   if (st != LIME_OK) {
-    std::printf("%s: fatal error. LIME status is: %d\n", who, st);
+    recordio_report("%s: fatal error. LIME status is: %d\n", who, st);
     return LRL_ERR_HEADER;
   }
   return 0;
@@ -275,25 +273,23 @@ uint64_t LRL_write_bytes(LRL_OutRecord* rr, const char* buf, uint64_t count) {
   uint64_t n = count;
   int st = limeWriteRecordData(buf, &n, rr->fr->dg);
   if (st != LIME_OK) {
-    std::printf("LRL_write_bytes: some error has occurred. status is: %d\n", st);
-    std::fflush(stdout);
-    KIV_abort(1);
+    recordio_fatal(1, "LRL_write_bytes: some error has occurred. status is: %d\n", st);
   }
   return n;
 }
 
 int LRL_seek_write_record(LRL_OutRecord* rr, off_t offset) {
   if (rr == nullptr) {
-    std::printf("LRL_seek_write_record: null record writer\n");
+    recordio_report("LRL_seek_write_record: null record writer\n");
     return LRL_ERR_SEEK;
   }
   if (rr->fr == nullptr) {
-    std::printf("LRL_seek_write_record: null file writer\n");
+    recordio_report("LRL_seek_write_record: null file writer\n");
     return LRL_ERR_SEEK;
   }
   int st = limeWriterSeek(rr->fr->dg, offset, 0);
   if (st != LIME_OK) {
-    std::printf("LRL_seek_write_record: LIME error %d\n", st);
+    recordio_report("LRL_seek_write_record: LIME error %d\n", st);
     return LRL_ERR_SEEK;
   }
   return 0;
@@ -314,7 +310,7 @@ void LRL_get_reader_state(LRL_InRecord* rr, void** state_copy, size_t* state_siz
   if (rr == nullptr || rr->fr == nullptr) return;
   void* copy = std::malloc(sizeof(LimeFileReader));
   if (copy == nullptr) {
-    std::printf("%s: Can't malloc reader state\n", "LRL_get_reader_state");
+    recordio_report("%s: Can't malloc reader state\n", "LRL_get_reader_state");
     return;
   }
   std::memcpy(copy, rr->fr->dr, sizeof(LimeFileReader));
@@ -328,7 +324,7 @@ void LRL_get_writer_state(LRL_OutRecord* rr, void** state_copy, size_t* state_si
   if (rr == nullptr || rr->fr == nullptr) return;
   void* copy = std::malloc(sizeof(LimeFileWriter));
   if (copy == nullptr) {
-    std::printf("%s: Can't malloc writer state\n", "LRL_get_writer_state");
+    recordio_report("%s: Can't malloc writer state\n", "LRL_get_writer_state");
     return;
   }
   std::memcpy(copy, rr->fr->dg, sizeof(LimeFileWriter));

@@ -7,9 +7,10 @@
 // Opening and closing report failures by a null result or an LRL_* status;
 // the byte transfers LRL_read_bytes and LRL_write_bytes never return a
 // failure: a LIME failure there prints its message and ends the job with
-// status 1. All messages go to the standard output stream. Record sizes are
-// unsigned 64-bit byte counts; positions in a record are off_t counted from
-// the record's first data byte. Only one record of a file is open at a time.
+// status 1. All messages go to the standard error stream of the node
+// (recordio_report.h), flushed. Record sizes are unsigned 64-bit byte
+// counts; positions in a record are off_t counted from the record's first
+// data byte. Only one record of a file is open at a time.
 #ifndef VELTRA_LRL_H
 #define VELTRA_LRL_H
 

@@ -19,10 +19,11 @@
 // a VORN_Layout (four callbacks and six numbers), copied at every open.
 //
 // Statuses are those of vorn_info.h; every node returns the same status.
-// Messages go to standard output of the node that meets the condition and
-// begin "<routine>(<node>): ". A failed write or a failed transfer between
-// nodes, and a byte count that differs from the record's, end the job with
-// status 1 after the message: a record file is never left looking whole.
+// Messages go to the standard error stream of the node that meets the
+// condition (recordio_report.h), flushed, and begin "<routine>(<node>): ".
+// A failed write or a failed transfer between nodes, and a byte count that
+// differs from the record's, end the job with status 1 after the message:
+// a record file is never left looking whole.
 // Files are written serially; the parallel mode of the options is accepted
 // and written the same way.
 #ifndef VELTRA_VORN_H

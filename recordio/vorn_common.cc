@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kiv.h"
+#include "recordio_report.h"
 #include "vorn_internal.h"
 
 namespace vorn_detail {
@@ -25,27 +25,27 @@ const char* const kChecksum = "trelvo-checksum";
 DML_Layout* create_layout(const VORN_Layout* in, const char* who) {
   const int me = in->this_node;
   if (in->latdim < 1 || in->latdim > VORN_MAXINTARRAY || in->latsize == nullptr) {
-    std::printf("%s(%d): can't describe a lattice of %d dimensions\n", who, me, in->latdim);
+    recordio_report("%s(%d): can't describe a lattice of %d dimensions\n", who, me, in->latdim);
     return nullptr;
   }
   // Site ranks are unsigned 32-bit numbers in files and messages.
   uint64_t volume = 1;
   for (int d = 0; d < in->latdim; ++d) {
     if (in->latsize[d] < 1) {
-      std::printf("%s(%d): lattice extent %d in direction %d\n", who, me, in->latsize[d], d);
+      recordio_report("%s(%d): lattice extent %d in direction %d\n", who, me, in->latsize[d], d);
       return nullptr;
     }
     volume *= static_cast<uint64_t>(in->latsize[d]);
     if (volume > 0xFFFFFFFFULL) break;
   }
   if (volume > 0xFFFFFFFFULL || volume != in->volume) {
-    std::printf("%s(%d): lattice volume %zu does not fit its extents\n", who, me, in->volume);
+    recordio_report("%s(%d): lattice volume %zu does not fit its extents\n", who, me, in->volume);
     return nullptr;
   }
   auto* out = static_cast<DML_Layout*>(std::calloc(1, sizeof(DML_Layout)));
   int* latsize = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(in->latdim)));
   if (out == nullptr || latsize == nullptr) {
-    std::printf("%s(%d): Can't malloc layout\n", who, me);
+    recordio_report("%s(%d): Can't malloc layout\n", who, me);
     std::free(out);
     std::free(latsize);
     return nullptr;
@@ -78,13 +78,13 @@ DML_SiteList* create_sitelist(const DML_Layout* layout, int volfmt, int serpar, 
   const int me = layout->this_node;
   DML_SiteList* sites = DML_init_sitelist(volfmt, serpar, layout);
   if (sites == nullptr) {
-    std::printf("%s(%d): Error creating the sitelist structure\n", who, me);
+    recordio_report("%s(%d): Error creating the sitelist structure\n", who, me);
   } else if (DML_fill_sitelist(sites, volfmt, serpar, layout) != 0) {
-    std::printf("%s(%d): Error building the site list\n", who, me);
+    recordio_report("%s(%d): Error building the site list\n", who, me);
     DML_free_sitelist(sites);
     sites = nullptr;
   }
-  if (sites == nullptr) std::printf("%s(%d): error creating sitelist\n", who, me);
+  if (sites == nullptr) recordio_report("%s(%d): error creating sitelist\n", who, me);
   return sites;
 }
 
@@ -111,9 +111,7 @@ void broadcast_string(VORN_String* s, DML_Layout* layout) {
 }
 
 void fatal(const char* who, int node, const char* what) {
-  std::printf("%s(%d): %s\n", who, node, what);
-  std::fflush(stdout);
-  KIV_abort(1);
+  recordio_fatal(1, "%s(%d): %s\n", who, node, what);
 }
 
 }  // namespace vorn_detail

@@ -4,9 +4,13 @@
 // reader applies.
 #include "vorn_info.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+
+#include "recordio_report.h"
 
 namespace {
 
@@ -77,52 +81,219 @@ void write_text(VORN_String* s, VORN_TagString* outer, const char* who, const ch
   int budget = 1024 - 1;
   size_t decl = std::strlen(kDeclaration);
   if (static_cast<size_t>(budget) < decl) {
-    std::printf("%s: %s overflow\n", who, what);
+    recordio_report("%s: %s overflow\n", who, what);
     return;
   }
   char* end = VORN_strncat(buf, kDeclaration, &budget);
   VORN_encode_as_string(end, outer, &budget);
 }
 
+// ---- The fields of an info record ------------------------------------------------------
+// Each info record is described by a table of its slots in record order:
+// the table drives blanking, decoding, the occurrence checks and encoding,
+// so the four records share one decoder and one encoder.
+
+enum class Kind { kString, kInt, kHex32, kIntList };
+
+// What the decoder and encoder do with a field.
+enum class Use {
+  kRequired,  // written; a decoded text must hold it exactly once
+  kOptional,  // written; a decoded text may lack it
+  kReadOnly   // taken from a text when there, never written
+};
+
+struct Field {
+  Kind kind;
+  size_t offset;     // of the slot within its info record
+  const char* name;  // the element's tag
+  Use use;
+  size_t count_of = 0;  // kIntList: offset of the int slot giving the count written
+};
+
+struct InfoShape {
+  void (*blank_outer)(VORN_TagString*);
+  const Field* fields;
+  size_t n;
+  const char* encoder;  // names in the encoder's overflow line
+  const char* text;
+};
+
+// The slot type T as seen through an info pointer of type Info*.
+template <typename Info, typename T>
+using SlotOf = std::conditional_t<std::is_const<Info>::value, const T, T>*;
+
+// Calls visit_slot with the field's slot as a pointer to its own slot type
+// (const when info is).
+template <typename Info, typename Visit>
+decltype(auto) visit(Info* info, const Field& f, Visit visit_slot) {
+  using Byte = std::conditional_t<std::is_const<Info>::value, const char, char>;
+  Byte* at = static_cast<Byte*>(info) + f.offset;
+  switch (f.kind) {
+    case Kind::kInt:
+      return visit_slot(reinterpret_cast<SlotOf<Info, VORN_TagInt>>(at));
+    case Kind::kHex32:
+      return visit_slot(reinterpret_cast<SlotOf<Info, VORN_TagHex32>>(at));
+    case Kind::kIntList:
+      return visit_slot(reinterpret_cast<SlotOf<Info, VORN_TagIntList>>(at));
+    case Kind::kString:
+      break;
+  }
+  return visit_slot(reinterpret_cast<SlotOf<Info, VORN_TagString>>(at));
+}
+
+// The element functions of each slot type, by overload.
+void decode_slot(const char* tag, const char* value, VORN_TagString* s) {
+  VORN_decode_as_string(tag, value, s);
+}
+void decode_slot(const char* tag, const char* value, VORN_TagInt* s) {
+  VORN_decode_as_int(tag, value, s);
+}
+void decode_slot(const char* tag, const char* value, VORN_TagHex32* s) {
+  VORN_decode_as_hex32(tag, value, s);
+}
+void decode_slot(const char* tag, const char* value, VORN_TagIntList* s) {
+  VORN_decode_as_intlist(tag, value, s);
+}
+int check_slot(const VORN_TagString* s) { return VORN_check_string_occur(s); }
+int check_slot(const VORN_TagInt* s) { return VORN_check_int_occur(s); }
+int check_slot(const VORN_TagHex32* s) { return VORN_check_hex32_occur(s); }
+int check_slot(const VORN_TagIntList* s) { return VORN_check_intarray_occur(s); }
+char* encode_slot(char* end, const VORN_TagString* s, int, int* budget) {
+  return VORN_encode_as_string(end, s, budget);
+}
+char* encode_slot(char* end, const VORN_TagInt* s, int, int* budget) {
+  return VORN_encode_as_int(end, s, budget);
+}
+char* encode_slot(char* end, const VORN_TagHex32* s, int, int* budget) {
+  return VORN_encode_as_hex32(end, s, budget);
+}
+char* encode_slot(char* end, const VORN_TagIntList* s, int n, int* budget) {
+  return VORN_encode_as_intlist(end, s, n, budget);
+}
+
+void blank_fields(const InfoShape& shape, void* info) {
+  for (size_t i = 0; i < shape.n; ++i) {
+    const Field& f = shape.fields[i];
+    visit(info, f, [&](auto* slot) { blank(slot, f.name); });
+  }
+}
+
+// Blanks the info and reads the fields of the text into it: 0, or
+// VORN_ERR_BAD_XML when the outer element is missing.
+int scan_fields(const InfoShape& shape, void* info, VORN_String* s) {
+  blank_fields(shape, info);
+  VORN_TagString outer;
+  shape.blank_outer(&outer);
+  const char* p;
+  if (outer_content(s, &outer, &p) != 0) return VORN_ERR_BAD_XML;
+  char tag[VORN_MAXTAG], value[VORN_MAXVALUESTRING];
+  while (*p != '\0') {
+    p = VORN_get_tag_value(p, tag, value);
+    for (size_t i = 0; i < shape.n; ++i)
+      visit(info, shape.fields[i], [&](auto* slot) { decode_slot(tag, value, slot); });
+  }
+  return 0;
+}
+
+// The number of required fields not met exactly once, a line for each.
+int count_missing(const InfoShape& shape, const void* info) {
+  int errors = 0;
+  for (size_t i = 0; i < shape.n; ++i)
+    if (shape.fields[i].use == Use::kRequired)
+      errors += visit(info, shape.fields[i], [](const auto* slot) { return check_slot(slot); });
+  return errors;
+}
+
+int decode_fields(const InfoShape& shape, void* info, VORN_String* s) {
+  if (scan_fields(shape, info, s) != 0) return VORN_ERR_BAD_XML;
+  return count_missing(shape, info);
+}
+
+// The value of the int slot at offset within an info record.
+int int_at(const void* info, size_t offset) {
+  return reinterpret_cast<const VORN_TagInt*>(static_cast<const char*>(info) + offset)->value;
+}
+
+// The written fields in record order inside the outer element.
+void encode_fields(const InfoShape& shape, const void* info, VORN_String* s) {
+  char body[VORN_MAXVALUESTRING + 1] = "";
+  int budget = VORN_MAXVALUESTRING;
+  char* end = body;
+  for (size_t i = 0; i < shape.n; ++i) {
+    const Field& f = shape.fields[i];
+    if (f.use == Use::kReadOnly) continue;
+    // A list writes as many values as its count field says.
+    const int n = f.kind == Kind::kIntList ? int_at(info, f.count_of) : 0;
+    end = visit(info, f, [&](const auto* slot) { return encode_slot(end, slot, n, &budget); });
+  }
+  VORN_TagString outer;
+  shape.blank_outer(&outer);
+  insert_text(&outer, body);
+  write_text(s, &outer, shape.encoder, shape.text);
+}
+
+#define FIELD_AT(Info, slot) offsetof(Info, slot), #slot
+
+const Field kFileFields[] = {
+    {Kind::kString, FIELD_AT(VORN_FileInfo, version), Use::kRequired},
+    {Kind::kInt, FIELD_AT(VORN_FileInfo, spacetime), Use::kRequired},
+    {Kind::kIntList, FIELD_AT(VORN_FileInfo, dims), Use::kRequired,
+     offsetof(VORN_FileInfo, spacetime)},
+    {Kind::kInt, FIELD_AT(VORN_FileInfo, volfmt), Use::kRequired},
+    // The volume format of version-1.0 texts.
+    {Kind::kInt, FIELD_AT(VORN_FileInfo, multifile), Use::kReadOnly},
+};
+const Field kRecordFields[] = {
+    {Kind::kString, FIELD_AT(VORN_RecordInfo, version), Use::kRequired},
+    {Kind::kString, FIELD_AT(VORN_RecordInfo, date), Use::kOptional},
+    {Kind::kInt, FIELD_AT(VORN_RecordInfo, globaldata), Use::kRequired},
+    {Kind::kString, FIELD_AT(VORN_RecordInfo, datatype), Use::kRequired},
+    {Kind::kString, FIELD_AT(VORN_RecordInfo, precision), Use::kRequired},
+    {Kind::kInt, FIELD_AT(VORN_RecordInfo, colors), Use::kOptional},
+    {Kind::kInt, FIELD_AT(VORN_RecordInfo, spins), Use::kOptional},
+    {Kind::kInt, FIELD_AT(VORN_RecordInfo, typesize), Use::kRequired},
+    {Kind::kInt, FIELD_AT(VORN_RecordInfo, datacount), Use::kRequired},
+};
+const Field kChecksumFields[] = {
+    {Kind::kString, FIELD_AT(VORN_ChecksumInfo, version), Use::kRequired},
+    {Kind::kHex32, FIELD_AT(VORN_ChecksumInfo, suma), Use::kRequired},
+    {Kind::kHex32, FIELD_AT(VORN_ChecksumInfo, sumb), Use::kRequired},
+};
+const Field kIldgFields[] = {
+    {Kind::kString, FIELD_AT(VORN_ILDGFormatInfo, version), Use::kRequired},
+    {Kind::kString, FIELD_AT(VORN_ILDGFormatInfo, field), Use::kRequired},
+    {Kind::kInt, FIELD_AT(VORN_ILDGFormatInfo, precision), Use::kRequired},
+    {Kind::kInt, FIELD_AT(VORN_ILDGFormatInfo, lx), Use::kRequired},
+    {Kind::kInt, FIELD_AT(VORN_ILDGFormatInfo, ly), Use::kRequired},
+    {Kind::kInt, FIELD_AT(VORN_ILDGFormatInfo, lz), Use::kRequired},
+    {Kind::kInt, FIELD_AT(VORN_ILDGFormatInfo, lt), Use::kRequired},
+};
+
+#undef FIELD_AT
+
+template <size_t N>
+constexpr size_t count(const Field (&)[N]) {
+  return N;
+}
+
+const InfoShape kFileShape = {VORN_blank_file_wrapper, kFileFields, count(kFileFields),
+                              "VORN_encode_file_info", "file_string"};
+const InfoShape kRecordShape = {VORN_blank_record_wrapper, kRecordFields, count(kRecordFields),
+                                "VORN_encode_record_info", "record_string"};
+const InfoShape kChecksumShape = {VORN_blank_checksum_wrapper, kChecksumFields,
+                                  count(kChecksumFields), "VORN_encode_checksum_info",
+                                  "checksum_string"};
+const InfoShape kIldgShape = {VORN_blank_ildgformat_wrapper, kIldgFields, count(kIldgFields),
+                              "VORN_encode_ildg_format_info", "ildg_string"};
+
 }  // namespace
 
 // ---- Blank records ------------------------------------------------------------------------
 
-void VORN_blank_file_info(VORN_FileInfo* info) {
-  blank(&info->version, "version");
-  blank(&info->spacetime, "spacetime");
-  blank(&info->dims, "dims");
-  blank(&info->volfmt, "volfmt");
-  blank(&info->multifile, "multifile");
-}
-
-void VORN_blank_record_info(VORN_RecordInfo* info) {
-  blank(&info->version, "version");
-  blank(&info->date, "date");
-  blank(&info->globaldata, "globaldata");
-  blank(&info->datatype, "datatype");
-  blank(&info->precision, "precision");
-  blank(&info->colors, "colors");
-  blank(&info->spins, "spins");
-  blank(&info->typesize, "typesize");
-  blank(&info->datacount, "datacount");
-}
-
-void VORN_blank_checksum_info(VORN_ChecksumInfo* info) {
-  blank(&info->version, "version");
-  blank(&info->suma, "suma");
-  blank(&info->sumb, "sumb");
-}
-
-void VORN_blank_ildg_format_info(VORN_ILDGFormatInfo* info) {
-  blank(&info->version, "version");
-  blank(&info->field, "field");
-  blank(&info->precision, "precision");
-  blank(&info->lx, "lx");
-  blank(&info->ly, "ly");
-  blank(&info->lz, "lz");
-  blank(&info->lt, "lt");
-}
+void VORN_blank_file_info(VORN_FileInfo* info) { blank_fields(kFileShape, info); }
+void VORN_blank_record_info(VORN_RecordInfo* info) { blank_fields(kRecordShape, info); }
+void VORN_blank_checksum_info(VORN_ChecksumInfo* info) { blank_fields(kChecksumShape, info); }
+void VORN_blank_ildg_format_info(VORN_ILDGFormatInfo* info) { blank_fields(kIldgShape, info); }
 
 void VORN_blank_file_wrapper(VORN_TagString* outer) { blank(outer, "trelvoFile"); }
 void VORN_blank_record_wrapper(VORN_TagString* outer) { blank(outer, "trelvoRecord"); }
@@ -135,24 +306,10 @@ void VORN_blank_ildgformat_wrapper(VORN_TagString* outer) {
 // ---- Decoding ------------------------------------------------------------------------------
 
 int VORN_decode_file_info(VORN_FileInfo* info, VORN_String* s) {
-  VORN_blank_file_info(info);
-  VORN_TagString outer;
-  VORN_blank_file_wrapper(&outer);
-  const char* p;
-  if (outer_content(s, &outer, &p) != 0) return VORN_ERR_BAD_XML;
-  char tag[VORN_MAXTAG], value[VORN_MAXVALUESTRING];
-  while (*p != '\0') {
-    p = VORN_get_tag_value(p, tag, value);
-    VORN_decode_as_string(tag, value, &info->version);
-    VORN_decode_as_int(tag, value, &info->spacetime);
-    VORN_decode_as_intlist(tag, value, &info->dims);
-    VORN_decode_as_int(tag, value, &info->volfmt);
-    VORN_decode_as_int(tag, value, &info->multifile);
-  }
-  int errors = VORN_check_string_occur(&info->version) + VORN_check_int_occur(&info->spacetime) +
-               VORN_check_intarray_occur(&info->dims) + VORN_check_int_occur(&info->volfmt);
+  if (scan_fields(kFileShape, info, s) != 0) return VORN_ERR_BAD_XML;
+  int errors = count_missing(kFileShape, info);
   if (info->spacetime.value != info->dims.n) {
-    std::printf("VORN_decode_file_info: mismatch in spacetime dimensions\n");
+    recordio_report("VORN_decode_file_info: mismatch in spacetime dimensions\n");
     ++errors;
   }
   // Version 1.0 texts give the volume format by their "multifile" element.
@@ -164,72 +321,21 @@ int VORN_decode_file_info(VORN_FileInfo* info, VORN_String* s) {
 }
 
 int VORN_decode_record_info(VORN_RecordInfo* info, VORN_String* s) {
-  VORN_blank_record_info(info);
-  VORN_TagString outer;
-  VORN_blank_record_wrapper(&outer);
-  const char* p;
-  if (outer_content(s, &outer, &p) != 0) return VORN_ERR_BAD_XML;
-  char tag[VORN_MAXTAG], value[VORN_MAXVALUESTRING];
-  while (*p != '\0') {
-    p = VORN_get_tag_value(p, tag, value);
-    VORN_decode_as_string(tag, value, &info->version);
-    VORN_decode_as_string(tag, value, &info->date);
-    VORN_decode_as_int(tag, value, &info->globaldata);
-    VORN_decode_as_string(tag, value, &info->datatype);
-    VORN_decode_as_string(tag, value, &info->precision);
-    VORN_decode_as_int(tag, value, &info->colors);
-    VORN_decode_as_int(tag, value, &info->spins);
-    VORN_decode_as_int(tag, value, &info->typesize);
-    VORN_decode_as_int(tag, value, &info->datacount);
-  }
+  if (scan_fields(kRecordShape, info, s) != 0) return VORN_ERR_BAD_XML;
   if (info->globaldata.occur == 0) {
-    std::printf("VORN_decode_record_info: Using default value for missing tag\n");
+    recordio_report("VORN_decode_record_info: Using default value for missing tag\n");
     info->globaldata.value = 0;
     info->globaldata.occur = 1;
   }
-  return VORN_check_string_occur(&info->version) + VORN_check_int_occur(&info->globaldata) +
-         VORN_check_string_occur(&info->datatype) + VORN_check_string_occur(&info->precision) +
-         VORN_check_int_occur(&info->typesize) + VORN_check_int_occur(&info->datacount);
+  return count_missing(kRecordShape, info);
 }
 
 int VORN_decode_checksum_info(VORN_ChecksumInfo* info, VORN_String* s) {
-  VORN_blank_checksum_info(info);
-  VORN_TagString outer;
-  VORN_blank_checksum_wrapper(&outer);
-  const char* p;
-  if (outer_content(s, &outer, &p) != 0) return VORN_ERR_BAD_XML;
-  char tag[VORN_MAXTAG], value[VORN_MAXVALUESTRING];
-  while (*p != '\0') {
-    p = VORN_get_tag_value(p, tag, value);
-    VORN_decode_as_string(tag, value, &info->version);
-    VORN_decode_as_hex32(tag, value, &info->suma);
-    VORN_decode_as_hex32(tag, value, &info->sumb);
-  }
-  return VORN_check_string_occur(&info->version) + VORN_check_hex32_occur(&info->suma) +
-         VORN_check_hex32_occur(&info->sumb);
+  return decode_fields(kChecksumShape, info, s);
 }
 
 int VORN_decode_ILDG_format_info(VORN_ILDGFormatInfo* info, VORN_String* s) {
-  VORN_blank_ildg_format_info(info);
-  VORN_TagString outer;
-  VORN_blank_ildgformat_wrapper(&outer);
-  const char* p;
-  if (outer_content(s, &outer, &p) != 0) return VORN_ERR_BAD_XML;
-  char tag[VORN_MAXTAG], value[VORN_MAXVALUESTRING];
-  while (*p != '\0') {
-    p = VORN_get_tag_value(p, tag, value);
-    VORN_decode_as_string(tag, value, &info->version);
-    VORN_decode_as_string(tag, value, &info->field);
-    VORN_decode_as_int(tag, value, &info->precision);
-    VORN_decode_as_int(tag, value, &info->lx);
-    VORN_decode_as_int(tag, value, &info->ly);
-    VORN_decode_as_int(tag, value, &info->lz);
-    VORN_decode_as_int(tag, value, &info->lt);
-  }
-  return VORN_check_string_occur(&info->version) + VORN_check_string_occur(&info->field) +
-         VORN_check_int_occur(&info->precision) + VORN_check_int_occur(&info->lx) +
-         VORN_check_int_occur(&info->ly) + VORN_check_int_occur(&info->lz) +
-         VORN_check_int_occur(&info->lt);
+  return decode_fields(kIldgShape, info, s);
 }
 
 // ---- Encoding -------------------------------------------------------------------------------
@@ -252,69 +358,19 @@ char* VORN_get_checksum_info_tag_string(VORN_TagString* outer) { return outer->v
 char* VORN_get_ildgformat_info_tag_string(VORN_TagString* outer) { return outer->value; }
 
 int VORN_encode_file_info(VORN_String* s, const VORN_FileInfo* info) {
-  char body[VORN_MAXVALUESTRING + 1] = "";
-  int budget = VORN_MAXVALUESTRING;
-  char* end = body;
-  end = VORN_encode_as_string(end, &info->version, &budget);
-  end = VORN_encode_as_int(end, &info->spacetime, &budget);
-  end = VORN_encode_as_intlist(end, &info->dims, info->spacetime.value, &budget);
-  VORN_encode_as_int(end, &info->volfmt, &budget);
-  VORN_TagString outer;
-  VORN_blank_file_wrapper(&outer);
-  VORN_insert_file_tag_string(&outer, body);
-  write_text(s, &outer, "VORN_encode_file_info", "file_string");
+  encode_fields(kFileShape, info, s);
   return 0;
 }
-
 int VORN_encode_record_info(VORN_String* s, const VORN_RecordInfo* info) {
-  char body[VORN_MAXVALUESTRING + 1] = "";
-  int budget = VORN_MAXVALUESTRING;
-  char* end = body;
-  end = VORN_encode_as_string(end, &info->version, &budget);
-  end = VORN_encode_as_string(end, &info->date, &budget);
-  end = VORN_encode_as_int(end, &info->globaldata, &budget);
-  end = VORN_encode_as_string(end, &info->datatype, &budget);
-  end = VORN_encode_as_string(end, &info->precision, &budget);
-  end = VORN_encode_as_int(end, &info->colors, &budget);
-  end = VORN_encode_as_int(end, &info->spins, &budget);
-  end = VORN_encode_as_int(end, &info->typesize, &budget);
-  VORN_encode_as_int(end, &info->datacount, &budget);
-  VORN_TagString outer;
-  VORN_blank_record_wrapper(&outer);
-  VORN_insert_record_tag_string(&outer, body);
-  write_text(s, &outer, "VORN_encode_record_info", "record_string");
+  encode_fields(kRecordShape, info, s);
   return 0;
 }
-
 int VORN_encode_checksum_info(VORN_String* s, const VORN_ChecksumInfo* info) {
-  char body[VORN_MAXVALUESTRING + 1] = "";
-  int budget = VORN_MAXVALUESTRING;
-  char* end = body;
-  end = VORN_encode_as_string(end, &info->version, &budget);
-  end = VORN_encode_as_hex32(end, &info->suma, &budget);
-  VORN_encode_as_hex32(end, &info->sumb, &budget);
-  VORN_TagString outer;
-  VORN_blank_checksum_wrapper(&outer);
-  VORN_insert_checksum_tag_string(&outer, body);
-  write_text(s, &outer, "VORN_encode_checksum_info", "checksum_string");
+  encode_fields(kChecksumShape, info, s);
   return 0;
 }
-
 int VORN_encode_ILDG_format_info(VORN_String* s, const VORN_ILDGFormatInfo* info) {
-  char body[VORN_MAXVALUESTRING + 1] = "";
-  int budget = VORN_MAXVALUESTRING;
-  char* end = body;
-  end = VORN_encode_as_string(end, &info->version, &budget);
-  end = VORN_encode_as_string(end, &info->field, &budget);
-  end = VORN_encode_as_int(end, &info->precision, &budget);
-  end = VORN_encode_as_int(end, &info->lx, &budget);
-  end = VORN_encode_as_int(end, &info->ly, &budget);
-  end = VORN_encode_as_int(end, &info->lz, &budget);
-  VORN_encode_as_int(end, &info->lt, &budget);
-  VORN_TagString outer;
-  VORN_blank_ildgformat_wrapper(&outer);
-  VORN_insert_ildgformat_tag_string(&outer, body);
-  write_text(s, &outer, "VORN_encode_ildg_format_info", "ildg_string");
+  encode_fields(kIldgShape, info, s);
   return 0;
 }
 
@@ -407,8 +463,8 @@ int VORN_insert_spacetime_dims(VORN_FileInfo* info, int spacetime, const int* di
   info->dims.occur = 0;
   if (spacetime <= 0 || dims == nullptr) return VORN_ERR_BAD_ARG;
   if (spacetime > VORN_MAXINTARRAY) {
-    std::printf("VORN_insert_spacetime_dims: spacetime %d exceeds max %d\n", spacetime,
-                VORN_MAXINTARRAY);
+    recordio_report("VORN_insert_spacetime_dims: spacetime %d exceeds max %d\n", spacetime,
+                    VORN_MAXINTARRAY);
     return VORN_ERR_BAD_ARG;
   }
   insert_int(&info->spacetime, spacetime);
@@ -420,7 +476,7 @@ int VORN_insert_spacetime_dims(VORN_FileInfo* info, int spacetime, const int* di
 
 int VORN_insert_volfmt(VORN_FileInfo* info, int volfmt) {
   if (volfmt > 2) {
-    std::printf("VORN_insert_volfmt: Bad volfmt parameter %d\n", volfmt);
+    recordio_report("VORN_insert_volfmt: Bad volfmt parameter %d\n", volfmt);
     info->volfmt.occur = 0;
     return VORN_ERR_BAD_ARG;
   }
@@ -563,13 +619,13 @@ int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expe
                            const char* name, int node) {
   if (expected->spacetime.occur &&
       (!found->spacetime.occur || found->spacetime.value != expected->spacetime.value)) {
-    std::printf("%s(%d):Spacetime dimension mismatch expected %d found %d \n", name, node,
-                expected->spacetime.value, found->spacetime.occur ? found->spacetime.value : 0);
+    recordio_report("%s(%d):Spacetime dimension mismatch expected %d found %d \n", name, node,
+                    expected->spacetime.value, found->spacetime.occur ? found->spacetime.value : 0);
     return VORN_ERR_FILE_INFO;
   }
   if (expected->dims.occur) {
     if (!found->dims.occur) {
-      std::printf("%s(%d):Dimensions missing\n", name, node);
+      recordio_report("%s(%d):Dimensions missing\n", name, node);
       return VORN_ERR_FILE_INFO;
     }
     int n = expected->spacetime.value;
@@ -579,19 +635,19 @@ int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expe
     for (int i = 0; i < n; ++i)
       if (found->dims.value[i] != expected->dims.value[i]) same = false;
     if (!same) {
-      std::printf("%s(%d): lattice dimensions do not match\n", name, node);
-      std::printf("Expected ");
-      for (int i = 0; i < n; ++i) std::printf(" %d", expected->dims.value[i]);
-      std::printf("\nFound   ");
+      recordio_report("%s(%d): lattice dimensions do not match\n", name, node);
+      recordio_report("Expected ");
+      for (int i = 0; i < n; ++i) recordio_report(" %d", expected->dims.value[i]);
+      recordio_report("\nFound   ");
       for (int i = 0; i < found->dims.n && i < VORN_MAXINTARRAY; ++i)
-        std::printf(" %d", found->dims.value[i]);
-      std::printf("\n");
+        recordio_report(" %d", found->dims.value[i]);
+      recordio_report("\n");
       return VORN_ERR_FILE_INFO;
     }
   }
   if (expected->volfmt.occur && !found->volfmt.occur && expected->volfmt.value != 0) {
-    std::printf("%s(%d):Volfmt parameter mismatch: expected %d found %d \n", name, node,
-                expected->volfmt.value, 0);
+    recordio_report("%s(%d):Volfmt parameter mismatch: expected %d found %d \n", name, node,
+                    expected->volfmt.value, 0);
     return VORN_ERR_FILE_INFO;
   }
   return 0;
@@ -606,38 +662,38 @@ int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo
     return e.occur && (!f.occur || std::strncmp(f.value, e.value, VORN_MAXVALUESTRING) != 0);
   };
   if (int_differs(found->globaldata, expected->globaldata)) {
-    std::printf("%s:Globaldata flag mismatch expected %d found %d \n", who,
-                expected->globaldata.value, found->globaldata.value);
+    recordio_report("%s:Globaldata flag mismatch expected %d found %d \n", who,
+                    expected->globaldata.value, found->globaldata.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (text_differs(found->datatype, expected->datatype)) {
-    std::printf("%s:Datatype mismatch expected %s found %s \n", who, expected->datatype.value,
-                found->datatype.value);
+    recordio_report("%s:Datatype mismatch expected %s found %s \n", who, expected->datatype.value,
+                    found->datatype.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (text_differs(found->precision, expected->precision)) {
-    std::printf("%s:Precision mismatch expected %s found %s \n", who, expected->precision.value,
-                found->precision.value);
+    recordio_report("%s:Precision mismatch expected %s found %s \n", who, expected->precision.value,
+                    found->precision.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (int_differs(found->colors, expected->colors)) {
-    std::printf("%s:Colors mismatch expected %d found %d \n", who, expected->colors.value,
-                found->colors.value);
+    recordio_report("%s:Colors mismatch expected %d found %d \n", who, expected->colors.value,
+                    found->colors.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (int_differs(found->spins, expected->spins)) {
-    std::printf("%s:Spins mismatch expected %d found %d \n", who, expected->spins.value,
-                found->spins.value);
+    recordio_report("%s:Spins mismatch expected %d found %d \n", who, expected->spins.value,
+                    found->spins.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (int_differs(found->typesize, expected->typesize)) {
-    std::printf("%s:Typesize mismatch expected %d found %d \n", who, expected->typesize.value,
-                found->typesize.value);
+    recordio_report("%s:Typesize mismatch expected %d found %d \n", who, expected->typesize.value,
+                    found->typesize.value);
     return VORN_ERR_RECORD_INFO;
   }
   if (int_differs(found->datacount, expected->datacount)) {
-    std::printf("%s:Datacount mismatch expected %d found %d \n", who, expected->datacount.value,
-                found->datacount.value);
+    recordio_report("%s:Datacount mismatch expected %d found %d \n", who, expected->datacount.value,
+                    found->datacount.value);
     return VORN_ERR_RECORD_INFO;
   }
   return 0;
@@ -646,16 +702,17 @@ int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo
 int VORN_compare_checksum_info(const VORN_ChecksumInfo* found, const VORN_ChecksumInfo* expected,
                                const char* name, int node) {
   if (!found->suma.occur || !found->sumb.occur) {
-    std::printf("%s(%d): checksum info missing\n", name, node);
+    recordio_report("%s(%d): checksum info missing\n", name, node);
     return VORN_ERR_CHECKSUM_MISSING;
   }
   if (found->suma.value == expected->suma.value && found->sumb.value == expected->sumb.value &&
       expected->suma.occur && expected->sumb.occur) {
     if (VORN_verbosity() > 3)
-      std::printf("%s(%d): Checksums %x %x OK\n", name, node, found->suma.value, found->sumb.value);
+      recordio_report("%s(%d): Checksums %x %x OK\n", name, node, found->suma.value,
+                      found->sumb.value);
     return 0;
   }
-  std::printf("%s(%d): Checksum mismatch.  Found %x %x.  Expected %x %x\n", name, node,
-              found->suma.value, found->sumb.value, expected->suma.value, expected->sumb.value);
+  recordio_report("%s(%d): Checksum mismatch.  Found %x %x.  Expected %x %x\n", name, node,
+                  found->suma.value, found->sumb.value, expected->suma.value, expected->sumb.value);
   return VORN_ERR_CHECKSUM;
 }

@@ -13,8 +13,8 @@
 //
 // A field is present when its occurrence count is not 0; presence never
 // depends on the value (a checksum word of 0 is a checksum word).
-// Decoders report every missing or repeated field (one line each on
-// standard output) and return their number; encoders never fail (an over-
+// Decoders report every missing or repeated field (one line each on the
+// standard error stream) and return their number; encoders never fail (an over-
 // long value is cut with a line). Nothing here communicates.
 #ifndef VELTRA_VORN_INFO_H
 #define VELTRA_VORN_INFO_H

@@ -2,13 +2,14 @@
 // in vorn_info.h): tags and elements are found by plain character search,
 // values converted into fixed-size slots, and elements appended under a
 // character budget. Texts come from files: every copy is bounded by its
-// slot, and an over-long name or value is cut with a line on stdout.
+// slot, and an over-long name or value is cut with a line on stderr.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "recordio_report.h"
 #include "vorn_info.h"
 
 namespace {
@@ -41,7 +42,7 @@ const char* VORN_next_tag(const char* text, char* tag, const char** left_angle) 
   const char* end = VORN_next_token(p, " >\t\n\r");
   size_t len = static_cast<size_t>(end - p);
   if (len > VORN_MAXTAG - 1) {
-    std::printf("VORN_next_tag: tag too long - truncated\n");
+    recordio_report("VORN_next_tag: tag too long - truncated\n");
     len = VORN_MAXTAG - 1;
   }
   copy_cut(tag, p, len, VORN_MAXTAG);
@@ -77,7 +78,7 @@ const char* VORN_get_tag_value(const char* text, char* tag, char* value) {
   }
   size_t len = static_cast<size_t>(stop - start);
   if (len > VORN_MAXVALUESTRING - 1) {
-    std::printf("VORN_get_tag_value: string truncated");
+    recordio_report("VORN_get_tag_value: string truncated");
     len = VORN_MAXVALUESTRING - 1;
   }
   copy_cut(value, start, len, VORN_MAXVALUESTRING);
@@ -91,7 +92,7 @@ const char* VORN_get_tag_value(const char* text, char* tag, char* value) {
 void VORN_decode_as_string(const char* tag, const char* value, VORN_TagString* slot) {
   if (std::strcmp(tag, slot->name) != 0) return;
   size_t len = std::strlen(value);
-  if (len > VORN_MAXVALUESTRING - 1) std::printf("VORN_decode_as_string: string truncated");
+  if (len > VORN_MAXVALUESTRING - 1) recordio_report("VORN_decode_as_string: string truncated");
   copy_cut(slot->value, value, len, VORN_MAXVALUESTRING);
   ++slot->occur;
 }
@@ -140,8 +141,8 @@ void VORN_decode_as_intlist(const char* tag, const char* value, VORN_TagIntList*
     p = end;
   }
   if (exceeded) {
-    std::printf("VORN_decode_as_intlist: exceeded internal array dimensions %d\n",
-                VORN_MAXINTARRAY);
+    recordio_report("VORN_decode_as_intlist: exceeded internal array dimensions %d\n",
+                    VORN_MAXINTARRAY);
     slot->n = 0;
     return;
   }
@@ -155,7 +156,7 @@ namespace {
 
 int check(const char* who, const char* name, short occur) {
   if (occur == 1) return 0;
-  std::printf("%s: error %s tag count %d\n", who, name, occur);
+  recordio_report("%s: error %s tag count %d\n", who, name, occur);
   return 1;
 }
 
@@ -212,7 +213,7 @@ char* element(char* dest, const char* name, const char* attr, const char* text, 
   if (*budget > 0)
     dest = VORN_write_endtag(dest, name, budget);
   else
-    std::printf("%s: Buffer overflow\n", who);
+    recordio_report("%s: Buffer overflow\n", who);
   return dest;
 }
 

@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kiv.h"
+#include "recordio_report.h"
 #include "vorn_internal.h"
 
 using namespace vorn_detail;
@@ -51,7 +51,7 @@ void free_reader(VORN_Reader* r) {
 VORN_Reader* create_reader(VORN_Layout* layout, VORN_ReadOptions* options) {
   auto* r = static_cast<VORN_Reader*>(std::calloc(1, sizeof(VORN_Reader)));
   if (r == nullptr) {
-    std::printf("%s(%d): Can't malloc VORN_Reader\n", "VORN_create_reader", layout->this_node);
+    recordio_report("%s(%d): Can't malloc VORN_Reader\n", "VORN_create_reader", layout->this_node);
     return nullptr;
   }
   r->layout = create_layout(layout, "VORN_create_reader");
@@ -98,13 +98,13 @@ int open_master_file(VORN_Reader* r, const char* path) {
       r->volfmt = VORN_SINGLEFILE;
       return 0;
     }
-    std::printf("%s(%d): Can't open %s in singlefile format.  Will try partfile or multifle.\n",
-                who, me, path);
+    recordio_report("%s(%d): Can't open %s in singlefile format.  Will try partfile or multifle.\n",
+                    who, me, path);
   }
   char* name = VORN_filename_edit(path, VORN_PARTFILE, me);
   if (name != nullptr) r->lrl_file_in = LRL_open_read_file(name);
   if (r->lrl_file_in == nullptr) {
-    std::printf("%s(%d): Can't open %s\n", who, me, name ? name : path);
+    recordio_report("%s(%d): Can't open %s\n", who, me, name ? name : path);
     std::free(name);
     return VORN_ERR_READ_OPEN;
   }
@@ -120,7 +120,7 @@ int read_private_file_info(VORN_Reader* r, VORN_FileInfo* file_info) {
   uint64_t size = 0;
   int status = VORN_read_record_type(r, &type, &size);
   if (status != 0) {
-    std::printf("%s(%d): error %d finding private file XML\n", who, me, status);
+    recordio_report("%s(%d): error %d finding private file XML\n", who, me, status);
     return status;
   }
   VORN_String* text = VORN_string_create();
@@ -131,9 +131,9 @@ int read_private_file_info(VORN_Reader* r, VORN_FileInfo* file_info) {
     status = VORN_read_string_data(r, r->record, size, text);
     r->record = nullptr;
     if (status != 0) {
-      std::printf("%s(%d): error %d reading private file XML\n", who, me, status);
+      recordio_report("%s(%d): error %d reading private file XML\n", who, me, status);
     } else if ((status = VORN_decode_file_info(file_info, text)) != 0) {
-      std::printf("%s(%d): error %d decoding private file XML\n", who, me, status);
+      recordio_report("%s(%d): error %d decoding private file XML\n", who, me, status);
       status = VORN_ERR_FILE_XML;
     }
     VORN_string_destroy(text);
@@ -143,13 +143,13 @@ int read_private_file_info(VORN_Reader* r, VORN_FileInfo* file_info) {
   r->format = VORN_ILDGFORMAT;
   if (std::strcmp(type, kIldgFormat) != 0) {
     if ((status = VORN_close_read_record(r)) != 0) {
-      std::printf("%s(%d): error %d closing alien record\n", who, me, status);
+      recordio_report("%s(%d): error %d closing alien record\n", who, me, status);
       VORN_string_destroy(text);
       return status;
     }
     const char* wanted[] = {kIldgFormat};
     if ((status = VORN_open_read_target_record(r, wanted, 1, &type, &size)) != 0) {
-      std::printf("%s(%d): error %d finding ILDG format record\n", who, me, status);
+      recordio_report("%s(%d): error %d finding ILDG format record\n", who, me, status);
       VORN_string_destroy(text);
       return status;
     }
@@ -159,9 +159,9 @@ int read_private_file_info(VORN_Reader* r, VORN_FileInfo* file_info) {
   r->record = nullptr;
   VORN_ILDGFormatInfo ildg;
   if (status != 0) {
-    std::printf("%s(%d): error %d reading ILDG format record\n", who, me, status);
+    recordio_report("%s(%d): error %d reading ILDG format record\n", who, me, status);
   } else if ((status = VORN_decode_ILDG_format_info(&ildg, text)) != 0) {
-    std::printf("%s(%d): error %d decoding ILDG format record\n", who, me, status);
+    recordio_report("%s(%d): error %d decoding ILDG format record\n", who, me, status);
     status = VORN_ERR_FILE_XML;
   } else {
     r->ildg_precision = VORN_get_ildgformat_precision(&ildg) == 32 ? 32 : 64;
@@ -187,7 +187,7 @@ int check_file_info(VORN_Reader* r, const VORN_FileInfo* found) {
   int status = VORN_compare_file_info(found, expected, "VORN_check_file_info", me);
   VORN_destroy_file_info(expected);
   if (status != 0) {
-    std::printf("%s(%d): Error %d checking file info\n", "VORN_open_read", me, status);
+    recordio_report("%s(%d): Error %d checking file info\n", "VORN_open_read", me, status);
     return status;
   }
   r->volfmt = VORN_get_volfmt(found);
@@ -210,14 +210,14 @@ int open_read_nonmaster(VORN_Reader* r, const char* path) {
       opens = !is_master(r) && r->layout->ionode(me) == me;
       break;
     default:
-      std::printf("%s(%d): bad volfmt parameter %d\n", who, me, r->volfmt);
+      recordio_report("%s(%d): bad volfmt parameter %d\n", who, me, r->volfmt);
       return VORN_ERR_FILE_INFO;
   }
   if (!opens) return 0;
   char* name = VORN_filename_edit(path, r->volfmt, me);
   if (name != nullptr) r->lrl_file_in = LRL_open_read_file(name);
   if (r->lrl_file_in == nullptr) {
-    std::printf("%s(%d): Can't open %s for reading\n", who, me, name ? name : path);
+    recordio_report("%s(%d): Can't open %s for reading\n", who, me, name ? name : path);
     std::free(name);
     return VORN_ERR_READ_OPEN;
   }
@@ -233,7 +233,8 @@ int read_check_sitelist(VORN_Reader* r) {
     return 0;
   int status = DML_read_sitelist(r->sites, r->lrl_file_in, r->layout, nullptr);
   if (status != 0) {
-    std::printf("%s(%d): Error %d reading site list\n", "VORN_read_sitelist", node_of(r), status);
+    recordio_report("%s(%d): Error %d reading site list\n", "VORN_read_sitelist", node_of(r),
+                    status);
     return VORN_ERR_SITE_LIST;
   }
   return 0;
@@ -246,8 +247,8 @@ int read_user_file_xml(VORN_Reader* r, VORN_String* file_xml) {
   }
   int status = VORN_read_string(r, file_xml, nullptr);
   if (status != 0) {
-    std::printf("%s(%d): error %d reading user file XML\n", "VORN_read_user_file_xml", node_of(r),
-                status);
+    recordio_report("%s(%d): error %d reading user file XML\n", "VORN_read_user_file_xml",
+                    node_of(r), status);
     return VORN_ERR_FILE_XML;
   }
   return 0;
@@ -272,7 +273,7 @@ int read_private_record_info(VORN_Reader* r) {
   if (text == nullptr) return VORN_ERR_MEMORY;
   int status = VORN_read_string(r, text, nullptr);
   if (status == 0 && VORN_decode_record_info(&r->record_info, text) != 0) {
-    std::printf("%s(%d): error decoding private record XML\n", who, me);
+    recordio_report("%s(%d): error decoding private record XML\n", who, me);
     status = VORN_ERR_RECORD_XML;
   }
   VORN_string_destroy(text);
@@ -282,8 +283,8 @@ int read_private_record_info(VORN_Reader* r) {
   VORN_RecordInfo* info = &r->record_info;
   if ((VORN_get_globaldata(info) != VORN_FIELD && VORN_get_globaldata(info) != VORN_GLOBAL) ||
       VORN_get_typesize(info) <= 0 || VORN_get_datacount(info) <= 0) {
-    std::printf("%s(%d): bad record info: globaldata %d typesize %d datacount %d\n", who, me,
-                VORN_get_globaldata(info), VORN_get_typesize(info), VORN_get_datacount(info));
+    recordio_report("%s(%d): bad record info: globaldata %d typesize %d datacount %d\n", who, me,
+                    VORN_get_globaldata(info), VORN_get_typesize(info), VORN_get_datacount(info));
     return VORN_ERR_RECORD_XML;
   }
   return 0;
@@ -296,8 +297,8 @@ int read_user_record_info(VORN_Reader* r) {
   }
   int status = VORN_read_string(r, r->xml_record, nullptr);
   if (status != 0)
-    std::printf("%s(%d): Error reading user record XML\n", "VORN_read_user_record_info",
-                node_of(r));
+    recordio_report("%s(%d): Error reading user record XML\n", "VORN_read_user_record_info",
+                    node_of(r));
   return status;
 }
 
@@ -324,7 +325,7 @@ int read_ildg_lfn(VORN_Reader* r) {
       if (VORN_set_reader_pointer(r, position) != 0) return VORN_ERR_POSITION;
       status = VORN_read_string(r, r->ildgLFN, nullptr);
       if (status != 0) {
-        std::printf("%s(%d): Error reading ILDG LFN\n", "VORN_read_ILDG_LFN", node_of(r));
+        recordio_report("%s(%d): Error reading ILDG LFN\n", "VORN_read_ILDG_LFN", node_of(r));
         return status;
       }
       position = VORN_get_reader_pointer(r);
@@ -339,7 +340,7 @@ int read_and_compare_checksum(VORN_Reader* r, bool compare) {
   static const char* who = "VORN_read_checksum";
   const int me = node_of(r);
   if (r->read_state != 4) {
-    std::printf("%s(%d): Bad read state %d\n", who, me, r->read_state);
+    recordio_report("%s(%d): Bad read state %d\n", who, me, r->read_state);
     return VORN_ERR_READ_STATE;
   }
   if (!is_master(r) || r->format != VORN_TRELVOFORMAT) {
@@ -352,9 +353,9 @@ int read_and_compare_checksum(VORN_Reader* r, bool compare) {
   VORN_ChecksumInfo stored;
   bool have = false;
   if (VORN_read_string(r, text, nullptr) != 0) {
-    std::printf("%s(%d): Error reading checksum\n", who, me);
+    recordio_report("%s(%d): Error reading checksum\n", who, me);
   } else if (VORN_decode_checksum_info(&stored, text) != 0) {
-    std::printf("%s(%d): bad checksum record\n", who, me);
+    recordio_report("%s(%d): bad checksum record\n", who, me);
   } else {
     have = true;
     r->read_state = 0;
@@ -375,18 +376,18 @@ int check_data_request(VORN_Reader* r, size_t datum_size) {
   static const char* who = "VORN_generic_read_record_data";
   const int me = node_of(r);
   if (r->read_state != 3) {
-    std::printf("%s(%d): Bad read state %d\n", who, me, r->read_state);
+    recordio_report("%s(%d): Bad read state %d\n", who, me, r->read_state);
     return VORN_ERR_READ_STATE;
   }
   VORN_RecordInfo* info = &r->record_info;
   const int64_t record = static_cast<int64_t>(VORN_get_typesize(info)) *
                          static_cast<int64_t>(VORN_get_datacount(info));
   if (record <= 0 || static_cast<uint64_t>(record) != datum_size) {
-    std::printf("%s(%d): requested byte count %lu disagrees with the record %d * %d\n", who, me,
-                static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
-                VORN_get_datacount(info));
+    recordio_report("%s(%d): requested byte count %lu disagrees with the record %d * %d\n", who, me,
+                    static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
+                    VORN_get_datacount(info));
     if (is_master(r))
-      std::printf(
+      recordio_report(
           "%s(%d): Record header says datatype %s globaldata %d precision %s colors %d "
           "spins %d count %d\n",
           who, me, VORN_get_datatype(info), VORN_get_globaldata(info), VORN_get_precision(info),
@@ -405,8 +406,8 @@ int check_word_size(VORN_Reader* r, int word_size) {
   if (std::strcmp(precision, "F") == 0 || std::strcmp(precision, "I") == 0) expected = 4;
   if ((expected != 0 && word_size != expected) || (word_size != 4 && word_size != 8)) {
     if (is_master(r))
-      std::printf("%s(%d): word size %d does not match the record's precision %s\n",
-                  "VORN_read_record_data", node_of(r), word_size, precision);
+      recordio_report("%s(%d): word size %d does not match the record's precision %s\n",
+                      "VORN_read_record_data", node_of(r), word_size, precision);
     return VORN_ERR_RECORD_INFO;
   }
   return 0;
@@ -433,8 +434,9 @@ int open_read_field(VORN_Reader* r, size_t datum_size) {
     const uint64_t expected =
         global ? datum_size : static_cast<uint64_t>(r->sites->number_of_io_sites) * datum_size;
     if (size != expected) {
-      std::printf("%s(%d): rec_size mismatch: found %llu expected %llu\n", who, me,
-                  static_cast<unsigned long long>(size), static_cast<unsigned long long>(expected));
+      recordio_report("%s(%d): rec_size mismatch: found %llu expected %llu\n", who, me,
+                      static_cast<unsigned long long>(size),
+                      static_cast<unsigned long long>(expected));
       mismatch = true;
     }
   }
@@ -498,7 +500,7 @@ int VORN_close_read(VORN_Reader* r) {
   if (r->lrl_file_in != nullptr) {
     if (LRL_close_read_file(r->lrl_file_in) != 0) {
       r->lrl_file_in = nullptr;
-      std::printf("%s(%d): error closing the file\n", "VORN_close_read", node_of(r));
+      recordio_report("%s(%d): error closing the file\n", "VORN_close_read", node_of(r));
       free_reader(r);
       return VORN_ERR_FILE_CLOSE;
     }
@@ -583,8 +585,8 @@ int VORN_read_record_data(VORN_Reader* r, DML_put_func put, size_t datum_size, i
                                 ? datum_size
                                 : static_cast<uint64_t>(r->layout->volume) * datum_size;
   if (nbytes != expected) {
-    std::printf("%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
-                static_cast<unsigned long>(nbytes), static_cast<unsigned long>(expected));
+    recordio_report("%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
+                    static_cast<unsigned long>(nbytes), static_cast<unsigned long>(expected));
     fatal(who, me, "the record's data were not read whole");
   }
   DML_checksum_combine(&checksum);
@@ -602,8 +604,8 @@ int VORN_read_string_data(VORN_Reader* r, LRL_InRecord* rec, uint64_t rec_size, 
   // The size comes from the file: bounded by what the file still holds
   // before anything is allocated for it.
   if (rec_size >= 0xFFFFFFFFULL || rec == nullptr || !fits_in_file(rec->fr, rec_size)) {
-    std::printf("%s(%d): record size %llu exceeds the file\n", who, me,
-                static_cast<unsigned long long>(rec_size));
+    recordio_report("%s(%d): record size %llu exceeds the file\n", who, me,
+                    static_cast<unsigned long long>(rec_size));
     LRL_close_read_record(rec);
     return VORN_ERR_READ_SIZE;
   }
@@ -613,8 +615,8 @@ int VORN_read_string_data(VORN_Reader* r, LRL_InRecord* rec, uint64_t rec_size, 
   uint64_t got = LRL_read_bytes(rec, VORN_string_ptr(s), rec_size);
   int closed = LRL_close_read_record(rec);
   if (got != rec_size) {
-    std::printf("%s(%d): bytes read %llu != expected rec_size %lu\n", who, me,
-                static_cast<unsigned long long>(got), static_cast<unsigned long>(rec_size));
+    recordio_report("%s(%d): bytes read %llu != expected rec_size %lu\n", who, me,
+                    static_cast<unsigned long long>(got), static_cast<unsigned long>(rec_size));
     return VORN_ERR_READ_SIZE;
   }
   return closed == 0 ? 0 : VORN_ERR_RECORD_CLOSE;
@@ -683,18 +685,18 @@ int VORN_init_read_field(VORN_Reader* r, size_t datum_size) {
   int status = check_data_request(r, datum_size);
   if (status != 0) return status;
   if (VORN_get_globaldata(&r->record_info) != VORN_FIELD) {
-    std::printf("%s(%d): site-by-site reading is for field data\n", "VORN_init_read_field", me);
+    recordio_report("%s(%d): site-by-site reading is for field data\n", "VORN_init_read_field", me);
     return VORN_ERR_READ_OPEN;
   }
   status = open_read_field(r, datum_size);
   if (status != 0) {
-    std::printf("%s(%d): VORN_open_read_field failed\n", "VORN_init_read_field", me);
+    recordio_report("%s(%d): VORN_open_read_field failed\n", "VORN_init_read_field", me);
     return status == VORN_END_OF_FILE ? status : VORN_ERR_READ_OPEN;
   }
   r->dml_record_in = DML_partition_open_in(r->record, datum_size, 1, r->layout, r->sites, r->volfmt,
                                            r->serpar, nullptr);
   if (count_failures(r->dml_record_in == nullptr) != 0) {
-    std::printf("%s(%d): Open record failed\n", "VORN_init_read_field", me);
+    recordio_report("%s(%d): Open record failed\n", "VORN_init_read_field", me);
     DML_partition_close_in(r->dml_record_in);
     r->dml_record_in = nullptr;
     VORN_close_read_record(r);
@@ -708,8 +710,8 @@ int VORN_seek_read_field_datum(VORN_Reader* r, uint32_t rank, DML_put_func put, 
   int status = DML_partition_sitedata_in(r->dml_record_in, put, rank, count, datum_size, word_size,
                                          arg, r->layout);
   if (status != 0) {
-    std::printf("%s(%d): DML error %d reading site datum\n", "VORN_seek_read_field_datum",
-                node_of(r), status);
+    recordio_report("%s(%d): DML error %d reading site datum\n", "VORN_seek_read_field_datum",
+                    node_of(r), status);
     return VORN_ERR_READ_SIZE;
   }
   r->read_state = 4;

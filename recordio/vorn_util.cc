@@ -1,23 +1,19 @@
 // VORN_String, the record layer's verbosity level and volume file names.
-// Contracts are in vorn_util.h; failures end the job through KIV_abort with
-// status -1 after the layer's own messages.
+// Contracts are in vorn_util.h; failures end the job with status -1 after
+// the layer's own messages (recordio_fatal).
 #include "vorn_util.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "kiv.h"
+#include "recordio_report.h"
 
 namespace {
 
 int verbosity_level = 0;
 
-[[noreturn]] void die(FILE* stream, const char* text) {
-  std::fputs(text, stream);
-  std::fflush(stream);
-  KIV_abort(-1);
-}
+[[noreturn]] void die(const char* text) { recordio_fatal(-1, "%s", text); }
 
 }  // namespace
 
@@ -37,7 +33,7 @@ int VORN_string_destroy(VORN_String* s) {
 }
 
 void VORN_string_set(VORN_String* s, const char* text) {
-  if (s == nullptr) die(stderr, "Attempt to set NULL VORN_String\n");
+  if (s == nullptr) die("Attempt to set NULL VORN_String\n");
   if (text == nullptr) {
     std::free(s->string);
     s->string = nullptr;
@@ -46,7 +42,7 @@ void VORN_string_set(VORN_String* s, const char* text) {
   }
   size_t n = std::strlen(text) + 1;
   auto* buf = static_cast<char*>(std::malloc(n));
-  if (buf == nullptr) die(stderr, "Oops Malloc failed\n");
+  if (buf == nullptr) die("Oops Malloc failed\n");
   std::memcpy(buf, text, n);
   std::free(s->string);
   s->string = buf;
@@ -54,12 +50,12 @@ void VORN_string_set(VORN_String* s, const char* text) {
 }
 
 size_t VORN_string_length(const VORN_String* s) {
-  if (s == nullptr) die(stderr, "Attempt to get length of NULL VORN_String*\n");
+  if (s == nullptr) die("Attempt to get length of NULL VORN_String*\n");
   return s->length;
 }
 
 char* VORN_string_ptr(VORN_String* s) {
-  if (s == nullptr) die(stderr, "Attempt to get pointer of NULL VORN_String*\n");
+  if (s == nullptr) die("Attempt to get pointer of NULL VORN_String*\n");
   return s->string;
 }
 
@@ -72,7 +68,7 @@ void VORN_string_copy(VORN_String* dest, const VORN_String* src) {
     return;
   }
   auto* buf = static_cast<char*>(std::malloc(src->length));
-  if (buf == nullptr) die(stderr, "Bugger\n");
+  if (buf == nullptr) die("Bugger\n");
   std::memcpy(buf, src->string, src->length);
   std::free(dest->string);
   dest->string = buf;
@@ -89,9 +85,7 @@ void VORN_string_realloc(VORN_String* s, size_t size) {
   }
   auto* buf = static_cast<char*>(std::calloc(size, 1));
   if (buf == nullptr) {
-    std::printf("VORN_string_realloc: Can't malloc size %zu\n", size);
-    std::fflush(stdout);
-    KIV_abort(-1);
+    recordio_fatal(-1, "VORN_string_realloc: Can't malloc size %zu\n", size);
   }
   if (s->string != nullptr && s->length > 0) {
     size_t keep = s->length < size ? s->length : size;
@@ -121,7 +115,7 @@ char* VORN_filename_edit(const char* path, int volfmt, int node) {
                         : std::snprintf(nullptr, 0, "%s.vol%04d", path, node);
   char* name = (n < 0) ? nullptr : static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1));
   if (name == nullptr) {
-    std::printf("VORN_filename_edit: Can't malloc newfilename\n");
+    recordio_report("VORN_filename_edit: Can't malloc newfilename\n");
     return nullptr;
   }
   if (volfmt == 0)

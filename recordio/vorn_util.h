@@ -8,7 +8,7 @@
 // terminating NUL included, and is 0 exactly when there is no buffer. A
 // pointer from VORN_string_ptr is valid until the next set, copy or resize.
 // Every failure but that of VORN_filename_edit ends the job with status -1
-// after its message on stderr (stdout for VORN_string_realloc).
+// after its message on stderr.
 #ifndef VELTRA_VORN_UTIL_H
 #define VELTRA_VORN_UTIL_H
 
@@ -40,7 +40,7 @@ void VORN_string_copy(VORN_String* dest, const VORN_String* src);
 // bytes receives the old text cut to fit and NUL-terminated within it
 // (a shrunk text keeps its first size - 1 characters), and the length
 // becomes size. A null string does nothing. No memory ends the job (-1)
-// after "VORN_string_realloc: Can't malloc size <size>" on stdout.
+// after "VORN_string_realloc: Can't malloc size <size>" on stderr.
 void VORN_string_realloc(VORN_String* s, size_t size);
 
 // Sets the verbosity level and returns the previous one (0 at start).

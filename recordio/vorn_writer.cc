@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kiv.h"
+#include "recordio_report.h"
 #include "vorn_internal.h"
 
 using namespace vorn_detail;
@@ -51,7 +51,7 @@ int ildg_precision(VORN_Writer* w, VORN_RecordInfo* info) {
   if (std::strcmp(VORN_get_datatype(info), "ZAM_D3_ColorMatrix") == 0) precision = 64;
   if (precision == 0 || VORN_get_datacount(info) != 4 || w->layout->latdim != 4) {
     if (VORN_verbosity() > 0)
-      std::printf(
+      recordio_report(
           "%s(%d): ILDG format not supported for datatype %s and datacount %d and dimension %d.  "
           "ILDG format cancelled.\n",
           "VORN_write_record_info", w->layout->this_node, VORN_get_datatype(info),
@@ -72,18 +72,18 @@ int write_record_info(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record
   const int64_t planned = static_cast<int64_t>(VORN_get_typesize(info)) *
                           static_cast<int64_t>(VORN_get_datacount(info));
   if (planned <= 0 || static_cast<uint64_t>(planned) != datum_size) {
-    std::printf("%s(%d): bytes per site mismatch %lu != %d * %d\n", who, me,
-                static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
-                VORN_get_datacount(info));
+    recordio_report("%s(%d): bytes per site mismatch %lu != %d * %d\n", who, me,
+                    static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
+                    VORN_get_datacount(info));
     return VORN_ERR_WRITE_SIZE;
   }
   if ((word_size != 4 && word_size != 8) || datum_size % static_cast<size_t>(word_size) != 0) {
-    std::printf("%s(%d): word size %d does not divide the datum of %lu bytes\n", who, me, word_size,
-                static_cast<unsigned long>(datum_size));
+    recordio_report("%s(%d): word size %d does not divide the datum of %lu bytes\n", who, me,
+                    word_size, static_cast<unsigned long>(datum_size));
     return VORN_ERR_WRITE_SIZE;
   }
   if (VORN_get_globaldata(info) != VORN_FIELD && VORN_get_globaldata(info) != VORN_GLOBAL) {
-    std::printf("%s(%d): bad globaldata flag %d\n", who, me, VORN_get_globaldata(info));
+    recordio_report("%s(%d): bad globaldata flag %d\n", who, me, VORN_get_globaldata(info));
     return VORN_ERR_WRITE_SIZE;
   }
   const bool master = me == w->layout->master_io_node;
@@ -151,8 +151,9 @@ void finish_record(VORN_Writer* w, DML_Checksum* checksum, uint64_t nbytes, int 
                                 ? datum_size
                                 : static_cast<uint64_t>(w->layout->volume) * datum_size;
   if (nbytes != expected) {
-    std::printf("%s(%d): bytes written %llu != expected rec_size %llu\n", who, me,
-                static_cast<unsigned long long>(nbytes), static_cast<unsigned long long>(expected));
+    recordio_report("%s(%d): bytes written %llu != expected rec_size %llu\n", who, me,
+                    static_cast<unsigned long long>(nbytes),
+                    static_cast<unsigned long long>(expected));
     write_failed(who, me, "the record's data were not written whole");
   }
   if (me == w->layout->master_io_node) {
@@ -176,7 +177,7 @@ int write_sitelist(VORN_Writer* w, int msg_begin, int msg_end) {
   const size_t n = w->sites->number_of_io_sites;
   auto* buf = static_cast<uint32_t*>(std::malloc(n ? n * sizeof(uint32_t) : 1));
   if (buf == nullptr) {
-    std::printf("%s(%d) no room for output sitelist\n", who, me);
+    recordio_report("%s(%d) no room for output sitelist\n", who, me);
     return VORN_ERR_MEMORY;
   }
   std::memcpy(buf, w->sites->list, n * sizeof(uint32_t));
@@ -191,8 +192,8 @@ int write_sitelist(VORN_Writer* w, int msg_begin, int msg_end) {
   }
   std::free(buf);
   if (written != planned) {
-    std::printf("%s(%d): Error writing site list. Wrote %llu bytes expected %lu\n", who, me,
-                static_cast<unsigned long long>(written), static_cast<unsigned long>(planned));
+    recordio_report("%s(%d): Error writing site list. Wrote %llu bytes expected %lu\n", who, me,
+                    static_cast<unsigned long long>(written), static_cast<unsigned long>(planned));
     return VORN_ERR_WRITE_SIZE;
   }
   return 0;
@@ -230,15 +231,15 @@ VORN_Writer* VORN_open_write(VORN_String* file_xml, const char* path, int volfmt
   // Appending would put a second file header inside the file, which no
   // reader can pass: refused.
   if (mode == 2) {
-    std::printf("%s(%d): append mode is not supported for lattice record files\n", who, me);
+    recordio_report("%s(%d): append mode is not supported for lattice record files\n", who, me);
     return nullptr;
   }
   if (mode != 0 && mode != 1) {
-    std::printf("%s(%d): bad file mode %d\n", who, me, mode);
+    recordio_report("%s(%d): bad file mode %d\n", who, me, mode);
     return nullptr;
   }
   if (volfmt != VORN_SINGLEFILE && volfmt != VORN_MULTIFILE && volfmt != VORN_PARTFILE) {
-    std::printf("%s(%d): bad volfmt parameter %d\n", who, me, volfmt);
+    recordio_report("%s(%d): bad volfmt parameter %d\n", who, me, volfmt);
     return nullptr;
   }
   auto* w = static_cast<VORN_Writer*>(std::calloc(1, sizeof(VORN_Writer)));
@@ -265,7 +266,7 @@ VORN_Writer* VORN_open_write(VORN_String* file_xml, const char* path, int volfmt
     w->file_name = VORN_filename_edit(path, volfmt, me);
     if (w->file_name != nullptr) w->lrl_file_out = LRL_open_write_file(w->file_name, mode);
     if (w->lrl_file_out == nullptr) {
-      std::printf("%s(%d): failed to open file for writing\n", "VORN_generic_open_write", me);
+      recordio_report("%s(%d): failed to open file for writing\n", "VORN_generic_open_write", me);
       failed = true;
     }
   }
@@ -298,9 +299,9 @@ int VORN_write_string(VORN_Writer* w, int msg_begin, int msg_end, VORN_String* s
     if (LRL_close_write_record(rec) != 0) written = 0;
   }
   if (written != planned) {
-    std::printf("%s(%d): bytes written %llu != planned rec_size %llu\n", "VORN_write_string",
-                w->layout->this_node, static_cast<unsigned long long>(written),
-                static_cast<unsigned long long>(planned));
+    recordio_report("%s(%d): bytes written %llu != planned rec_size %llu\n", "VORN_write_string",
+                    w->layout->this_node, static_cast<unsigned long long>(written),
+                    static_cast<unsigned long long>(planned));
     return VORN_ERR_WRITE_SIZE;
   }
   return 0;
@@ -334,8 +335,8 @@ int VORN_close_write(VORN_Writer* w) {
   if (w->dml_record_out != nullptr || w->record != nullptr)
     write_failed("VORN_close_write", me, "a field written site by site was not closed");
   if (w->lrl_file_out != nullptr && LRL_close_write_file(w->lrl_file_out) != 0) {
-    std::printf("%s(%d): error closing %s\n", "VORN_close_write", me,
-                w->file_name ? w->file_name : "the file");
+    recordio_report("%s(%d): error closing %s\n", "VORN_close_write", me,
+                    w->file_name ? w->file_name : "the file");
     write_failed("VORN_close_write", me, "the file was not written whole");
   }
   w->lrl_file_out = nullptr;
@@ -363,7 +364,8 @@ int VORN_init_write_field(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* re
                           size_t datum_size, int word_size) {
   const int me = w->layout->this_node;
   if (VORN_get_globaldata(info) != VORN_FIELD) {
-    std::printf("%s(%d): site-by-site writing is for field data\n", "VORN_init_write_field", me);
+    recordio_report("%s(%d): site-by-site writing is for field data\n", "VORN_init_write_field",
+                    me);
     return VORN_ERR_WRITE_OPEN;
   }
   int status = write_record_info(w, info, record_xml, datum_size, word_size);
@@ -372,7 +374,7 @@ int VORN_init_write_field(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* re
   w->dml_record_out = DML_partition_open_out(w->record, datum_size, 1, w->layout, w->sites,
                                              w->volfmt, w->serpar, nullptr);
   if (count_failures(w->dml_record_out == nullptr) != 0) {
-    std::printf("%s(%d): Open record failed\n", "VORN_init_write_field", me);
+    recordio_report("%s(%d): Open record failed\n", "VORN_init_write_field", me);
     write_failed("VORN_init_write_field", me, "the record was begun but can't be written");
   }
   w->record_datum_size = datum_size;
@@ -384,8 +386,8 @@ int VORN_seek_write_field_datum(VORN_Writer* w, uint32_t rank, DML_get_func get,
   int status = DML_partition_sitedata_out(w->dml_record_out, get, rank, count, datum_size,
                                           word_size, arg, w->layout);
   if (status != 0)
-    std::printf("%s(%d): Error writing site datum\n", "VORN_seek_write_field_datum",
-                w->layout->this_node);
+    recordio_report("%s(%d): Error writing site datum\n", "VORN_seek_write_field_datum",
+                    w->layout->this_node);
   return status;
 }
 

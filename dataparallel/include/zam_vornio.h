@@ -7,8 +7,9 @@
 //
 // Every operation is collective: every node calls it, in the same order.
 // Messages go through ZARIR::cout and ZARIR::cerr (primary node only); the
-// record layer prints its own lines on the standard output of the node that
-// meets a condition. "Abort" below ends the whole job through ZAM_abort.
+// record layer prints its own lines on the standard error stream of the node
+// that meets a condition, so the reason of a failure stands beside the fatal
+// line of this layer. "Abort" below ends the whole job through ZAM_abort.
 //
 // ZAMFileWriter
 //   open(file_xml, path, volfmt, serpar[, mode][, lfn]) and the matching

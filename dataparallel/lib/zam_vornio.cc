@@ -302,6 +302,8 @@ void ZAMFileWriter::open(XMLBufferWriter& file_xml, const std::string& path, ZAM
     options.ildgLFN = name.s;
   }
 
+  // A refused open is refused on every node; the record layer has put the
+  // reason on the error stream of the node that met it.
   vorn_writer = VORN_open_write(xml.s, path.c_str(), v, &layout, &options);
   if (vorn_writer == nullptr) {
     iostate = ZAM_badbit;
@@ -413,6 +415,9 @@ void ZAMFileReader::open(XMLReader& file_xml, const std::string& path,
   if (xml.s == nullptr) {
     fatal("ZAMFileReader - error in creating VORN string");
   }
+  // As for the writer: every node gets no reader, and the reason (a missing
+  // file, other lattice extents, a site list of another layout) is already
+  // on the error stream of the node that found it.
   vorn_reader = VORN_open_read(xml.s, path.c_str(), &layout, nullptr);
   if (vorn_reader == nullptr) {
     iostate = ZAM_badbit;

@@ -513,16 +513,17 @@ TEST_F(VornIO, ReaderAndWriterStates) {
   EXPECT_TRUE(is_open(w));
   EXPECT_FALSE(w.bad());
   // A refused record (an empty array) leaves the writer open and bad;
-  // later writes still go to the file.
+  // later writes still go to the file. Every node gives the record layer's
+  // reason on its error stream, the primary node then this layer's line.
   multi1d<Real> empty(0);
   testing::internal::CaptureStderr();
   write(w, x, empty);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(w.bad());
   EXPECT_TRUE(w.is_open());
-  onPrimary([&] {
-    EXPECT_EQ(err, "ZAMFileWriter: error in write\n");
-  });
+  const std::string reason = "VORN_write_record_info(" + std::to_string(Layout::nodeNumber()) +
+                             "): bytes per site mismatch 0 != 8 * 0\n";
+  EXPECT_EQ(err, Layout::primaryNode() ? reason + "ZAMFileWriter: error in write\n" : reason);
   write(w, x, v);
   close(w);
   EXPECT_FALSE(w.is_open());

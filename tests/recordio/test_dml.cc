@@ -112,9 +112,9 @@ TEST(DmlByteOrder, ReversesWordsOfFourAndEightOnly) {
   EXPECT_EQ(0, std::memcmp(b, w8, 16));
 
   for (int i = 0; i < 16; ++i) b[i] = static_cast<char>(i);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   DML_byterevn(b, 16, 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "DML_byterevn: illegal word_size 2\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "DML_byterevn: illegal word_size 2\n");
   for (int i = 0; i < 16; ++i) EXPECT_EQ(b[i], i);
   EXPECT_EQ(DML_big_endian(), 0);  // this platform
 }
@@ -174,10 +174,10 @@ TEST(DmlSiteLists, RanksAndOrderOfEachFormat) {
   EXPECT_EQ(DML_my_ionode(DML_SINGLEFILE, DML_PARALLEL, &layout), me);
   EXPECT_EQ(DML_my_ionode(DML_MULTIFILE, DML_SERIAL, &layout), me);
   EXPECT_EQ(DML_my_ionode(DML_PARTFILE, DML_SERIAL, &layout), me);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(DML_init_sitelist(7, DML_SERIAL, &layout), nullptr);
   EXPECT_EQ(DML_my_ionode(7, DML_SERIAL, &layout), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "DML_init_sitelist(" + std::to_string(me) +
                 "): bad volume format code = 7\nDML_my_ionode: Bad volfmt code 7\n");
   DML_free_sitelist(nullptr);
@@ -218,18 +218,18 @@ TEST(DmlSiteLists, ReadSiteListRecordChecksConformity) {
   std::vector<uint32_t> swapped = good;
   std::swap(swapped.front(), swapped.back());
   writeList(swapped);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(check(), 1);
   const std::string tag = "DML_read_sitelist(" + std::to_string(me) + ")";
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             tag + ": sitelist does not conform to I/O layout.\n");
 
   std::vector<uint32_t> longer = good;
   longer.push_back(0);
   writeList(longer);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(check(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             tag + ": sitelist size mismatch: found " + std::to_string(4 * (n + 1)) + " expected " +
                 std::to_string(4 * n) + " lime type trelvo-sitelist\n" + tag + ": latdim = 4\n");
   DML_free_sitelist(s);

@@ -248,9 +248,12 @@ TEST(Lime, EarlyCloseAndPositionedWrites) {
   ASSERT_EQ(limeWriteRecordHeader(h, w), LIME_OK);
   limeDestroyHeader(h);
   CaptureStdout();
+  CaptureStderr();
   EXPECT_EQ(limeWriterSeek(w, -1, 0), LIME_ERR_SEEK_FAILED);
   EXPECT_EQ(limeWriterSeek(w, 100, 0), LIME_OK);
-  EXPECT_NE(capturedOut().find("Seeking past end of data\n"), std::string::npos);
+  EXPECT_EQ(capturedOut(), "");
+  EXPECT_EQ(capturedErr(),
+            "skipWriterBytes: can't seek before the start of the data\nSeeking past end of data\n");
   EXPECT_EQ(w->position, 4u);
   EXPECT_EQ(limeWriterCloseRecord(w), LIME_OK);
   limeDestroyWriter(w);
@@ -287,14 +290,16 @@ TEST(Lime, ReadingWithinARecord) {
   CaptureStderr();
   EXPECT_EQ(limeReaderSeek(r, 0, 7), LIME_ERR_SEEK_FAILED);
   EXPECT_EQ(capturedErr(), "limeReaderSeek code 7 not implemented yet\n");
-  CaptureStdout();
+  CaptureStderr();
   EXPECT_EQ(limeReaderSeek(r, -1, 0), LIME_ERR_SEEK_FAILED);
   EXPECT_EQ(limeReaderSeek(r, 0, 0), LIME_OK);
-  capturedOut();
+  EXPECT_EQ(capturedErr(), "skipReaderBytes: can't seek before the start of the data\n");
   // Past the end stops at the end and leaves the stream at the next header.
   CaptureStdout();
+  CaptureStderr();
   EXPECT_EQ(limeReaderSeek(r, 1000, 1), LIME_OK);
-  EXPECT_EQ(capturedOut(), "Seeking past end of data\n");
+  EXPECT_EQ(capturedOut(), "");
+  EXPECT_EQ(capturedErr(), "Seeking past end of data\n");
   EXPECT_EQ(ftello(f), 184);
   ASSERT_EQ(limeReaderNextRecord(r), LIME_OK);
   EXPECT_EQ(std::string(limeReaderType(r)), "three");
@@ -384,13 +389,16 @@ TEST(Lime, MalformedFiles) {
   const Case cases[] = {
       {"empty", {}, LIME_END_OF_FILE, ""},
       {"short header", Bytes(good.begin(), good.begin() + 100), LIME_END_OF_FILE, ""},
+      // The reader's own line follows the reason, on the same stream.
       {"bad magic", bad_magic, LIME_ERR_READ_FAILED,
-       "lime::readAndParseHeader: wrong magic number: read 12345678 but wanted 456789ab\n"},
+       "lime::readAndParseHeader: wrong magic number: read 12345678 but wanted 456789ab\n"
+       "limeReaderNextRecord returning -8\n"},
       {"length beyond file", too_long, LIME_ERR_READ_FAILED,
-       "lime::readAndParseHeader: data length 1000 exceeds the 999 bytes left in the file\n"},
+       "lime::readAndParseHeader: data length 1000 exceeds the 999 bytes left in the file\n"
+       "limeReaderNextRecord returning -8\n"},
       {"huge length", huge, LIME_ERR_READ_FAILED,
        "lime::readAndParseHeader: data length 18446744073709551615 exceeds the 56 bytes left "
-       "in the file\n"},
+       "in the file\nlimeReaderNextRecord returning -8\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -401,12 +409,9 @@ TEST(Lime, MalformedFiles) {
     CaptureStdout();
     CaptureStderr();
     EXPECT_EQ(limeReaderNextRecord(r), c.status);
-    std::string out = capturedOut();
+    EXPECT_EQ(capturedOut(), "");
     EXPECT_EQ(capturedErr(), c.err);
     EXPECT_EQ(limeReaderType(r), nullptr);
-    if (c.status == LIME_END_OF_FILE) {
-      EXPECT_EQ(out, "");
-    }
     limeDestroyReader(r);
     std::fclose(f);
   }
@@ -416,8 +421,10 @@ TEST(Lime, MalformedFiles) {
   LimeFileReader* r = limeCreateReader(f);
   ASSERT_EQ(limeReaderNextRecord(r), LIME_OK);
   CaptureStdout();
+  CaptureStderr();
   EXPECT_EQ(limeReaderNextRecord(r), LIME_END_OF_FILE);
   EXPECT_EQ(capturedOut(), "");
+  EXPECT_EQ(capturedErr(), "");
   limeDestroyReader(r);
   std::fclose(f);
 }

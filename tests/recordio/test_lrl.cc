@@ -14,12 +14,21 @@ using recordio_test::Bytes;
 using recordio_test::pattern;
 using recordio_test::readFile;
 using recordio_test::scratchPath;
+using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
-std::string capturedOut() {
+// The layer's messages go to the error stream; nothing reaches stdout.
+void capture() {
+  CaptureStdout();
+  CaptureStderr();
+}
+std::string reported() {
   std::fflush(stdout);
-  return GetCapturedStdout();
+  std::fflush(stderr);
+  EXPECT_EQ(GetCapturedStdout(), "");
+  return GetCapturedStderr();
 }
 
 struct Rec {
@@ -117,9 +126,9 @@ TEST(Lrl, ShortReadsAndWritesAtRecordEnds) {
   EXPECT_EQ(LRL_seek_read_record(in, 30), 0);
   EXPECT_EQ(LRL_read_bytes(in, reinterpret_cast<char*>(buf.data()), 100), 10u);
   EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 10), Bytes(d40.begin() + 30, d40.end()));
-  CaptureStdout();
+  capture();
   EXPECT_EQ(LRL_seek_read_record(in, -3), LRL_ERR_SEEK);
-  EXPECT_NE(capturedOut().find("LRL_seek_read_record: some error has occurred. status is: -9\n"),
+  EXPECT_NE(reported().find("LRL_seek_read_record: some error has occurred. status is: -9\n"),
             std::string::npos);
   EXPECT_EQ(LRL_close_read_record(in), 0);
   LRL_close_read_file(fr);
@@ -148,16 +157,16 @@ TEST(Lrl, TargetRecordSearch) {
   EXPECT_EQ(LRL_close_read_record(rec), 0);
   const char* absent[] = {"delta", "alpha"};
   status = 0;
-  CaptureStdout();
+  capture();
   EXPECT_EQ(LRL_open_read_target_record(fr, absent, 2, &size, &type, &status), nullptr);
   EXPECT_EQ(status, LRL_END_OF_FILE);
-  EXPECT_EQ(capturedOut(), "");
+  EXPECT_EQ(reported(), "");
   // The end again: still the end, still silent.
   status = 0;
-  CaptureStdout();
+  capture();
   EXPECT_EQ(LRL_open_read_record(fr, &size, &type, &status), nullptr);
   EXPECT_EQ(status, LRL_END_OF_FILE);
-  EXPECT_EQ(capturedOut(), "");
+  EXPECT_EQ(reported(), "");
   LRL_close_read_file(fr);
 }
 
@@ -168,17 +177,17 @@ TEST(Lrl, ReaderPointerAndMessages) {
             {0, 1, "m2c", {5}}});
   LRL_InFile* fr = LRL_open_read_file(path.c_str());
   EXPECT_EQ(LRL_get_reader_pointer(fr), 0);
-  CaptureStdout();
+  capture();
   EXPECT_EQ(LRL_next_message(fr), 0);
-  EXPECT_EQ(capturedOut(),
+  EXPECT_EQ(reported(),
             "LRL_next_message skipping msg_end 0 status 0\n"
             "LRL_next_message skipping msg_end 1 status 0\n");
   const off_t second = LRL_get_reader_pointer(fr);
   EXPECT_EQ(second, 2 * 152);
-  CaptureStdout();
+  capture();
   EXPECT_EQ(LRL_next_message(fr), 0);
   EXPECT_EQ(LRL_next_message(fr), LRL_ERR_NEXT);
-  std::string out = capturedOut();
+  std::string out = reported();
   EXPECT_NE(out.find("LRL_next_message: LIME error -7\n"), std::string::npos);
 
   EXPECT_EQ(LRL_set_reader_pointer(fr, second), 0);
@@ -231,20 +240,20 @@ TEST(Lrl, AppendAndTruncate) {
 TEST(Lrl, OpenFailuresAndRefusedHeaders) {
   EXPECT_EQ(LRL_open_read_file(scratchPath("no-such-file").c_str()), nullptr);
   const std::string bad = scratchPath("no-such-dir/x.lime");
-  CaptureStdout();
+  capture();
   EXPECT_EQ(LRL_open_write_file(bad.c_str(), 1), nullptr);
-  EXPECT_EQ(capturedOut(), "LRL_open_write_file: failed to open " + bad + " for writing\n");
+  EXPECT_EQ(reported(), "LRL_open_write_file: failed to open " + bad + " for writing\n");
 
   LRL_OutFile* fw = LRL_open_write_file(scratchPath("lrl-refuse.lime").c_str(), 0);
   LRL_OutRecord* rec = LRL_open_write_record(fw, 1, 1, 0, "ok");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(LRL_close_write_record(rec), 0);
-  CaptureStdout();
+  capture();
   EXPECT_EQ(LRL_open_write_record(fw, 0, 1, 0, "continues-nothing"), nullptr);
-  EXPECT_EQ(capturedOut(), "LRL_write_record_header: fatal error. LIME status is: -10\n");
-  CaptureStdout();
+  EXPECT_EQ(reported(), "LRL_write_record_header: fatal error. LIME status is: -10\n");
+  capture();
   EXPECT_EQ(LRL_seek_write_record(nullptr, 0), LRL_ERR_SEEK);
-  EXPECT_EQ(capturedOut(), "LRL_seek_write_record: null record writer\n");
+  EXPECT_EQ(reported(), "LRL_seek_write_record: null record writer\n");
   EXPECT_EQ(LRL_close_write_record(nullptr), LRL_ERR_CLOSE);
   EXPECT_EQ(LRL_open_write_record(nullptr, 1, 1, 0, "x"), nullptr);
   EXPECT_EQ(LRL_close_write_file(fw), 0);
@@ -313,10 +322,10 @@ TEST(Lrl, CloseOfUnwritableFileFails) {
   LRL_OutRecord* rec = LRL_open_write_record(fw, 1, 1, 4, "small");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(LRL_write_bytes(rec, "abcd", 4), 4u);  // buffered, not yet on disk
-  CaptureStdout();
+  capture();
   LRL_close_write_record(rec);  // may or may not flush, depending on the library
   EXPECT_EQ(LRL_close_write_file(fw), LRL_ERR_CLOSE);
-  std::string out = capturedOut();
+  std::string out = reported();
   EXPECT_NE(out.find("LRL_close_write_file: error writing or closing the file\n"),
             std::string::npos)
       << out;

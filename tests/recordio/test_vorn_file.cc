@@ -295,9 +295,9 @@ TEST_P(VornFormats, RecordLayoutChecksumsAndRoundTrip) {
   // Read back: texts, infos and data on every node.
   VORN_Layout layout = vornLayout();
   Str file_xml;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   VORN_Reader* r = VORN_open_read(file_xml.s, path.c_str(), &layout, nullptr);
-  std::string opened = testing::internal::GetCapturedStdout();
+  std::string opened = testing::internal::GetCapturedStderr();
   ASSERT_NE(r, nullptr);
   if (master() && volfmt != VORN_SINGLEFILE) {
     EXPECT_EQ(opened, "VORN_open_read(0): Can't open " + path +
@@ -377,6 +377,13 @@ TEST_P(VornFormats, SiteBySiteWriteAndRead) {
   ASSERT_NE(w, nullptr);
   VORN_RecordInfo* info = fieldInfo("Lattice", "D", static_cast<int>(datum), 1);
   ASSERT_EQ(VORN_init_write_field(w, info, none.s, datum, 8), 0);
+  // A datum of another size than the record's is refused on every node
+  // before anything moves (it would not fit the one-datum buffer).
+  testing::internal::CaptureStderr();
+  EXPECT_NE(VORN_seek_write_field_datum(w, 0, fieldGet, 1, datum + 8, 8, &f), 0);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "VORN_seek_write_field_datum(" + std::to_string(grid().me) + "): Error writing site datum\n");
   for (uint32_t r : order)
     ASSERT_EQ(VORN_seek_write_field_datum(w, r, fieldGet, 1, datum, 8, &f), 0);
   uint64_t written = 0;
@@ -399,6 +406,12 @@ TEST_P(VornFormats, SiteBySiteWriteAndRead) {
       EXPECT_TRUE(back.data == f.data);
     } else {
       ASSERT_EQ(VORN_init_read_field(r, datum), 0);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(VORN_seek_read_field_datum(r, 5, fieldPut, 1, datum / 2, 8, &back),
+                VORN_ERR_READ_SIZE);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "VORN_seek_read_field_datum(" +
+                                                            std::to_string(grid().me) +
+                                                            "): DML error 1 reading site datum\n");
       for (uint32_t rank : {63u, 0u, 17u})
         ASSERT_EQ(VORN_seek_read_field_datum(r, rank, fieldPut, 1, datum, 8, &back), 0);
       uint64_t read = 0;
@@ -499,10 +512,10 @@ TEST(VornFile, RequestsThatDoNotFitTheRecordAreRefused) {
   VORN_Writer* w = VORN_open_write(none.s, path.c_str(), VORN_SINGLEFILE, &layout, nullptr);
   ASSERT_NE(w, nullptr);
   VORN_RecordInfo* info = fieldInfo("Lattice", "D", 192, 1);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(VORN_write(w, info, none.s, fieldGet, 96, 8, &f), VORN_ERR_WRITE_SIZE);
   EXPECT_EQ(VORN_write(w, info, none.s, fieldGet, 192, 3, &f), VORN_ERR_WRITE_SIZE);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "VORN_write_record_info" + tag +
                 ": bytes per site mismatch 96 != 192 * 1\n"
                 "VORN_write_record_info" +
@@ -527,14 +540,14 @@ TEST(VornFile, RequestsThatDoNotFitTheRecordAreRefused) {
   EXPECT_EQ(VORN_compare_record_info(&again, info), 0);
   Field back = f;
   back.clear();
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(VORN_read_record_data(r, fieldPut, 96, 8, &back), VORN_ERR_READ_SIZE);
   EXPECT_EQ(VORN_read_record_data(r, fieldPut, 192, 4, &back), VORN_ERR_RECORD_INFO);
   VORN_RecordInfo* scalar = VORN_create_record_info(VORN_FIELD, "Scalar", "D", 0, 0, 192, 1);
   EXPECT_EQ(VORN_check_record_info(r, scalar), VORN_ERR_RECORD_INFO);
   VORN_RecordInfo* same = VORN_create_record_info(VORN_FIELD, "Lattice", "D", 0, 0, 192, 1);
   EXPECT_EQ(VORN_check_record_info(r, same), 0);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find("VORN_generic_read_record_data" + tag +
                      ": requested byte count 96 disagrees with the record 192 * 1\n"),
             std::string::npos);
@@ -561,11 +574,11 @@ TEST(VornFile, AppendModeAndBadVolumeFormatsAreRefused) {
   VORN_Layout layout = vornLayout();
   Str none;
   VORN_WriteOptions append = {VORN_SERIAL, 2, 1, nullptr};
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(VORN_open_write(none.s, path.c_str(), VORN_SINGLEFILE, &layout, &append), nullptr);
   EXPECT_EQ(VORN_open_write(none.s, path.c_str(), 3, &layout, nullptr), nullptr);
   std::string me = std::to_string(KIV_get_node_number());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "VORN_open_write(" + me +
                 "): append mode is not supported for lattice record files\n"
                 "VORN_open_write(" +
@@ -581,9 +594,9 @@ TEST(VornFile, AFileOfAnotherLatticeIsRefusedOnEveryNode) {
   writeItems(path, VORN_SINGLEFILE, items, nullptr);
   ASSERT_TRUE(setLattice({4, 4, 4, 16}));
   VORN_Layout layout = vornLayout();
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   VORN_Reader* r = VORN_open_read(nullptr, path.c_str(), &layout, nullptr);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r, nullptr);
   if (master()) {
     EXPECT_EQ(out,
@@ -636,9 +649,9 @@ TEST(VornFile, EmptyAndOversizedTextRecords) {
   EXPECT_TRUE(f.data == items[0].field.data);
   VORN_close_read(r);
 
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(VORN_open_read(nullptr, huge.c_str(), &layout, nullptr), nullptr);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = testing::internal::GetCapturedStderr();
   if (master()) {
     EXPECT_NE(out.find("error -3 reading user file XML"), std::string::npos) << out;
   }

@@ -22,12 +22,15 @@ struct Text {
   std::string str() const { return s->string ? std::string(s->string) : std::string(); }
 };
 
-// Runs f with stdout captured and returns what it printed.
+// Runs f and returns what it printed: the layer's lines go to the error
+// stream, none to stdout.
 template <typename F>
 std::string printed(F f) {
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   f();
-  return testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  return testing::internal::GetCapturedStderr();
 }
 
 const int kDims[4] = {4, 4, 4, 8};

@@ -1,0 +1,20 @@
+// The one way the record layer (LIME container, LRL, DML and VORN) speaks:
+// every message of the layer, a failure's reason, a warning or a diagnostic
+// line, goes through recordio_report.
+//
+// recordio_report(format, ...): formats the text like printf and writes it,
+//   as given (no line end is added), on the standard error stream of the
+//   calling node, then flushes that stream. Nothing is gathered to another
+//   node: the node that meets a condition says so itself, and the reason
+//   of a failure stands on the error stream beside the fatal line that a
+//   caller may print after it.
+// recordio_fatal(status, format, ...): the same report, then the whole job
+//   ends with the status (KIV_abort). Never returns.
+#ifndef VELTRA_RECORDIO_REPORT_H
+#define VELTRA_RECORDIO_REPORT_H
+
+void recordio_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void recordio_fatal(int status, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+#endif
