@@ -7,8 +7,9 @@
 //   attaches the primary-node text streams. Collective. Any failure prints
 //   a message and aborts the job with status 1; "-h" prints the usage and
 //   ends with status 1.
-// ZAM_finalize(): stops message passing. Collective. Aborts with "ZAM is
-//   not inited" when the layer is not started.
+// ZAM_finalize(): frees the message handles and buffers that the maps hold
+//   (releaseAllMapMessages), then stops message passing. Collective. Aborts
+//   with "ZAM is not inited" when the layer is not started.
 // ZAM_abort(status): ends the whole job at once; works before message
 //   passing has started. Never returns.
 // fatal(parts...): the one way to end the job on a fatal condition that

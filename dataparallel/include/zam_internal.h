@@ -1,6 +1,6 @@
 // Small node-to-node services of the data-parallel layer: broadcasts from
 // the primary node, global sums, blocking point-to-point messages and the
-// routing of bytes between two nodes.
+// routing of bytes between two nodes, all over the message-passing layer.
 // All are collective in the sense given with each; failures are fatal
 // through ZAM_error_exit with a message naming what failed.
 #ifndef ZAM_INTERNAL_H
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace ZAM {
 namespace Internal {
@@ -51,13 +52,25 @@ void recvFromWait(void* buffer, int node, int nbytes);
 void clearToSend(void* buffer, int nbytes, int node);
 
 // Moves nbytes bytes from the buffer of node `from` into the buffer of node
-// `to` through the record layer's DML_route_bytes: one blocking message
-// between the two, or hop by hop over the logical grid on a grid machine,
-// where the nodes between them relay the bytes. Collective: every node
-// calls it with the same arguments (its own buffer; only the nodes on the
-// route touch it). Blocks larger than an int can count travel in pieces.
-// Nothing moves when from == to. Node numbers outside the job are fatal.
+// `to`. Collective: every node calls it with the same arguments (its own
+// buffer); afterwards the buffer of `to` holds the bytes of `from` and every
+// other node's buffer is unchanged. Without a machine geometry ("-kiv-geom")
+// the two nodes exchange one blocking message; on a grid machine the bytes
+// go hop by hop along gridRoute over the logical topology, each node in
+// between receiving them into a buffer of its own and sending them on.
+// Blocks larger than an int can count travel in pieces. Nothing moves when
+// from == to. Node numbers outside the job, a grid machine without a
+// logical topology and a failed message are fatal (ZAM_error_exit).
 void route(void* buffer, int from, int to, size_t nbytes);
+
+// The nodes that bytes routed from node `from` to node `to` pass through on
+// a periodic grid of ndim axes with the given extents (nodes numbered
+// lexicographically, axis 0 fastest): `from` first, `to` last, each the
+// next one's neighbour. The route goes axis by axis in increasing axis
+// order, each the shorter way round its ring; when both ways are equally
+// long, the way that does not cross the ring's seam. One entry when
+// from == to. The nodes must lie on the grid.
+std::vector<int> gridRoute(int from, int to, const int* extents, int ndim);
 
 }  // namespace Internal
 }  // namespace ZAM

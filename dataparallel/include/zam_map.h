@@ -15,7 +15,11 @@
 //
 // Buffers and message handles are made on the first application for a
 // given site size and reused afterwards, so repeated shifts allocate
-// nothing but their result field.
+// nothing but their result field. Every map is listed in a registry while it
+// lives, so that ZAM_finalize can free the handles and buffers of all maps
+// (releaseAllMapMessages) while message passing still runs; a map applied
+// after that builds them again, and a map that dies after shut-down has
+// nothing left to free.
 #ifndef ZAM_MAP_H
 #define ZAM_MAP_H
 
@@ -137,10 +141,19 @@ class Map {
   // Number of site sizes for which buffers and handles are held.
   size_t cachedExchanges() const { return exchanges_.size(); }
 
+  // Frees the buffers and message handles held for every site size; the
+  // tables stay. Local (no message); needs message passing to be running.
+  void releaseExchanges() const;
+
  private:
   void apply(const char* x, char* result, size_t siteBytes) const;
   MapDetail::Exchange& exchangeFor(size_t siteBytes) const;
-  void releaseExchanges() const;
+  void enlist();
+  friend void releaseAllMapMessages();
+
+  // Neighbours in the registry of live maps.
+  Map* prev_ = nullptr;
+  Map* next_ = nullptr;
 
   multi1d<int> soffsets_, send_offsets_, srcnode_, dstnode_;
   multi1d<int> srcenodes_, destnodes_, srcenodes_num_, destnodes_num_;
@@ -198,6 +211,10 @@ extern ArrayBiDirectionalMap shift;
 
 // Makes `shift` for the current layout.
 void initDefaultMaps();
+
+// Frees the cached buffers and message handles of every live map. Called by
+// ZAM_finalize before message passing shuts down. Local.
+void releaseAllMapMessages();
 
 // The distinct values of a list, in order of first appearance.
 multi1d<int> uniquify_list(const multi1d<int>& list);

@@ -96,9 +96,11 @@ struct VORN_Writer;
 namespace ZAM {
 
 enum ZAM_iostate_t { ZAM_goodbit = 0x0000, ZAM_badbit = 0x0100 };
-enum ZAM_volfmt_t { ZAM_SINGLEFILE = 0, ZAM_MULTIFILE = 1, ZAM_PARTFILE = 2 };
-enum ZAM_serialparallel_t { ZAM_SERIAL = 0, ZAM_PARALLEL = 1 };
-enum ZAM_filemode_t { ZAM_CREATE = 0, ZAM_TRUNCATE = 1, ZAM_APPEND = 2 };
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum ZAM_volfmt_t : int { ZAM_SINGLEFILE = 0, ZAM_MULTIFILE = 1, ZAM_PARTFILE = 2 };
+enum ZAM_serialparallel_t : int { ZAM_SERIAL = 0, ZAM_PARALLEL = 1 };
+enum ZAM_filemode_t : int { ZAM_CREATE = 0, ZAM_TRUNCATE = 1, ZAM_APPEND = 2 };
 
 int get_node_number(const int coords[]);
 int get_node_index(const int coords[]);

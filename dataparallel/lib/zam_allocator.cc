@@ -39,7 +39,11 @@ void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
   unsigned char* raw = nullptr;
   try {
     if (n > std::numeric_limits<std::size_t>::max() - kAlignment) throw std::bad_alloc();
-    raw = new unsigned char[n + kAlignment];
+    // The no-throw form, its failure turned into bad_alloc here: the same
+    // for this program, and it also fails this way under AddressSanitizer,
+    // whose throwing form ends the process instead.
+    raw = new (std::nothrow) unsigned char[n + kAlignment];
+    if (raw == nullptr) throw std::bad_alloc();
   } catch (std::bad_alloc&) {
     ZARIR::cerr << "Unable to allocate memory in allocate()" << std::endl;
     throw;

@@ -13,6 +13,7 @@
 
 #include "kiv.h"
 #include "zam_layout.h"
+#include "zam_map.h"
 #include "zam_profile.h"
 #include "zam_stdio.h"
 
@@ -47,9 +48,10 @@ void printUsage(const char* prog) {
 
 void vline(FILE* stream, const char* kind, const char* format, va_list args) {
   char host[256];
-  if (gethostname(host, 255) != 0) std::strcpy(host, "unknown");
-  host[255] = '\0';
-  char prefix[128];
+  if (gethostname(host, sizeof(host) - 1) != 0) std::strcpy(host, "unknown");
+  host[sizeof(host) - 1] = '\0';
+  // Room for the whole host name, two ints and the kind: nothing is cut.
+  char prefix[sizeof(host) + 64];
   std::snprintf(prefix, sizeof(prefix), "ZAM m%d,n%d@%s %s: ",
                 Layout::nodeNumber(), Layout::numNodes(), host, kind);
   char message[1024];
@@ -142,6 +144,9 @@ void ZAM_finalize() {
   printProfile();
   std::cout.flush();
   std::cerr.flush();
+  // The maps (the shift among them) hold persistent messages and buffers
+  // of message passing: free them while it still runs.
+  releaseAllMapMessages();
   KIV_finalize_msg_passing();
   isInit = false;
 }

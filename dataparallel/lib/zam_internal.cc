@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
-#include "dml.h"
 #include "kiv.h"
 #include "zam_init.h"
 #include "zam_layout.h"
@@ -99,20 +99,72 @@ void clearToSend(void* buffer, int nbytes, int node) {
   if (Layout::nodeNumber() == node) recvFromWait(buffer, 0, nbytes);
 }
 
+std::vector<int> gridRoute(int from, int to, const int* extents, int ndim) {
+  std::vector<int> at(static_cast<size_t>(ndim)), dest(static_cast<size_t>(ndim));
+  crtesn_coord(from, at.data(), extents, ndim);
+  crtesn_coord(to, dest.data(), extents, ndim);
+  std::vector<int> path{from};
+  for (int a = 0; a < ndim; ++a) {
+    const int e = extents[a];
+    const int t = dest[a] - at[a];
+    // Straight from at to dest is |t| steps, round the seam e - |t|.
+    const int straight = t > 0 ? 1 : -1;
+    const int step = 2 * (t < 0 ? -t : t) <= e ? straight : -straight;
+    while (at[a] != dest[a]) {
+      at[a] = (at[a] + step + e) % e;
+      path.push_back(crtesn_pos(at.data(), extents, ndim));
+    }
+  }
+  return path;
+}
+
+namespace {
+
+// One piece of a route on a grid machine: this node, when on the path,
+// receives from the node before it and sends to the node after it. A node
+// in between relays through a buffer of its own, so its own is unchanged.
+void gridRoutePiece(char* buffer, int from, int to, int nbytes) {
+  if (!KIV_logical_topology_is_declared())
+    ZAM_error_exit("route: no logical topology is declared on a grid machine");
+  const std::vector<int> path = gridRoute(from, to, KIV_get_logical_dimensions(),
+                                          KIV_get_logical_number_of_dimensions());
+  const int me = Layout::nodeNumber();
+  size_t k = 0;
+  while (k < path.size() && path[k] != me) ++k;
+  if (k == path.size()) return;
+  const bool source = k == 0, dest = k + 1 == path.size();
+  std::unique_ptr<char[]> hop;
+  char* data = buffer;
+  if (!source && !dest) {
+    hop.reset(new (std::nothrow) char[static_cast<size_t>(nbytes)]);
+    if (!hop) ZAM_error_exit("route: can't allocate the %d bytes of a hop buffer", nbytes);
+    data = hop.get();
+  }
+  if (!source) recvFromWait(data, path[k - 1], nbytes);
+  if (!dest) sendToWait(data, path[k + 1], nbytes);
+}
+
+}  // namespace
+
 void route(void* buffer, int from, int to, size_t nbytes) {
   const int nodes = Layout::numNodes();
   if (from < 0 || from >= nodes || to < 0 || to >= nodes)
     ZAM_error_exit("route: node %d or %d outside the %d nodes of the job", from, to, nodes);
   if (from == to) return;
-  // Every node enters DML_route_bytes for every piece: on a grid machine
-  // the nodes between the two ends relay the bytes.
+  const bool grid = gridArch();
+  const int me = Layout::nodeNumber();
   char* p = static_cast<char*>(buffer);
   const size_t chunk = static_cast<size_t>(std::numeric_limits<int>::max() / 2);
   while (nbytes > 0) {
-    const size_t n = nbytes < chunk ? nbytes : chunk;
-    DML_route_bytes(p, static_cast<int>(n), from, to);
+    const int n = static_cast<int>(nbytes < chunk ? nbytes : chunk);
+    if (grid) {
+      gridRoutePiece(p, from, to, n);
+    } else {
+      if (me == to) recvFromWait(p, from, n);
+      if (me == from) sendToWait(p, to, n);
+    }
     p += n;
-    nbytes -= n;
+    nbytes -= static_cast<size_t>(n);
   }
 }
 

@@ -71,7 +71,23 @@ multi1d<int> uniquify_list(const multi1d<int>& list) {
   return r;
 }
 
-Map::Map() = default;
+namespace {
+// The registry of live maps: a list threaded through the maps themselves,
+// so that it needs no storage of its own and outlives every static map.
+Map* live_maps = nullptr;
+}  // namespace
+
+void Map::enlist() {
+  next_ = live_maps;
+  if (live_maps) live_maps->prev_ = this;
+  live_maps = this;
+}
+
+void releaseAllMapMessages() {
+  for (Map* m = live_maps; m != nullptr; m = m->next_) m->releaseExchanges();
+}
+
+Map::Map() { enlist(); }
 
 Map::Map(const Map& o)
     : soffsets_(o.soffsets_),
@@ -85,7 +101,9 @@ Map::Map(const Map& o)
       offnodeP_(o.offnodeP_),
       local_dest_(o.local_dest_),
       local_src_(o.local_src_),
-      remote_dest_(o.remote_dest_) {}
+      remote_dest_(o.remote_dest_) {
+  enlist();
+}
 
 Map& Map::operator=(const Map& o) {
   if (this == &o) return *this;
@@ -105,11 +123,19 @@ Map& Map::operator=(const Map& o) {
   return *this;
 }
 
-Map::~Map() { releaseExchanges(); }
+Map::~Map() {
+  releaseExchanges();
+  if (prev_ != nullptr)
+    prev_->next_ = next_;
+  else
+    live_maps = next_;
+  if (next_ != nullptr) next_->prev_ = prev_;
+}
 
 void Map::releaseExchanges() const {
-  // Freeing requests and memory is local; after message passing has shut
-  // down (static maps die at exit) there is nothing left to free.
+  // Freeing requests and memory is local. ZAM_finalize has released every
+  // map before message passing shut down; a map applied after that (there
+  // is none in this program) could not free its handles any more.
   if (KIV_is_initialized()) {
     for (auto& e : exchanges_) {
       if (e->handle) KIV_free_msghandle(e->handle);

@@ -111,6 +111,31 @@ TEST(PointToPoint, ClearToSendHandsThePrimaryBytesToOneNode) {
   }
 }
 
+// The hops of a route on a grid machine: axis by axis, each the shorter way
+// round its ring, a tie the way that does not cross the seam.
+TEST(Route, GridRouteGoesAxisByAxisTheShorterWay) {
+  struct Case {
+    std::vector<int> extents;
+    int from, to;
+    std::vector<int> path;
+  };
+  const Case cases[] = {
+      {{8}, 5, 2, {5, 4, 3, 2}},
+      {{8}, 6, 1, {6, 7, 0, 1}},
+      {{8}, 0, 4, {0, 1, 2, 3, 4}},
+      {{8}, 4, 0, {4, 3, 2, 1, 0}},
+      {{8}, 3, 3, {3}},
+      {{2}, 1, 0, {1, 0}},
+      // (0,0) to (1,2) on 2 x 3: axis 0 first, then axis 1 backwards.
+      {{2, 3}, 0, 5, {0, 1, 5}},
+      // (1,0,0,0) to (0,0,1,1) on 2 x 1 x 2 x 2: axes 0, 2 and 3.
+      {{2, 1, 2, 2}, 1, 6, {1, 0, 2, 6}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Internal::gridRoute(c.from, c.to, c.extents.data(), int(c.extents.size())), c.path)
+        << c.from << " -> " << c.to;
+}
+
 TEST(LayoutStartUp, NodeNumberAndCountComeFromMessagePassing) {
   EXPECT_EQ(Layout::numNodes(), KIV_get_number_of_nodes());
   EXPECT_EQ(Layout::nodeNumber(), KIV_get_node_number());

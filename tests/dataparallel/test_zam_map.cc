@@ -110,6 +110,30 @@ TEST_F(Shift, BuffersAreMadeOncePerSiteSize) {
   expectShifted(q, FORWARD, 3);
 }
 
+// The shut-down path: every live map, the shift maps and a copy made here,
+// gives back its buffers and handles, and a map applied afterwards builds
+// them again and still shifts.
+TEST_F(Shift, ReleasingAllMapMessagesLeavesTheMapsUsable) {
+  LatticeReal r;
+  fillFromCoords(r);
+  const Map& m = shift.getMap(BACKWARD, 3);
+  if (!m.offNode()) GTEST_SKIP() << "direction 3 is not split";
+  Map copy(m);
+  LatticeReal a = shift(r, BACKWARD, 3);
+  LatticeReal b = copy(r);
+  EXPECT_EQ(m.cachedExchanges(), 1u);
+  EXPECT_EQ(copy.cachedExchanges(), 1u);
+  releaseAllMapMessages();
+  for (int mu = 0; mu < Nd; ++mu)
+    for (int sign : {FORWARD, BACKWARD}) EXPECT_EQ(shift.getMap(sign, mu).cachedExchanges(), 0u);
+  EXPECT_EQ(copy.cachedExchanges(), 0u);
+  a = shift(r, BACKWARD, 3);
+  b = copy(r);
+  EXPECT_EQ(m.cachedExchanges(), 1u);
+  expectShifted(a, BACKWARD, 3);
+  expectShifted(b, BACKWARD, 3);
+}
+
 TEST(UniquifyList, FirstAppearanceOrder) {
   multi1d<int> l(7);
   const int v[7] = {3, 3, 1, 3, 2, 1, 2};

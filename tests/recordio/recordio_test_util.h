@@ -53,7 +53,8 @@ inline Bytes readFile(const std::string& path) {
 inline void writeFile(const std::string& path, const Bytes& b) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
-  ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
+  // An empty vector may have no storage; fwrite must not see a null pointer.
+  ASSERT_EQ(b.empty() ? 0 : std::fwrite(b.data(), 1, b.size(), f), b.size());
   ASSERT_EQ(std::fclose(f), 0);
 }
 

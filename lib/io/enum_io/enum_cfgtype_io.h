@@ -25,7 +25,9 @@
 
 namespace Veltra {
 
-enum CfgType {
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum CfgType : int {
   CFG_TYPE_MILC = 0,
   CFG_TYPE_NERSC = 1,
   CFG_TYPE_TRELVO = 2,

@@ -23,7 +23,9 @@
 
 namespace Veltra {
 
-enum CoeffType {
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum CoeffType : int {
   COEFF_TYPE_ZOLOTAREV = 0,
   COEFF_TYPE_TANH = 1,
   COEFF_TYPE_TANH_UNSCALED = 2

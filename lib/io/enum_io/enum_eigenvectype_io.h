@@ -23,7 +23,9 @@
 
 namespace Veltra {
 
-enum EigenVecType {
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum EigenVecType : int {
   EVEC_TYPE_TRELVO = 2,
   EVEC_TYPE_YONT = 3
 };

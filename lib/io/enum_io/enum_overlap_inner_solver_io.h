@@ -23,7 +23,9 @@
 
 namespace Veltra {
 
-enum OverlapInnerSolverType {
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum OverlapInnerSolverType : int {
   OVERLAP_INNER_CG_SINGLE_PASS = 0,
   OVERLAP_INNER_CG_DOUBLE_PASS = 1
 };

@@ -23,7 +23,9 @@
 
 namespace Veltra {
 
-enum QuarkSpinType {
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum QuarkSpinType : int {
   QUARK_SPIN_TYPE_FULL = 0,
   QUARK_SPIN_TYPE_UPPER = 1,
   QUARK_SPIN_TYPE_LOWER = 2

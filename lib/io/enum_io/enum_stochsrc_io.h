@@ -27,7 +27,9 @@
 
 namespace Veltra {
 
-enum VolSrc {
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum VolSrc : int {
   VOL_SRC_Z2NOISE = 0,
   VOL_SRC_GAUSSIAN = 1,
   VOL_SRC_T_DILUTE_GAUSS = 2,

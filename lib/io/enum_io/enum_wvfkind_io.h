@@ -24,7 +24,9 @@
 
 namespace Veltra {
 
-enum WvfKind {
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum WvfKind : int {
   WVF_KIND_GAUSSIAN = 0,
   WVF_KIND_EXPONENTIAL = 1,
   WVF_KIND_GAUGE_INV_GAUSSIAN = 2,

@@ -35,7 +35,9 @@
 
 namespace Veltra {
 
-enum ExpMat_t { EXPMAT_EXACT = 0, EXPMAT_SERIES = 1 };
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum ExpMat_t : int { EXPMAT_EXACT = 0, EXPMAT_SERIES = 1 };
 
 namespace ExpMatEnv {
 extern double time_spent;

@@ -39,7 +39,9 @@
 
 namespace Veltra {
 
-enum Reunitarize { REUNIT_PLAIN = 0, REUNIT_ABORT = 1, REUNIT_LABEL = 2 };
+// A fixed underlying type, so that a value outside the list is a well-defined
+// int that the checks can refuse.
+enum Reunitarize : int { REUNIT_PLAIN = 0, REUNIT_ABORT = 1, REUNIT_LABEL = 2 };
 
 namespace ReunitEnv {
 extern double time_spent;

@@ -1,2 +1,0 @@
-# Global reductions and the masked copy.
-list(APPEND ZAM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/zam_reduction.cc)
