@@ -4,6 +4,9 @@
 // PMatrix<T, N, C> holds the N x N elements of type T of a matrix of kind
 // C, row by row: element (i, j) is entry i*N + j. Nothing else is stored.
 //
+// Construction (the derived classes inherit these constructors): default
+// (elements unset), from Zero (every word zero), from a matrix of the same
+// kind over another element type (element by element, converting words).
 // Members (through the derived classes): elem(i, j), unchecked; assignment
 // of Zero; of a matrix of the same kind over another element type (element
 // by element, converting words); of a PScalar s (s times the unit matrix:
@@ -19,6 +22,9 @@
 //  - a PScalar s with a matrix: s * M and M * s scale every element (factors
 //    in order), M / s divides every element, M + s, s + M, M - s and s - M
 //    act on the diagonal only;
+//  - matrix * vector of the matrix's level (zam_primvector.h, MatrixOf):
+//    (A v)(i) = sum_k A(i, k) v(k); adjMultiply(A, v): (adj(A) v)(i) =
+//    sum_k adj(A(k, i)) v(k); both in increasing k;
 //  - matrix * matrix: element (i, j) is the sum over k = 0..N-1, in
 //    increasing k, of (i, k) times (k, j); adjMultiply, multiplyAdj and
 //    adjMultiplyAdj form adj(A)*B, A*adj(B) and adj(A)*adj(B) without
@@ -45,6 +51,17 @@ class PMatrix {
  public:
   typedef T Element_t;
   static constexpr int size = N;
+
+  PMatrix() = default;
+  PMatrix(const Zero&) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) zero_rep(F[i][j]);
+  }
+  template <class T1, std::enable_if_t<!std::is_same<T1, T>::value, int> = 0>
+  PMatrix(const C<T1, N>& a) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) F[i][j] = a.elem(i, j);
+  }
 
   T& elem(int i, int j) { return F[i][j]; }
   const T& elem(int i, int j) const { return F[i][j]; }
@@ -239,6 +256,31 @@ inline C<detail::SubT<T1, T2>, N> operator-(const PScalar<T1>& s, const PMatrix<
 }
 
 // ---- Products ------------------------------------------------------------------------------------
+template <class T1, class T2, int N, template <class, int> class C, template <class, int> class V,
+          std::enable_if_t<std::is_same<C<T1, N>, detail::MatrixOf<V, T1, N>>::value, int> = 0>
+inline V<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a,
+                                            const PVector<T2, N, V>& v) {
+  V<detail::MulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i) {
+    detail::MulT<T1, T2> s = a.elem(i, 0) * v.elem(0);
+    for (int k = 1; k < N; ++k) s += a.elem(i, k) * v.elem(k);
+    r.elem(i) = s;
+  }
+  return r;
+}
+template <class T1, class T2, int N, template <class, int> class C, template <class, int> class V,
+          std::enable_if_t<std::is_same<C<T1, N>, detail::MatrixOf<V, T1, N>>::value, int> = 0>
+inline V<detail::AdjMulT<T1, T2>, N> adjMultiply(const PMatrix<T1, N, C>& a,
+                                                 const PVector<T2, N, V>& v) {
+  V<detail::AdjMulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i) {
+    detail::AdjMulT<T1, T2> s = adjMultiply(a.elem(0, i), v.elem(0));
+    for (int k = 1; k < N; ++k) s += adjMultiply(a.elem(k, i), v.elem(k));
+    r.elem(i) = s;
+  }
+  return r;
+}
+
 template <class T1, class T2, int N, template <class, int> class C>
 inline C<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a,
                                             const PMatrix<T2, N, C>& b) {
@@ -342,41 +384,57 @@ inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PMatrix<T1, N, C>& 
 }
 
 // ---- Traces and sums over the elements -------------------------------------------------------------
+namespace detail {
+
+// The sums behind every trace, of this level and of the colour and spin
+// levels, as a PScalar of S. diagonalSum: f(a(0, 0)) + f(a(1, 1)) + ...,
+// in increasing index. productTraceSum: the trace of a product without
+// forming it, f(a(i, k), b(k, i)) summed with i outermost and k innermost.
+// Each term is formed and then added to the running total, which starts as
+// the first term.
+template <class S, class T, int N, template <class, int> class C, class F>
+inline PScalar<S> diagonalSum(const PMatrix<T, N, C>& a, F f) {
+  S s = f(a.elem(0, 0));
+  for (int i = 1; i < N; ++i) s += f(a.elem(i, i));
+  return PScalar<S>(s);
+}
+template <class S, class T1, class T2, int N, template <class, int> class C, class F>
+inline PScalar<S> productTraceSum(const PMatrix<T1, N, C>& a, const PMatrix<T2, N, C>& b, F f) {
+  S s = f(a.elem(0, 0), b.elem(0, 0));
+  for (int i = 0; i < N; ++i)
+    for (int k = 0; k < N; ++k)
+      if (i != 0 || k != 0) s += f(a.elem(i, k), b.elem(k, i));
+  return PScalar<S>(s);
+}
+
+}  // namespace detail
+
 template <class T, int N, template <class, int> class C>
 inline PScalar<detail::TraceT<T>> trace(const PMatrix<T, N, C>& a) {
-  detail::TraceT<T> s = trace(a.elem(0, 0));
-  for (int i = 1; i < N; ++i) s += trace(a.elem(i, i));
-  return PScalar<detail::TraceT<T>>(s);
+  return detail::diagonalSum<detail::TraceT<T>>(a, [](const T& x) { return trace(x); });
 }
 template <class T, int N, template <class, int> class C>
 inline PScalar<detail::RealTraceT<T>> realTrace(const PMatrix<T, N, C>& a) {
-  detail::RealTraceT<T> s = realTrace(a.elem(0, 0));
-  for (int i = 1; i < N; ++i) s += realTrace(a.elem(i, i));
-  return PScalar<detail::RealTraceT<T>>(s);
+  return detail::diagonalSum<detail::RealTraceT<T>>(a, [](const T& x) { return realTrace(x); });
 }
 // trace(A B) = sum_i sum_k A(i, k) B(k, i), without forming A B.
 template <class T1, class T2, int N, template <class, int> class C>
 inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PMatrix<T1, N, C>& a,
                                                              const PMatrix<T2, N, C>& b) {
-  detail::TraceMultiplyT<T1, T2> s = traceMultiply(a.elem(0, 0), b.elem(0, 0));
-  for (int i = 0; i < N; ++i)
-    for (int k = 0; k < N; ++k)
-      if (i != 0 || k != 0) s += traceMultiply(a.elem(i, k), b.elem(k, i));
-  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+  return detail::productTraceSum<detail::TraceMultiplyT<T1, T2>>(
+      a, b, [](const T1& x, const T2& y) { return traceMultiply(x, y); });
 }
 template <class T1, class T2, int N, template <class, int> class C>
 inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PScalar<T1>& z,
                                                              const PMatrix<T2, N, C>& a) {
-  detail::TraceMultiplyT<T1, T2> s = traceMultiply(z.elem(), a.elem(0, 0));
-  for (int i = 1; i < N; ++i) s += traceMultiply(z.elem(), a.elem(i, i));
-  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+  return detail::diagonalSum<detail::TraceMultiplyT<T1, T2>>(
+      a, [&z](const T2& x) { return traceMultiply(z.elem(), x); });
 }
 template <class T1, class T2, int N, template <class, int> class C>
 inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PMatrix<T1, N, C>& a,
                                                              const PScalar<T2>& z) {
-  detail::TraceMultiplyT<T1, T2> s = traceMultiply(a.elem(0, 0), z.elem());
-  for (int i = 1; i < N; ++i) s += traceMultiply(a.elem(i, i), z.elem());
-  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+  return detail::diagonalSum<detail::TraceMultiplyT<T1, T2>>(
+      a, [&z](const T1& x) { return traceMultiply(x, z.elem()); });
 }
 
 template <class T, int N, template <class, int> class C>
