@@ -164,96 +164,64 @@ inline C<T, N> operator+(const PMatrix<T, N, C>& a) {
   return static_cast<const C<T, N>&>(a);
 }
 
-// ---- Matrix with matrix, element-wise ---------------------------------------------------------
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AddT<T1, T2>, N> operator+(const PMatrix<T1, N, C>& a,
-                                            const PMatrix<T2, N, C>& b) {
-  C<detail::AddT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) + b.elem(i, j);
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::SubT<T1, T2>, N> operator-(const PMatrix<T1, N, C>& a,
-                                            const PMatrix<T2, N, C>& b) {
-  C<detail::SubT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) - b.elem(i, j);
-  return r;
-}
+// ---- Element-wise binary operations ---------------------------------------------------------
+// NAME PARAMS: element (i, j) of the result, a matrix of kind C over
+// detail::RESULT<T1, T2>, is EXPR (ZAM_PMATRIX_ELEMENTWISE), or DIAGONAL on
+// the diagonal and OFF elsewhere (ZAM_PMATRIX_DIAGONAL). PARAMS names the
+// operands: a matrix a and b (ZAM_PMATRIX_MM), a scalar s and a matrix a
+// (ZAM_PMATRIX_SM), a matrix a and a scalar s (ZAM_PMATRIX_MS).
+#define ZAM_PMATRIX_ELEMENTWISE(NAME, RESULT, PARAMS, EXPR)             \
+  template <class T1, class T2, int N, template <class, int> class C> \
+  inline C<detail::RESULT<T1, T2>, N> NAME PARAMS {                   \
+    C<detail::RESULT<T1, T2>, N> r;                                   \
+    for (int i = 0; i < N; ++i)                                       \
+      for (int j = 0; j < N; ++j) r.elem(i, j) = EXPR;                \
+    return r;                                                         \
+  }
+#define ZAM_PMATRIX_DIAGONAL(NAME, RESULT, PARAMS, DIAGONAL, OFF)       \
+  template <class T1, class T2, int N, template <class, int> class C> \
+  inline C<detail::RESULT<T1, T2>, N> NAME PARAMS {                   \
+    C<detail::RESULT<T1, T2>, N> r;                                   \
+    for (int i = 0; i < N; ++i)                                       \
+      for (int j = 0; j < N; ++j) {                                   \
+        if (i == j)                                                   \
+          r.elem(i, j) = DIAGONAL;                                    \
+        else                                                          \
+          r.elem(i, j) = OFF;                                         \
+      }                                                               \
+    return r;                                                         \
+  }
+#define ZAM_PMATRIX_MM (const PMatrix<T1, N, C>& a, const PMatrix<T2, N, C>& b)
+#define ZAM_PMATRIX_SM (const PScalar<T1>& s, const PMatrix<T2, N, C>& a)
+#define ZAM_PMATRIX_MS (const PMatrix<T1, N, C>& a, const PScalar<T2>& s)
 
-// ---- Scalar with matrix --------------------------------------------------------------------------
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::MulT<T1, T2>, N> operator*(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
-  C<detail::MulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = s.elem() * a.elem(i, j);
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
-  C<detail::MulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) * s.elem();
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::DivT<T1, T2>, N> operator/(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
-  C<detail::DivT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) / s.elem();
-  return r;
-}
+ZAM_PMATRIX_ELEMENTWISE(operator+, AddT, ZAM_PMATRIX_MM, a.elem(i, j) + b.elem(i, j))
+ZAM_PMATRIX_ELEMENTWISE(operator-, SubT, ZAM_PMATRIX_MM, a.elem(i, j) - b.elem(i, j))
+
+// A scalar multiplies or divides every element.
+ZAM_PMATRIX_ELEMENTWISE(operator*, MulT, ZAM_PMATRIX_SM, s.elem() * a.elem(i, j))
+ZAM_PMATRIX_ELEMENTWISE(operator*, MulT, ZAM_PMATRIX_MS, a.elem(i, j) * s.elem())
+ZAM_PMATRIX_ELEMENTWISE(operator/, DivT, ZAM_PMATRIX_MS, a.elem(i, j) / s.elem())
 // A scalar added to or subtracted from a matrix acts as that multiple of the
 // unit matrix: only the diagonal changes.
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AddT<T1, T2>, N> operator+(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
-  C<detail::AddT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      if (i == j)
-        r.elem(i, j) = a.elem(i, j) + s.elem();
-      else
-        r.elem(i, j) = a.elem(i, j);
-    }
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AddT<T1, T2>, N> operator+(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
-  C<detail::AddT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      if (i == j)
-        r.elem(i, j) = s.elem() + a.elem(i, j);
-      else
-        r.elem(i, j) = a.elem(i, j);
-    }
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::SubT<T1, T2>, N> operator-(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
-  C<detail::SubT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      if (i == j)
-        r.elem(i, j) = a.elem(i, j) - s.elem();
-      else
-        r.elem(i, j) = a.elem(i, j);
-    }
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::SubT<T1, T2>, N> operator-(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
-  C<detail::SubT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      if (i == j)
-        r.elem(i, j) = s.elem() - a.elem(i, j);
-      else
-        r.elem(i, j) = -a.elem(i, j);
-    }
-  return r;
-}
+ZAM_PMATRIX_DIAGONAL(operator+, AddT, ZAM_PMATRIX_MS, a.elem(i, j) + s.elem(), a.elem(i, j))
+ZAM_PMATRIX_DIAGONAL(operator+, AddT, ZAM_PMATRIX_SM, s.elem() + a.elem(i, j), a.elem(i, j))
+ZAM_PMATRIX_DIAGONAL(operator-, SubT, ZAM_PMATRIX_MS, a.elem(i, j) - s.elem(), a.elem(i, j))
+ZAM_PMATRIX_DIAGONAL(operator-, SubT, ZAM_PMATRIX_SM, s.elem() - a.elem(i, j), -a.elem(i, j))
+// Adjoint products with a scalar on one side.
+ZAM_PMATRIX_ELEMENTWISE(adjMultiply, AdjMulT, ZAM_PMATRIX_SM, adjMultiply(s.elem(), a.elem(i, j)))
+ZAM_PMATRIX_ELEMENTWISE(adjMultiply, AdjMulT, ZAM_PMATRIX_MS, adjMultiply(a.elem(j, i), s.elem()))
+ZAM_PMATRIX_ELEMENTWISE(multiplyAdj, MulAdjT, ZAM_PMATRIX_SM, multiplyAdj(s.elem(), a.elem(j, i)))
+ZAM_PMATRIX_ELEMENTWISE(multiplyAdj, MulAdjT, ZAM_PMATRIX_MS, multiplyAdj(a.elem(i, j), s.elem()))
+ZAM_PMATRIX_ELEMENTWISE(adjMultiplyAdj, AdjMulAdjT, ZAM_PMATRIX_SM,
+                        adjMultiplyAdj(s.elem(), a.elem(j, i)))
+ZAM_PMATRIX_ELEMENTWISE(adjMultiplyAdj, AdjMulAdjT, ZAM_PMATRIX_MS,
+                        adjMultiplyAdj(a.elem(j, i), s.elem()))
+#undef ZAM_PMATRIX_MS
+#undef ZAM_PMATRIX_SM
+#undef ZAM_PMATRIX_MM
+#undef ZAM_PMATRIX_DIAGONAL
+#undef ZAM_PMATRIX_ELEMENTWISE
 
 // ---- Products ------------------------------------------------------------------------------------
 template <class T1, class T2, int N, template <class, int> class C, template <class, int> class V,
@@ -330,56 +298,6 @@ inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PMatrix<T1, N, C>& 
       for (int k = 1; k < N; ++k) s += adjMultiplyAdj(a.elem(k, i), b.elem(j, k));
       r.elem(i, j) = s;
     }
-  return r;
-}
-
-// Adjoint products with a scalar on one side.
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AdjMulT<T1, T2>, N> adjMultiply(const PScalar<T1>& s,
-                                                 const PMatrix<T2, N, C>& a) {
-  C<detail::AdjMulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiply(s.elem(), a.elem(i, j));
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AdjMulT<T1, T2>, N> adjMultiply(const PMatrix<T1, N, C>& a,
-                                                 const PScalar<T2>& s) {
-  C<detail::AdjMulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiply(a.elem(j, i), s.elem());
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::MulAdjT<T1, T2>, N> multiplyAdj(const PScalar<T1>& s,
-                                                 const PMatrix<T2, N, C>& a) {
-  C<detail::MulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = multiplyAdj(s.elem(), a.elem(j, i));
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::MulAdjT<T1, T2>, N> multiplyAdj(const PMatrix<T1, N, C>& a,
-                                                 const PScalar<T2>& s) {
-  C<detail::MulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = multiplyAdj(a.elem(i, j), s.elem());
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PScalar<T1>& s,
-                                                       const PMatrix<T2, N, C>& a) {
-  C<detail::AdjMulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiplyAdj(s.elem(), a.elem(j, i));
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PMatrix<T1, N, C>& a,
-                                                       const PScalar<T2>& s) {
-  C<detail::AdjMulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiplyAdj(a.elem(j, i), s.elem());
   return r;
 }
 
