@@ -64,15 +64,13 @@ ZAM_DEFINE_UNARY_BUILDER(traceColor, FnTraceColor)
 ZAM_DEFINE_UNARY_BUILDER(traceSpin, FnTraceSpin)
 ZAM_DEFINE_BINARY_BUILDER_FE(traceMultiply, FnTraceMultiply)
 
-// ---- Norms, inner and outer products
-// -------------------------------------------------------------
+// ---- Norms, inner and outer products ----------------------------------------------------------
 ZAM_DEFINE_UNARY_BUILDER(localNorm2, FnLocalNorm2)
 ZAM_DEFINE_BINARY_BUILDER_FE(localInnerProduct, FnLocalInnerProduct)
 ZAM_DEFINE_BINARY_BUILDER_FE(localInnerProductReal, FnLocalInnerProductReal)
 ZAM_DEFINE_BINARY_BUILDER_FE(outerProduct, FnOuterProduct)
 
-// ---- Mathematical functions
-// ------------------------------------------------------------------------
+// ---- Mathematical functions -------------------------------------------------------------------
 ZAM_DEFINE_UNARY_BUILDER(sqrt, FnSqrt)
 ZAM_DEFINE_UNARY_BUILDER(cos, FnCos)
 ZAM_DEFINE_UNARY_BUILDER(sin, FnSin)
@@ -83,8 +81,7 @@ ZAM_DEFINE_UNARY_BUILDER(acos, FnArcCos)
 ZAM_DEFINE_BINARY_BUILDER(atan2, FnArcTan2)
 ZAM_DEFINE_BINARY_BUILDER(pow, FnPow)
 
-// ---- Contractions and chiral projections
-// ------------------------------------------------------------
+// ---- Contractions and chiral projections ------------------------------------------------------
 ZAM_DEFINE_BINARY_BUILDER_FE(quarkContract12, FnQuarkContract12)
 ZAM_DEFINE_BINARY_BUILDER_FE(quarkContract13, FnQuarkContract13)
 ZAM_DEFINE_BINARY_BUILDER_FE(quarkContract14, FnQuarkContract14)
@@ -107,10 +104,9 @@ colorContract(const A& a, const B& b, const C& c) {
                                                  detail::Operand<C>::wrap(c));
 }
 
-// ---- Selection
-// ---------------------------------------------------------------------------------------- The
-// condition, if a plain number, keeps its own type; a number in a branch takes the other branch's
-// word type.
+// ---- Selection --------------------------------------------------------------------------------
+// The condition, if a plain number, keeps its own type; a number in a branch takes the other
+// branch's word type.
 template <class C, class A, class B,
           std::enable_if_t<(detail::Operand<C>::value || detail::Operand<A>::value ||
                             detail::Operand<B>::value) &&
@@ -139,64 +135,27 @@ inline detail::AddT<T1, T2> where(const PScalar<PScalar<RScalar<W>>>& c, const T
   return r;
 }
 
-// ---- Component access
-// -------------------------------------------------------------------------------
-template <class T1, class C1>
-inline typename detail::UnaryBuild<FnPeekColorVector, ZAMType<T1, C1>>::Expression_t peekColor(
-    const ZAMType<T1, C1>& x, int row) {
-  return detail::UnaryBuild<FnPeekColorVector, ZAMType<T1, C1>>::make(FnPeekColorVector(row), x);
-}
-template <class T1, class C1>
-inline typename detail::UnaryBuild<FnPeekColorVector, ZAMExpr<T1, C1>>::Expression_t peekColor(
-    const ZAMExpr<T1, C1>& x, int row) {
-  return detail::UnaryBuild<FnPeekColorVector, ZAMExpr<T1, C1>>::make(FnPeekColorVector(row), x);
-}
-template <class T1, class C1>
-inline typename detail::UnaryBuild<FnPeekColorMatrix, ZAMType<T1, C1>>::Expression_t peekColor(
-    const ZAMType<T1, C1>& x, int row, int col) {
-  return detail::UnaryBuild<FnPeekColorMatrix, ZAMType<T1, C1>>::make(FnPeekColorMatrix(row, col),
-                                                                      x);
-}
-template <class T1, class C1>
-inline typename detail::UnaryBuild<FnPeekColorMatrix, ZAMExpr<T1, C1>>::Expression_t peekColor(
-    const ZAMExpr<T1, C1>& x, int row, int col) {
-  return detail::UnaryBuild<FnPeekColorMatrix, ZAMExpr<T1, C1>>::make(FnPeekColorMatrix(row, col),
-                                                                      x);
-}
-template <class T1, class C1>
-inline typename detail::UnaryBuild<FnPeekSpinVector, ZAMType<T1, C1>>::Expression_t peekSpin(
-    const ZAMType<T1, C1>& x, int row) {
-  return detail::UnaryBuild<FnPeekSpinVector, ZAMType<T1, C1>>::make(FnPeekSpinVector(row), x);
-}
-template <class T1, class C1>
-inline typename detail::UnaryBuild<FnPeekSpinVector, ZAMExpr<T1, C1>>::Expression_t peekSpin(
-    const ZAMExpr<T1, C1>& x, int row) {
-  return detail::UnaryBuild<FnPeekSpinVector, ZAMExpr<T1, C1>>::make(FnPeekSpinVector(row), x);
-}
-template <class T1, class C1>
-inline typename detail::UnaryBuild<FnPeekSpinMatrix, ZAMType<T1, C1>>::Expression_t peekSpin(
-    const ZAMType<T1, C1>& x, int row, int col) {
-  return detail::UnaryBuild<FnPeekSpinMatrix, ZAMType<T1, C1>>::make(FnPeekSpinMatrix(row, col), x);
-}
-template <class T1, class C1>
-inline typename detail::UnaryBuild<FnPeekSpinMatrix, ZAMExpr<T1, C1>>::Expression_t peekSpin(
-    const ZAMExpr<T1, C1>& x, int row, int col) {
-  return detail::UnaryBuild<FnPeekSpinMatrix, ZAMExpr<T1, C1>>::make(FnPeekSpinMatrix(row, col), x);
-}
+// ---- Component access -------------------------------------------------------------------------
+// FN(x, row) and FN(x, row, col) of a field or expression x: the unary node
+// whose tag (VECTOR_TAG or MATRIX_TAG) carries the indices.
+#define ZAM_DEFINE_PEEK(FN, VECTOR_TAG, MATRIX_TAG, KIND)                                   \
+  template <class T1, class C1>                                                             \
+  inline typename detail::UnaryBuild<VECTOR_TAG, KIND<T1, C1>>::Expression_t FN(            \
+      const KIND<T1, C1>& x, int row) {                                                     \
+    return detail::UnaryBuild<VECTOR_TAG, KIND<T1, C1>>::make(VECTOR_TAG(row), x);          \
+  }                                                                                         \
+  template <class T1, class C1>                                                             \
+  inline typename detail::UnaryBuild<MATRIX_TAG, KIND<T1, C1>>::Expression_t FN(            \
+      const KIND<T1, C1>& x, int row, int col) {                                            \
+    return detail::UnaryBuild<MATRIX_TAG, KIND<T1, C1>>::make(MATRIX_TAG(row, col), x);     \
+  }
+ZAM_DEFINE_PEEK(peekColor, FnPeekColorVector, FnPeekColorMatrix, ZAMType)
+ZAM_DEFINE_PEEK(peekColor, FnPeekColorVector, FnPeekColorMatrix, ZAMExpr)
+ZAM_DEFINE_PEEK(peekSpin, FnPeekSpinVector, FnPeekSpinMatrix, ZAMType)
+ZAM_DEFINE_PEEK(peekSpin, FnPeekSpinVector, FnPeekSpinMatrix, ZAMExpr)
+#undef ZAM_DEFINE_PEEK
 
-// ---- Rewrites
-// --------------------------------------------------------------------------------------
-// trace(adj(p') * q): the local inner product; the left child keeps its
-// OpIdentity wrapper.
-template <class A, class B, class C>
-inline typename detail::RewriteBuild<BinaryNode<FnLocalInnerProduct, A, B>,
-                                     UnaryReturn<C, FnTrace>>::Expression_t
-trace(const ZAMExpr<BinaryNode<OpAdjMultiply, A, B>, C>& e) {
-  typedef BinaryNode<FnLocalInnerProduct, A, B> Tree_t;
-  return detail::RewriteBuild<Tree_t, UnaryReturn<C, FnTrace>>::make(
-      Tree_t(e.expression().left(), e.expression().right()));
-}
-
+// ---- Rewrites ---------------------------------------------------------------------------------
 #define ZAM_DEFINE_PRODUCT_REWRITE(FN, FROM, TO, RESULT_TAG)                     \
   template <class A, class B, class C>                                           \
   inline typename detail::RewriteBuild<BinaryNode<TO, A, B>,                     \
@@ -206,6 +165,9 @@ trace(const ZAMExpr<BinaryNode<OpAdjMultiply, A, B>, C>& e) {
     return detail::RewriteBuild<Tree_t, UnaryReturn<C, RESULT_TAG>>::make(       \
         Tree_t(e.expression().left(), e.expression().right()));                  \
   }
+// trace(adj(p') * q): the local inner product; the left child keeps its
+// OpIdentity wrapper.
+ZAM_DEFINE_PRODUCT_REWRITE(trace, OpAdjMultiply, FnLocalInnerProduct, FnTrace)
 ZAM_DEFINE_PRODUCT_REWRITE(trace, OpMultiply, FnTraceMultiply, FnTrace)
 ZAM_DEFINE_PRODUCT_REWRITE(traceColor, OpMultiply, FnTraceColorMultiply, FnTraceColor)
 ZAM_DEFINE_PRODUCT_REWRITE(traceSpin, OpMultiply, FnTraceSpinMultiply, FnTraceSpin)

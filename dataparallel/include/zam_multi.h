@@ -85,6 +85,28 @@ T* allocate(int n, const char* allocMsg) {
   return p;
 }
 
+// A fresh block holding copies of the n elements at src.
+template <typename T>
+T* copyOf(const T* src, int n, const char* allocMsg) {
+  T* p = allocate<T>(n, allocMsg);
+  for (int i = 0; i < n; ++i) p[i] = src[i];
+  return p;
+}
+
+// Frees the block at F and takes fresh in its place.
+template <typename T>
+void replace(T*& F, T* fresh) {
+  delete[] F;
+  F = fresh;
+}
+
+// Sets the n elements at F to v; an array without storage refuses.
+template <typename T, typename V>
+void fill(T* F, int n, const V& v, const char* fillMsg) {
+  if (F == nullptr) usageError(fillMsg);
+  for (int i = 0; i < n; ++i) F[i] = v;
+}
+
 }  // namespace multi_detail
 
 // ---------------------------------------------------------------------------
@@ -99,11 +121,7 @@ class multi1d {
   // View on n elements of foreign storage at s; never resized or freed.
   multi1d(T* s, int n) : copymem(true), n1(n), F(s) {}
   // Deep copy; the source may be a view, the copy never is.
-  multi1d(const multi1d& s) {
-    F = multi_detail::allocate<T>(s.n1, kAllocMsg);
-    n1 = s.n1;
-    for (int i = 0; i < n1; ++i) F[i] = s.F[i];
-  }
+  multi1d(const multi1d& s) : n1(s.n1), F(multi_detail::copyOf(s.F, s.n1, kAllocMsg)) {}
   ~multi1d() {
     if (!copymem) delete[] F;
   }
@@ -111,9 +129,7 @@ class multi1d {
   // Discards the contents and allocates n fresh elements; a view refuses.
   void resize(int n) {
     if (copymem) multi_detail::usageError(kViewMsg);
-    T* fresh = multi_detail::allocate<T>(n, kAllocMsg);
-    delete[] F;
-    F = fresh;
+    multi_detail::replace(F, multi_detail::allocate<T>(n, kAllocMsg));
     n1 = n;
   }
 
@@ -123,10 +139,7 @@ class multi1d {
     if (this == &s) return *this;
     if (n1 != s.n1) {
       if (copymem) multi_detail::usageError(kViewMsg);
-      T* fresh = multi_detail::allocate<T>(s.n1, kAllocMsg);
-      for (int i = 0; i < s.n1; ++i) fresh[i] = s.F[i];
-      delete[] F;
-      F = fresh;
+      multi_detail::replace(F, multi_detail::copyOf(s.F, s.n1, kAllocMsg));
       n1 = s.n1;
       return *this;
     }
@@ -141,14 +154,12 @@ class multi1d {
 
   // Sets every element to v; the array must have storage.
   multi1d& operator=(const T& v) {
-    if (F == nullptr) multi_detail::usageError(kFillMsg);
-    for (int i = 0; i < n1; ++i) F[i] = v;
+    multi_detail::fill(F, n1, v, kFillMsg);
     return *this;
   }
   // Zeroes every element; the array must have storage.
   multi1d& operator=(const Zero& z) {
-    if (F == nullptr) multi_detail::usageError(kFillMsg);
-    for (int i = 0; i < n1; ++i) F[i] = z;
+    multi_detail::fill(F, n1, z, kFillMsg);
     return *this;
   }
 
@@ -206,13 +217,8 @@ class multi2d {
   // rows rows of rowLength elements each.
   multi2d(int rows, int rowLength) { resize(rows, rowLength); }
   // Deep copy.
-  multi2d(const multi2d& s) {
-    F = multi_detail::allocate<T>(s.sz, kAllocMsg);
-    n1 = s.n1;
-    n2 = s.n2;
-    sz = s.sz;
-    for (int i = 0; i < sz; ++i) F[i] = s.F[i];
-  }
+  multi2d(const multi2d& s)
+      : n1(s.n1), n2(s.n2), sz(s.sz), F(multi_detail::copyOf(s.F, s.sz, kAllocMsg)) {}
   ~multi2d() {
     if (!copymem) delete[] F;
   }
@@ -222,9 +228,7 @@ class multi2d {
     if (copymem) multi_detail::usageError(kViewMsg);
     int ext[2] = {rows, rowLength};
     int total = multi_detail::checkedTotal(ext, 2, kAllocMsg);
-    T* fresh = multi_detail::allocate<T>(total, kAllocMsg);
-    delete[] F;
-    F = fresh;
+    multi_detail::replace(F, multi_detail::allocate<T>(total, kAllocMsg));
     n1 = rowLength;
     n2 = rows;
     sz = total;
@@ -235,10 +239,7 @@ class multi2d {
   multi2d& operator=(const multi2d& s) {
     if (copymem) multi_detail::usageError(kViewMsg);
     if (this == &s) return *this;
-    T* fresh = multi_detail::allocate<T>(s.sz, kAllocMsg);
-    for (int i = 0; i < s.sz; ++i) fresh[i] = s.F[i];
-    delete[] F;
-    F = fresh;
+    multi_detail::replace(F, multi_detail::copyOf(s.F, s.sz, kAllocMsg));
     n1 = s.n1;
     n2 = s.n2;
     sz = s.sz;
@@ -247,14 +248,12 @@ class multi2d {
 
   // Sets every element to v.
   multi2d& operator=(const T& v) {
-    if (F == nullptr) multi_detail::usageError(kFillMsg);
-    for (int i = 0; i < sz; ++i) F[i] = v;
+    multi_detail::fill(F, sz, v, kFillMsg);
     return *this;
   }
   // Zeroes every element; the array must have storage.
   multi2d& operator=(const Zero& z) {
-    if (F == nullptr) multi_detail::usageError(kFillMsg);
-    for (int i = 0; i < sz; ++i) F[i] = z;
+    multi_detail::fill(F, sz, z, kFillMsg);
     return *this;
   }
 
@@ -302,14 +301,8 @@ class multi3d {
   multi3d() = default;
   // Extents of the first, second and third index.
   multi3d(int e1, int e2, int e3) { resize(e1, e2, e3); }
-  multi3d(const multi3d& s) {
-    F = multi_detail::allocate<T>(s.sz, kAllocMsg);
-    n1 = s.n1;
-    n2 = s.n2;
-    n3 = s.n3;
-    sz = s.sz;
-    for (int i = 0; i < sz; ++i) F[i] = s.F[i];
-  }
+  multi3d(const multi3d& s)
+      : n1(s.n1), n2(s.n2), n3(s.n3), sz(s.sz), F(multi_detail::copyOf(s.F, s.sz, kAllocMsg)) {}
   ~multi3d() {
     if (!copymem) delete[] F;
   }
@@ -319,9 +312,7 @@ class multi3d {
     if (copymem) multi_detail::usageError(kViewMsg);
     int ext[3] = {e1, e2, e3};
     int total = multi_detail::checkedTotal(ext, 3, kAllocMsg);
-    T* fresh = multi_detail::allocate<T>(total, kAllocMsg);
-    delete[] F;
-    F = fresh;
+    multi_detail::replace(F, multi_detail::allocate<T>(total, kAllocMsg));
     n1 = e3;
     n2 = e2;
     n3 = e1;
@@ -332,10 +323,7 @@ class multi3d {
   multi3d& operator=(const multi3d& s) {
     if (copymem) multi_detail::usageError(kViewMsg);
     if (this == &s) return *this;
-    T* fresh = multi_detail::allocate<T>(s.sz, kAllocMsg);
-    for (int i = 0; i < s.sz; ++i) fresh[i] = s.F[i];
-    delete[] F;
-    F = fresh;
+    multi_detail::replace(F, multi_detail::copyOf(s.F, s.sz, kAllocMsg));
     n1 = s.n1;
     n2 = s.n2;
     n3 = s.n3;
@@ -390,18 +378,12 @@ class multiNd {
  public:
   multiNd() = default;
   explicit multiNd(const multi1d<int>& extents) { resize(extents); }
-  multiNd(const multiNd& s) : nz(s.nz), sz(s.sz) {
-    F = multi_detail::allocate<T>(sz, kAllocMsg);
-    for (int i = 0; i < sz; ++i) F[i] = s.F[i];
-  }
+  multiNd(const multiNd& s) : nz(s.nz), sz(s.sz), F(multi_detail::copyOf(s.F, s.sz, kAllocMsg)) {}
   ~multiNd() { delete[] F; }
 
   multiNd& operator=(const multiNd& s) {
     if (this == &s) return *this;
-    T* fresh = multi_detail::allocate<T>(s.sz, kAllocMsg);
-    for (int i = 0; i < s.sz; ++i) fresh[i] = s.F[i];
-    delete[] F;
-    F = fresh;
+    multi_detail::replace(F, multi_detail::copyOf(s.F, s.sz, kAllocMsg));
     nz = s.nz;
     sz = s.sz;
     return *this;
@@ -410,9 +392,7 @@ class multiNd {
   // Discards the contents; the rank is the number of extents.
   void resize(const multi1d<int>& extents) {
     int total = multi_detail::checkedTotal(extents.slice(), extents.size(), kAllocMsg);
-    T* fresh = multi_detail::allocate<T>(total, kAllocMsg);
-    delete[] F;
-    F = fresh;
+    multi_detail::replace(F, multi_detail::allocate<T>(total, kAllocMsg));
     nz = extents;
     sz = total;
   }

@@ -1,11 +1,8 @@
 // PColorMatrix: the colour level of gauge links and propagators, N x N
 // colour elements (N = Nc = 3) stored row by row.
 //
-// Beyond the matrix operations of zam_primmatrix.h:
-//  - PColorMatrix(Zero) zeroes; a colour matrix over another element type
-//    converts element by element;
-//  - colour matrix * colour vector, adjMultiply(matrix, vector):
-//    (A v)(i) = sum_k A(i, k) v(k), (adj(A) v)(i) = sum_k conj(A(k, i)) v(k);
+// Beyond the matrix operations of zam_primmatrix.h, which include
+// construction and the products with a colour vector:
 //  - traceColor (a PScalar: the diagonal sum), traceColorMultiply (the
 //    colour trace of a product, also with a PScalar on either side);
 //  - peekColor(M, i, j): element (i, j) as a PScalar; pokeColor(M, s, i, j)
@@ -29,13 +26,7 @@ class PColorMatrix : public PMatrix<T, N, PColorMatrix> {
   typedef PMatrix<T, N, PColorMatrix> Base;
 
  public:
-  PColorMatrix() = default;
-  PColorMatrix(const Zero&) { zero_rep(*this); }
-  template <class T1, std::enable_if_t<!std::is_same<T1, T>::value, int> = 0>
-  PColorMatrix(const PColorMatrix<T1, N>& a) {
-    for (int i = 0; i < N; ++i)
-      for (int j = 0; j < N; ++j) this->elem(i, j) = a.elem(i, j);
-  }
+  using Base::Base;
   using Base::operator=;
 };
 
@@ -45,57 +36,27 @@ struct WordType<PColorMatrix<T, N>> {
 };
 
 // ---- Generic colour-level operations -----------------------------------------------------------
-template <class T1, class T2, int N>
-inline PColorVector<detail::MulT<T1, T2>, N> operator*(const PColorMatrix<T1, N>& a,
-                                                       const PColorVector<T2, N>& v) {
-  PColorVector<detail::MulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i) {
-    detail::MulT<T1, T2> s = a.elem(i, 0) * v.elem(0);
-    for (int k = 1; k < N; ++k) s += a.elem(i, k) * v.elem(k);
-    r.elem(i) = s;
-  }
-  return r;
-}
-template <class T1, class T2, int N>
-inline PColorVector<detail::AdjMulT<T1, T2>, N> adjMultiply(const PColorMatrix<T1, N>& a,
-                                                            const PColorVector<T2, N>& v) {
-  PColorVector<detail::AdjMulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i) {
-    detail::AdjMulT<T1, T2> s = adjMultiply(a.elem(0, i), v.elem(0));
-    for (int k = 1; k < N; ++k) s += adjMultiply(a.elem(k, i), v.elem(k));
-    r.elem(i) = s;
-  }
-  return r;
-}
-
 template <class T, int N>
 inline PScalar<detail::TraceColorT<T>> traceColor(const PColorMatrix<T, N>& a) {
-  detail::TraceColorT<T> s = traceColor(a.elem(0, 0));
-  for (int i = 1; i < N; ++i) s += traceColor(a.elem(i, i));
-  return PScalar<detail::TraceColorT<T>>(s);
+  return detail::diagonalSum<detail::TraceColorT<T>>(a, [](const T& x) { return traceColor(x); });
 }
 template <class T1, class T2, int N>
 inline PScalar<detail::TraceColorMultiplyT<T1, T2>> traceColorMultiply(
     const PColorMatrix<T1, N>& a, const PColorMatrix<T2, N>& b) {
-  detail::TraceColorMultiplyT<T1, T2> s = traceColorMultiply(a.elem(0, 0), b.elem(0, 0));
-  for (int i = 0; i < N; ++i)
-    for (int k = 0; k < N; ++k)
-      if (i != 0 || k != 0) s += traceColorMultiply(a.elem(i, k), b.elem(k, i));
-  return PScalar<detail::TraceColorMultiplyT<T1, T2>>(s);
+  return detail::productTraceSum<detail::TraceColorMultiplyT<T1, T2>>(
+      a, b, [](const T1& x, const T2& y) { return traceColorMultiply(x, y); });
 }
 template <class T1, class T2, int N>
 inline PScalar<detail::TraceColorMultiplyT<T1, T2>> traceColorMultiply(
     const PScalar<T1>& z, const PColorMatrix<T2, N>& a) {
-  detail::TraceColorMultiplyT<T1, T2> s = traceColorMultiply(z.elem(), a.elem(0, 0));
-  for (int i = 1; i < N; ++i) s += traceColorMultiply(z.elem(), a.elem(i, i));
-  return PScalar<detail::TraceColorMultiplyT<T1, T2>>(s);
+  return detail::diagonalSum<detail::TraceColorMultiplyT<T1, T2>>(
+      a, [&z](const T2& x) { return traceColorMultiply(z.elem(), x); });
 }
 template <class T1, class T2, int N>
 inline PScalar<detail::TraceColorMultiplyT<T1, T2>> traceColorMultiply(
     const PColorMatrix<T1, N>& a, const PScalar<T2>& z) {
-  detail::TraceColorMultiplyT<T1, T2> s = traceColorMultiply(a.elem(0, 0), z.elem());
-  for (int i = 1; i < N; ++i) s += traceColorMultiply(a.elem(i, i), z.elem());
-  return PScalar<detail::TraceColorMultiplyT<T1, T2>>(s);
+  return detail::diagonalSum<detail::TraceColorMultiplyT<T1, T2>>(
+      a, [&z](const T1& x) { return traceColorMultiply(x, z.elem()); });
 }
 
 template <class T, int N>

@@ -4,6 +4,9 @@
 // PMatrix<T, N, C> holds the N x N elements of type T of a matrix of kind
 // C, row by row: element (i, j) is entry i*N + j. Nothing else is stored.
 //
+// Construction (the derived classes inherit these constructors): default
+// (elements unset), from Zero (every word zero), from a matrix of the same
+// kind over another element type (element by element, converting words).
 // Members (through the derived classes): elem(i, j), unchecked; assignment
 // of Zero; of a matrix of the same kind over another element type (element
 // by element, converting words); of a PScalar s (s times the unit matrix:
@@ -19,6 +22,9 @@
 //  - a PScalar s with a matrix: s * M and M * s scale every element (factors
 //    in order), M / s divides every element, M + s, s + M, M - s and s - M
 //    act on the diagonal only;
+//  - matrix * vector of the matrix's level (zam_primvector.h, MatrixOf):
+//    (A v)(i) = sum_k A(i, k) v(k); adjMultiply(A, v): (adj(A) v)(i) =
+//    sum_k adj(A(k, i)) v(k); both in increasing k;
 //  - matrix * matrix: element (i, j) is the sum over k = 0..N-1, in
 //    increasing k, of (i, k) times (k, j); adjMultiply, multiplyAdj and
 //    adjMultiplyAdj form adj(A)*B, A*adj(B) and adj(A)*adj(B) without
@@ -45,6 +51,17 @@ class PMatrix {
  public:
   typedef T Element_t;
   static constexpr int size = N;
+
+  PMatrix() = default;
+  PMatrix(const Zero&) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) zero_rep(F[i][j]);
+  }
+  template <class T1, std::enable_if_t<!std::is_same<T1, T>::value, int> = 0>
+  PMatrix(const C<T1, N>& a) {
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) F[i][j] = a.elem(i, j);
+  }
 
   T& elem(int i, int j) { return F[i][j]; }
   const T& elem(int i, int j) const { return F[i][j]; }
@@ -147,98 +164,91 @@ inline C<T, N> operator+(const PMatrix<T, N, C>& a) {
   return static_cast<const C<T, N>&>(a);
 }
 
-// ---- Matrix with matrix, element-wise ---------------------------------------------------------
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AddT<T1, T2>, N> operator+(const PMatrix<T1, N, C>& a,
-                                            const PMatrix<T2, N, C>& b) {
-  C<detail::AddT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) + b.elem(i, j);
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::SubT<T1, T2>, N> operator-(const PMatrix<T1, N, C>& a,
-                                            const PMatrix<T2, N, C>& b) {
-  C<detail::SubT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) - b.elem(i, j);
-  return r;
-}
+// ---- Element-wise binary operations ---------------------------------------------------------
+// NAME PARAMS: element (i, j) of the result, a matrix of kind C over
+// detail::RESULT<T1, T2>, is EXPR (ZAM_PMATRIX_ELEMENTWISE), or DIAGONAL on
+// the diagonal and OFF elsewhere (ZAM_PMATRIX_DIAGONAL). PARAMS names the
+// operands: a matrix a and b (ZAM_PMATRIX_MM), a scalar s and a matrix a
+// (ZAM_PMATRIX_SM), a matrix a and a scalar s (ZAM_PMATRIX_MS).
+#define ZAM_PMATRIX_ELEMENTWISE(NAME, RESULT, PARAMS, EXPR)             \
+  template <class T1, class T2, int N, template <class, int> class C> \
+  inline C<detail::RESULT<T1, T2>, N> NAME PARAMS {                   \
+    C<detail::RESULT<T1, T2>, N> r;                                   \
+    for (int i = 0; i < N; ++i)                                       \
+      for (int j = 0; j < N; ++j) r.elem(i, j) = EXPR;                \
+    return r;                                                         \
+  }
+#define ZAM_PMATRIX_DIAGONAL(NAME, RESULT, PARAMS, DIAGONAL, OFF)       \
+  template <class T1, class T2, int N, template <class, int> class C> \
+  inline C<detail::RESULT<T1, T2>, N> NAME PARAMS {                   \
+    C<detail::RESULT<T1, T2>, N> r;                                   \
+    for (int i = 0; i < N; ++i)                                       \
+      for (int j = 0; j < N; ++j) {                                   \
+        if (i == j)                                                   \
+          r.elem(i, j) = DIAGONAL;                                    \
+        else                                                          \
+          r.elem(i, j) = OFF;                                         \
+      }                                                               \
+    return r;                                                         \
+  }
+#define ZAM_PMATRIX_MM (const PMatrix<T1, N, C>& a, const PMatrix<T2, N, C>& b)
+#define ZAM_PMATRIX_SM (const PScalar<T1>& s, const PMatrix<T2, N, C>& a)
+#define ZAM_PMATRIX_MS (const PMatrix<T1, N, C>& a, const PScalar<T2>& s)
 
-// ---- Scalar with matrix --------------------------------------------------------------------------
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::MulT<T1, T2>, N> operator*(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
-  C<detail::MulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = s.elem() * a.elem(i, j);
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
-  C<detail::MulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) * s.elem();
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::DivT<T1, T2>, N> operator/(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
-  C<detail::DivT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = a.elem(i, j) / s.elem();
-  return r;
-}
+ZAM_PMATRIX_ELEMENTWISE(operator+, AddT, ZAM_PMATRIX_MM, a.elem(i, j) + b.elem(i, j))
+ZAM_PMATRIX_ELEMENTWISE(operator-, SubT, ZAM_PMATRIX_MM, a.elem(i, j) - b.elem(i, j))
+
+// A scalar multiplies or divides every element.
+ZAM_PMATRIX_ELEMENTWISE(operator*, MulT, ZAM_PMATRIX_SM, s.elem() * a.elem(i, j))
+ZAM_PMATRIX_ELEMENTWISE(operator*, MulT, ZAM_PMATRIX_MS, a.elem(i, j) * s.elem())
+ZAM_PMATRIX_ELEMENTWISE(operator/, DivT, ZAM_PMATRIX_MS, a.elem(i, j) / s.elem())
 // A scalar added to or subtracted from a matrix acts as that multiple of the
 // unit matrix: only the diagonal changes.
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AddT<T1, T2>, N> operator+(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
-  C<detail::AddT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      if (i == j)
-        r.elem(i, j) = a.elem(i, j) + s.elem();
-      else
-        r.elem(i, j) = a.elem(i, j);
-    }
+ZAM_PMATRIX_DIAGONAL(operator+, AddT, ZAM_PMATRIX_MS, a.elem(i, j) + s.elem(), a.elem(i, j))
+ZAM_PMATRIX_DIAGONAL(operator+, AddT, ZAM_PMATRIX_SM, s.elem() + a.elem(i, j), a.elem(i, j))
+ZAM_PMATRIX_DIAGONAL(operator-, SubT, ZAM_PMATRIX_MS, a.elem(i, j) - s.elem(), a.elem(i, j))
+ZAM_PMATRIX_DIAGONAL(operator-, SubT, ZAM_PMATRIX_SM, s.elem() - a.elem(i, j), -a.elem(i, j))
+// Adjoint products with a scalar on one side.
+ZAM_PMATRIX_ELEMENTWISE(adjMultiply, AdjMulT, ZAM_PMATRIX_SM, adjMultiply(s.elem(), a.elem(i, j)))
+ZAM_PMATRIX_ELEMENTWISE(adjMultiply, AdjMulT, ZAM_PMATRIX_MS, adjMultiply(a.elem(j, i), s.elem()))
+ZAM_PMATRIX_ELEMENTWISE(multiplyAdj, MulAdjT, ZAM_PMATRIX_SM, multiplyAdj(s.elem(), a.elem(j, i)))
+ZAM_PMATRIX_ELEMENTWISE(multiplyAdj, MulAdjT, ZAM_PMATRIX_MS, multiplyAdj(a.elem(i, j), s.elem()))
+ZAM_PMATRIX_ELEMENTWISE(adjMultiplyAdj, AdjMulAdjT, ZAM_PMATRIX_SM,
+                        adjMultiplyAdj(s.elem(), a.elem(j, i)))
+ZAM_PMATRIX_ELEMENTWISE(adjMultiplyAdj, AdjMulAdjT, ZAM_PMATRIX_MS,
+                        adjMultiplyAdj(a.elem(j, i), s.elem()))
+#undef ZAM_PMATRIX_MS
+#undef ZAM_PMATRIX_SM
+#undef ZAM_PMATRIX_MM
+#undef ZAM_PMATRIX_DIAGONAL
+#undef ZAM_PMATRIX_ELEMENTWISE
+
+// ---- Products ------------------------------------------------------------------------------------
+template <class T1, class T2, int N, template <class, int> class C, template <class, int> class V,
+          std::enable_if_t<std::is_same<C<T1, N>, detail::MatrixOf<V, T1, N>>::value, int> = 0>
+inline V<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a,
+                                            const PVector<T2, N, V>& v) {
+  V<detail::MulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i) {
+    detail::MulT<T1, T2> s = a.elem(i, 0) * v.elem(0);
+    for (int k = 1; k < N; ++k) s += a.elem(i, k) * v.elem(k);
+    r.elem(i) = s;
+  }
   return r;
 }
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AddT<T1, T2>, N> operator+(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
-  C<detail::AddT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      if (i == j)
-        r.elem(i, j) = s.elem() + a.elem(i, j);
-      else
-        r.elem(i, j) = a.elem(i, j);
-    }
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::SubT<T1, T2>, N> operator-(const PMatrix<T1, N, C>& a, const PScalar<T2>& s) {
-  C<detail::SubT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      if (i == j)
-        r.elem(i, j) = a.elem(i, j) - s.elem();
-      else
-        r.elem(i, j) = a.elem(i, j);
-    }
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::SubT<T1, T2>, N> operator-(const PScalar<T1>& s, const PMatrix<T2, N, C>& a) {
-  C<detail::SubT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      if (i == j)
-        r.elem(i, j) = s.elem() - a.elem(i, j);
-      else
-        r.elem(i, j) = -a.elem(i, j);
-    }
+template <class T1, class T2, int N, template <class, int> class C, template <class, int> class V,
+          std::enable_if_t<std::is_same<C<T1, N>, detail::MatrixOf<V, T1, N>>::value, int> = 0>
+inline V<detail::AdjMulT<T1, T2>, N> adjMultiply(const PMatrix<T1, N, C>& a,
+                                                 const PVector<T2, N, V>& v) {
+  V<detail::AdjMulT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i) {
+    detail::AdjMulT<T1, T2> s = adjMultiply(a.elem(0, i), v.elem(0));
+    for (int k = 1; k < N; ++k) s += adjMultiply(a.elem(k, i), v.elem(k));
+    r.elem(i) = s;
+  }
   return r;
 }
 
-// ---- Products ------------------------------------------------------------------------------------
 template <class T1, class T2, int N, template <class, int> class C>
 inline C<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a,
                                             const PMatrix<T2, N, C>& b) {
@@ -291,92 +301,58 @@ inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PMatrix<T1, N, C>& 
   return r;
 }
 
-// Adjoint products with a scalar on one side.
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AdjMulT<T1, T2>, N> adjMultiply(const PScalar<T1>& s,
-                                                 const PMatrix<T2, N, C>& a) {
-  C<detail::AdjMulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiply(s.elem(), a.elem(i, j));
-  return r;
+// ---- Traces and sums over the elements -------------------------------------------------------------
+namespace detail {
+
+// The sums behind every trace, of this level and of the colour and spin
+// levels, as a PScalar of S. diagonalSum: f(a(0, 0)) + f(a(1, 1)) + ...,
+// in increasing index. productTraceSum: the trace of a product without
+// forming it, f(a(i, k), b(k, i)) summed with i outermost and k innermost.
+// Each term is formed and then added to the running total, which starts as
+// the first term.
+template <class S, class T, int N, template <class, int> class C, class F>
+inline PScalar<S> diagonalSum(const PMatrix<T, N, C>& a, F f) {
+  S s = f(a.elem(0, 0));
+  for (int i = 1; i < N; ++i) s += f(a.elem(i, i));
+  return PScalar<S>(s);
 }
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AdjMulT<T1, T2>, N> adjMultiply(const PMatrix<T1, N, C>& a,
-                                                 const PScalar<T2>& s) {
-  C<detail::AdjMulT<T1, T2>, N> r;
+template <class S, class T1, class T2, int N, template <class, int> class C, class F>
+inline PScalar<S> productTraceSum(const PMatrix<T1, N, C>& a, const PMatrix<T2, N, C>& b, F f) {
+  S s = f(a.elem(0, 0), b.elem(0, 0));
   for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiply(a.elem(j, i), s.elem());
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::MulAdjT<T1, T2>, N> multiplyAdj(const PScalar<T1>& s,
-                                                 const PMatrix<T2, N, C>& a) {
-  C<detail::MulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = multiplyAdj(s.elem(), a.elem(j, i));
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::MulAdjT<T1, T2>, N> multiplyAdj(const PMatrix<T1, N, C>& a,
-                                                 const PScalar<T2>& s) {
-  C<detail::MulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = multiplyAdj(a.elem(i, j), s.elem());
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PScalar<T1>& s,
-                                                       const PMatrix<T2, N, C>& a) {
-  C<detail::AdjMulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiplyAdj(s.elem(), a.elem(j, i));
-  return r;
-}
-template <class T1, class T2, int N, template <class, int> class C>
-inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PMatrix<T1, N, C>& a,
-                                                       const PScalar<T2>& s) {
-  C<detail::AdjMulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) r.elem(i, j) = adjMultiplyAdj(a.elem(j, i), s.elem());
-  return r;
+    for (int k = 0; k < N; ++k)
+      if (i != 0 || k != 0) s += f(a.elem(i, k), b.elem(k, i));
+  return PScalar<S>(s);
 }
 
-// ---- Traces and sums over the elements -------------------------------------------------------------
+}  // namespace detail
+
 template <class T, int N, template <class, int> class C>
 inline PScalar<detail::TraceT<T>> trace(const PMatrix<T, N, C>& a) {
-  detail::TraceT<T> s = trace(a.elem(0, 0));
-  for (int i = 1; i < N; ++i) s += trace(a.elem(i, i));
-  return PScalar<detail::TraceT<T>>(s);
+  return detail::diagonalSum<detail::TraceT<T>>(a, [](const T& x) { return trace(x); });
 }
 template <class T, int N, template <class, int> class C>
 inline PScalar<detail::RealTraceT<T>> realTrace(const PMatrix<T, N, C>& a) {
-  detail::RealTraceT<T> s = realTrace(a.elem(0, 0));
-  for (int i = 1; i < N; ++i) s += realTrace(a.elem(i, i));
-  return PScalar<detail::RealTraceT<T>>(s);
+  return detail::diagonalSum<detail::RealTraceT<T>>(a, [](const T& x) { return realTrace(x); });
 }
 // trace(A B) = sum_i sum_k A(i, k) B(k, i), without forming A B.
 template <class T1, class T2, int N, template <class, int> class C>
 inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PMatrix<T1, N, C>& a,
                                                              const PMatrix<T2, N, C>& b) {
-  detail::TraceMultiplyT<T1, T2> s = traceMultiply(a.elem(0, 0), b.elem(0, 0));
-  for (int i = 0; i < N; ++i)
-    for (int k = 0; k < N; ++k)
-      if (i != 0 || k != 0) s += traceMultiply(a.elem(i, k), b.elem(k, i));
-  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+  return detail::productTraceSum<detail::TraceMultiplyT<T1, T2>>(
+      a, b, [](const T1& x, const T2& y) { return traceMultiply(x, y); });
 }
 template <class T1, class T2, int N, template <class, int> class C>
 inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PScalar<T1>& z,
                                                              const PMatrix<T2, N, C>& a) {
-  detail::TraceMultiplyT<T1, T2> s = traceMultiply(z.elem(), a.elem(0, 0));
-  for (int i = 1; i < N; ++i) s += traceMultiply(z.elem(), a.elem(i, i));
-  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+  return detail::diagonalSum<detail::TraceMultiplyT<T1, T2>>(
+      a, [&z](const T2& x) { return traceMultiply(z.elem(), x); });
 }
 template <class T1, class T2, int N, template <class, int> class C>
 inline PScalar<detail::TraceMultiplyT<T1, T2>> traceMultiply(const PMatrix<T1, N, C>& a,
                                                              const PScalar<T2>& z) {
-  detail::TraceMultiplyT<T1, T2> s = traceMultiply(a.elem(0, 0), z.elem());
-  for (int i = 1; i < N; ++i) s += traceMultiply(a.elem(i, i), z.elem());
-  return PScalar<detail::TraceMultiplyT<T1, T2>>(s);
+  return detail::diagonalSum<detail::TraceMultiplyT<T1, T2>>(
+      a, [&z](const T1& x) { return traceMultiply(x, z.elem()); });
 }
 
 template <class T, int N, template <class, int> class C>

@@ -1,10 +1,8 @@
 // PSpinMatrix: the spin level of propagators and spin matrices, N x N spin
 // elements (N = Ns = 4, or 1 for staggered propagators) stored row by row.
 //
-// Beyond the matrix operations of zam_primmatrix.h:
-//  - PSpinMatrix(Zero) zeroes; a spin matrix over another element type
-//    converts element by element;
-//  - spin matrix * spin vector, adjMultiply(spin matrix, spin vector);
+// Beyond the matrix operations of zam_primmatrix.h, which include
+// construction and the products with a spin vector:
 //  - traceSpin (a PScalar: the sum of the diagonal elements, colour kept),
 //    transposeSpin (the spin level transposed, elements unchanged),
 //    traceColor (every element colour-traced, spin kept);
@@ -28,13 +26,7 @@ class PSpinMatrix : public PMatrix<T, N, PSpinMatrix> {
   typedef PMatrix<T, N, PSpinMatrix> Base;
 
  public:
-  PSpinMatrix() = default;
-  PSpinMatrix(const Zero&) { zero_rep(*this); }
-  template <class T1, std::enable_if_t<!std::is_same<T1, T>::value, int> = 0>
-  PSpinMatrix(const PSpinMatrix<T1, N>& a) {
-    for (int i = 0; i < N; ++i)
-      for (int j = 0; j < N; ++j) this->elem(i, j) = a.elem(i, j);
-  }
+  using Base::Base;
   using Base::operator=;
 };
 
@@ -43,34 +35,9 @@ struct WordType<PSpinMatrix<T, N>> {
   typedef typename WordType<T>::Type_t Type_t;
 };
 
-template <class T1, class T2, int N>
-inline PSpinVector<detail::MulT<T1, T2>, N> operator*(const PSpinMatrix<T1, N>& a,
-                                                      const PSpinVector<T2, N>& v) {
-  PSpinVector<detail::MulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i) {
-    detail::MulT<T1, T2> s = a.elem(i, 0) * v.elem(0);
-    for (int k = 1; k < N; ++k) s += a.elem(i, k) * v.elem(k);
-    r.elem(i) = s;
-  }
-  return r;
-}
-template <class T1, class T2, int N>
-inline PSpinVector<detail::AdjMulT<T1, T2>, N> adjMultiply(const PSpinMatrix<T1, N>& a,
-                                                           const PSpinVector<T2, N>& v) {
-  PSpinVector<detail::AdjMulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i) {
-    detail::AdjMulT<T1, T2> s = adjMultiply(a.elem(0, i), v.elem(0));
-    for (int k = 1; k < N; ++k) s += adjMultiply(a.elem(k, i), v.elem(k));
-    r.elem(i) = s;
-  }
-  return r;
-}
-
 template <class T, int N>
 inline PScalar<T> traceSpin(const PSpinMatrix<T, N>& a) {
-  T s = a.elem(0, 0);
-  for (int i = 1; i < N; ++i) s += a.elem(i, i);
-  return PScalar<T>(s);
+  return detail::diagonalSum<T>(a, [](const T& x) -> const T& { return x; });
 }
 template <class T, int N>
 inline PSpinMatrix<T, N> transposeSpin(const PSpinMatrix<T, N>& a) {
@@ -119,25 +86,20 @@ inline PSpinMatrix<detail::TraceColorMultiplyT<T1, T2>, N> traceColorMultiply(
 template <class T1, class T2, int N>
 inline PScalar<detail::MulT<T1, T2>> traceSpinMultiply(const PSpinMatrix<T1, N>& a,
                                                        const PSpinMatrix<T2, N>& b) {
-  detail::MulT<T1, T2> s = a.elem(0, 0) * b.elem(0, 0);
-  for (int i = 0; i < N; ++i)
-    for (int k = 0; k < N; ++k)
-      if (i != 0 || k != 0) s += a.elem(i, k) * b.elem(k, i);
-  return PScalar<detail::MulT<T1, T2>>(s);
+  return detail::productTraceSum<detail::MulT<T1, T2>>(
+      a, b, [](const T1& x, const T2& y) { return x * y; });
 }
 template <class T1, class T2, int N>
 inline PScalar<detail::MulT<T1, T2>> traceSpinMultiply(const PScalar<T1>& z,
                                                        const PSpinMatrix<T2, N>& a) {
-  detail::MulT<T1, T2> s = z.elem() * a.elem(0, 0);
-  for (int i = 1; i < N; ++i) s += z.elem() * a.elem(i, i);
-  return PScalar<detail::MulT<T1, T2>>(s);
+  return detail::diagonalSum<detail::MulT<T1, T2>>(
+      a, [&z](const T2& x) { return z.elem() * x; });
 }
 template <class T1, class T2, int N>
 inline PScalar<detail::MulT<T1, T2>> traceSpinMultiply(const PSpinMatrix<T1, N>& a,
                                                        const PScalar<T2>& z) {
-  detail::MulT<T1, T2> s = a.elem(0, 0) * z.elem();
-  for (int i = 1; i < N; ++i) s += a.elem(i, i) * z.elem();
-  return PScalar<detail::MulT<T1, T2>>(s);
+  return detail::diagonalSum<detail::MulT<T1, T2>>(
+      a, [&z](const T1& x) { return x * z.elem(); });
 }
 
 template <class T, int N>

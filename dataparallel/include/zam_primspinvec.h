@@ -1,17 +1,16 @@
 // PSpinVector: the spin level of quark fields, N spin components (Ns = 4
 // for Wilson-type fields, 1 for staggered ones) stored in index order.
 //
-// Beyond the vector operations of zam_primvector.h:
-//  - PSpinVector(Zero) zeroes; a spin vector over another element type
-//    converts element by element;
+// The vector operations, construction included, are those of
+// zam_primvector.h; its matrix level is PSpinMatrix, so outerProduct(a, b)
+// is the spin matrix whose element (s, t) is the colour-level outer product
+// of a[s] and b[t]. Beyond them:
 //  - peekSpin(x, s): component s as a PScalar (a value without spin index);
 //    pokeSpin(x, v, s) stores the element of the PScalar v as component s
 //    and leaves the others;
 //  - peekColor / pokeColor reach through the spin level: every spin
 //    component gives, or receives, its colour component;
-//  - outerProduct(a, b): the spin matrix whose element (s, t) is the
-//    colour-level outer product of a[s] and b[t];
-//    traceSpinOuterProduct(a, b): sum over s of the outer product of a[s]
+//  - traceSpinOuterProduct(a, b): sum over s of the outer product of a[s]
 //    and b[s], a PScalar (for fermions a colour matrix with element (i, j) =
 //    sum_s a[s][i] conj(b[s][j])).
 // No spin index is checked.
@@ -30,12 +29,10 @@ class PSpinVector : public PVector<T, N, PSpinVector> {
   typedef PVector<T, N, PSpinVector> Base;
 
  public:
-  PSpinVector() = default;
-  PSpinVector(const Zero&) { zero_rep(*this); }
-  template <class T1, std::enable_if_t<!std::is_same<T1, T>::value, int> = 0>
-  PSpinVector(const PSpinVector<T1, N>& a) {
-    for (int i = 0; i < N; ++i) this->elem(i) = a.elem(i);
-  }
+  template <class T1, int N1>
+  using Matrix = PSpinMatrix<T1, N1>;
+
+  using Base::Base;
   using Base::operator=;
 };
 
@@ -66,14 +63,6 @@ inline auto pokeColor(PSpinVector<T, N>& d, const PSpinVector<T1, N>& v, int i)
   for (int s = 0; s < N; ++s) pokeColor(d.elem(s), v.elem(s), i);
 }
 
-template <class T1, class T2, int N>
-inline PSpinMatrix<detail::OuterProductT<T1, T2>, N> outerProduct(const PSpinVector<T1, N>& a,
-                                                                  const PSpinVector<T2, N>& b) {
-  PSpinMatrix<detail::OuterProductT<T1, T2>, N> r;
-  for (int s = 0; s < N; ++s)
-    for (int t = 0; t < N; ++t) r.elem(s, t) = outerProduct(a.elem(s), b.elem(t));
-  return r;
-}
 template <class T1, class T2, int N>
 inline PScalar<detail::OuterProductT<T1, T2>> traceSpinOuterProduct(const PSpinVector<T1, N>& a,
                                                                    const PSpinVector<T2, N>& b) {

@@ -6,6 +6,9 @@
 // the operations below are of that kind, so a spin vector plus a spin vector
 // is a spin vector and a spin vector never meets a colour vector.
 //
+// Construction (the derived classes inherit these constructors): default
+// (elements unset), from Zero (every word zero), from a vector of the same
+// kind over another element type (element by element, converting words).
 // Members (through the derived classes): elem(i), 0 <= i < N, unchecked;
 // assignment of Zero (every word zero) and of a vector of the same kind over
 // another element type (element by element, converting words); += and -=
@@ -20,7 +23,15 @@
 //  - adjMultiply(PScalar, vector): adj(s) times every element;
 //  - localNorm2 (a PScalar: the sum over the elements), localInnerProduct
 //    and localInnerProductReal of two vectors (PScalar sums of the element
-//    inner products, elements in increasing order).
+//    inner products, elements in increasing order);
+//  - outerProduct(a, b): the matrix of the vector's level (MatrixOf below)
+//    whose element (i, j) is the outer product of a(i) and b(j).
+//
+// detail::MatrixOf<V, T, N> is the N x N matrix over T of the level of the
+// vector kind V (PColorVector: PColorMatrix, PSpinVector: PSpinMatrix), as
+// each vector level names it in its member template Matrix.
+// The products of a matrix with a vector of its level are in
+// zam_primmatrix.h.
 #ifndef ZAM_PRIMVECTOR_H
 #define ZAM_PRIMVECTOR_H
 
@@ -28,11 +39,23 @@
 
 namespace ZAM {
 
+namespace detail {
+template <template <class, int> class V, class T, int N>
+using MatrixOf = typename V<T, N>::template Matrix<T, N>;
+}  // namespace detail
+
 template <class T, int N, template <class, int> class C>
 class PVector {
  public:
   typedef T Element_t;
   static constexpr int size = N;
+
+  PVector() = default;
+  PVector(const Zero&) { ZAM_UNROLL for (int i = 0; i < N; ++i) zero_rep(F[i]); }
+  template <class T1, std::enable_if_t<!std::is_same<T1, T>::value, int> = 0>
+  PVector(const C<T1, N>& a) {
+    for (int i = 0; i < N; ++i) F[i] = a.elem(i);
+  }
 
   T& elem(int i) { return F[i]; }
   const T& elem(int i) const { return F[i]; }
@@ -161,6 +184,15 @@ inline PScalar<detail::LocalInnerProductRealT<T1, T2>> localInnerProductReal(
   detail::LocalInnerProductRealT<T1, T2> s = localInnerProductReal(a.elem(0), b.elem(0));
   ZAM_UNROLL for (int i = 1; i < N; ++i) s += localInnerProductReal(a.elem(i), b.elem(i));
   return PScalar<detail::LocalInnerProductRealT<T1, T2>>(s);
+}
+
+template <class T1, class T2, int N, template <class, int> class C>
+inline detail::MatrixOf<C, detail::OuterProductT<T1, T2>, N> outerProduct(
+    const PVector<T1, N, C>& a, const PVector<T2, N, C>& b) {
+  detail::MatrixOf<C, detail::OuterProductT<T1, T2>, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) r.elem(i, j) = outerProduct(a.elem(i), b.elem(j));
+  return r;
 }
 
 }  // namespace ZAM

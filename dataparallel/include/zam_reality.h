@@ -62,57 +62,25 @@ class RScalar {
     F = static_cast<T>(r.elem());
     return *this;
   }
-  template <class T1>
-  RScalar& operator+=(const RScalar<T1>& r) {
-    F += r.elem();
-    return *this;
+
+#define ZAM_RSCALAR_ASSIGN(OP, STATEMENT)    \
+  template <class T1>                        \
+  RScalar& operator OP(const RScalar<T1>& r) { \
+    STATEMENT;                               \
+    return *this;                            \
   }
-  template <class T1>
-  RScalar& operator-=(const RScalar<T1>& r) {
-    F -= r.elem();
-    return *this;
-  }
-  template <class T1>
-  RScalar& operator*=(const RScalar<T1>& r) {
-    F *= r.elem();
-    return *this;
-  }
-  template <class T1>
-  RScalar& operator/=(const RScalar<T1>& r) {
-    F /= r.elem();
-    return *this;
-  }
-  template <class T1>
-  RScalar& operator%=(const RScalar<T1>& r) {
-    F %= r.elem();
-    return *this;
-  }
-  template <class T1>
-  RScalar& operator|=(const RScalar<T1>& r) {
-    F = F | r.elem();
-    return *this;
-  }
-  template <class T1>
-  RScalar& operator&=(const RScalar<T1>& r) {
-    F = F & r.elem();
-    return *this;
-  }
-  template <class T1>
-  RScalar& operator^=(const RScalar<T1>& r) {
-    F = F ^ r.elem();
-    return *this;
-  }
-  template <class T1>
-  RScalar& operator<<=(const RScalar<T1>& r) {
-    F <<= r.elem();
-    return *this;
-  }
+  ZAM_RSCALAR_ASSIGN(+=, F += r.elem())
+  ZAM_RSCALAR_ASSIGN(-=, F -= r.elem())
+  ZAM_RSCALAR_ASSIGN(*=, F *= r.elem())
+  ZAM_RSCALAR_ASSIGN(/=, F /= r.elem())
+  ZAM_RSCALAR_ASSIGN(%=, F %= r.elem())
+  ZAM_RSCALAR_ASSIGN(|=, F = F | r.elem())
+  ZAM_RSCALAR_ASSIGN(&=, F = F & r.elem())
+  ZAM_RSCALAR_ASSIGN(^=, F = F ^ r.elem())
+  ZAM_RSCALAR_ASSIGN(<<=, F <<= r.elem())
   // Arithmetic shift: the sign bit is shifted in.
-  template <class T1>
-  RScalar& operator>>=(const RScalar<T1>& r) {
-    F >>= r.elem();
-    return *this;
-  }
+  ZAM_RSCALAR_ASSIGN(>>=, F >>= r.elem())
+#undef ZAM_RSCALAR_ASSIGN
 
   T& elem() { return F; }
   const T& elem() const { return F; }
@@ -258,79 +226,67 @@ ZAM_RSCALAR_BINARY(&&)
 ZAM_RSCALAR_BINARY(||)
 #undef ZAM_RSCALAR_BINARY
 
+// Word-level functions, one line each. ZAM_REALITY_UNARY: NAME of a LEVEL
+// value a is the RESULT value EXPR. ZAM_REALITY_BINARY: NAME of a LEVEL1
+// value a and a LEVEL2 value b is the RESULT value EXPR, in the word
+// MulWord<T1, T2> that the C++ rules give for the two words.
+#define ZAM_REALITY_UNARY(NAME, RESULT, LEVEL, EXPR) \
+  template <class T>                                 \
+  inline RESULT<T> NAME(const LEVEL<T>& a) {         \
+    return EXPR;                                     \
+  }
+#define ZAM_REALITY_BINARY(NAME, RESULT, LEVEL1, LEVEL2, EXPR)                      \
+  template <class T1, class T2>                                                     \
+  inline RESULT<MulWord<T1, T2>> NAME(const LEVEL1<T1>& a, const LEVEL2<T2>& b) { \
+    return EXPR;                                                                    \
+  }
+
+template <class T1, class T2>
+using MulWord = decltype(std::declval<T1>() * std::declval<T2>());
+
 // Bit operations keep the word: bool with bool stays bool (0 or 1).
-template <class T>
-inline RScalar<T> operator&(const RScalar<T>& a, const RScalar<T>& b) {
-  return RScalar<T>(static_cast<T>(a.elem() & b.elem()));
-}
-template <class T>
-inline RScalar<T> operator|(const RScalar<T>& a, const RScalar<T>& b) {
-  return RScalar<T>(static_cast<T>(a.elem() | b.elem()));
-}
-template <class T>
-inline RScalar<T> operator^(const RScalar<T>& a, const RScalar<T>& b) {
-  return RScalar<T>(static_cast<T>(a.elem() ^ b.elem()));
-}
+#define ZAM_RSCALAR_BITWISE(OP)                                              \
+  template <class T>                                                         \
+  inline RScalar<T> operator OP(const RScalar<T>& a, const RScalar<T>& b) { \
+    return RScalar<T>(static_cast<T>(a.elem() OP b.elem()));                 \
+  }
+ZAM_RSCALAR_BITWISE(&)
+ZAM_RSCALAR_BITWISE(|)
+ZAM_RSCALAR_BITWISE(^)
+#undef ZAM_RSCALAR_BITWISE
 template <class T>
 inline RScalar<bool> operator!(const RScalar<T>& a) {
   return RScalar<bool>(!a.elem());
 }
-template <class T>
-inline RScalar<T> operator~(const RScalar<T>& a) {
-  return RScalar<T>(static_cast<T>(~a.elem()));
-}
+ZAM_REALITY_UNARY(operator~, RScalar, RScalar, RScalar<T>(static_cast<T>(~a.elem())))
 
-template <class T>
-inline RScalar<T> operator-(const RScalar<T>& a) {
-  return RScalar<T>(-a.elem());
-}
-template <class T>
-inline RScalar<T> operator+(const RScalar<T>& a) {
-  return a;
-}
+ZAM_REALITY_UNARY(operator-, RScalar, RScalar, RScalar<T>(-a.elem()))
+ZAM_REALITY_UNARY(operator+, RScalar, RScalar, a)
 
 // ---- Complex arithmetic -----------------------------------------------------------------
-template <class T1, class T2>
-using MulWord = decltype(std::declval<T1>() * std::declval<T2>());
+// The result of a binary function, in the word MulWord<T1, T2>.
+#define ZAM_RCOMPLEX_OF(RE, IM) RComplex<MulWord<T1, T2>>(RE, IM)
+#define ZAM_RSCALAR_OF(X) RScalar<MulWord<T1, T2>>(X)
+ZAM_REALITY_BINARY(operator+, RComplex, RComplex, RComplex,
+                   ZAM_RCOMPLEX_OF(a.real() + b.real(), a.imag() + b.imag()))
+ZAM_REALITY_BINARY(operator-, RComplex, RComplex, RComplex,
+                   ZAM_RCOMPLEX_OF(a.real() - b.real(), a.imag() - b.imag()))
+ZAM_REALITY_BINARY(operator+, RComplex, RComplex, RScalar,
+                   ZAM_RCOMPLEX_OF(a.real() + b.elem(), a.imag()))
+ZAM_REALITY_BINARY(operator+, RComplex, RScalar, RComplex,
+                   ZAM_RCOMPLEX_OF(a.elem() + b.real(), b.imag()))
+ZAM_REALITY_BINARY(operator-, RComplex, RComplex, RScalar,
+                   ZAM_RCOMPLEX_OF(a.real() - b.elem(), a.imag()))
+ZAM_REALITY_BINARY(operator-, RComplex, RScalar, RComplex,
+                   ZAM_RCOMPLEX_OF(a.elem() - b.real(), -b.imag()))
 
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator+(const RComplex<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() + b.real(), a.imag() + b.imag());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator-(const RComplex<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() - b.real(), a.imag() - b.imag());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator+(const RComplex<T1>& a, const RScalar<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() + b.elem(), a.imag());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator+(const RScalar<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.elem() + b.real(), b.imag());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator-(const RComplex<T1>& a, const RScalar<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() - b.elem(), a.imag());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator-(const RScalar<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.elem() - b.real(), -b.imag());
-}
-
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator*(const RComplex<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() * b.real() - a.imag() * b.imag(),
-                                   a.real() * b.imag() + a.imag() * b.real());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator*(const RScalar<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.elem() * b.real(), a.elem() * b.imag());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> operator*(const RComplex<T1>& a, const RScalar<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() * b.elem(), a.imag() * b.elem());
-}
+ZAM_REALITY_BINARY(operator*, RComplex, RComplex, RComplex,
+                   ZAM_RCOMPLEX_OF(a.real() * b.real() - a.imag() * b.imag(),
+                                      a.real() * b.imag() + a.imag() * b.real()))
+ZAM_REALITY_BINARY(operator*, RComplex, RScalar, RComplex,
+                   ZAM_RCOMPLEX_OF(a.elem() * b.real(), a.elem() * b.imag()))
+ZAM_REALITY_BINARY(operator*, RComplex, RComplex, RScalar,
+                   ZAM_RCOMPLEX_OF(a.real() * b.elem(), a.imag() * b.elem()))
 // A complex divided by a real: the reciprocal 1/b is formed first and both
 // parts are multiplied by it (one division, two products).
 template <class T1, class T2>
@@ -353,203 +309,84 @@ inline RComplex<MulWord<T1, T2>> operator/(const RScalar<T1>& a, const RComplex<
   return RComplex<W>((a.elem() * b.real()) / den, -(a.elem() * b.imag()) / den);
 }
 
-template <class T>
-inline RComplex<T> operator-(const RComplex<T>& a) {
-  return RComplex<T>(-a.real(), -a.imag());
-}
-template <class T>
-inline RComplex<T> operator+(const RComplex<T>& a) {
-  return a;
-}
+ZAM_REALITY_UNARY(operator-, RComplex, RComplex, RComplex<T>(-a.real(), -a.imag()))
+ZAM_REALITY_UNARY(operator+, RComplex, RComplex, a)
 
 // ---- Unary functions ---------------------------------------------------------------------
-template <class T>
-inline RScalar<T> conj(const RScalar<T>& a) {
-  return a;
-}
-template <class T>
-inline RComplex<T> conj(const RComplex<T>& a) {
-  return RComplex<T>(a.real(), -a.imag());
-}
-template <class T>
-inline RScalar<T> adj(const RScalar<T>& a) {
-  return a;
-}
-template <class T>
-inline RComplex<T> adj(const RComplex<T>& a) {
-  return RComplex<T>(a.real(), -a.imag());
-}
-template <class T>
-inline RScalar<T> transpose(const RScalar<T>& a) {
-  return a;
-}
-template <class T>
-inline RComplex<T> transpose(const RComplex<T>& a) {
-  return a;
-}
-template <class T>
-inline RScalar<T> real(const RScalar<T>& a) {
-  return a;
-}
-template <class T>
-inline RScalar<T> real(const RComplex<T>& a) {
-  return RScalar<T>(a.real());
-}
+ZAM_REALITY_UNARY(conj, RScalar, RScalar, a)
+ZAM_REALITY_UNARY(conj, RComplex, RComplex, RComplex<T>(a.real(), -a.imag()))
+ZAM_REALITY_UNARY(adj, RScalar, RScalar, a)
+ZAM_REALITY_UNARY(adj, RComplex, RComplex, RComplex<T>(a.real(), -a.imag()))
+ZAM_REALITY_UNARY(transpose, RScalar, RScalar, a)
+ZAM_REALITY_UNARY(transpose, RComplex, RComplex, a)
+ZAM_REALITY_UNARY(real, RScalar, RScalar, a)
+ZAM_REALITY_UNARY(real, RScalar, RComplex, RScalar<T>(a.real()))
 template <class T>
 inline RScalar<T> imag(const RScalar<T>&) {
   return RScalar<T>(T(0));
 }
-template <class T>
-inline RScalar<T> imag(const RComplex<T>& a) {
-  return RScalar<T>(a.imag());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> cmplx(const RScalar<T1>& re, const RScalar<T2>& im) {
-  return RComplex<MulWord<T1, T2>>(re.elem(), im.elem());
-}
+ZAM_REALITY_UNARY(imag, RScalar, RComplex, RScalar<T>(a.imag()))
+ZAM_REALITY_BINARY(cmplx, RComplex, RScalar, RScalar, ZAM_RCOMPLEX_OF(a.elem(), b.elem()))
 // i z = (-im, re); -i z = (im, -re): parts exchanged, one sign flipped, no
 // arithmetic.
-template <class T>
-inline RComplex<T> timesI(const RComplex<T>& a) {
-  return RComplex<T>(-a.imag(), a.real());
-}
-template <class T>
-inline RComplex<T> timesMinusI(const RComplex<T>& a) {
-  return RComplex<T>(a.imag(), -a.real());
-}
+ZAM_REALITY_UNARY(timesI, RComplex, RComplex, RComplex<T>(-a.imag(), a.real()))
+ZAM_REALITY_UNARY(timesMinusI, RComplex, RComplex, RComplex<T>(a.imag(), -a.real()))
 
-template <class T>
-inline RScalar<T> trace(const RScalar<T>& a) {
-  return a;
-}
-template <class T>
-inline RComplex<T> trace(const RComplex<T>& a) {
-  return a;
-}
-template <class T>
-inline RScalar<T> traceColor(const RScalar<T>& a) {
-  return a;
-}
-template <class T>
-inline RComplex<T> traceColor(const RComplex<T>& a) {
-  return a;
-}
-template <class T>
-inline RScalar<T> realTrace(const RScalar<T>& a) {
-  return a;
-}
-template <class T>
-inline RScalar<T> realTrace(const RComplex<T>& a) {
-  return RScalar<T>(a.real());
-}
+ZAM_REALITY_UNARY(trace, RScalar, RScalar, a)
+ZAM_REALITY_UNARY(trace, RComplex, RComplex, a)
+ZAM_REALITY_UNARY(traceColor, RScalar, RScalar, a)
+ZAM_REALITY_UNARY(traceColor, RComplex, RComplex, a)
+ZAM_REALITY_UNARY(realTrace, RScalar, RScalar, a)
+ZAM_REALITY_UNARY(realTrace, RScalar, RComplex, RScalar<T>(a.real()))
 
-template <class T>
-inline RScalar<T> localNorm2(const RScalar<T>& a) {
-  return RScalar<T>(a.elem() * a.elem());
-}
-template <class T>
-inline RScalar<T> localNorm2(const RComplex<T>& a) {
-  return RScalar<T>(a.real() * a.real() + a.imag() * a.imag());
-}
+ZAM_REALITY_UNARY(localNorm2, RScalar, RScalar, RScalar<T>(a.elem() * a.elem()))
+ZAM_REALITY_UNARY(localNorm2, RScalar, RComplex,
+                  RScalar<T>(a.real() * a.real() + a.imag() * a.imag()))
 
 // ---- Products with conjugation, inner and outer products ---------------------------------------
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> adjMultiply(const RComplex<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() * b.real() + a.imag() * b.imag(),
-                                   a.real() * b.imag() - a.imag() * b.real());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> multiplyAdj(const RComplex<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() * b.real() + a.imag() * b.imag(),
-                                   a.imag() * b.real() - a.real() * b.imag());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> adjMultiplyAdj(const RComplex<T1>& a, const RComplex<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.real() * b.real() - a.imag() * b.imag(),
-                                   -(a.real() * b.imag() + a.imag() * b.real()));
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> adjMultiply(const RScalar<T1>& a, const RComplex<T2>& b) {
-  return a * b;
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> adjMultiply(const RComplex<T1>& a, const RScalar<T2>& b) {
-  return conj(a) * b;
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> multiplyAdj(const RScalar<T1>& a, const RComplex<T2>& b) {
-  return a * conj(b);
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> multiplyAdj(const RComplex<T1>& a, const RScalar<T2>& b) {
-  return a * b;
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> adjMultiplyAdj(const RScalar<T1>& a, const RComplex<T2>& b) {
-  return a * conj(b);
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> adjMultiplyAdj(const RComplex<T1>& a, const RScalar<T2>& b) {
-  return conj(a) * b;
-}
-template <class T1, class T2>
-inline RScalar<MulWord<T1, T2>> adjMultiply(const RScalar<T1>& a, const RScalar<T2>& b) {
-  return a * b;
-}
-template <class T1, class T2>
-inline RScalar<MulWord<T1, T2>> multiplyAdj(const RScalar<T1>& a, const RScalar<T2>& b) {
-  return a * b;
-}
-template <class T1, class T2>
-inline RScalar<MulWord<T1, T2>> adjMultiplyAdj(const RScalar<T1>& a, const RScalar<T2>& b) {
-  return a * b;
-}
+ZAM_REALITY_BINARY(adjMultiply, RComplex, RComplex, RComplex,
+                   ZAM_RCOMPLEX_OF(a.real() * b.real() + a.imag() * b.imag(),
+                                      a.real() * b.imag() - a.imag() * b.real()))
+ZAM_REALITY_BINARY(multiplyAdj, RComplex, RComplex, RComplex,
+                   ZAM_RCOMPLEX_OF(a.real() * b.real() + a.imag() * b.imag(),
+                                      a.imag() * b.real() - a.real() * b.imag()))
+ZAM_REALITY_BINARY(adjMultiplyAdj, RComplex, RComplex, RComplex,
+                   ZAM_RCOMPLEX_OF(a.real() * b.real() - a.imag() * b.imag(),
+                                      -(a.real() * b.imag() + a.imag() * b.real())))
+ZAM_REALITY_BINARY(adjMultiply, RComplex, RScalar, RComplex, a * b)
+ZAM_REALITY_BINARY(adjMultiply, RComplex, RComplex, RScalar, conj(a) * b)
+ZAM_REALITY_BINARY(multiplyAdj, RComplex, RScalar, RComplex, a * conj(b))
+ZAM_REALITY_BINARY(multiplyAdj, RComplex, RComplex, RScalar, a * b)
+ZAM_REALITY_BINARY(adjMultiplyAdj, RComplex, RScalar, RComplex, a * conj(b))
+ZAM_REALITY_BINARY(adjMultiplyAdj, RComplex, RComplex, RScalar, conj(a) * b)
+ZAM_REALITY_BINARY(adjMultiply, RScalar, RScalar, RScalar, a * b)
+ZAM_REALITY_BINARY(multiplyAdj, RScalar, RScalar, RScalar, a * b)
+ZAM_REALITY_BINARY(adjMultiplyAdj, RScalar, RScalar, RScalar, a * b)
 
 // conj(a) b: the complex inner product of two words; for reals a complex
 // with imaginary part 0.
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> localInnerProduct(const RComplex<T1>& a, const RComplex<T2>& b) {
-  return adjMultiply(a, b);
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> localInnerProduct(const RScalar<T1>& a, const RScalar<T2>& b) {
-  return RComplex<MulWord<T1, T2>>(a.elem() * b.elem(), MulWord<T1, T2>(0));
-}
-template <class T1, class T2>
-inline RScalar<MulWord<T1, T2>> localInnerProductReal(const RComplex<T1>& a,
-                                                      const RComplex<T2>& b) {
-  return RScalar<MulWord<T1, T2>>(a.real() * b.real() + a.imag() * b.imag());
-}
-template <class T1, class T2>
-inline RScalar<MulWord<T1, T2>> localInnerProductReal(const RScalar<T1>& a, const RScalar<T2>& b) {
-  return RScalar<MulWord<T1, T2>>(a.elem() * b.elem());
-}
-template <class T1, class T2>
-inline RComplex<MulWord<T1, T2>> outerProduct(const RComplex<T1>& a, const RComplex<T2>& b) {
-  return multiplyAdj(a, b);
-}
+ZAM_REALITY_BINARY(localInnerProduct, RComplex, RComplex, RComplex, adjMultiply(a, b))
+ZAM_REALITY_BINARY(localInnerProduct, RComplex, RScalar, RScalar,
+                   ZAM_RCOMPLEX_OF(a.elem() * b.elem(), (MulWord<T1, T2>(0))))
+ZAM_REALITY_BINARY(localInnerProductReal, RScalar, RComplex, RComplex,
+                   ZAM_RSCALAR_OF(a.real() * b.real() + a.imag() * b.imag()))
+ZAM_REALITY_BINARY(localInnerProductReal, RScalar, RScalar, RScalar,
+                   ZAM_RSCALAR_OF(a.elem() * b.elem()))
+ZAM_REALITY_BINARY(outerProduct, RComplex, RComplex, RComplex, multiplyAdj(a, b))
 
 // Traces of a product at the word level are the product itself.
-#define ZAM_REALITY_TRACE_PRODUCT(NAME)                                              \
-  template <class T1, class T2>                                                       \
-  inline RScalar<MulWord<T1, T2>> NAME(const RScalar<T1>& a, const RScalar<T2>& b) {  \
-    return a * b;                                                                     \
-  }                                                                                   \
-  template <class T1, class T2>                                                       \
-  inline RComplex<MulWord<T1, T2>> NAME(const RScalar<T1>& a, const RComplex<T2>& b) { \
-    return a * b;                                                                     \
-  }                                                                                   \
-  template <class T1, class T2>                                                       \
-  inline RComplex<MulWord<T1, T2>> NAME(const RComplex<T1>& a, const RScalar<T2>& b) { \
-    return a * b;                                                                     \
-  }                                                                                   \
-  template <class T1, class T2>                                                       \
-  inline RComplex<MulWord<T1, T2>> NAME(const RComplex<T1>& a, const RComplex<T2>& b) { \
-    return a * b;                                                                     \
-  }
+#define ZAM_REALITY_TRACE_PRODUCT(NAME)                     \
+  ZAM_REALITY_BINARY(NAME, RScalar, RScalar, RScalar, a * b)   \
+  ZAM_REALITY_BINARY(NAME, RComplex, RScalar, RComplex, a * b) \
+  ZAM_REALITY_BINARY(NAME, RComplex, RComplex, RScalar, a * b) \
+  ZAM_REALITY_BINARY(NAME, RComplex, RComplex, RComplex, a * b)
 ZAM_REALITY_TRACE_PRODUCT(traceMultiply)
 ZAM_REALITY_TRACE_PRODUCT(traceColorMultiply)
 #undef ZAM_REALITY_TRACE_PRODUCT
+#undef ZAM_RSCALAR_OF
+#undef ZAM_RCOMPLEX_OF
+#undef ZAM_REALITY_BINARY
+#undef ZAM_REALITY_UNARY
 
 // ---- Mathematical functions of reals -----------------------------------------------------------
 #define ZAM_RSCALAR_MATH1(NAME)                   \
