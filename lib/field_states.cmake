@@ -1,0 +1,11 @@
+# Boundary conditions and field states: the gauge and fermion boundary
+# conditions (periodic, simple, twisted and the Schroedinger-functional
+# kinds) with their factories and registries, and the gauge and fermion
+# states (periodic, simple, stout, SLIC) with their creators.
+list(APPEND VELTRA_LIB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/param_checks.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/periodic_gaugebc.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/simple_gaugebc.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/schroedinger_gaugebc.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/schr_gaugebcs.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/gaugebc_aggregate.cc)

@@ -1,0 +1,43 @@
+# Boundary conditions and field states: the gauge and fermion BCs with
+# their registries, and the gauge and fermion states with their creators.
+# Everything works on lattice fields, so each runs on 1 and 4 processes;
+# the lattice each binary needs is named with it.
+set(FS ${CMAKE_CURRENT_LIST_DIR}/actions)
+set(FS_INCLUDES ${FS} ${CMAKE_CURRENT_LIST_DIR}/gauge)
+
+# 8^4: the gauge BCs.
+veltra_add_gtest(test_gaugebcs SOURCES ${FS}/gauge/gaugebcs/test_gaugebcs.cc
+  LIBS veltra_lib NPROCS 1 4 MAIN zam)
+target_include_directories(test_gaugebcs PRIVATE ${FS_INCLUDES})
+
+# Paths that end the job, each in a process of its own: every refused
+# parameter with its message, and the factories' listings of their keys.
+add_executable(states_probe ${FS}/states_probe.cc)
+target_link_libraries(states_probe PRIVATE veltra_lib)
+set(SP $<TARGET_FILE:states_probe>)
+set(NOT_DONE NOT_STDOUT "probe done")
+# Mode, process count, then the standard error expected.
+set(STATES_FATAL
+  simple-gaugebc-short 2 "^SimpleGaugeBCParams: Invalid size for boundary. Should be 4  but is 3\n"
+  simple-gaugebc-long 1 "^SimpleGaugeBCParams: Invalid size for boundary. Should be 4  but is 5\n"
+  simple-gaugebc-unreadable 2 "^Error reading XML: Failed to match element 0 of array"
+  gaugebc-missing 2 "^Error: GaugeBC group not found\n"
+  schr-gauge-decay-dir 2 "^SchrGaugeBCParams: Invalid value for decay_dir. Should be between 0 and 3  but is 4\n"
+  schr-chromomag-loop-extent 1 "^SchrSFGaugeBC: unsupported igluetmp = 0\n")
+list(LENGTH STATES_FATAL n)
+math(EXPR last "${n} - 1")
+foreach(i RANGE 0 ${last} 3)
+  math(EXPR j "${i} + 1")
+  math(EXPR k "${i} + 2")
+  list(GET STATES_FATAL ${i} mode)
+  list(GET STATES_FATAL ${j} np)
+  list(GET STATES_FATAL ${k} err)
+  veltra_add_run_test(states_${mode} COMMAND ${SP} --${mode} NPROCS ${np} EXIT 1
+    STDERR "${err}" ${NOT_DONE})
+endforeach()
+
+# The factories' listings: every registered key, in order, then the text.
+set(MISS "^Couldnt find key NO_SUCH_KEY in the map: \nAvailable Keys are : \n")
+veltra_add_run_test(states_list_gaugebc COMMAND ${SP} --list-gaugebc NPROCS 2
+  STDERR "${MISS}PERIODIC_GAUGEBC\nSCHROEDINGER_CHROMOMAG_GAUGEBC\nSCHROEDINGER_COUPLING_GAUGEBC\nSCHROEDINGER_DIRICHLET_GAUGEBC\nSCHROEDINGER_NONPERT_GAUGEBC\nSCHROEDINGER_TRIVIAL_GAUGEBC\nSCHROEDINGER_ZERO_GAUGEBC\nSIMPLE_GAUGEBC\n$"
+  STDOUT "caught: Factory error: unknown identifier: id = NO_SUCH_KEY\n\nprobe done\n")
