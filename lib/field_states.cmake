@@ -8,4 +8,10 @@ list(APPEND VELTRA_LIB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/simple_gaugebc.cc
   ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/schroedinger_gaugebc.cc
   ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/schr_gaugebcs.cc
-  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/gaugebc_aggregate.cc)
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugebcs/gaugebc_aggregate.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/simple_fermbc.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/periodic_fermbc.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/twisted_fermbc.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/schroedinger_fermbc.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/schr_fermbcs.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/fermbcs_aggregate.cc)

@@ -9,6 +9,14 @@ set(FS_INCLUDES ${FS} ${CMAKE_CURRENT_LIST_DIR}/gauge)
 veltra_add_gtest(test_gaugebcs SOURCES ${FS}/gauge/gaugebcs/test_gaugebcs.cc
   LIBS veltra_lib NPROCS 1 4 MAIN zam)
 target_include_directories(test_gaugebcs PRIVATE ${FS_INCLUDES})
+# 4^4: the plain fermion BCs and the SF fermion masks.
+veltra_add_gtest(test_fermbcs SOURCES ${FS}/ferm/fermbcs/test_fermbcs.cc
+  LIBS veltra_lib NPROCS 1 4 MAIN zam)
+target_include_directories(test_fermbcs PRIVATE ${FS_INCLUDES})
+# 8 x 4 x 4 x 8: the SF fermion BCs along time directions of extent 8.
+veltra_add_gtest(test_schr_fermbcs SOURCES ${FS}/ferm/fermbcs/test_schr_fermbcs.cc
+  LIBS veltra_lib NPROCS 1 4 MAIN zam)
+target_include_directories(test_schr_fermbcs PRIVATE ${FS_INCLUDES})
 
 # Paths that end the job, each in a process of its own: every refused
 # parameter with its message, and the factories' listings of their keys.
@@ -22,8 +30,22 @@ set(STATES_FATAL
   simple-gaugebc-long 1 "^SimpleGaugeBCParams: Invalid size for boundary. Should be 4  but is 5\n"
   simple-gaugebc-unreadable 2 "^Error reading XML: Failed to match element 0 of array"
   gaugebc-missing 2 "^Error: GaugeBC group not found\n"
+  simple-fermbc-short 2 "^SimpleFermBCParams: Invalid size for boundary. Should be 4  but is 3\n"
+  simple-fermbc-long 1 "^SimpleFermBCParams: Invalid size for boundary. Should be 4  but is 5\n"
+  fermbc-missing 2 "^Error: neither FermionBC group nor boundary found\n"
+  twisted-boundary 2 "^TwistedFermBCParams: Invalid size for boundary. Should be 4  but is 3\n"
+  twisted-phases 2 "^TwistedFermBCParams: Invalid size for phases_by_pi. Should be 3  but is 2\n"
+  twisted-dirs-size 1 "^TwistedFermBCParams: Invalid size for phases_dir. Should be 3  but is 4\n"
+  twisted-dir-range 2 "^Invalid value in phases_dir, direction 2 should be between 0 and 3 but is 4\n"
   schr-gauge-decay-dir 2 "^SchrGaugeBCParams: Invalid value for decay_dir. Should be between 0 and 3  but is 4\n"
-  schr-chromomag-loop-extent 1 "^SchrSFGaugeBC: unsupported igluetmp = 0\n")
+  schr-ferm-decay-dir 2 "^SchrGaugeBCParams: Invalid value for decay_dir. Should be between 0 and 3  but is -1\n"
+  schr-ferm-params-decay-dir 1 "^SchrFermBCParams: Invalid value for decay_dir. Should be between 0 and 3  but is 7\n"
+  schr-theta-short 2 "^SchrFermBCParams: Invalid size for theta. Should be at least 3  but is 2\n"
+  schr-loop-extent 2 "^SchrSFGaugeBC: unsupported igluetmp = 3\n"
+  schr-chromomag-loop-extent 1 "^SchrSFGaugeBC: unsupported igluetmp = 0\n"
+  dirichlet-extent3-min 2 "^getDecayMin: unsupport max extent\n"
+  dirichlet-extent3-max 2 "^getDecayMax: unsupport max extent\n"
+  schr-array-modifyf 2 "^not implemented\n")
 list(LENGTH STATES_FATAL n)
 math(EXPR last "${n} - 1")
 foreach(i RANGE 0 ${last} 3)
@@ -40,4 +62,7 @@ endforeach()
 set(MISS "^Couldnt find key NO_SUCH_KEY in the map: \nAvailable Keys are : \n")
 veltra_add_run_test(states_list_gaugebc COMMAND ${SP} --list-gaugebc NPROCS 2
   STDERR "${MISS}PERIODIC_GAUGEBC\nSCHROEDINGER_CHROMOMAG_GAUGEBC\nSCHROEDINGER_COUPLING_GAUGEBC\nSCHROEDINGER_DIRICHLET_GAUGEBC\nSCHROEDINGER_NONPERT_GAUGEBC\nSCHROEDINGER_TRIVIAL_GAUGEBC\nSCHROEDINGER_ZERO_GAUGEBC\nSIMPLE_GAUGEBC\n$"
+  STDOUT "caught: Factory error: unknown identifier: id = NO_SUCH_KEY\n\nprobe done\n")
+veltra_add_run_test(states_list_fermbc COMMAND ${SP} --list-fermbc NPROCS 2
+  STDERR "${MISS}PERIODIC_FERMBC\nSCHROEDINGER_CHROMOMAG_FERMBC\nSCHROEDINGER_COUPLING_FERMBC\nSCHROEDINGER_DIRICHLET_FERMBC\nSCHROEDINGER_NONPERT_FERMBC\nSCHROEDINGER_TRIVIAL_FERMBC\nSIMPLE_FERMBC\nTWISTED_FERMBC\n$"
   STDOUT "caught: Factory error: unknown identifier: id = NO_SUCH_KEY\n\nprobe done\n")

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "actions/ferm/fermbcs/fermbcs_aggregate.h"
+#include "actions/ferm/fermbcs/schroedinger_fermbc.h"
 #include "actions/gauge/gaugebcs/gaugebc_aggregate.h"
 #include "actions/gauge/gaugebcs/schr_gaugebcs.h"
 #include "init/veltra_init.h"
@@ -24,12 +26,35 @@ std::string simpleGauge(int n) {
   return "<Param><GaugeBC><Name>SIMPLE_GAUGEBC</Name><boundary>" + elems + "</boundary></GaugeBC></Param>";
 }
 
+std::string schrGroup(const std::string& key, const std::string& dir, const std::string& extent,
+                      const std::string& theta) {
+  return "<Param><FermionBC><FermBC>" + key + "</FermBC><SchrPhiMult>1</SchrPhiMult><decay_dir>" + dir +
+         "</decay_dir><loop_extent>" + extent + "</loop_extent><theta>" + theta +
+         "</theta></FermionBC></Param>";
+}
+
 // Reads the gauge BC (paramtop /Param) of a document.
 void gaugeBC(const std::string& text) {
   std::istringstream is(text);
   ZAM::XMLReader xml(is);
   Veltra::GaugeTypeGaugeBCEnv::reader(xml, "/Param");
 }
+// Reads the fermion BC of the element /Param of a document.
+Veltra::Handle<Veltra::WilsonTypeFermBC> fermBC(const std::string& text) {
+  std::istringstream is(text);
+  ZAM::XMLReader xml(is);
+  return Veltra::WilsonTypeFermBCEnv::reader(xml, "/Param");
+}
+const Veltra::SchrFermBC& schr(const Veltra::Handle<Veltra::WilsonTypeFermBC>& bc) {
+  return dynamic_cast<const Veltra::SchrFermBC&>(*bc);
+}
+
+std::string twisted(const std::string& boundary, const std::string& phases, const std::string& dirs) {
+  return "<Param><FermionBC><FermBC>TWISTED_FERMBC</FermBC><boundary>" + boundary +
+         "</boundary><phases_by_pi>" + phases + "</phases_by_pi><phases_dir>" + dirs +
+         "</phases_dir></FermionBC></Param>";
+}
+
 const std::map<std::string, std::function<void()>>& modes() {
   static const std::map<std::string, std::function<void()>> m = {
       {"--simple-gaugebc-short", [] { gaugeBC(simpleGauge(3)); }},
@@ -40,18 +65,49 @@ const std::map<std::string, std::function<void()>>& modes() {
                  "</elem></boundary></GaugeBC></Param>");
        }},
       {"--gaugebc-missing", [] { gaugeBC("<Param><Name>SIMPLE_GAUGE_STATE</Name></Param>"); }},
+      {"--simple-fermbc-short", [] { fermBC("<Param><boundary>1 1 -1</boundary></Param>"); }},
+      {"--simple-fermbc-long",
+       [] {
+         fermBC("<Param><FermionBC><FermBC>SIMPLE_FERMBC</FermBC><boundary>1 1 1 -1 1</boundary>"
+                "</FermionBC></Param>");
+       }},
+      {"--fermbc-missing", [] { fermBC("<Param><Kappa>0.1</Kappa></Param>"); }},
+      {"--twisted-boundary", [] { fermBC(twisted("1 1 1", "0 0 0", "0 1 2")); }},
+      {"--twisted-phases", [] { fermBC(twisted("1 1 1 1", "0.5 0", "0 1 2")); }},
+      {"--twisted-dirs-size", [] { fermBC(twisted("1 1 1 1", "0.5 0 0", "0 1 2 3")); }},
+      {"--twisted-dir-range", [] { fermBC(twisted("1 1 1 1", "0.5 0 0", "0 1 4")); }},
       {"--schr-gauge-decay-dir",
        [] {
          gaugeBC("<Param><GaugeBC><Name>SCHROEDINGER_NONPERT_GAUGEBC</Name><SchrPhiMult>1</SchrPhiMult>"
                  "<decay_dir>4</decay_dir><loop_extent>1</loop_extent></GaugeBC></Param>");
        }},
+      {"--schr-ferm-decay-dir", [] { fermBC(schrGroup("SCHROEDINGER_DIRICHLET_FERMBC", "-1", "1", "0 0 0")); }},
+      {"--schr-ferm-params-decay-dir",
+       [] {
+         std::istringstream is(schrGroup("X", "7", "1", "0 0 0"));
+         ZAM::XMLReader xml(is);
+         Veltra::SchrFermBCParams p(xml, "/Param/FermionBC");
+       }},
+      {"--schr-theta-short", [] { fermBC(schrGroup("SCHROEDINGER_TRIVIAL_FERMBC", "3", "1", "0 0")); }},
+      {"--schr-loop-extent", [] { fermBC(schrGroup("SCHROEDINGER_NONPERT_FERMBC", "3", "3", "0 0 0")); }},
       {"--schr-chromomag-loop-extent",
        [] {
          Veltra::SchrGaugeBCParams p;
          p.loop_extent = 0;
          Veltra::SchrChromoMagGaugeBC bc(p);
        }},
+      {"--dirichlet-extent3-min",
+       [] { schr(fermBC(schrGroup("SCHROEDINGER_DIRICHLET_FERMBC", "3", "3", "0 0 0"))).getDecayMin(); }},
+      {"--dirichlet-extent3-max",
+       [] { schr(fermBC(schrGroup("SCHROEDINGER_DIRICHLET_FERMBC", "3", "3", "0 0 0"))).getDecayMax(); }},
+      {"--schr-array-modifyf",
+       [] {
+         ZAM::multi1d<ZAM::LatticeFermion> psi(2);
+         fermBC(schrGroup("SCHROEDINGER_TRIVIAL_FERMBC", "3", "1", "0 0 0"))->modifyF(psi, ZAM::even);
+       }},
       {"--list-gaugebc", [] { gaugeBC("<Param><GaugeBC><Name>NO_SUCH_KEY</Name></GaugeBC></Param>"); }},
+      {"--list-fermbc",
+       [] { fermBC("<Param><FermionBC><FermBC>NO_SUCH_KEY</FermBC></FermionBC></Param>"); }},
   };
   return m;
 }
@@ -66,6 +122,7 @@ int main(int argc, char** argv) {
   ZAM::Layout::setLattSize(nrow);
   ZAM::Layout::create();
   Veltra::GaugeTypeGaugeBCEnv::registerAll();
+  Veltra::WilsonTypeFermBCEnv::registerAll();
 
   const auto m = modes().find(mode);
   if (m == modes().end()) {
