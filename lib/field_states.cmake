@@ -14,4 +14,12 @@ list(APPEND VELTRA_LIB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/twisted_fermbc.cc
   ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/schroedinger_fermbc.cc
   ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/schr_fermbcs.cc
-  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/fermbcs_aggregate.cc)
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermbcs/fermbcs_aggregate.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugestates/state_group.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugestates/simple_gaugestate.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugestates/stout_gaugestate.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/gauge/gaugestates/gauge_createstate_aggregate.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermstates/stout_fermstate_params.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermstates/simple_fermstate.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermstates/stout_fermstate.cc
+  ${CMAKE_CURRENT_LIST_DIR}/actions/ferm/fermstates/ferm_createstate_aggregate.cc)

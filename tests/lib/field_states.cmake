@@ -45,7 +45,15 @@ set(STATES_FATAL
   schr-chromomag-loop-extent 1 "^SchrSFGaugeBC: unsupported igluetmp = 0\n"
   dirichlet-extent3-min 2 "^getDecayMin: unsupport max extent\n"
   dirichlet-extent3-max 2 "^getDecayMax: unsupport max extent\n"
-  schr-array-modifyf 2 "^not implemented\n")
+  schr-array-modifyf 2 "^not implemented\n"
+  stout-nsmear-negative 2 "^StoutFermStateParams: Invalid value for n_smear. Should be at least 0  but is -1\n"
+  stout-read-error 2 "^Failed to read stout action XML:XPath Query: rho"
+  stout-force-size 2 "^StoutFermState::deriv: Invalid size for force. Should be 4  but is 3\n"
+  slic-force-size 1 "^SLICFermState::deriv: Invalid size for force. Should be 4  but is 5\n"
+  fat-force-size 2 "^StoutFermState::fatForceToThin: Invalid size for force. Should be 4  but is 2\n"
+  stout-gauge-force-size 2 "^StoutGaugeState::deriv: Invalid size for force. Should be 4  but is 3\n"
+  fermstate-no-bc 2 "^Error: neither FermionBC group nor boundary found\n"
+  gaugestate-no-bc 2 "^Error: GaugeBC group not found\n")
 list(LENGTH STATES_FATAL n)
 math(EXPR last "${n} - 1")
 foreach(i RANGE 0 ${last} 3)
@@ -63,6 +71,23 @@ set(MISS "^Couldnt find key NO_SUCH_KEY in the map: \nAvailable Keys are : \n")
 veltra_add_run_test(states_list_gaugebc COMMAND ${SP} --list-gaugebc NPROCS 2
   STDERR "${MISS}PERIODIC_GAUGEBC\nSCHROEDINGER_CHROMOMAG_GAUGEBC\nSCHROEDINGER_COUPLING_GAUGEBC\nSCHROEDINGER_DIRICHLET_GAUGEBC\nSCHROEDINGER_NONPERT_GAUGEBC\nSCHROEDINGER_TRIVIAL_GAUGEBC\nSCHROEDINGER_ZERO_GAUGEBC\nSIMPLE_GAUGEBC\n$"
   STDOUT "caught: Factory error: unknown identifier: id = NO_SUCH_KEY\n\nprobe done\n")
+veltra_add_run_test(states_list_gaugestate COMMAND ${SP} --list-gaugestate NPROCS 2
+  STDERR "${MISS}PERIODIC_GAUGE_STATE\nSIMPLE_GAUGE_STATE\nSTOUT_GAUGE_STATE\n$"
+  STDOUT "caught: Factory error: unknown identifier: id = NO_SUCH_KEY\n\nprobe done\n")
+veltra_add_run_test(states_list_fermstate COMMAND ${SP} --list-fermstate NPROCS 2
+  STDERR "${MISS}PERIODIC_FERM_STATE\nSIMPLE_FERM_STATE\nSLIC_FERM_STATE\nSTOUT_FERM_STATE\n$"
+  STDOUT "caught: Factory error: unknown identifier: id = NO_SUCH_KEY\n\nprobe done\n")
+# The default force rule throws its text, which reaches the caller.
+veltra_add_run_test(states_default-force-size COMMAND ${SP} --default-force-size NPROCS 2
+  STDOUT "caught: F has wrong size\nprobe done\n")
 veltra_add_run_test(states_list_fermbc COMMAND ${SP} --list-fermbc NPROCS 2
   STDERR "${MISS}PERIODIC_FERMBC\nSCHROEDINGER_CHROMOMAG_FERMBC\nSCHROEDINGER_COUPLING_FERMBC\nSCHROEDINGER_DIRICHLET_FERMBC\nSCHROEDINGER_NONPERT_FERMBC\nSCHROEDINGER_TRIVIAL_FERMBC\nSIMPLE_FERMBC\nTWISTED_FERMBC\n$"
   STDOUT "caught: Factory error: unknown identifier: id = NO_SUCH_KEY\n\nprobe done\n")
+
+# 4^4: the gauge and fermion states.
+veltra_add_gtest(test_gaugestates SOURCES ${FS}/gauge/gaugestates/test_gaugestates.cc
+  LIBS veltra_lib NPROCS 1 4 MAIN zam)
+target_include_directories(test_gaugestates PRIVATE ${FS_INCLUDES})
+veltra_add_gtest(test_fermstates SOURCES ${FS}/ferm/fermstates/test_fermstates.cc
+  LIBS veltra_lib NPROCS 1 4 MAIN zam)
+target_include_directories(test_fermstates PRIVATE ${FS_INCLUDES})

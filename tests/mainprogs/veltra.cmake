@@ -216,7 +216,7 @@ veltra_add_run_test(veltra_plaquette_unknown_id
 veltra_add_run_test(veltra_plaquette_unknown_state
   COMMAND ${VELTRA} -i ${IN}/plaquette_unknown_state.ini.xml -o err_state.out.xml NPROCS 2
   EXIT 1 WORKDIR ${RUNS}
-  STDERR "^Couldnt find key STOUT_GAUGE_STATE in the map: \nAvailable Keys are : \nPERIODIC_GAUGE_STATE\nPLAQUETTE: map call failed: Factory error: unknown identifier: id = STOUT_GAUGE_STATE\n")
+  STDERR "^Couldnt find key NO_SUCH_GAUGE_STATE in the map: \nAvailable Keys are : \nPERIODIC_GAUGE_STATE\nSIMPLE_GAUGE_STATE\nSTOUT_GAUGE_STATE\nPLAQUETTE: map call failed: Factory error: unknown identifier: id = NO_SUCH_GAUGE_STATE\n")
 veltra_add_run_test(veltra_polyakov_unknown_id
   COMMAND ${VELTRA} -i ${IN}/polyakov_unknown_id.ini.xml -o err_polyid.out.xml NPROCS 2 EXIT 1
   WORKDIR ${RUNS}

@@ -5,6 +5,8 @@
 #ifndef VELTRA_TESTS_STATES_TEST_UTIL_H
 #define VELTRA_TESTS_STATES_TEST_UTIL_H
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -53,7 +55,8 @@ inline bool everySite(const std::function<bool(int)>& f) {
 
 template <class F>
 bool sameBits(const F& a, const F& b) {
-  return everySite([&](int i) { return std::memcmp(&a.elem(i), &b.elem(i), sizeof(a.elem(i))) == 0; });
+  return everySite(
+      [&](int i) { return std::memcmp(&a.elem(i), &b.elem(i), sizeof(a.elem(i))) == 0; });
 }
 inline bool sameBits(const Gauge& a, const Gauge& b) {
   if (a.size() != b.size()) return false;
@@ -94,6 +97,41 @@ inline Gauge unitGauge() {
   for (int mu = 0; mu < ZAM::Nd; ++mu) u[mu] = ZAM::Real(1);
   return u;
 }
+
+// Re of the sum over sites and directions of tr(a[mu] b[mu]).
+inline double reTrace(const Gauge& a, const Gauge& b) {
+  double s = 0;
+  for (int mu = 0; mu < ZAM::Nd; ++mu)
+    s += gaugetest::toDouble(ZAM::sum(ZAM::real(ZAM::trace(a[mu] * b[mu]))));
+  return s;
+}
+// u + h X u, direction by direction: the left perturbation of the links.
+inline Gauge leftPerturbed(const Gauge& u, const Gauge& X, double h) {
+  Gauge v(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) v[mu] = u[mu] + h * (X[mu] * u[mu]);
+  return v;
+}
+// dS/dh at 0 by Richardson extrapolation of two central differences
+// (error of order h^4).
+inline double derivative(const std::function<double(double)>& S, double h = 1e-3) {
+  const double d1 = (S(h) - S(-h)) / (2 * h);
+  const double d2 = (S(h / 2) - S(-h / 2)) / h;
+  return (4 * d2 - d1) / 3;
+}
+// A general complex matrix field (the weights and perturbations of the
+// force checks).
+inline Gauge matrixField(unsigned seed) {
+  return gaugetest::gaugeFrom(seed, [](std::mt19937_64& g) { return gaugetest::randomMatrix(g); });
+}
+
+// The text ZARIR::cout writes while f runs (the primary node's; empty
+// elsewhere).
+inline std::string coutOf(const std::function<void()>& f) {
+  ::testing::internal::CaptureStdout();
+  f();
+  return ::testing::internal::GetCapturedStdout();
+}
+inline bool primary() { return ZAM::Layout::nodeNumber() == 0; }
 
 }  // namespace statestest
 
