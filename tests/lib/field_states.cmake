@@ -91,3 +91,9 @@ target_include_directories(test_gaugestates PRIVATE ${FS_INCLUDES})
 veltra_add_gtest(test_fermstates SOURCES ${FS}/ferm/fermstates/test_fermstates.cc
   LIBS veltra_lib NPROCS 1 4 MAIN zam)
 target_include_directories(test_fermstates PRIVATE ${FS_INCLUDES})
+
+# 4 x 4 x 4 x 8: the classical Schroedinger-functional start of the gauge
+# start-up.
+veltra_add_gtest(test_gauge_startup_sf SOURCES ${CMAKE_CURRENT_LIST_DIR}/io/test_gauge_startup_sf.cc
+  LIBS veltra_lib NPROCS 1 4 MAIN zam)
+target_include_directories(test_gauge_startup_sf PRIVATE ${FS_INCLUDES})

@@ -46,3 +46,39 @@ endforeach()
 veltra_add_run_test(veltra_gauge_state_without_bc
   COMMAND ${VELTRA} -i ${IN}/plaquette_stout_no_gaugebc.ini.xml -o err_state_bc.out.xml NPROCS 2
   EXIT 1 WORKDIR ${RUNS} STDERR "^Error: GaugeBC group not found\n")
+
+# A run from the classical Schroedinger-functional field on 4 4 4 8: its
+# start line, its record XML, and its plaquettes (spatial 1, temporal from
+# the boundary phases) before and through the non-perturbative SF state,
+# which leaves that field as it is.
+set(SF_T_PLAQ 0.990354729319518)
+set(SF_W_PLAQ 0.995177364659759)
+set(SF_LINK 0.965140124752738)
+foreach(np 1 4)
+  set(out start_classical_sf_np${np}.out.xml)
+  veltra_add_run_test(veltra_start_classical_sf_np${np}
+    COMMAND ${VELTRA} -i ${IN}/start_classical_sf.ini.xml -o ${out} NPROCS ${np} WORKDIR ${RUNS}
+    STDOUT "Attempt to read gauge field\nStarting up a classical Schroedinger functional config\nGauge field successfully read"
+           "Doing 1 measurements\n"
+    NOT_STDERR ".")
+  set_tests_properties(veltra_start_classical_sf_np${np} PROPERTIES
+    FIXTURES_SETUP veltra_start_classical_sf_np${np})
+  add_test(NAME veltra_start_classical_sf_output_np${np}
+    COMMAND ${CHECK} ${out}
+      --eq /veltra/Input/veltra/Cfg/cfg_type CLASSICAL_SF
+      --eq /veltra/Config_info/file_xml/gauge/id 0
+      --count "/veltra/Config_info/gauge_xml/*" 1
+      --count "/veltra/Config_info/gauge_xml/SF_classical/*" 3
+      --eq /veltra/Config_info/gauge_xml/SF_classical/SchrPhiMult 1
+      --eq /veltra/Config_info/gauge_xml/SF_classical/decay_dir 3
+      --eq /veltra/Config_info/gauge_xml/SF_classical/loop_extent 1
+      --num /veltra/Observables/s_plaq 1 1e-15
+      --num /veltra/Observables/t_plaq ${SF_T_PLAQ} 1e-14
+      --num /veltra/Observables/w_plaq ${SF_W_PLAQ} 1e-14
+      --num /veltra/Observables/link ${SF_LINK} 1e-14
+      --num ${OBS}/Plaquette/t_plaq ${SF_T_PLAQ} 1e-14
+      --num ${OBS}/Plaquette/link ${SF_LINK} 1e-14
+    WORKING_DIRECTORY ${RUNS})
+  set_tests_properties(veltra_start_classical_sf_output_np${np} PROPERTIES
+    FIXTURES_REQUIRED veltra_start_classical_sf_np${np} LABELS run TIMEOUT 60)
+endforeach()
