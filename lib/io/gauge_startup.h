@@ -31,9 +31,14 @@
 //          TRELVO and YONTVORN read the lattice record file cfg_file
 //          (readGauge, double precision; a single-precision file is
 //          converted up); file and record XML are the file's own.
+//          CLASSICAL_SF prints "Starting up a classical Schroedinger
+//          functional config" and sets every link to the boundary field of
+//          SchrNonPertGaugeBC with loop_extent 1, SchrPhiMult 1 and decay_dir
+//          3 (cfg_file is ignored); its file XML is as for UNIT and its
+//          record XML the group SF_classical holding SchrPhiMult 1,
+//          decay_dir 3 and loop_extent 1.
 //          A type outside the CfgType values, and a type whose start is not
-//          part of this build (the other file readers and the
-//          Schroedinger-functional start), print "gaugeStartup:
+//          part of this build (the other file readers), print "gaugeStartup:
 //          Configuration type is unsupported." on ZARIR::cerr and end the job
 //          with code 1; u is then sized but not filled.
 #ifndef VELTRA_GAUGE_STARTUP_H
