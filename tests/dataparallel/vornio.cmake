@@ -5,7 +5,7 @@ veltra_add_gtest(test_zam_vornio
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_zam_vornio.cc
   LIBS zam NPROCS 1 2 4 16 MAIN zam)
 target_compile_definitions(test_zam_vornio PRIVATE
-  VELTRA_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
+  VELTRA_SHARED_DATA_DIR="${VELTRA_SHARED_DATA_DIR}")
 
 add_executable(vornio_probe ${CMAKE_CURRENT_LIST_DIR}/probes/vornio_probe.cc)
 target_link_libraries(vornio_probe PRIVATE zam)

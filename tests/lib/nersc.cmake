@@ -1,7 +1,7 @@
 # NERSC archive gauge files: writer, reader, header record, and the
 # configuration written by another program (../shared/data, beside the
 # repository; its test skips when the folder is absent).
-set(VELTRA_SHARED_DATA ${CMAKE_SOURCE_DIR}/../shared/data)
+set(VELTRA_SHARED_DATA ${VELTRA_SHARED_DATA_DIR})
 veltra_add_gtest(test_lib_nersc
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_lib_nersc.cc
   LIBS veltra_lib NPROCS 1 2 4 MAIN zam)

@@ -6,4 +6,4 @@ veltra_add_gtest(test_vorn_gauge
   LIBS veltra_lib NPROCS 1 2 4 MAIN zam)
 target_include_directories(test_vorn_gauge PRIVATE ${CMAKE_SOURCE_DIR}/tests/dataparallel)
 target_compile_definitions(test_vorn_gauge PRIVATE
-  VELTRA_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
+  VELTRA_SHARED_DATA_DIR="${VELTRA_SHARED_DATA_DIR}")

@@ -18,7 +18,7 @@ veltra_add_run_test(veltra_nersc_missing_file
   STDERR "fatal error:  BinaryReader: error opening file no_such_nersc\\.cfg\n"
   NOT_STDOUT "Gauge field successfully read")
 
-set(NERSC_DATA_FILE ${CMAKE_SOURCE_DIR}/../shared/data/nersc-4x4x4x8-ieee64big.cfg)
+set(NERSC_DATA_FILE ${VELTRA_SHARED_DATA_DIR}/nersc-4x4x4x8-ieee64big.cfg)
 if(NOT EXISTS ${NERSC_DATA_FILE})
   message(STATUS "NERSC start tests skipped: ${NERSC_DATA_FILE} is absent")
   add_test(NAME veltra_nersc_data

@@ -76,7 +76,7 @@ veltra_add_run_test(veltra_trelvo_missing_file
   NOT_STDOUT "Gauge field successfully read")
 
 # ---- The ILDG file of another program --------------------------------------------
-set(TRELVO_ILDG_FILE ${CMAKE_SOURCE_DIR}/../shared/data/ildg-4x4x4x8.lime)
+set(TRELVO_ILDG_FILE ${VELTRA_SHARED_DATA_DIR}/ildg-4x4x4x8.lime)
 if(NOT EXISTS ${TRELVO_ILDG_FILE})
   message(STATUS "TRELVO start tests of the ILDG file skipped: ${TRELVO_ILDG_FILE} is absent")
   add_test(NAME veltra_trelvo_ildg

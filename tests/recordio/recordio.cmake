@@ -7,7 +7,7 @@ veltra_add_gtest(test_recordio
   LIBS recordio NPROCS 1 MAIN plain)
 # Test data written by other programs live beside the repository.
 target_compile_definitions(test_recordio PRIVATE
-  VELTRA_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
+  VELTRA_SHARED_DATA_DIR="${VELTRA_SHARED_DATA_DIR}")
 
 veltra_add_gtest(test_recordio_shared
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_lrl_mpi.cc

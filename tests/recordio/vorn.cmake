@@ -12,7 +12,7 @@ veltra_add_gtest(test_vorn_file
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_vorn_file.cc
   LIBS recordio NPROCS 1 2 4 16 MAIN kiv)
 target_compile_definitions(test_vorn_file PRIVATE
-  VELTRA_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
+  VELTRA_SHARED_DATA_DIR="${VELTRA_SHARED_DATA_DIR}")
 
 add_executable(vorn_probe ${CMAKE_CURRENT_LIST_DIR}/vorn_probe.cc)
 target_link_libraries(vorn_probe PRIVATE recordio GTest::gtest)
