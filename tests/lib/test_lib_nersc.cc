@@ -20,6 +20,7 @@
 
 #include "io/nersc_io.h"
 #include "meas/glue/mesplq.h"
+#include "gauge_file_test_util.h"
 #include "nersc_test_util.h"
 #include "util/gauge/unit_gauge.h"
 #include "zam.h"
@@ -34,48 +35,20 @@ using ZAM::XMLReader;
 using nersc_test::dataChecksum;
 using nersc_test::expectedData;
 using nersc_test::su3Field;
+using gauge_file_test::fileData;
+using gauge_file_test::makeFile;
+using gauge_file_test::maxDifference;
 typedef multi1d<LatticeColorMatrix> GaugeField;
 typedef std::vector<std::string> Lines;
 
 namespace {
 
-class LatticeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    multi1d<int> nrow(4);
-    nrow[0] = nrow[1] = nrow[2] = 4;
-    nrow[3] = 8;
-    ZAM::Layout::setLattSize(nrow);
-    ZAM::Layout::create();
-  }
-};
 ::testing::Environment* const lattice_environment =
-    ::testing::AddGlobalTestEnvironment(new LatticeEnvironment);
+    ::testing::AddGlobalTestEnvironment(new gauge_file_test::LatticeEnvironment);
 
 // Runs on several process counts may go at the same time: one name each.
 std::string fileName(const std::string& stem) {
   return "nersc_" + stem + "_np" + std::to_string(ZAM::Layout::numNodes()) + ".cfg";
-}
-
-// The file's bytes on every node.
-std::string fileData(const std::string& path) {
-  std::string s;
-  if (ZAM::Layout::primaryNode()) {
-    std::ifstream in(path, std::ios::binary);
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  uint64_t n = s.size();
-  ZAM::Internal::broadcast(n);
-  s.resize(n);
-  if (n > 0) ZAM::Internal::broadcast(&s[0], n);
-  return s;
-}
-
-void makeFile(const std::string& path, const std::string& bytes) {
-  if (ZAM::Layout::primaryNode()) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
 }
 
 // Splits a file into its header lines (BEGIN_HEADER to END_HEADER) and
@@ -119,29 +92,6 @@ double linkOf(const GaugeField& u) {
   double w, s, t, link;
   MesPlq(u, w, s, t, link);
   return link;
-}
-
-// Largest difference of any real of any link between two fields, over all
-// nodes.
-double maxDifference(const GaugeField& a, const GaugeField& b) {
-  double d = 0;
-  for (int mu = 0; mu < 4; ++mu)
-    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
-      const double* x = reinterpret_cast<const double*>(&a[mu].elem(i));
-      const double* y = reinterpret_cast<const double*>(&b[mu].elem(i));
-      for (int j = 0; j < 18; ++j) {
-        const double e = std::fabs(x[j] - y[j]);
-        if (!(e <= d)) d = e;  // a NaN sticks
-      }
-    }
-  // The largest over the nodes: the sum of a one-hot array of node maxima.
-  std::vector<double> all(static_cast<size_t>(ZAM::Layout::numNodes()), 0.0);
-  all[static_cast<size_t>(ZAM::Layout::nodeNumber())] = d;
-  ZAM::Internal::globalSumArray(all.data(), static_cast<int>(all.size()));
-  double m = 0;
-  for (double v : all)
-    if (!(v <= m)) m = v;
-  return m;
 }
 
 // The header another program might write for the su3 field, with m reals

@@ -1,0 +1,6 @@
+# Foreign gauge files: the site-order transfer they share, the text of
+# their headers in XML, and the MILC reader.
+list(APPEND VELTRA_LIB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/io/site_order_io.cc
+  ${CMAKE_CURRENT_LIST_DIR}/io/xml_text.cc
+  ${CMAKE_CURRENT_LIST_DIR}/io/milc_io.cc)

@@ -1,0 +1,175 @@
+// Helpers of the gauge-file tests: files made and read by the primary node
+// with their bytes on every node, a builder of big-endian (or byte-reversed)
+// file images independent of the code under test, and comparisons of
+// fields over all nodes. The SU(3) test field is that of nersc_test_util.h.
+#ifndef VELTRA_TESTS_GAUGE_FILE_TEST_UTIL_H
+#define VELTRA_TESTS_GAUGE_FILE_TEST_UTIL_H
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "nersc_test_util.h"
+#include "zam.h"
+#include "zam_internal.h"
+
+namespace gauge_file_test {
+
+typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+
+// The 4^3 x 8 lattice of the gauge-file tests, made once before them.
+class LatticeEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { makeLattice(); }
+  static void makeLattice() {
+    ZAM::multi1d<int> nrow(4);
+    nrow[0] = nrow[1] = nrow[2] = 4;
+    nrow[3] = 8;
+    ZAM::Layout::setLattSize(nrow);
+    ZAM::Layout::create();
+  }
+};
+
+// The file's bytes on every node.
+inline std::string fileData(const std::string& path) {
+  std::string s;
+  if (ZAM::Layout::primaryNode()) {
+    std::ifstream in(path, std::ios::binary);
+    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  uint64_t n = s.size();
+  ZAM::Internal::broadcast(n);
+  s.resize(n);
+  if (n > 0) ZAM::Internal::broadcast(&s[0], n);
+  return s;
+}
+
+inline void makeFile(const std::string& path, const std::string& bytes) {
+  if (ZAM::Layout::primaryNode()) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
+// Largest difference of any real of any link between two fields, over all
+// nodes; a NaN sticks.
+inline double maxDifference(const GaugeField& a, const GaugeField& b) {
+  double d = 0;
+  for (int mu = 0; mu < 4; ++mu)
+    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+      const double* x = reinterpret_cast<const double*>(&a[mu].elem(i));
+      const double* y = reinterpret_cast<const double*>(&b[mu].elem(i));
+      for (int j = 0; j < 18; ++j) {
+        const double e = std::fabs(x[j] - y[j]);
+        if (!(e <= d)) d = e;
+      }
+    }
+  // The largest over the nodes: the sum of a one-hot array of node maxima.
+  std::vector<double> all(static_cast<size_t>(ZAM::Layout::numNodes()), 0.0);
+  all[static_cast<size_t>(ZAM::Layout::nodeNumber())] = d;
+  ZAM::Internal::globalSumArray(all.data(), static_cast<int>(all.size()));
+  double m = 0;
+  for (double v : all)
+    if (!(v <= m)) m = v;
+  return m;
+}
+
+// True on every node when every word of a and b has the same bits.
+template <class F>
+bool sameBitsEverywhere(const F& a, const F& b, size_t bytesPerSite) {
+  int differ = std::memcmp(a.getF(), b.getF(), bytesPerSite * ZAM::Layout::sitesOnNode()) != 0;
+  ZAM::Internal::globalSum(differ);
+  return differ == 0;
+}
+inline bool sameBitsEverywhere(const GaugeField& a, const GaugeField& b) {
+  for (int mu = 0; mu < 4; ++mu)
+    if (!sameBitsEverywhere(a[mu], b[mu], 144)) return false;
+  return true;
+}
+
+// A file image: numbers appended big-endian, or byte-reversed throughout.
+class Bytes {
+ public:
+  explicit Bytes(bool reversed = false) : reversed_(reversed) {}
+  Bytes& i32(int32_t v) { return word(&v, 4); }
+  Bytes& u32(uint32_t v) { return word(&v, 4); }
+  Bytes& f32(float v) { return word(&v, 4); }
+  Bytes& f64(double v) { return word(&v, 8); }
+  Bytes& raw(const std::string& s) {
+    data_ += s;
+    return *this;
+  }
+  const std::string& str() const { return data_; }
+
+ private:
+  Bytes& word(const void* p, int n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    // The host is little-endian: big-endian means the bytes reversed.
+    for (int k = 0; k < n; ++k) data_.push_back(static_cast<char>(b[reversed_ ? k : n - 1 - k]));
+    return *this;
+  }
+  bool reversed_;
+  std::string data_;
+};
+
+// Global lexicographic index of the site with coordinates c.
+inline int lex(const int* c) { return nersc_test::lexIndex(c); }
+
+// The coordinates of lexicographic site g.
+inline void coordsOf(int g, int* c) {
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  for (int d = 0; d < 4; ++d) {
+    c[d] = g % L[d];
+    g /= L[d];
+  }
+}
+
+// The YONT checkerboard order: file site n of a lattice of extents L.
+inline void checkerboardCoords(int n, const int* L, int* c) {
+  const int half = L[0] * L[1] * L[2] * L[3] / 2;
+  const int cb = n / half;
+  int k = n % half;
+  const int h[4] = {L[0] / 2, L[1], L[2], L[3]};
+  for (int d = 0; d < 4; ++d) {
+    c[d] = k % h[d];
+    k /= h[d];
+  }
+  c[0] = 2 * c[0] + ((c[1] + c[2] + c[3] + cb) & 1);
+}
+
+// A MILC file image of the su3 test field: magic number, nrow (`extent(d)`
+// for d = 0..3), a 64-byte time stamp, the order flag `extent(4)`, the two
+// sums, the links; every number byte-reversed when asked.
+inline std::string milcImage(bool reversed, const std::string& stamp,
+                             const std::function<int(int)>& extent) {
+  Bytes b(reversed);
+  b.i32(20103);
+  for (int d = 0; d < 4; ++d) b.i32(extent(d));
+  std::string s = stamp;
+  s.resize(64, '\0');
+  b.raw(s);
+  b.i32(extent(4)).u32(7).u32(4000000009u);
+  for (int g = 0; g < ZAM::Layout::vol(); ++g)
+    for (int mu = 0; mu < 4; ++mu) {
+      double m[18];
+      nersc_test::su3Link(g, mu, m);
+      for (double v : m) b.f64(v);
+    }
+  return b.str();
+}
+// The header words of a good MILC file: the extents, then order flag 0.
+inline int milcExtent(int d) { return d < 4 ? ZAM::Layout::lattSize()[d] : 0; }
+
+// The su3 test link of the site with coordinates c, direction mu.
+inline void link(const int* c, int mu, double* m) { nersc_test::su3Link(lex(c), mu, m); }
+
+}  // namespace gauge_file_test
+
+#endif
