@@ -128,13 +128,7 @@ void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
 void readMILC(ZAM::XMLReader& xml, multi1d<LatticeColorMatrix>& u, const std::string& file) {
   MILCGauge_t header;
   readMILC(header, u, file);
-  ZAM::XMLBufferWriter record;
-  write(record, "MILC", header);
-  try {
-    xml.open(record);
-  } catch (const std::string& e) {
-    ZAM::fatal("Error in readMILC: ", e);
-  }
+  openRecordXML(xml, "MILC", header, "Error in readMILC: ");
 }
 
 }  // namespace Veltra

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/xml_text.h"
 #include "kiv.h"
 #include "meas/glue/mesplq.h"
 #include "zam_fieldio.h"
@@ -615,13 +616,7 @@ void readArchiv(multi1d<LatticeColorMatrix>& u, const std::string& file) {
 void readArchiv(ZAM::XMLReader& xml, multi1d<LatticeColorMatrix>& u, const std::string& file) {
   ArchivGauge_t header;
   readArchiv(header, u, file);
-  ZAM::XMLBufferWriter record;
-  write(record, "NERSC", header);
-  try {
-    xml.open(record);
-  } catch (const std::string& e) {
-    ZAM::fatal("Error in readArchiv: ", e);
-  }
+  openRecordXML(xml, "NERSC", header, "Error in readArchiv: ");
 }
 
 }  // namespace Veltra

@@ -167,6 +167,66 @@ inline std::string milcImage(bool reversed, const std::string& stamp,
 // The header words of a good MILC file: the extents, then order flag 0.
 inline int milcExtent(int d) { return d < 4 ? ZAM::Layout::lattSize()[d] : 0; }
 
+// ---- YONT file images ----
+// A text as i32 character codes and a NUL.
+inline void yontText(Bytes& b, const std::string& s) {
+  for (char c : s) b.i32(static_cast<unsigned char>(c));
+  b.i32(0);
+}
+// Everything before the links: sizes, texts, version, `fields` (the words
+// after cfg_version), nrow, seed and the 820 statistics zeros.
+inline void yontHeader(Bytes& b, const std::string& date, const std::string& banner, int version,
+                       const std::function<void(Bytes&)>& fields, const int* nrow,
+                       const int* seed) {
+  b.i32(static_cast<int32_t>(date.size() + 1)).i32(static_cast<int32_t>(banner.size() + 1)).i32(0);
+  yontText(b, date);
+  yontText(b, banner);
+  b.i32(version);
+  fields(b);
+  for (int d = 0; d < 4; ++d) b.i32(nrow[d]);
+  for (int i = 0; i < 4; ++i) b.i32(seed[i]);
+  for (int i = 0; i < 820; ++i) b.f32(0.0f);
+}
+// Version-7 words with the given Nd and Nc and zeros elsewhere.
+inline void yontFields(Bytes& b, int nd, int nc) {
+  b.i32(0).i32(nd).i32(nc);
+  for (int k = 0; k < 8; ++k) b.f32(0.0f);
+  for (int k = 0; k < 6; ++k) b.i32(0);
+  b.f32(0.0f).i32(0).i32(0).i32(0);
+  for (int k = 0; k < 4; ++k) b.f32(0.0f);
+}
+
+// The links of the su3 test field over a lattice of extents L in the
+// even-odd order, each link transposed in single precision; fold maps the
+// coordinates into the layout's lattice.
+inline void yontLinks(Bytes& b, const int* L, const std::function<void(int*)>& fold) {
+  const int V = L[0] * L[1] * L[2] * L[3];
+  for (int mu = 0; mu < 4; ++mu)
+    for (int n = 0; n < V; ++n) {
+      int c[4];
+      checkerboardCoords(n, L, c);
+      fold(c);
+      double m[18];
+      nersc_test::su3Link(nersc_test::lexIndex(c), mu, m);
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+          b.f32(static_cast<float>(m[2 * (3 * i + j)]));
+          b.f32(static_cast<float>(m[2 * (3 * i + j) + 1]));
+        }
+    }
+}
+// The su3 test field rounded to single precision.
+inline GaugeField singleTestField() {
+  GaugeField u;
+  nersc_test::su3Field(u);
+  for (int mu = 0; mu < 4; ++mu)
+    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+      double* m = reinterpret_cast<double*>(&u[mu].elem(i));
+      for (int k = 0; k < 18; ++k) m[k] = static_cast<float>(m[k]);
+    }
+  return u;
+}
+
 // The su3 test link of the site with coordinates c, direction mu.
 inline void link(const int* c, int mu, double* m) { nersc_test::su3Link(lex(c), mu, m); }
 

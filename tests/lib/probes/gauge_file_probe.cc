@@ -11,6 +11,7 @@
 
 #include "gauge_file_test_util.h"
 #include "io/milc_io.h"
+#include "io/yont_io.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -31,6 +32,53 @@ Case readsMilc(const std::string& image) {
   };
 }
 
+const int kLattice[4] = {4, 4, 4, 8};
+const int kSeed[4] = {1, 2, 3, 4};
+
+// A YONT image: the three size words, then (when the sizes are sane) texts
+// "d" and "b", version, version-7 words, nrow, seed, statistics, links.
+std::string yontImage(int date_size, int banner_size, int version, int nd, int nc,
+                      const int* nrow) {
+  Bytes b;
+  if (date_size != 2 || banner_size != 2) {
+    b.i32(date_size).i32(banner_size).i32(0);
+    for (int k = 0; k < 64; ++k) b.i32('x');
+    return b.str();
+  }
+  yontHeader(b, "d", "b", version, [&](Bytes& w) { yontFields(w, nd, nc); }, nrow, kSeed);
+  yontLinks(b, kLattice, [](int*) {});
+  return b.str();
+}
+std::string goodYont() { return yontImage(2, 2, 7, 4, 3, kLattice); }
+
+Case readsYont(const std::string& image) {
+  return [image](const std::string& file) {
+    makeFile(file, image);
+    GaugeField u;
+    ZAM::XMLReader xml;
+    readYont(xml, u, file);
+  };
+}
+
+GaugeField field() {
+  GaugeField u;
+  nersc_test::su3Field(u);
+  return u;
+}
+
+Case truncs(int j_decay, int t_start, int t_end) {
+  return [=](const std::string& file) {
+    writeYontTrunc(YontGauge_t(), field(), j_decay, t_start, t_end, file);
+  };
+}
+
+Case replicates(int j_decay, int n) {
+  return [=](const std::string& file) {
+    YontGauge_t h;
+    writeYontReplica(h, field(), j_decay, n, file);
+  };
+}
+
 const std::map<std::string, Case>& cases() {
   static const std::map<std::string, Case> c = {
       {"milc-magic", readsMilc("\x12\x34\x56\x78" + milcImage(false, "", milcExtent).substr(4))},
@@ -39,6 +87,36 @@ const std::map<std::string, Case>& cases() {
       {"milc-sitelist",
        readsMilc(milcImage(false, "", [](int d) { return d == 4 ? 1 : milcExtent(d); }))},
       {"milc-short", readsMilc(milcImage(false, "", milcExtent).substr(0, 96 + 576 * 511))},
+      {"yont-date-size-0", readsYont(yontImage(0, 2, 7, 4, 3, kLattice))},
+      {"yont-date-size-100", readsYont(yontImage(100, 2, 7, 4, 3, kLattice))},
+      {"yont-banner-huge", readsYont(yontImage(2, 1 << 30, 7, 4, 3, kLattice))},
+      {"yont-banner-negative", readsYont(yontImage(2, -5, 7, 4, 3, kLattice))},
+      {"yont-version-0", readsYont(yontImage(2, 2, 0, 4, 3, kLattice))},
+      {"yont-version-8", readsYont(yontImage(2, 2, 8, 4, 3, kLattice))},
+      {"yont-nd", readsYont(yontImage(2, 2, 7, 3, 3, kLattice))},
+      {"yont-nc", readsYont(yontImage(2, 2, 7, 4, 2, kLattice))},
+      {"yont-lattice", [](const std::string& file) {
+         const int nrow[4] = {4, 4, 2, 8};
+         readsYont(yontImage(2, 2, 7, 4, 3, nrow))(file);
+       }},
+      {"yont-short", readsYont(goodYont().substr(0, goodYont().size() - 72))},
+      {"yont-write-date-99", [](const std::string& file) {
+         YontGauge_t h;
+         h.date = std::string(99, 'D');
+         writeYont(h, field(), file);
+       }},
+      {"yont-write-nrow", [](const std::string& file) {
+         YontGauge_t h;
+         h.nrow[3] = 4;
+         writeYont(h, field(), file);
+       }},
+      {"trunc-direction", truncs(4, 1, 2)},
+      {"trunc-start", truncs(3, 8, 2)},
+      {"trunc-end", truncs(3, 1, -1)},
+      {"trunc-equal", truncs(3, 3, 3)},
+      {"trunc-odd-x", truncs(0, 0, 2)},
+      {"replica-direction", replicates(-1, 2)},
+      {"replica-count", replicates(3, 0)},
   };
   return c;
 }
