@@ -112,15 +112,7 @@ void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   requireFileBytes("readMILC", file,
                    kHeaderBytes + int64_t(ZAM::Layout::vol()) * int64_t(kSiteReals * 8),
                    "a MILC file of this lattice");
-  if (u.size() != Nd) u.resize(Nd);
-  readSites(bin, lexicographicSites(), sizeof(double), kSiteReals,
-            [&](const char* block, int site) {
-              for (int mu = 0; mu < Nd; ++mu) {
-                double* m = reinterpret_cast<double*>(&u[mu].elem(site));
-                std::memcpy(m, block + mu * 18 * sizeof(double), 18 * sizeof(double));
-                if (swap) ZAMUtil::byte_swap(m, sizeof(double), 18);
-              }
-            });
+  readLexicographicLinks(bin, u, swap);
   bin.close();
   if (swap) ZARIR::cout << "Doing bytereversal on the links...\n";
 }

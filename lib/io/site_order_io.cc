@@ -17,6 +17,7 @@
 #include <new>
 
 #include "zam_binaryio_words.h"
+#include "zam_byteorder.h"
 #include "zam_init.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
@@ -200,6 +201,19 @@ void writeSites(ZAM::BinaryWriter& bin, const FileSiteOrder& order, size_t wordS
           [m](char* block, const char* in) { std::memcpy(block, in, m); });
     bin.writeArray(file.get(), wordSize, static_cast<size_t>(b - a) * siteWords);
   }
+}
+
+void readLexicographicLinks(ZAM::BinaryReader& bin, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                            bool reversed) {
+  if (u.size() != Nd) u.resize(Nd);
+  const size_t link = 18 * sizeof(double);
+  readSites(bin, lexicographicSites(), sizeof(double), 4 * 18, [&](const char* block, int site) {
+    for (int mu = 0; mu < Nd; ++mu) {
+      double* m = reinterpret_cast<double*>(&u[mu].elem(site));
+      std::memcpy(m, block + mu * link, link);
+      if (reversed) ZAMUtil::byte_swap(m, sizeof(double), 18);
+    }
+  });
 }
 
 int64_t fileBytes(const std::string& file) {

@@ -38,6 +38,13 @@
 // messages naming the file or the nodes); a buffer that cannot be
 // allocated ends the job.
 //
+// readLexicographicLinks(bin, u, reversed)
+//     collective: the links of MILC and CP-PACS files: at each site in
+//     lexicographic order the four directions, each 18 eight-byte reals (the
+//     3x3 matrix row by row, real part first), into u (resized to Nd). When
+//     `reversed`, the file's numbers are little-endian and each is reversed
+//     back on the node that holds it.
+//
 // fileBytes(file)
 //     collective: the size in bytes of the primary node's file, on every
 //     node; -1 when it cannot be told (not a regular file).
@@ -56,6 +63,7 @@
 
 #include "zam_binaryio.h"
 #include "zam_multi.h"
+#include "zam_types.h"
 
 namespace Veltra {
 
@@ -82,6 +90,9 @@ void readSites(ZAM::BinaryReader& bin, const FileSiteOrder& order, size_t wordSi
                size_t siteWords, const std::function<void(const char*, int)>& store);
 void writeSites(ZAM::BinaryWriter& bin, const FileSiteOrder& order, size_t wordSize,
                 size_t siteWords, const std::function<void(char*, int)>& load);
+
+void readLexicographicLinks(ZAM::BinaryReader& bin, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                            bool reversed);
 
 int64_t fileBytes(const std::string& file);
 void requireFileBytes(const std::string& who, const std::string& file, int64_t needed,

@@ -144,6 +144,17 @@ inline void checkerboardCoords(int n, const int* L, int* c) {
   c[0] = 2 * c[0] + ((c[1] + c[2] + c[3] + cb) & 1);
 }
 
+// The su3 test field site by site in lexicographic order, the four
+// directions at each site, 18 doubles each (MILC and CP-PACS).
+inline void siteLinks(Bytes& b) {
+  for (int g = 0; g < ZAM::Layout::vol(); ++g)
+    for (int mu = 0; mu < 4; ++mu) {
+      double m[18];
+      nersc_test::su3Link(g, mu, m);
+      for (double v : m) b.f64(v);
+    }
+}
+
 // A MILC file image of the su3 test field: magic number, nrow (`extent(d)`
 // for d = 0..3), a 64-byte time stamp, the order flag `extent(4)`, the two
 // sums, the links; every number byte-reversed when asked.
@@ -156,16 +167,25 @@ inline std::string milcImage(bool reversed, const std::string& stamp,
   s.resize(64, '\0');
   b.raw(s);
   b.i32(extent(4)).u32(7).u32(4000000009u);
-  for (int g = 0; g < ZAM::Layout::vol(); ++g)
-    for (int mu = 0; mu < 4; ++mu) {
-      double m[18];
-      nersc_test::su3Link(g, mu, m);
-      for (double v : m) b.f64(v);
-    }
+  siteLinks(b);
   return b.str();
 }
 // The header words of a good MILC file: the extents, then order flag 0.
 inline int milcExtent(int d) { return d < 4 ? ZAM::Layout::lattSize()[d] : 0; }
+
+// A CP-PACS file image of the su3 test field: the magic number, a 1020-byte
+// text with NS at characters 14-15 and NT at 17-18, the links site by site.
+inline std::string cppacsImage(bool reversed, const std::string& ns, const std::string& nt) {
+  Bytes b(reversed);
+  b.i32(19920410);
+  std::string text(1020, ' ');
+  text.replace(0, 10, "CP-PACS 1 ");
+  text.replace(14, 2, ns);
+  text.replace(17, 2, nt);
+  b.raw(text);
+  siteLinks(b);
+  return b.str();
+}
 
 // ---- YONT file images ----
 // A text as i32 character codes and a NUL.

@@ -1,4 +1,4 @@
-# Foreign gauge files (MILC, YONT): readers against file images built byte by
+# Foreign gauge files (MILC, YONT, Kentucky, CP-PACS): readers against file images built byte by
 # byte from the layouts, the header records in XML, on 1, 2 and 4
 # processes; the fatal paths each in a process of its own
 # (probes/gauge_file_probe.cc).
@@ -37,7 +37,12 @@ set(GAUGE_FILE_CASES
   trunc-equal 2 "^writeYontTrunc: invalid t_start=3 t_end=3\n"
   trunc-odd-x 2 "^writeYontTrunc: a slab along direction 0 needs an even extent, not 3\n"
   replica-direction 2 "^writeYontReplica: invalid direction for replication, j_decay=-1\n"
-  replica-count 1 "^writeYontReplica: invalid n_replica=0\n")
+  replica-count 1 "^writeYontReplica: invalid n_replica=0\n"
+  kyu-short 2 "^readKYU: file case_kyu-short\\.dat holds 294904 bytes, fewer than the 294912 of a Kentucky file of this lattice\n"
+  cppacs-magic 2 "^readCPPACS: unexpected magic number\n"
+  cppacs-nx 4 "^readCPPACS: NX mismatch  4 8\n"
+  cppacs-nt 2 "^readCPPACS: NT mismatch  8 16\n"
+  cppacs-short 2 "^readCPPACS: file case_cppacs-short\\.dat holds 289024 bytes, fewer than the 295936 of a CP-PACS file of this lattice\n")
 list(LENGTH GAUGE_FILE_CASES n)
 math(EXPR last "${n} - 1")
 foreach(i RANGE 0 ${last} 3)

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "gauge_file_test_util.h"
+#include "io/cppacs_io.h"
+#include "io/kyu_io.h"
 #include "io/milc_io.h"
 #include "io/yont_io.h"
 #include "zam.h"
@@ -332,6 +334,60 @@ TEST(YontFiles, TimeSlabAndReplica) {
   const int twice[4] = {4, 4, 4, 16};
   EXPECT_TRUE(fileData(file2) == yontImage(twice, [](int* c) { c[3] %= 8; }));
   EXPECT_EQ(r.nrow[3], 8);
+}
+
+// ---- Kentucky -----------------------------------------------------------------------
+
+// The planes of the layout: direction, column, row; real parts, then
+// imaginary ones, each plane in lexicographic site order.
+TEST(KentuckyFiles, WrittenPlanesAreTheLayoutAndReadBackBitForBit) {
+  const std::string file = fileName("kyu");
+  writeKYU(testField(), file);
+  Bytes b;
+  const int V = ZAM::Layout::vol();
+  for (int mu = 0; mu < 4; ++mu)
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+        for (int part = 0; part < 2; ++part)
+          for (int g = 0; g < V; ++g) {
+            double m[18];
+            nersc_test::su3Link(g, mu, m);
+            b.f64(m[2 * (3 * i + j) + part]);
+          }
+  const std::string bytes = fileData(file);
+  EXPECT_EQ(bytes.size(), 576u * 512);
+  EXPECT_TRUE(bytes == b.str());
+
+  GaugeField u(4);
+  readKYU(u, file);
+  EXPECT_TRUE(sameBitsEverywhere(u, testField()));
+}
+
+// ---- CP-PACS ------------------------------------------------------------------------
+
+TEST(CppacsFiles, BothByteOrdersGiveTheLinksBitForBit) {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "byte-reversed" : "big-endian");
+    const std::string file = fileName(reversed ? "cppacs_le" : "cppacs_be");
+    makeFile(file, cppacsImage(reversed, " 4", " 8"));
+    GaugeField u(4);
+    XMLReader xml;
+    const std::string out = printed([&] { readCPPACS(xml, u, file); });
+    EXPECT_TRUE(sameBitsEverywhere(u, testField()));
+    EXPECT_FALSE(xml.is_open());
+    const std::string expected =
+        reversed ? "readCPPACS: magic number invalid\nTrying byte reversal\nMagic number: "
+                   "19920410\nDoing bytereversal on the links...\n"
+                 : "Magic number: 19920410\n";
+    EXPECT_EQ(out, expected);
+  }
+  // Extents without the leading blank read alike.
+  const std::string file = fileName("cppacs_digits");
+  makeFile(file, cppacsImage(false, "04", "08"));
+  GaugeField u(4);
+  CPPACSGauge_t header;
+  printed([&] { readCPPACS(header, u, file); });
+  EXPECT_TRUE(sameBitsEverywhere(u, testField()));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "gauge_file_test_util.h"
+#include "io/cppacs_io.h"
+#include "io/kyu_io.h"
 #include "io/milc_io.h"
 #include "io/yont_io.h"
 #include "zam.h"
@@ -57,6 +59,15 @@ Case readsYont(const std::string& image) {
     GaugeField u;
     ZAM::XMLReader xml;
     readYont(xml, u, file);
+  };
+}
+
+Case readsCppacs(const std::string& image) {
+  return [image](const std::string& file) {
+    makeFile(file, image);
+    GaugeField u(4);
+    ZAM::XMLReader xml;
+    readCPPACS(xml, u, file);
   };
 }
 
@@ -117,6 +128,15 @@ const std::map<std::string, Case>& cases() {
       {"trunc-odd-x", truncs(0, 0, 2)},
       {"replica-direction", replicates(-1, 2)},
       {"replica-count", replicates(3, 0)},
+      {"kyu-short", [](const std::string& file) {
+         makeFile(file, std::string(576 * 512 - 8, '\0'));
+         GaugeField u(4);
+         readKYU(u, file);
+       }},
+      {"cppacs-magic", readsCppacs("\x01\x02\x03\x04" + cppacsImage(false, " 4", " 8").substr(4))},
+      {"cppacs-nx", readsCppacs(cppacsImage(false, " 8", " 8"))},
+      {"cppacs-nt", readsCppacs(cppacsImage(true, " 4", "16"))},
+      {"cppacs-short", readsCppacs(cppacsImage(false, " 4", " 8").substr(0, 1024 + 576 * 500))},
   };
   return c;
 }
