@@ -39,6 +39,8 @@ set(GAUGE_FILE_CASES
   replica-direction 2 "^writeYontReplica: invalid direction for replication, j_decay=-1\n"
   replica-count 1 "^writeYontReplica: invalid n_replica=0\n"
   kyu-short 2 "^readKYU: file case_kyu-short\\.dat holds 294904 bytes, fewer than the 294912 of a Kentucky file of this lattice\n"
+  yont-qprop-short 2 "^readYontQprop: file case_yont-qprop-short\\.dat holds 1000 bytes, fewer than the 1179656 of a YONT propagator file of this lattice\n"
+  yont-ferm-short 4 "^readYontFerm: file case_yont-ferm-short\\.dat holds 98303 bytes, fewer than the 98304 of a YONT fermion file of this lattice\n"
   cppacs-magic 2 "^readCPPACS: unexpected magic number\n"
   cppacs-nx 4 "^readCPPACS: NX mismatch  4 8\n"
   cppacs-nt 2 "^readCPPACS: NT mismatch  8 16\n"

@@ -1,4 +1,5 @@
-// Fatal paths of the foreign gauge-file readers and writers, one case per
+// Fatal paths of the foreign gauge-file readers and writers (and of the
+// YONT propagator and fermion readers), one case per
 // run on a 4^3 x 8 lattice:
 //   gauge_file_probe CASE FILE
 // Each case writes a file image (edited as the case says) to FILE and reads
@@ -14,6 +15,7 @@
 #include "io/kyu_io.h"
 #include "io/milc_io.h"
 #include "io/yont_io.h"
+#include "io/yont_qprop_io.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -132,6 +134,17 @@ const std::map<std::string, Case>& cases() {
          makeFile(file, std::string(576 * 512 - 8, '\0'));
          GaugeField u(4);
          readKYU(u, file);
+       }},
+      {"yont-qprop-short", [](const std::string& file) {
+         makeFile(file, std::string(1000, '\0'));
+         ZAM::LatticePropagator q;
+         ZAM::XMLReader xml;
+         readYontQprop(xml, q, file);
+       }},
+      {"yont-ferm-short", [](const std::string& file) {
+         makeFile(file, std::string(192 * 512 - 1, '\0'));
+         ZAM::LatticeFermion psi;
+         readYontFerm(psi, file);
        }},
       {"cppacs-magic", readsCppacs("\x01\x02\x03\x04" + cppacsImage(false, " 4", " 8").substr(4))},
       {"cppacs-nx", readsCppacs(cppacsImage(false, " 8", " 8"))},
