@@ -9,6 +9,7 @@ if(NOT TARGET veltra)
   return()
 endif()
 add_executable(trelvo_gauge ${CMAKE_CURRENT_LIST_DIR}/trelvo_gauge.cc)
+target_include_directories(trelvo_gauge PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(trelvo_gauge PRIVATE veltra_lib)
 
 set(TRELVO_VELTRA $<TARGET_FILE:veltra>)
@@ -21,20 +22,8 @@ file(MAKE_DIRECTORY ${TRELVO_RUNS})
 set(TRELVO_READ "Attempt to read gauge field\n(VORN_open_read\\(0\\): Can't open [^\n]* in singlefile format\\.  Will try partfile or multifle\\.\n)?Single Precision Read\nVORN_read_finished\nGauge field successfully read: time= [0-9.e+-]+ secs\n")
 
 # The field of trelvo_gauge: plaquettes and link trace as exact fractions.
-set(OBS /veltra/Observables)
-set(PLQ /veltra/InlineObservables/elem/Plaquette)
-set(TRELVO_VALUES
-  --num ${OBS}/w_plaq 0.002170138888888889 1e-12       # 5/2304
-  --num ${OBS}/s_plaq 0.0028211805555555555 1e-12      # 13/4608
-  --num ${OBS}/t_plaq 0.0015190972222222222 1e-12      # 7/4608
-  --num ${OBS}/plane_01_plaq -0.006510416666666667 1e-12  # -5/768
-  --num ${OBS}/plane_02_plaq 0.009114583333333334 1e-12   # 7/768
-  --num ${OBS}/plane_12_plaq 0.005859375 1e-12            # 3/512
-  --num ${OBS}/plane_03_plaq 0.009114583333333334 1e-12   # 7/768
-  --num ${OBS}/plane_13_plaq 0.0026041666666666665 1e-12  # 1/384
-  --num ${OBS}/plane_23_plaq -0.007161458333333333 1e-12  # -11/1536
-  --num ${OBS}/link 0.0013020833333333333 1e-12           # 1/768
-  --num ${PLQ}/w_plaq 0.002170138888888889 1e-12
+include(${CMAKE_CURRENT_LIST_DIR}/permutation_gauge.values)
+set(TRELVO_VALUES ${PERMUTATION_GAUGE_VALUES}
   --eq /veltra/Input/veltra/Cfg/cfg_type TRELVO
   --eq /veltra/Config_info/file_xml/trelvo_test/id 42
   --eq /veltra/Config_info/file_xml/trelvo_test/kind "signed permutations")
