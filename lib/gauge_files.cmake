@@ -8,3 +8,5 @@ list(APPEND VELTRA_LIB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/io/yont_io.cc
   ${CMAKE_CURRENT_LIST_DIR}/io/kyu_io.cc
   ${CMAKE_CURRENT_LIST_DIR}/io/cppacs_io.cc)
+# The link check every gauge-file reader makes.
+list(APPEND VELTRA_LIB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/io/gauge_check.cc)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "io/gauge_check.h"
 #include "io/site_order_io.h"
 #include "zam_binaryio.h"
 #include "zam_byteorder.h"
@@ -66,6 +67,7 @@ void readCPPACS(CPPACSGauge_t& /*header*/, multi1d<LatticeColorMatrix>& u,
                    "a CP-PACS file of this lattice");
   readLexicographicLinks(bin, u, swap);
   bin.close();
+  checkGaugeLinks(u, "readCPPACS", file, FilePrecision::Double);
 }
 
 void readCPPACS(ZAM::XMLReader& /*xml*/, multi1d<LatticeColorMatrix>& u, const std::string& file) {

@@ -20,7 +20,8 @@
 //     NY, NZ for directions 0, 1, 2 against NS), printed once by the
 //     primary node; or for a file shorter than its layout ("readCPPACS:
 //     file F holds n bytes, fewer than the m of a CP-PACS file of this
-//     lattice").
+//     lattice"). The links are then checked (checkGaugeLinks, double
+//     precision).
 // readCPPACS(xml, u, file)
 //     the same with an empty header; xml is left untouched.
 #ifndef VELTRA_CPPACS_IO_H

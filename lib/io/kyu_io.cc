@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "io/gauge_check.h"
 #include "io/site_order_io.h"
 #include "zam_binaryio.h"
 #include "zam_fieldio.h"
@@ -50,6 +51,7 @@ void readKYU(multi1d<LatticeColorMatrix>& u, const std::string& file) {
         }
       }
   bin.close();
+  checkGaugeLinks(u, "readKYU", file, FilePrecision::Double);
 }
 
 void writeKYU(const multi1d<LatticeColorMatrix>& u, const std::string& file) {

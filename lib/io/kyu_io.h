@@ -10,7 +10,8 @@
 //     whole-lattice field. A file shorter than 576 V bytes ends the job
 //     with "readKYU: file F holds n bytes, fewer than the m of a Kentucky
 //     file of this lattice"; a file that cannot be opened ends it in the
-//     binary reader.
+//     binary reader. The links are then checked (checkGaugeLinks, double
+//     precision).
 // writeKYU(u, file)
 //     collective: writes u[0..3] in the same layout (creating or truncating
 //     the file).

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <ostream>
 
+#include "io/gauge_check.h"
 #include "io/site_order_io.h"
 #include "io/xml_text.h"
 #include "zam_binaryio.h"
@@ -115,6 +116,7 @@ void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   readLexicographicLinks(bin, u, swap);
   bin.close();
   if (swap) ZARIR::cout << "Doing bytereversal on the links...\n";
+  checkGaugeLinks(u, "readMILC", file, FilePrecision::Double);
 }
 
 void readMILC(ZAM::XMLReader& xml, multi1d<LatticeColorMatrix>& u, const std::string& file) {

@@ -26,7 +26,9 @@
 //     "readMILC: only support non-sitelist format", or, for a file shorter
 //     than its layout, "readMILC: file F holds n bytes, fewer than the m of
 //     a MILC file of this lattice"; a file that cannot be opened ends it in
-//     the binary reader.
+//     the binary reader. The links are then checked (checkGaugeLinks,
+//     double precision): a link not finite or not unitary ends the job
+//     naming the site and the file.
 // readMILC(xml, u, file)
 //     the same with a default header, and xml opened on a document holding
 //     the header as the group MILC; a parse failure there ends the job with

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/gauge_check.h"
 #include "io/xml_text.h"
 #include "kiv.h"
 #include "meas/glue/mesplq.h"
@@ -594,6 +595,8 @@ void readArchiv(ArchivGauge_t& header, multi1d<LatticeColorMatrix>& u, const std
     ZAM::fatal("readArchiv", ": checksum mismatch: new=", checksum,
                "  header value= ", header.checksum);
   }
+  checkGaugeLinks(u, "readArchiv", file,
+                  header.float_size == 4 ? FilePrecision::Single : FilePrecision::Double);
   double w_plaq = 0, link = 0;
   mesplq(w_plaq, link, u);
   // Written so that a NaN on either side fails.

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "io/gauge_check.h"
 #include "io/site_order_io.h"
 #include "io/xml_text.h"
 #include "util/info/proginfo.h"
@@ -366,6 +367,7 @@ void readYont(YontGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
         }
     });
   bin.close();
+  checkGaugeLinks(u, "readYont", file, FilePrecision::Single);
 }
 
 void readYont(ZAM::XMLReader& xml, multi1d<LatticeColorMatrix>& u, const std::string& file) {

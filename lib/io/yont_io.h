@@ -38,7 +38,8 @@
 //     the file holds, a version outside 1..7, Nd other than 4, Nc other
 //     than 3, an extent other than the lattice's, and a file shorter than
 //     its header says ("readYont: file F holds n bytes, fewer than the m of
-//     a YONT file of this lattice").
+//     a YONT file of this lattice"); then the links are checked
+//     (checkGaugeLinks, single precision).
 // readYont(xml, u, file)
 //     the same with a default header; xml opened on a document holding the
 //     header as the group yont ("readYont: Error in readyont: " and the

@@ -93,3 +93,33 @@ foreach(np 1 4)
   set_tests_properties(veltra_trelvo_ildg_output_np${np} PROPERTIES
     FIXTURES_REQUIRED trelvo_ildg_np${np} LABELS run TIMEOUT 60)
 endforeach()
+
+# ---- The same file damaged --------------------------------------------------------
+# The file has no checksum records: its data flipped in byte order,
+# shifted by 8 bytes, zeroed or with a NaN end the start at the link check,
+# naming the first bad link and the file, instead of a run with a wrong
+# plaquette.
+add_executable(corrupt_lime ${CMAKE_CURRENT_LIST_DIR}/corrupt_lime.cc)
+set(RG "readGauge: link u\\[0\\] at site \\(0 0 0 0\\) of file ")
+foreach(case "flip;2;not (finite|unitary)" "shift;4;not unitary: [^(]* exceeds 1e-10 \\(2048 bad links in all\\)"
+              "zero;2;not unitary: \\|U U\\^dagger - 1\\| = 1 exceeds 1e-10 \\(2048 bad links in all\\)"
+              "nan;4;not finite \\(1 bad links in all\\)")
+  list(GET case 0 mode)
+  list(GET case 1 np)
+  list(GET case 2 err)
+  add_test(NAME veltra_trelvo_ildg_${mode}_prepare
+    COMMAND corrupt_lime ${TRELVO_ILDG_FILE} ildg_${mode}.lime ${mode}
+    WORKING_DIRECTORY ${TRELVO_RUNS})
+  set_tests_properties(veltra_trelvo_ildg_${mode}_prepare PROPERTIES
+    FIXTURES_SETUP trelvo_ildg_${mode} LABELS run)
+  set(TRELVO_ILDG_FILE_SAVED ${TRELVO_ILDG_FILE})
+  set(TRELVO_ILDG_FILE ildg_${mode}.lime)
+  configure_file(${TRELVO_IN}/trelvo_ildg.ini.xml ${TRELVO_RUNS}/trelvo_ildg_${mode}.ini.xml @ONLY)
+  set(TRELVO_ILDG_FILE ${TRELVO_ILDG_FILE_SAVED})
+  veltra_add_run_test(veltra_trelvo_ildg_${mode}
+    COMMAND ${TRELVO_VELTRA} -i trelvo_ildg_${mode}.ini.xml -o trelvo_ildg_${mode}.out.xml
+    NPROCS ${np} EXIT 1 WORKDIR ${TRELVO_RUNS}
+    STDERR "^${RG}ildg_${mode}\\.lime is ${err}"
+    NOT_STDOUT "Gauge field successfully read")
+  set_tests_properties(veltra_trelvo_ildg_${mode} PROPERTIES FIXTURES_REQUIRED trelvo_ildg_${mode})
+endforeach()

@@ -6,18 +6,22 @@
 // it, or calls a writer with bad arguments; every case must end the job
 // with code 1 after its message, so "survived" on the standard output means
 // a missing check.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "gauge_file_test_util.h"
 #include "io/cppacs_io.h"
+#include "io/nersc_io.h"
+#include "io/vorn_gauge_io.h"
 #include "io/kyu_io.h"
 #include "io/milc_io.h"
 #include "io/yont_io.h"
 #include "io/yont_qprop_io.h"
 #include "zam.h"
 #include "zam_stdio.h"
+#include "zam_vornio.h"
 #include "zam_xmlio.h"
 
 using namespace Veltra;
@@ -92,6 +96,21 @@ Case replicates(int j_decay, int n) {
   };
 }
 
+// The image with `n` bytes at `at` replaced by `with` (repeated).
+std::string edited(std::string image, size_t at, size_t n, const std::string& with) {
+  for (size_t k = 0; k < n; ++k) image[at + k] = with[k % with.size()];
+  return image;
+}
+const std::string kZero(1, '\0');
+const std::string kNaN("\x7f\xf8\0\0\0\0\0\0", 8);  // big-endian quiet NaN
+
+// Every 8-byte word of a file reversed: the data of another byte order.
+void flipWords(const std::string& file) {
+  std::string s = fileData(file);
+  for (size_t i = 0; i + 8 <= s.size(); i += 8) std::reverse(s.begin() + i, s.begin() + i + 8);
+  makeFile(file, s);
+}
+
 const std::map<std::string, Case>& cases() {
   static const std::map<std::string, Case> c = {
       {"milc-magic", readsMilc("\x12\x34\x56\x78" + milcImage(false, "", milcExtent).substr(4))},
@@ -145,6 +164,41 @@ const std::map<std::string, Case>& cases() {
          makeFile(file, std::string(192 * 512 - 1, '\0'));
          ZAM::LatticeFermion psi;
          readYontFerm(psi, file);
+       }},
+      {"milc-zeroed-link", readsMilc(edited(milcImage(false, "", milcExtent), 96 + 576 * 5 + 144 * 2, 144, kZero))},
+      {"milc-nan", readsMilc(edited(milcImage(false, "", milcExtent), 96, 8, kNaN))},
+      {"yont-zeroed-link", readsYont(edited(goodYont(), 3444, 72, kZero))},
+      {"kyu-flipped", [](const std::string& file) {
+         writeKYU(field(), file);
+         flipWords(file);
+         GaugeField u(4);
+         readKYU(u, file);
+       }},
+      {"cppacs-nan", readsCppacs(edited(cppacsImage(false, " 4", " 8"), 1024 + 576 * 3 + 144, 8, kNaN))},
+      {"nersc-scaled-link", [](const std::string& file) {
+         GaugeField u = field();
+         const int c[4] = {3, 1, 0, 0};
+         if (ZAM::Layout::nodeNumberOf(c) == ZAM::Layout::nodeNumber()) {
+           double* m = reinterpret_cast<double*>(&u[1].elem(ZAM::Layout::linearSiteIndexOf(c)));
+           for (int k = 0; k < 18; ++k) m[k] *= 1.5;
+         }
+         writeArchiv(u, file);
+         readArchiv(u, file);
+       }},
+      {"trelvo-double-rounded", [](const std::string& file) {
+         const GaugeField u = singleTestField();
+         {
+           ZAM::XMLBufferWriter fx, rx;
+           ZAM::push(fx, "f");
+           ZAM::pop(fx);
+           ZAM::push(rx, "r");
+           ZAM::pop(rx);
+           ZAM::ZAMFileWriter w(fx, file, ZAM::ZAM_SINGLEFILE, ZAM::ZAM_SERIAL);
+           ZAM::write(w, rx, u);
+         }
+         GaugeField v(4);
+         ZAM::XMLReader fx, rx;
+         readGauge(fx, rx, v, file, ZAM::ZAM_SERIAL);
        }},
       {"cppacs-magic", readsCppacs("\x01\x02\x03\x04" + cppacsImage(false, " 4", " 8").substr(4))},
       {"cppacs-nx", readsCppacs(cppacsImage(false, " 8", " 8"))},
