@@ -51,10 +51,10 @@ double unitarityDeviation(const double* m) {
         re += ar * br + ai * bi;
         im += ai * br - ar * bi;
       }
-      const double d = std::sqrt(re * re + im * im);
-      if (!(d <= worst)) worst = d;  // keeps a NaN
+      const double d2 = re * re + im * im;
+      if (!(d2 <= worst)) worst = d2;  // keeps a NaN
     }
-  return worst;
+  return std::sqrt(worst);
 }
 
 bool allFinite(const double* m) {
