@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,51 @@ TEST(YontFiles, EveryVersionReadsItsOwnFields) {
     EXPECT_EQ(h.cfg_version, c.version);
     c.check(h);
     EXPECT_TRUE(sameBitsEverywhere(u, singleTestField()));
+  }
+}
+
+// The seed of the XML form is read with the seed's checks: four limbs
+// inside their widths, not all zero.
+TEST(YontFiles, SeedOfTheXmlFormIsChecked) {
+  const YontGauge_t h = sampleYontHeader();
+  ZAM::XMLBufferWriter good;
+  write(good, "yont", h);
+  XMLReader doc(good);
+  std::string text;
+  ZAM::read(doc, "/yont/cfg_version", text);  // the document is sound
+  struct Case {
+    const char* seed;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"<elem>1</elem><elem>2</elem><elem>3</elem>", "has 3 elem entries"},
+      {"<elem>1</elem><elem>2</elem><elem>3</elem><elem>4096</elem>", "lies outside 0..2047"},
+      {"<elem>0</elem><elem>0</elem><elem>0</elem><elem>0</elem>", "all four limbs are 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    ZAM::XMLBufferWriter w;
+    ZAM::push(w, "yont");
+    std::ostringstream os;
+    XMLReader top(doc, "/yont");
+    top.printCurrentContext(os);
+    std::string body = everywhere(os.str());
+    const size_t a = body.find("<seed>"), b = body.find("</seed>");
+    ASSERT_NE(a, std::string::npos);
+    body.replace(a, b - a, std::string("<seed><Seed>") + c.seed + "</Seed>");
+    w.writeXML(body);
+    ZAM::pop(w);
+    XMLReader in(w);
+    YontGauge_t r;
+    const std::string got = [&] {
+      try {
+        read(in, "/yont", r);
+        return std::string("read");
+      } catch (const std::string& e) {
+        return e;
+      }
+    }();
+    EXPECT_NE(got.find(c.error), std::string::npos) << got;
   }
 }
 

@@ -40,12 +40,20 @@ set(FG_KYU_CHECKS --eq ${CI}/file_xml/gauge/id 0 --count "${CI}/gauge_xml/*" 1
 foreach(fmt MILC MILC_LE CPPACS CPPACS_LE YONT KYU)
   string(REGEX REPLACE "_LE$" "" type ${fmt})
   string(TOLOWER ${fmt} name)
+  # The Kentucky file's name holds characters that XML escapes: the input's
+  # copy in the output gives it back as written.
+  set(file ${name}.cfg)
+  set(FOREIGN_FILE ${name}.cfg)
+  if(fmt STREQUAL "KYU")
+    set(file "kyu&<co>.cfg")
+    set(FOREIGN_FILE "kyu&amp;&lt;co&gt;.cfg")
+    set(FG_KYU_CHECKS ${FG_KYU_CHECKS} --eq /veltra/Input/veltra/Cfg/cfg_file "kyu&<co>.cfg")
+  endif()
   veltra_add_run_test(foreign_write_${name}
-    COMMAND $<TARGET_FILE:foreign_gauge> ${name}.cfg ${fmt} NPROCS 4
-    WORKDIR ${FG_RUNS} STDOUT "\nwrote ${name}\\.cfg\n$" NOT_STDERR ".")
+    COMMAND $<TARGET_FILE:foreign_gauge> ${file} ${fmt} NPROCS 4
+    WORKDIR ${FG_RUNS} STDOUT "\nwrote [^\n]*\\.cfg\n$" NOT_STDERR ".")
   set_tests_properties(foreign_write_${name} PROPERTIES FIXTURES_SETUP foreign_file_${name})
   set(FOREIGN_TYPE ${type})
-  set(FOREIGN_FILE ${name}.cfg)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/inputs/foreign_gauge.ini.xml
     ${FG_RUNS}/${name}.ini.xml @ONLY)
   foreach(np 1 4)
