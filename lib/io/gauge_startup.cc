@@ -4,8 +4,12 @@
 #include <ostream>
 
 #include "actions/gauge/gaugebcs/schr_gaugebcs.h"
+#include "io/cppacs_io.h"
+#include "io/kyu_io.h"
+#include "io/milc_io.h"
 #include "io/nersc_io.h"
 #include "io/vorn_gauge_io.h"
+#include "io/yont_io.h"
 #include "util/gauge/hotst.h"
 #include "util/gauge/unit_gauge.h"
 #include "util/gauge/weak_field.h"
@@ -85,6 +89,11 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
     unsupported();
 
   switch (cfg.cfg_type) {
+    case CFG_TYPE_MILC:
+      // The record XML is the file's header (group MILC).
+      readMILC(gauge_xml, u, cfg.cfg_file);
+      break;
+
     case CFG_TYPE_NERSC:
       // The record XML is the file's header record (group NERSC); the
       // file XML stays unopened.
@@ -95,6 +104,22 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
     case CFG_TYPE_YONTVORN:
       // A lattice record file: its file XML and its gauge record's XML.
       readGauge(gauge_file_xml, gauge_xml, u, cfg.cfg_file, ZAM::ZAM_SERIAL);
+      break;
+
+    case CFG_TYPE_YONT:
+      // The record XML is the file's header (group yont).
+      readYont(gauge_xml, u, cfg.cfg_file);
+      break;
+
+    case CFG_TYPE_KYU:
+      // The file holds no metadata: the documents name the format.
+      readKYU(u, cfg.cfg_file);
+      builtInDocuments(gauge_file_xml, gauge_xml, "kentucky");
+      break;
+
+    case CFG_TYPE_CPPACS:
+      // No XML describes the file: both readers stay unopened.
+      readCPPACS(gauge_xml, u, cfg.cfg_file);
       break;
 
     case CFG_TYPE_UNIT:
@@ -120,12 +145,6 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
       classicalSF(gauge_file_xml, gauge_xml, u);
       break;
 
-    // The other file readers join this dispatch as they are built; until
-    // then their types end the run like an unknown one.
-    case CFG_TYPE_MILC:
-    case CFG_TYPE_YONT:
-    case CFG_TYPE_KYU:
-    case CFG_TYPE_CPPACS:
     default:
       unsupported();
   }
