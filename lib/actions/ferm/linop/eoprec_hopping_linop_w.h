@@ -1,0 +1,65 @@
+// What the even-odd Wilson and parity-Wilson operators share: a const-det
+// even-odd operator (diagonal blocks that do not depend on the links) whose
+// off-diagonal blocks are -D/2, D a Wilson hopping term held by value.
+//
+// EvenOddPrecHoppingLinOp<Dslash>  (Dslash a WilsonDslashBase kind)
+//  evenOddLinOp, oddEvenLinOp  -1/2 times D.apply on checkerboard 0 and 1;
+//      each writes only its target checkerboard of chi.
+//  derivEvenOddLinOp, derivOddEvenLinOp  -1/2 times the hopping-term force
+//      on checkerboard 0 and 1; derivEvenEvenLinOp, derivOddOddLinOp Nd zero
+//      fields. deriv is the Schur-complement force of the const-det base.
+//  getFermBC()  the hopping term's, the state's.
+// The kinds supply the diagonal blocks, create (which creates D) and, if
+// they fuse it, operator().
+#ifndef VELTRA_EOPREC_HOPPING_LINOP_W_H
+#define VELTRA_EOPREC_HOPPING_LINOP_W_H
+
+#include "actions/ferm/fermstates/ferm_createstate_factory.h"
+#include "actions/ferm/linop/eoprec_linop.h"
+#include "actions/ferm/linop/lwldslash_base_w.h"
+#include "handle.h"
+#include "util/gauge/subset_sites.h"
+
+namespace Veltra {
+
+template <class Dslash>
+class EvenOddPrecHoppingLinOp
+    : public EvenOddPrecConstDetLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> {
+  typedef ZAM::LatticeFermion T;
+
+ public:
+  ~EvenOddPrecHoppingLinOp() override {}
+
+  const FermBC<T, LinkFields, LinkFields>& getFermBC() const override { return D.getFermBC(); }
+
+  void evenOddLinOp(T& chi, const T& psi, PlusMinus isign) const override {
+    D.apply(chi, psi, isign, 0);
+    chi[ZAM::rb[0]] *= -0.5;
+  }
+  void oddEvenLinOp(T& chi, const T& psi, PlusMinus isign) const override {
+    D.apply(chi, psi, isign, 1);
+    chi[ZAM::rb[1]] *= -0.5;
+  }
+
+  void derivEvenEvenLinOp(LinkFields& dU, const T&, const T&, PlusMinus) const override {
+    zeroForce(dU);
+  }
+  void derivEvenOddLinOp(LinkFields& dU, const T& chi, const T& psi,
+                         PlusMinus isign) const override {
+    halfHoppingForce(D, dU, chi, psi, isign, 0);
+  }
+  void derivOddEvenLinOp(LinkFields& dU, const T& chi, const T& psi,
+                         PlusMinus isign) const override {
+    halfHoppingForce(D, dU, chi, psi, isign, 1);
+  }
+  void derivOddOddLinOp(LinkFields& dU, const T&, const T&, PlusMinus) const override {
+    zeroForce(dU);
+  }
+
+ protected:
+  Dslash D;
+};
+
+}  // namespace Veltra
+
+#endif
