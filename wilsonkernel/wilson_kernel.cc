@@ -8,10 +8,10 @@
 //     the node below, those on an upper face as V_mu^dag (1 + s gamma_mu)
 //     psi for the backward hop of the node above) and starts the persistent
 //     messages that carry them;
-//  2. it waits for the messages and sums D psi at the interior output
-//     sites, whose eight neighbours are all on the node, and at the
-//     remaining ones, reading the received half-spinors where a neighbour
-//     lies elsewhere.
+//  2. it sums D psi at the interior output sites, whose eight neighbours are
+//     all on the node, testing the messages now and then so that they move;
+//  3. it waits for the messages and sums D psi at the remaining sites,
+//     reading the received half-spinors where a neighbour lies elsewhere.
 // Every site is summed in one piece, in the same order of terms, so the
 // result does not depend on which neighbours were received.
 //
@@ -38,6 +38,8 @@ using namespace wfm_detail;
 namespace {
 
 constexpr int Nd = 4;
+// Interior sites summed between two tests of the messages.
+constexpr int kPollChunk = 256;
 
 // One split direction, for one source checkerboard.
 struct Direction {
@@ -314,8 +316,12 @@ void sweep(double* out, const double* links, const double* in, int srcCb, int da
   const int rc = KIV_start(b.exchange);
   if (rc != 0) ZAM::ZAM_error_exit("wfm_dslash: starting the face exchange failed: %s",
                                    KIV_error_string(rc));
+  for (int k = 0; k < nInterior; k += kPollChunk) {
+    const int n = nInterior - k < kPollChunk ? nInterior - k : kPollChunk;
+    loops.sites(w, b.interior.data() + k, n, false);
+    KIV_is_complete(b.exchange);
+  }
   KIV_wait(b.exchange);
-  loops.sites(w, b.interior.data(), nInterior, false);
   loops.sites(w, b.boundary.data(), static_cast<int>(b.boundary.size()), true);
 }
 
