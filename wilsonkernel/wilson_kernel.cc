@@ -75,17 +75,22 @@ Kernel kernel;
 
 const SiteLoops* loopsOf(int path) {
   switch (path) {
-    case WFM_PATH_PORTABLE: return &portableLoops();
-    case WFM_PATH_AVX2: return avx2Loops();
-    case WFM_PATH_AVX512: return avx512Loops();
-    default: return nullptr;
+    case WFM_PATH_PORTABLE:
+      return &portableLoops();
+    case WFM_PATH_AVX2:
+      return avx2Loops();
+    case WFM_PATH_AVX512:
+      return avx512Loops();
+    default:
+      return nullptr;
   }
 }
 
 // Whether this processor (and its operating system) runs the loops.
 bool cpuRuns(int path) {
   switch (path) {
-    case WFM_PATH_PORTABLE: return true;
+    case WFM_PATH_PORTABLE:
+      return true;
 #if defined(__x86_64__) || defined(__i386__)
     case WFM_PATH_AVX2:
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -93,18 +98,19 @@ bool cpuRuns(int path) {
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
              __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma");
 #endif
-    default: return false;
+    default:
+      return false;
   }
 }
 
-// ---- Tables -------------------------------------------------------------------
+// ---- Tables ---------------------------------------------------------------------
 
 struct Geometry {
-  int sub[Nd];      // sub-grid extents
-  int origin[Nd];   // global coordinates of local (0, 0, 0, 0)
-  int latt[Nd];     // global extents
-  bool split[Nd];   // more than one node in the direction
-  int nodes[Nd];    // nodes in the direction
+  int sub[Nd];     // sub-grid extents
+  int origin[Nd];  // global coordinates of local (0, 0, 0, 0)
+  int latt[Nd];    // global extents
+  bool split[Nd];  // more than one node in the direction
+  int nodes[Nd];   // nodes in the direction
 };
 
 Geometry readGeometry() {
@@ -180,8 +186,10 @@ void buildBoard(const Geometry& g, int srcCb, Board& b, int64_t* sendDoubles,
         n[mu] = (n[mu] + step + g.latt[mu]) % g.latt[mu];
         const int kn = ZAM::Layout::linearSiteIndexOf(n);
         if (ZAM::Layout::nodeNumberOf(n) != me || kn < srcCb * half || kn >= (srcCb + 1) * half)
-          ZAM::ZAM_error_exit("wfm_vec_init: neighbour of site %d in direction %d is not an "
-                              "on-node site of the other checkerboard", k, mu);
+          ZAM::ZAM_error_exit(
+              "wfm_vec_init: neighbour of site %d in direction %d is not an "
+              "on-node site of the other checkerboard",
+              k, mu);
         nb[2 * mu + dir] = kn - srcCb * half;
       }
     }
@@ -226,8 +234,9 @@ void buildBoard(const Geometry& g, int srcCb, Board& b, int64_t* sendDoubles,
 
 KIV_msgmem_t* messageMemory(Board& b, double* base, int64_t doubles) {
   const int64_t bytes = doubles * static_cast<int64_t>(sizeof(double));
-  if (bytes > INT_MAX) ZAM::ZAM_error_exit("wfm_vec_init: a face message of %lld bytes is too long",
-                                           static_cast<long long>(bytes));
+  if (bytes > INT_MAX)
+    ZAM::ZAM_error_exit("wfm_vec_init: a face message of %lld bytes is too long",
+                        static_cast<long long>(bytes));
   KIV_msgmem_t* m = KIV_declare_msgmem(base, static_cast<int>(bytes));
   if (!m) ZAM::ZAM_error_exit("wfm_vec_init: KIV_declare_msgmem failed");
   b.mems.push_back(m);
@@ -252,12 +261,13 @@ void declareMessages(const Geometry& g, Board& b) {
     // The node above sends its lower face, the node below its upper one.
     const int64_t above = lower, below = upper;
     if (g.nodes[d.mu] == 2) {
-      handles.push_back(message(messageMemory(b, kernel.send + d.sendLower, lower + upper), d.mu,
-                                1, true));
+      handles.push_back(
+          message(messageMemory(b, kernel.send + d.sendLower, lower + upper), d.mu, 1, true));
       handles.push_back(
           message(messageMemory(b, kernel.recv + recv, above + below), d.mu, 1, false));
     } else {
-      handles.push_back(message(messageMemory(b, kernel.send + d.sendLower, lower), d.mu, -1, true));
+      handles.push_back(
+          message(messageMemory(b, kernel.send + d.sendLower, lower), d.mu, -1, true));
       handles.push_back(message(messageMemory(b, kernel.send + d.sendUpper, upper), d.mu, 1, true));
       handles.push_back(message(messageMemory(b, kernel.recv + recv, above), d.mu, 1, false));
       handles.push_back(
@@ -285,7 +295,7 @@ void releaseAll() {
   kernel.send = kernel.recv = nullptr;
 }
 
-// ---- One application ----------------------------------------------------------
+// ---- One application ------------------------------------------------------------
 
 void sweep(double* out, const double* links, const double* in, int srcCb, int dag) {
   Board& b = kernel.boards[srcCb];
@@ -314,8 +324,8 @@ void sweep(double* out, const double* links, const double* in, int srcCb, int da
                         static_cast<int>(d.upper.size()), d.mu);
   }
   const int rc = KIV_start(b.exchange);
-  if (rc != 0) ZAM::ZAM_error_exit("wfm_dslash: starting the face exchange failed: %s",
-                                   KIV_error_string(rc));
+  if (rc != 0)
+    ZAM::ZAM_error_exit("wfm_dslash: starting the face exchange failed: %s", KIV_error_string(rc));
   for (int k = 0; k < nInterior; k += kPollChunk) {
     const int n = nInterior - k < kPollChunk ? nInterior - k : kPollChunk;
     loops.sites(w, b.interior.data() + k, n, false);
@@ -360,8 +370,10 @@ int wfm_vec_init(WilsonArg* arg) {
     buildBoard(g, srcCb, kernel.boards[srcCb], &sendDoubles[srcCb], &recvDoubles[srcCb]);
   const int64_t send = sendDoubles[0] > sendDoubles[1] ? sendDoubles[0] : sendDoubles[1];
   const int64_t recv = recvDoubles[0] > recvDoubles[1] ? recvDoubles[0] : recvDoubles[1];
-  kernel.sendMem = KIV_allocate_aligned_memory(static_cast<size_t>(send + 1) * sizeof(double), 64, 0);
-  kernel.recvMem = KIV_allocate_aligned_memory(static_cast<size_t>(recv + 1) * sizeof(double), 64, 0);
+  kernel.sendMem =
+      KIV_allocate_aligned_memory(static_cast<size_t>(send + 1) * sizeof(double), 64, 0);
+  kernel.recvMem =
+      KIV_allocate_aligned_memory(static_cast<size_t>(recv + 1) * sizeof(double), 64, 0);
   if (!kernel.sendMem || !kernel.recvMem)
     ZAM::ZAM_error_exit("wfm_vec_init: no memory for the face buffers");
   kernel.send = static_cast<double*>(KIV_get_memory_pointer(kernel.sendMem));
@@ -418,9 +430,13 @@ int wfm_set_path(int path) {
 
 const char* wfm_path_name(int path) {
   switch (path) {
-    case WFM_PATH_PORTABLE: return "portable";
-    case WFM_PATH_AVX2: return "avx2";
-    case WFM_PATH_AVX512: return "avx512";
-    default: return "unknown";
+    case WFM_PATH_PORTABLE:
+      return "portable";
+    case WFM_PATH_AVX2:
+      return "avx2";
+    case WFM_PATH_AVX512:
+      return "avx512";
+    default:
+      return "unknown";
   }
 }

@@ -28,10 +28,10 @@
 //    runs, and writes arg->kitWord (the number of sites of one
 //    checkerboard on this node). Collective over the nodes (every node
 //    calls it with its own record). Returns 0. The kernel keeps the layout
-//    it started on: stop it before the layout is made again. Fatal when the kernel is
-//    already started, when the record disagrees with the layout (sub-grid
-//    extents, which directions are split) or when a lattice extent is odd
-//    (the neighbours of a checkerboard would not all lie on the other one).
+//    it started on: stop it before the layout is made again. Fatal when the
+//    kernel is already started, when the record disagrees with the layout
+//    (sub-grid extents, which directions are split) or when a lattice extent is
+//    odd (the neighbours of a checkerboard would not all lie on the other one).
 //  wfm_dslash(out, links, in, srcCb, dag)  writes D psi on every site of
 //    the output half-field `out` (checkerboard 1 - srcCb) from the input
 //    half-field `in` (checkerboard srcCb) and the packed links of all
@@ -61,7 +61,7 @@
 struct WilsonArg {
   int32_t nodeExtent[4] = {0, 0, 0, 0};  // sub-lattice extent per direction
   int32_t wrapOnNode[4] = {0, 0, 0, 0};  // 1: direction not split over nodes
-  int32_t kitWord = 0;                    // written by wfm_vec_init
+  int32_t kitWord = 0;                   // written by wfm_vec_init
   unsigned char modeByte0 = 0;
   unsigned char modeByte1 = 1;  // wfm_bgl_def
   int32_t modeWord = 1;

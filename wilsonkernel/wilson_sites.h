@@ -35,10 +35,24 @@ constexpr int kGammaPhase[4][4] = {{kPlusI, kPlusI, kMinusI, kMinusI},
 // sigma * phase for sigma = +1 or -1 (for template arguments; internal
 // linkage keeps every file to its own copy).
 static constexpr int signedPhase(int sigma, int phase) {
-  return sigma > 0 ? phase : (phase == kPlusOne ? kMinusOne
-                              : phase == kMinusOne ? kPlusOne
-                              : phase == kPlusI ? kMinusI : kPlusI);
+  return sigma > 0 ? phase
+                   : (phase == kPlusOne    ? kMinusOne
+                      : phase == kMinusOne ? kPlusOne
+                      : phase == kPlusI    ? kMinusI
+                                           : kPlusI);
 }
+
+// A term of (1 + Sigma gamma_Mu): spin s = 0, 1 of its projection is
+// psi_s + phase[s] psi_col[s]; spin s = 2, 3 of its spread form is
+// phase[s] r_col[s], r the half-spinor (col[s] is then 0 or 1).
+template <int Mu, int Sigma>
+struct Term {
+  static constexpr int col[4] = {kGammaCol[Mu][0], kGammaCol[Mu][1], kGammaCol[Mu][2],
+                                 kGammaCol[Mu][3]};
+  static constexpr int phase[4] = {
+      signedPhase(Sigma, kGammaPhase[Mu][0]), signedPhase(Sigma, kGammaPhase[Mu][1]),
+      signedPhase(Sigma, kGammaPhase[Mu][2]), signedPhase(Sigma, kGammaPhase[Mu][3])};
+};
 
 // One half application: the output half-field, the input half-field of the
 // other checkerboard, the links of the sites of each, the received faces

@@ -7,7 +7,8 @@
 // backward mu = 0, forward mu = 1, ..., backward mu = 3; the first term is
 // assigned, the others added. A term is
 //   forward:  V_mu(x)     h,  h = upper spins of (1 - s gamma_mu) psi(x + mu)
-//   backward: V_mu(x-mu)^dag h,  h = upper spins of (1 + s gamma_mu) psi(x - mu)
+//   backward: V_mu(x-mu)^dag h,  h = upper spins of (1 + s gamma_mu) psi(x -
+//   mu)
 // spread back to four spins (the lower two are phases times the upper
 // two). 1320 floating-point operations a site. The loops themselves are
 // wilson_sweep.h's.
@@ -27,7 +28,8 @@ constexpr bool tableAgrees() {
 }
 static_assert(int(ZAM::gamma_detail::kOne) == kPlusOne &&
                   int(ZAM::gamma_detail::kMinusOne) == kMinusOne &&
-                  int(ZAM::gamma_detail::kI) == kPlusI && int(ZAM::gamma_detail::kMinusI) == kMinusI,
+                  int(ZAM::gamma_detail::kI) == kPlusI &&
+                  int(ZAM::gamma_detail::kMinusI) == kMinusI,
               "phase numbering");
 static_assert(tableAgrees(), "the kernel's gamma matrices are the data-parallel layer's");
 
@@ -82,13 +84,11 @@ struct Plain {
   // Upper spins of (1 + Sigma gamma_Mu) psi.
   template <int Mu, int Sigma>
   static inline Half project(const double* psi) {
-    constexpr int c0 = kGammaCol[Mu][0], c1 = kGammaCol[Mu][1];
-    constexpr int p0 = signedPhase(Sigma, kGammaPhase[Mu][0]);
-    constexpr int p1 = signedPhase(Sigma, kGammaPhase[Mu][1]);
+    typedef Term<Mu, Sigma> T;
     Half h;
     for (int a = 0; a < 3; ++a) {
-      addPhased<p0>(h.v + 2 * a, psi + 2 * a, psi + 6 * c0 + 2 * a);
-      addPhased<p1>(h.v + 6 + 2 * a, psi + 6 + 2 * a, psi + 6 * c1 + 2 * a);
+      addPhased<T::phase[0]>(h.v + 2 * a, psi + 2 * a, psi + 6 * T::col[0] + 2 * a);
+      addPhased<T::phase[1]>(h.v + 6 + 2 * a, psi + 6 + 2 * a, psi + 6 * T::col[1] + 2 * a);
     }
     return h;
   }
@@ -116,9 +116,8 @@ struct Plain {
         const double* v2 = m + 12 + 2 * a;
         r.v[6 * s + 2 * a] = ((v0[0] * x[0] - v0[1] * x[1]) + (v1[0] * x[2] - v1[1] * x[3])) +
                              (v2[0] * x[4] - v2[1] * x[5]);
-        r.v[6 * s + 2 * a + 1] =
-            ((v0[0] * x[1] + v0[1] * x[0]) + (v1[0] * x[3] + v1[1] * x[2])) +
-            (v2[0] * x[5] + v2[1] * x[4]);
+        r.v[6 * s + 2 * a + 1] = ((v0[0] * x[1] + v0[1] * x[0]) + (v1[0] * x[3] + v1[1] * x[2])) +
+                                 (v2[0] * x[5] + v2[1] * x[4]);
       }
     }
     return r;
@@ -145,9 +144,7 @@ struct Plain {
   // Sigma * phase_s times r's spin kGammaCol[Mu][s].
   template <int Mu, int Sigma, bool First>
   static inline void accumulate(Full& acc, const Half& r) {
-    constexpr int c2 = kGammaCol[Mu][2], c3 = kGammaCol[Mu][3];
-    constexpr int p2 = signedPhase(Sigma, kGammaPhase[Mu][2]);
-    constexpr int p3 = signedPhase(Sigma, kGammaPhase[Mu][3]);
+    typedef Term<Mu, Sigma> T;
     double* o = acc.v;
     for (int a = 0; a < 3; ++a) {
       if constexpr (First) {
@@ -155,15 +152,15 @@ struct Plain {
         o[2 * a + 1] = r.v[2 * a + 1];
         o[6 + 2 * a] = r.v[6 + 2 * a];
         o[7 + 2 * a] = r.v[7 + 2 * a];
-        setPhased<p2>(o + 12 + 2 * a, r.v + 6 * c2 + 2 * a);
-        setPhased<p3>(o + 18 + 2 * a, r.v + 6 * c3 + 2 * a);
+        setPhased<T::phase[2]>(o + 12 + 2 * a, r.v + 6 * T::col[2] + 2 * a);
+        setPhased<T::phase[3]>(o + 18 + 2 * a, r.v + 6 * T::col[3] + 2 * a);
       } else {
         o[2 * a] += r.v[2 * a];
         o[2 * a + 1] += r.v[2 * a + 1];
         o[6 + 2 * a] += r.v[6 + 2 * a];
         o[7 + 2 * a] += r.v[7 + 2 * a];
-        addPhased<p2>(o + 12 + 2 * a, o + 12 + 2 * a, r.v + 6 * c2 + 2 * a);
-        addPhased<p3>(o + 18 + 2 * a, o + 18 + 2 * a, r.v + 6 * c3 + 2 * a);
+        addPhased<T::phase[2]>(o + 12 + 2 * a, o + 12 + 2 * a, r.v + 6 * T::col[2] + 2 * a);
+        addPhased<T::phase[3]>(o + 18 + 2 * a, o + 18 + 2 * a, r.v + 6 * T::col[3] + 2 * a);
       }
     }
   }

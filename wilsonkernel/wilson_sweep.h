@@ -41,15 +41,15 @@ struct SweepLoops {
   template <int Mu, bool First, bool Faces>
   static inline void hopPair(const Sweep& w, int i, const int32_t* nb, Full& acc) {
     int32_t j = nb[2 * Mu];
-    const Half hf = (Faces && j >= w.half) ? A::load(slot(w, j))
-                                           : A::template project<Mu, -S>(site(w.in, j));
+    const Half hf =
+        (Faces && j >= w.half) ? A::load(slot(w, j)) : A::template project<Mu, -S>(site(w.in, j));
     A::template accumulate<Mu, -S, First>(acc, A::multiply(link(w.linksOut, i, Mu), hf));
 
     j = nb[2 * Mu + 1];
-    const Half hb = (Faces && j >= w.half)
-                        ? A::load(slot(w, j))
-                        : A::multiplyAdj(link(w.linksIn, j, Mu),
-                                         A::template project<Mu, S>(site(w.in, j)));
+    const Half hb =
+        (Faces && j >= w.half)
+            ? A::load(slot(w, j))
+            : A::multiplyAdj(link(w.linksIn, j, Mu), A::template project<Mu, S>(site(w.in, j)));
     A::template accumulate<Mu, S, false>(acc, hb);
   }
 
@@ -84,19 +84,35 @@ struct SweepLoops {
 
   static void forwardFacesOf(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
     switch (mu) {
-      case 0: forwardFaces<0>(w, dst, src, n); break;
-      case 1: forwardFaces<1>(w, dst, src, n); break;
-      case 2: forwardFaces<2>(w, dst, src, n); break;
-      default: forwardFaces<3>(w, dst, src, n); break;
+      case 0:
+        forwardFaces<0>(w, dst, src, n);
+        break;
+      case 1:
+        forwardFaces<1>(w, dst, src, n);
+        break;
+      case 2:
+        forwardFaces<2>(w, dst, src, n);
+        break;
+      default:
+        forwardFaces<3>(w, dst, src, n);
+        break;
     }
   }
 
   static void backwardFacesOf(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
     switch (mu) {
-      case 0: backwardFaces<0>(w, dst, src, n); break;
-      case 1: backwardFaces<1>(w, dst, src, n); break;
-      case 2: backwardFaces<2>(w, dst, src, n); break;
-      default: backwardFaces<3>(w, dst, src, n); break;
+      case 0:
+        backwardFaces<0>(w, dst, src, n);
+        break;
+      case 1:
+        backwardFaces<1>(w, dst, src, n);
+        break;
+      case 2:
+        backwardFaces<2>(w, dst, src, n);
+        break;
+      default:
+        backwardFaces<3>(w, dst, src, n);
+        break;
     }
   }
 };

@@ -41,8 +41,7 @@ double globalMax(double v) {
 }
 
 // D psi from shifts and gamma matrices, on all sites, sign s.
-LatticeFermion referenceD(const multi1d<LatticeColorMatrix>& u, const LatticeFermion& psi,
-                          int s) {
+LatticeFermion referenceD(const multi1d<LatticeColorMatrix>& u, const LatticeFermion& psi, int s) {
   LatticeFermion r = zero;
   const Real sign = double(s);
   for (int mu = 0; mu < Nd; ++mu) {
@@ -57,8 +56,8 @@ LatticeFermion referenceD(const multi1d<LatticeColorMatrix>& u, const LatticeFer
 
 // Applies the kernel: the output half-field of checkerboard cb of chi from
 // the other half-field of psi.
-void apply(LatticeFermion& chi, const std::vector<double>& links, const LatticeFermion& psi,
-           int cb, int dag) {
+void apply(LatticeFermion& chi, const std::vector<double>& links, const LatticeFermion& psi, int cb,
+           int dag) {
   const int64_t h = half();
   EXPECT_EQ(wfm_dslash(words(chi) + 24 * h * cb, links.data(), words(psi) + 24 * h * (1 - cb),
                        1 - cb, dag),
@@ -216,10 +215,10 @@ TEST_F(WilsonKernel, FreeFieldPlaneWavesAreEigenvectors) {
           Cx v = cs * chi[s][a];
           for (int mu = 0; mu < Nd; ++mu) {
             const gamma_detail::Entry g = gamma_detail::kGamma[1 << mu][s];
-            const Cx ph = g.phase == gamma_detail::kOne      ? Cx(1, 0)
+            const Cx ph = g.phase == gamma_detail::kOne        ? Cx(1, 0)
                           : g.phase == gamma_detail::kMinusOne ? Cx(-1, 0)
                           : g.phase == gamma_detail::kI        ? Cx(0, 1)
-                                                                : Cx(0, -1);
+                                                               : Cx(0, -1);
             v += Cx(0, -2.0 * sgn * std::sin(p[mu])) * ph * chi[g.col][a];
           }
           mchi[s][a] = v;
