@@ -53,10 +53,29 @@ struct SweepLoops {
     A::template accumulate<Mu, S, false>(acc, hb);
   }
 
+  // Asks for the links and the on-node neighbours of output site i ahead of
+  // their use: the loop runs kPrefetchAhead sites behind these requests.
+  static constexpr int kPrefetchAhead = 8;
+  static inline void prefetchLines(const double* p, int bytes) {
+    const char* c = reinterpret_cast<const char*>(p);
+    for (int b = 0; b < bytes; b += 64) __builtin_prefetch(c + b, 0, 3);
+    __builtin_prefetch(c + bytes - 1, 0, 3);
+  }
+  static inline void prefetchSite(const Sweep& w, int i) {
+    const int32_t* nb = w.nbr + kHops * static_cast<int64_t>(i);
+    prefetchLines(link(w.linksOut, i, 0), 4 * kLinkDoubles * sizeof(double));
+    for (int mu = 0; mu < 4; ++mu)
+      if (nb[2 * mu + 1] < w.half)
+        prefetchLines(link(w.linksIn, nb[2 * mu + 1], mu), kLinkDoubles * sizeof(double));
+    for (int h = 0; h < kHops; ++h)
+      if (nb[h] < w.half) prefetchLines(site(w.in, nb[h]), kSiteDoubles * sizeof(double));
+  }
+
   template <bool Faces>
   static void sites(const Sweep& w, const int32_t* list, int n) {
     for (int k = 0; k < n; ++k) {
       const int i = list[k];
+      if (k + kPrefetchAhead < n) prefetchSite(w, list[k + kPrefetchAhead]);
       const int32_t* nb = w.nbr + kHops * static_cast<int64_t>(i);
       Full acc;
       hopPair<0, true, Faces>(w, i, nb, acc);

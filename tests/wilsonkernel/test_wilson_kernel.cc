@@ -148,6 +148,25 @@ TEST_F(WilsonKernel, EqualsShiftAndGammaOnTheTargetCheckerboardOnly) {
   }
 }
 
+TEST_F(WilsonKernel, SimdPathsAgreeWithThePortablePath) {
+  for (int dag : {0, 1})
+    for (int cb : {0, 1}) {
+      ASSERT_EQ(wfm_set_path(WFM_PATH_PORTABLE), 0);
+      LatticeFermion portable = zero;
+      apply(portable, links, psi, cb, dag);
+      const double scale = maxAbs(portable, rb[cb]);
+      ASSERT_GT(scale, 1.0);
+      for (int path : paths()) {
+        if (path == WFM_PATH_PORTABLE) continue;
+        ASSERT_EQ(wfm_set_path(path), 0);
+        LatticeFermion chi = zero;
+        apply(chi, links, psi, cb, dag);
+        EXPECT_LE(maxDiff(chi, portable, rb[cb]), 1e-14 * scale)
+            << wfm_path_name(path) << " dag " << dag << " cb " << cb;
+      }
+    }
+}
+
 TEST_F(WilsonKernel, MinusSignIsTheAdjoint) {
   // <a, D_cb(PLUS) b> = conj <b, D_(1-cb)(MINUS) a> with a on checkerboard
   // cb and b on the other one.
