@@ -45,12 +45,17 @@ GaugeStateMeasParams::GaugeStateMeasParams(ZAM::XMLReader& xml_in, const std::st
   });
 }
 
+void writeGaugeStateParam(ZAM::XMLWriter& xml, const std::string& path, int version,
+                          const GroupXML_t& group) {
+  ZAM::push(xml, path);
+  ZAM::write(xml, "version", version);
+  xml.writeXML(group.xml);
+  ZAM::pop(xml);
+}
+
 void write(ZAM::XMLWriter& xml, const std::string& path,
            const GaugeStateMeasParams::Param_t& param) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", int(2));
-  xml.writeXML(param.cgs.xml);
-  ZAM::pop(xml);
+  writeGaugeStateParam(xml, path, 2, param.cgs);
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& path,

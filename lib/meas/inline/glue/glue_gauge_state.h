@@ -21,8 +21,10 @@
 //      the default group without it), NamedObject/gauge_id (required). A
 //      text exception prints "Caught Exception reading XML: " and the text
 //      and ends the job with code 1.
-//  write(xml, path, Param_t)        a group holding version 2 and the
-//      gauge-state text as stored;
+//  writeGaugeStateParam(xml, path, version, group)  the group path
+//      holding version and the gauge-state text as stored (the Param
+//      group of the gauge-state measurements);
+//  write(xml, path, Param_t)        that group with version 2;
 //  write(xml, path, NamedObject_t)  a group holding gauge_id.
 #ifndef VELTRA_GLUE_GAUGE_STATE_H
 #define VELTRA_GLUE_GAUGE_STATE_H
@@ -56,6 +58,8 @@ struct GaugeStateMeasParams {
   } named_obj;
 };
 
+void writeGaugeStateParam(ZAM::XMLWriter& xml, const std::string& path, int version,
+                          const GroupXML_t& group);
 void write(ZAM::XMLWriter& xml, const std::string& path,
            const GaugeStateMeasParams::Param_t& param);
 void write(ZAM::XMLWriter& xml, const std::string& path,

@@ -2,6 +2,7 @@
 // inline_glue_aggregate.h).
 #include "meas/inline/glue/inline_glue_aggregate.h"
 
+#include "meas/inline/glue/inline_apply_gauge_state.h"
 #include "meas/inline/glue/inline_plaquette.h"
 #include "meas/inline/glue/inline_polylp.h"
 
@@ -16,10 +17,13 @@ bool registered = false;
 bool registerAll() {
   if (registered) return true;
   bool success = true;
-  // The Wilson-loop, fuzzed Wilson-loop and gauge-state measurements follow
-  // these two when they are built.
+  // PLAQUETTE and POLYAKOV_LOOP register the gauge states that
+  // APPLY_GAUGE_STATE uses, so they come first.
   success &= InlinePlaquetteEnv::registerAll();
   success &= InlinePolyakovLoopEnv::registerAll();
+  // WILSLP and FUZZED_WILSON_LOOP register here, in this order, when they
+  // are built.
+  success &= InlineGaugeStateEnv::registerAll();
   registered = true;
   return success;
 }
