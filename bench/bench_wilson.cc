@@ -2,9 +2,11 @@
 //  BM_dslash           D on the whole lattice (both checkerboards), the
 //                      widest site loops the processor runs;
 //  BM_dslash_path/<p>  the same on each site loop (portable, avx2, avx512);
-//  BM_eo_wilson        the even-odd preconditioned Wilson operator on the
-//                      odd checkerboard, fact psi - 1/(4 fact) D_oe D_eo psi
-//                      (two kernel applications and one fused update).
+//  BM_eo_wilson        the even-odd preconditioned Wilson operator
+//                      EvenOddPrecWilsonLinOp (Mass 0.1, a periodic state)
+//                      on the odd checkerboard, fact psi - 1/(4 fact) D_oe
+//                      D_eo psi: two hopping applications, one fused update
+//                      and the boundary condition, as a solver applies it.
 // Each application is timed alone, from a barrier to the end on the
 // slowest node; the time column is their mean. Counters: us_per_site, the
 // fastest application divided by the sites of one node (both
@@ -15,8 +17,8 @@
 //
 // Run on one process and on eight: mpiexec -n 8 build/bench/bench_wilson
 // (eight processes take the grid 2 2 2 1 unless -geom names another one;
-// --lattice L runs on L^4). The links are packed and the kernel started as
-// the hopping terms do it (VEKDslashEnv). Every process runs the same fixed
+// --lattice L runs on L^4). For BM_dslash the links are packed and the
+// kernel started as the hopping terms do it (VEKDslashEnv). Every process runs the same fixed
 // iteration counts (an application is collective) and the primary node
 // reports.
 #include <benchmark/benchmark.h>
@@ -29,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "actions/ferm/fermstates/simple_fermstate.h"
+#include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/ferm/linop/vek_dslash_env.h"
 #include "kiv.h"
 
@@ -42,10 +46,9 @@ int lattice = 16;
 struct Setup {
   multi1d<LatticeColorMatrix> u;
   double* links = nullptr;
-  LatticeFermion psi, chi, tmp1, tmp2;
+  LatticeFermion psi, chi;
   WilsonArg arg;
-  Real fact = 4.1;
-  Real c = -0.25 / 4.1;
+  Veltra::EvenOddPrecWilsonLinOp* eo = nullptr;
 };
 
 Setup* setup = nullptr;
@@ -69,13 +72,15 @@ void makeSetup() {
   Veltra::VEKDslashEnv::packLinks(s.u, unscaled, s.links);
   gaussian(s.psi);
   s.chi = zero;
-  s.tmp1 = zero;
-  s.tmp2 = zero;
   Veltra::VEKDslashEnv::fillArg(s.arg);
   Veltra::VEKDslashEnv::acquire(s.arg);
+  s.eo = new Veltra::EvenOddPrecWilsonLinOp(
+      Veltra::Handle<Veltra::WilsonTypeFermState>(new Veltra::PeriodicFermState(s.u)),
+      Real(0.1));
 }
 
 void releaseSetup() {
+  delete setup->eo;
   Veltra::VEKDslashEnv::release(setup->arg);
   Allocator::theZAMAllocator::Instance().free(setup->links);
   delete setup;
@@ -88,12 +93,10 @@ void dslash() {
   wfm_dslash(words(s.chi) + 24 * half(), s.links, words(s.psi), 0, 0);
 }
 
-// fact psi - 1/(4 fact) D_oe D_eo psi on the odd sites.
+// The even-odd Wilson operator on the odd sites.
 void eoWilson() {
   Setup& s = *setup;
-  wfm_dslash(words(s.tmp1), s.links, words(s.psi) + 24 * half(), 1, 0);
-  wfm_dslash(words(s.tmp2) + 24 * half(), s.links, words(s.tmp1), 0, 0);
-  s.chi[rb[1]] = s.fact * s.psi + s.c * s.tmp2;
+  (*s.eo)(s.chi, s.psi, Veltra::PLUS);
 }
 
 // Runs op once per iteration, each application timed on its own between a
@@ -135,7 +138,7 @@ void BM_dslash_path(benchmark::State& state) {
 
 void BM_eo_wilson(benchmark::State& state) {
   wfm_set_path(wfm_best_path());
-  timeApplications(state, eoWilson, 2712.0 * half());
+  timeApplications(state, eoWilson, double(setup->eo->nFlops()));
 }
 
 void configure(benchmark::internal::Benchmark* b) {

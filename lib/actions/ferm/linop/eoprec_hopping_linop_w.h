@@ -9,6 +9,8 @@
 //      on checkerboard 0 and 1; derivEvenEvenLinOp, derivOddOddLinOp Nd zero
 //      fields. deriv is the Schur-complement force of the const-det base.
 //  getFermBC()  the hopping term's, the state's.
+//  scratch  one fermion field of work space for the kinds' fused Schur
+//      complements (the operator is applied by one caller at a time).
 // The kinds supply the diagonal blocks, create (which creates D) and, if
 // they fuse it, operator().
 #ifndef VELTRA_EOPREC_HOPPING_LINOP_W_H
@@ -58,6 +60,11 @@ class EvenOddPrecHoppingLinOp
 
  protected:
   Dslash D;
+  // Work space of the fused Schur complements, so that an application
+  // allocates nothing: D_eo psi on its even sites, then D_oe of that on its
+  // odd sites (a hopping application reads one checkerboard and writes the
+  // other, so both fit in one field).
+  mutable T scratch;
 };
 
 }  // namespace Veltra

@@ -24,7 +24,7 @@
 //  operator()  chi_o = A_s psi_o - D_oe A_s^-1 D_eo psi_o / 4 in five passes
 //      (two hopping applications, the inverse diagonal, fact psi - t/4 and
 //      the H term), then the boundary condition on the odd sites; even
-//      sites are not written.
+//      sites are not written. It works in the base's scratch field.
 //  nFlops()  (sitesOnNode / 2) (2 D.nFlops() + 192).
 // Defined for isign PLUS and MINUS; any other value is taken as MINUS.
 #ifndef VELTRA_EOPREC_PARWILSON_LINOP_W_H
@@ -34,6 +34,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/eoprec_hopping_linop_w.h"
+#include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "handle.h"
 #include "util/gauge/subset_sites.h"
 
@@ -73,11 +74,11 @@ class EvenOddPrecParWilsonLinOpT
   void operator()(T& chi, const T& psi, PlusMinus isign) const override {
     const ZAM::Real sInvH(sign(isign) * toDouble(invDiagH)), sH(sign(isign) * toDouble(H));
     const ZAM::Real quarter(0.25);
-    T t1, t2, t3;
-    D.apply(t1, psi, isign, 0);
-    t2[ZAM::rb[0]] = invDiagRe * t1 - sInvH * (G5() * timesI(t1));
-    D.apply(t3, t2, isign, 1);
-    chi[ZAM::rb[1]] = fact * psi - quarter * t3;
+    T& t = this->scratch;
+    D.apply(t, psi, isign, 0);
+    t[ZAM::rb[0]] = invDiagRe * t - sInvH * (G5() * timesI(t));  // A_s^-1 D_eo psi
+    D.apply(t, t, isign, 1);
+    chi[ZAM::rb[1]] = fact * psi - quarter * t;
     chi[ZAM::rb[1]] += sH * (G5() * timesI(psi));
     this->getFermBC().modifyF(chi, ZAM::rb[1]);
   }
@@ -112,6 +113,11 @@ class EvenOddPrecParWilsonLinOpT
   ZAM::Real Mass;
   ZAM::Real H;
 };
+
+// The program's operator, on the kernel-backed hopping term (compiled once,
+// in eoprec_parwilson_linop_w.cc).
+extern template class EvenOddPrecParWilsonLinOpT<VEKWilsonDslash>;
+typedef EvenOddPrecParWilsonLinOpT<VEKWilsonDslash> EvenOddPrecParWilsonLinOp;
 
 }  // namespace Veltra
 

@@ -23,6 +23,7 @@
 //  operator()  the fused Schur complement: two hopping applications and one
 //      pass chi_o = fact psi_o + c D_oe D_eo psi_o (c = -invfact / 4), then
 //      the boundary condition on the odd sites; even sites are not written.
+//      It works in the base's scratch field and allocates nothing.
 //  nFlops()  (sitesOnNode / 2) (2 D.nFlops() + 72).
 #ifndef VELTRA_EOPREC_WILSON_LINOP_W_H
 #define VELTRA_EOPREC_WILSON_LINOP_W_H
@@ -31,6 +32,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/eoprec_hopping_linop_w.h"
+#include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "handle.h"
 #include "util/gauge/subset_sites.h"
 
@@ -72,10 +74,10 @@ class EvenOddPrecWilsonLinOpT
   using LinearOperator<T>::operator();
   void operator()(T& chi, const T& psi, PlusMinus isign) const override {
     const ZAM::Real c(-0.25 * toDouble(invfact));
-    T tmp1, tmp2;
-    D.apply(tmp1, psi, isign, 0);
-    D.apply(tmp2, tmp1, isign, 1);
-    chi[ZAM::rb[1]] = fact * psi + c * tmp2;
+    T& t = this->scratch;
+    D.apply(t, psi, isign, 0);
+    D.apply(t, t, isign, 1);
+    chi[ZAM::rb[1]] = fact * psi + c * t;
     this->getFermBC().modifyF(chi, ZAM::rb[1]);
   }
 
@@ -99,6 +101,11 @@ class EvenOddPrecWilsonLinOpT
   ZAM::Real invfact;
   ZAM::Real Mass;
 };
+
+// The program's operator, on the kernel-backed hopping term (compiled once,
+// in eoprec_wilson_linop_w.cc).
+extern template class EvenOddPrecWilsonLinOpT<VEKWilsonDslash>;
+typedef EvenOddPrecWilsonLinOpT<VEKWilsonDslash> EvenOddPrecWilsonLinOp;
 
 }  // namespace Veltra
 

@@ -29,7 +29,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/linearop.h"
-#include "actions/ferm/linop/lwldslash_base_w.h"
+#include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "handle.h"
 #include "util/gauge/subset_sites.h"
 
@@ -109,6 +109,11 @@ class UnprecHamberWuLinOpT
   LinkFields twoLinks;
   Dslash D;
 };
+
+// The program's operator, on the kernel-backed hopping term (compiled once,
+// in unprec_hamberwu_linop_w.cc).
+extern template class UnprecHamberWuLinOpT<VEKWilsonDslash>;
+typedef UnprecHamberWuLinOpT<VEKWilsonDslash> UnprecHamberWuLinOp;
 
 }  // namespace Veltra
 

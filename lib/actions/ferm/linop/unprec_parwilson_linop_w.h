@@ -17,7 +17,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/linearop.h"
-#include "actions/ferm/linop/lwldslash_base_w.h"
+#include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "handle.h"
 #include "util/gauge/subset_sites.h"
 
@@ -68,6 +68,11 @@ class UnprecParWilsonLinOpT
   ZAM::Real H;
   Dslash D;
 };
+
+// The program's operator, on the kernel-backed hopping term (compiled once,
+// in unprec_parwilson_linop_w.cc).
+extern template class UnprecParWilsonLinOpT<VEKWilsonDslash>;
+typedef UnprecParWilsonLinOpT<VEKWilsonDslash> UnprecParWilsonLinOp;
 
 }  // namespace Veltra
 

@@ -12,7 +12,9 @@
 //  create(state, Mass)  the default (isotropic) record: unscaled links.
 //  operator()(chi, psi, isign)  chi = fact psi - D(psi, isign)/2 on all sites
 //      in one pass, then the boundary condition on all sites. Every isign
-//      other than PLUS gives the adjoint.
+//      other than PLUS gives the adjoint. D psi goes to a work field the
+//      operator keeps (it is applied by one caller at a time), so an
+//      application allocates nothing.
 //  deriv(dU, chi, psi, isign)  -1/2 times the force of the whole hopping
 //      term (which already applied the boundary condition's zero).
 //  nFlops()  (D.nFlops() + 48) sitesOnNode.
@@ -22,7 +24,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/linearop.h"
-#include "actions/ferm/linop/lwldslash_base_w.h"
+#include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "handle.h"
 #include "util/gauge/subset_sites.h"
 
@@ -57,9 +59,8 @@ class UnprecWilsonLinOpT
   using LinearOperator<T>::operator();
   void operator()(T& chi, const T& psi, PlusMinus isign) const override {
     const ZAM::Real mhalf(-0.5);
-    T tmp;
-    D(tmp, psi, isign);
-    chi = fact * psi + mhalf * tmp;
+    D(scratch, psi, isign);
+    chi = fact * psi + mhalf * scratch;
     getFermBC().modifyF(chi);
   }
 
@@ -77,7 +78,13 @@ class UnprecWilsonLinOpT
   ZAM::Real fact;
   ZAM::Real Mass;
   Dslash D;
+  mutable T scratch;  // D psi, so that an application allocates nothing
 };
+
+// The program's operator, on the kernel-backed hopping term (compiled once,
+// in unprec_wilson_linop_w.cc).
+extern template class UnprecWilsonLinOpT<VEKWilsonDslash>;
+typedef UnprecWilsonLinOpT<VEKWilsonDslash> UnprecWilsonLinOp;
 
 }  // namespace Veltra
 

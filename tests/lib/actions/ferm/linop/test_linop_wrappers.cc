@@ -32,8 +32,8 @@ using ZAM::rb;
 
 namespace {
 
-typedef Veltra::EvenOddPrecWilsonLinOpT<ReferenceWilsonDslash> EOWilson;
-typedef Veltra::UnprecWilsonLinOpT<ReferenceWilsonDslash> Wilson;
+typedef Veltra::EvenOddPrecWilsonLinOp EOWilson;
+typedef Veltra::UnprecWilsonLinOp Wilson;
 typedef Handle<const LinearOperator<LatticeFermion>> OpHandle;
 
 class Wrappers : public ::testing::Test, public Lattice {
@@ -64,8 +64,7 @@ TEST_F(Wrappers, EpsilonFormsIgnoreEpsilon) {
 }
 
 TEST_F(Wrappers, HoppingTermAppliesBothCheckerboards) {
-  ReferenceWilsonDslash D;
-  D.create(s);
+  Veltra::VEKWilsonDslash D(s);
   LatticeFermion whole, parts;
   D(whole, b, MINUS);
   D.apply(parts, b, MINUS, 0);

@@ -1,6 +1,9 @@
-// The Wilson hopping term on a 4^3 x 8 lattice, on 1, 2 and 4 processes,
-// checked against independent facts for every hopping term the program
-// has (the typed tests), and the gauge force of WilsonDslashBase:
+// The Wilson hopping term on a 4^3 x 8 lattice, on 1, 2 and 4 processes:
+// the kernel-backed VEKWilsonDslash against the reference built from shifts
+// and gamma matrices, for every site loop the processor runs, with and
+// without anisotropy and under each kind of BC; its share of the kernel's
+// use count; and, for both hopping terms (the typed tests), independent
+// facts and the gauge force of WilsonDslashBase:
 //  - D(MINUS) is the adjoint of D(PLUS), with and without anisotropy;
 //  - apply writes only its target checkerboard and reads only the other;
 //  - on unit links, antiperiodic in time through the fermion BC, D acts on
@@ -17,6 +20,9 @@
 #include <vector>
 
 #include "actions/ferm/fermbcs/schroedinger_fermbc.h"
+#include "actions/ferm/linop/eoprec_wilson_linop_w.h"
+#include "actions/ferm/linop/lwldslash_w_vek.h"
+#include "actions/ferm/linop/unprec_wilson_linop_w.h"
 #include "reference_dslash_test_util.h"
 
 using namespace linoptest;
@@ -33,7 +39,7 @@ class HoppingTerm : public ::testing::Test, public Lattice {
   Gauge u = statestest::randomGauge(301);
   ZAM::LatticeFermion a = randomFermion(1), b = randomFermion(2);
 };
-typedef ::testing::Types<ReferenceWilsonDslash> Kinds;
+typedef ::testing::Types<ReferenceWilsonDslash, Veltra::VEKWilsonDslash> Kinds;
 TYPED_TEST_SUITE(HoppingTerm, Kinds);
 
 TYPED_TEST(HoppingTerm, MinusIsTheAdjointOfPlus) {
@@ -255,6 +261,94 @@ TYPED_TEST(HoppingTerm, CheckerboardForcesSplitTheWholeForce) {
       EXPECT_TRUE(statestest::sameBits(sum01, F[mu]));
     }
   }
+}
+
+// ---- The kernel-backed hopping term ---------------------------------------------------
+class KernelHoppingTerm : public ::testing::Test, public Lattice {
+ protected:
+  void TearDown() override { wfm_set_path(wfm_best_path()); }
+  Gauge u = statestest::randomGauge(303);
+};
+
+// The largest |a - b| relative to the largest |b| on the sites of s.
+double relDiff(const ZAM::LatticeFermion& a, const ZAM::LatticeFermion& b,
+               const ZAM::OrderedSubset& s) {
+  return maxDiff(a, b, s) / maxAbs(b, s);
+}
+
+TEST_F(KernelHoppingTerm, EqualsTheReference) {
+  const std::vector<AnisoParam_t> records = {AnisoParam_t(), aniso(3, 2.0, 0.7),
+                                             aniso(0, 1.5, 1.3), aniso(6, 2.5, 1.0)};
+  const std::vector<Creator> creators = {antiperiodicCreator(), schroedingerCreator(),
+                                         creatorOf("<FermionBC><FermBC>TWISTED_FERMBC</FermBC>"
+                                                   "<boundary>1 1 1 -1</boundary><phases_by_pi>"
+                                                   "0.5 0.25 1</phases_by_pi><phases_dir>0 1 2"
+                                                   "</phases_dir></FermionBC>")};
+  const ZAM::LatticeFermion psi = randomFermion(5);
+  for (int path : {WFM_PATH_PORTABLE, WFM_PATH_AVX2, WFM_PATH_AVX512}) {
+    if (!wfm_path_available(path)) continue;
+    for (const Creator& c : creators)
+      for (const AnisoParam_t& r : records) {
+        const State s((*c)(u));
+        Veltra::VEKWilsonDslash D(s, r);
+        ASSERT_EQ(wfm_set_path(path), 0);
+        ReferenceWilsonDslash R;
+        R.create(s, r);
+        for (Veltra::PlusMinus sign : {PLUS, MINUS})
+          for (int cb = 0; cb < 2; ++cb) {
+            ZAM::LatticeFermion x = randomFermion(6), y = x;
+            D.apply(x, psi, sign, cb);
+            R.apply(y, psi, sign, cb);
+            EXPECT_LE(relDiff(x, y, ZAM::rb[cb]), 1e-14)
+                << wfm_path_name(path) << " t_dir " << r.t_dir << " cb " << cb;
+            EXPECT_TRUE(sameSites(x, y, ZAM::rb[1 - cb]));
+          }
+      }
+  }
+}
+
+// Every hopping term holds one share of the kernel's use count: the first
+// starts the kernel, the last one destroyed stops it, a later one starts it
+// again; the operators' hopping terms count alike, and a hopping term that
+// was never created holds no share.
+TEST_F(KernelHoppingTerm, KernelRunsWhileAHoppingTermLives) {
+  using Veltra::VEKDslashEnv::refcount;
+  ASSERT_EQ(refcount, 0);
+  ASSERT_EQ(wfm_vec_started(), 0);
+  const State s = periodicState(u);
+  { Veltra::VEKWilsonDslash unused; }
+  EXPECT_EQ(refcount, 0);
+  {
+    Veltra::VEKWilsonDslash a(s);
+    EXPECT_EQ(refcount, 1);
+    EXPECT_EQ(wfm_vec_started(), 1);
+    {
+      Veltra::VEKWilsonDslash b(s, aniso(3, 2.0, 1.0)), idle;
+      const Veltra::EvenOddPrecWilsonLinOp eo(s, real(0.1));
+      const Veltra::UnprecWilsonLinOp un(s, real(0.1));
+      EXPECT_EQ(refcount, 4);
+      b.create(s);  // made again: still one share
+      EXPECT_EQ(refcount, 4);
+    }
+    EXPECT_EQ(refcount, 1);
+    EXPECT_EQ(wfm_vec_started(), 1);
+    ZAM::LatticeFermion chi;
+    a(chi, randomFermion(7), PLUS);
+  }
+  EXPECT_EQ(refcount, 0);
+  EXPECT_EQ(wfm_vec_started(), 0);
+  {
+    Veltra::VEKWilsonDslash again(s);
+    EXPECT_EQ(wfm_vec_started(), 1);
+    ZAM::LatticeFermion chi, ref;
+    const ZAM::LatticeFermion psi = randomFermion(8);
+    again(chi, psi, MINUS);
+    ReferenceWilsonDslash R;
+    R.create(s);
+    R(ref, psi, MINUS);
+    EXPECT_LE(relDiff(chi, ref, ZAM::all), 1e-14);
+  }
+  EXPECT_EQ(wfm_vec_started(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Wilson-type operators on a 4^3 x 8 lattice, on 1, 2 and 4 processes,
-// for every hopping term the program has (the typed tests):
+// over the kernel-backed hopping term (the program's operators) and over
+// the reference one (the typed tests):
 //  - even-odd Wilson: the fused Schur complement equals the generic one
 //    built from its blocks and leaves the even sites alone; unprecLinOp
 //    equals the unpreconditioned operator; the diagonal factors with and
@@ -48,7 +49,7 @@ class Operators : public ::testing::Test, public Lattice {
   Gauge u = statestest::randomGauge(501);
   LatticeFermion a = randomFermion(11), b = randomFermion(12);
 };
-typedef ::testing::Types<ReferenceWilsonDslash> Kinds;
+typedef ::testing::Types<ReferenceWilsonDslash, Veltra::VEKWilsonDslash> Kinds;
 TYPED_TEST_SUITE(Operators, Kinds);
 
 // <a, M(PLUS) b> = conj <b, M(MINUS) a> over the operator's subset.

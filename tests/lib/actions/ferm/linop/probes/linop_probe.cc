@@ -17,7 +17,6 @@ using ZAM::LatticeFermion;
 
 namespace {
 
-typedef ReferenceWilsonDslash Dslash;
 
 State state() { return periodicState(statestest::unitGauge()); }
 
@@ -80,33 +79,38 @@ class NoBlockForces : public Veltra::EvenOddPrecConstDetLinearOperator<
 const std::map<std::string, std::function<void()>>& modes() {
   static const std::map<std::string, std::function<void()>> m = {
       {"--eo-wilson-mass-4",
-       [] { Veltra::EvenOddPrecWilsonLinOpT<Dslash> M(state(), real(-4.0)); }},
+       [] { Veltra::EvenOddPrecWilsonLinOp M(state(), real(-4.0)); }},
       {"--eo-wilson-aniso-zero",
-       [] { Veltra::EvenOddPrecWilsonLinOpT<Dslash> M(state(), real(-2.5), aniso(3, 2.0, 1.0)); }},
+       [] { Veltra::EvenOddPrecWilsonLinOp M(state(), real(-2.5), aniso(3, 2.0, 1.0)); }},
       {"--eo-wilson-mass-nan",
-       [] { Veltra::EvenOddPrecWilsonLinOpT<Dslash> M(state(), real(std::nan(""))); }},
+       [] { Veltra::EvenOddPrecWilsonLinOp M(state(), real(std::nan(""))); }},
       {"--aniso-xi0-zero",
-       [] { Veltra::EvenOddPrecWilsonLinOpT<Dslash> M(state(), real(0.1), aniso(3, 0.0, 1.0)); }},
+       [] { Veltra::EvenOddPrecWilsonLinOp M(state(), real(0.1), aniso(3, 0.0, 1.0)); }},
       {"--parwilson-zero",
-       [] { Veltra::EvenOddPrecParWilsonLinOpT<Dslash> M(state(), real(-4.0), real(0.0)); }},
+       [] { Veltra::EvenOddPrecParWilsonLinOp M(state(), real(-4.0), real(0.0)); }},
       {"--parwilson-mass-4",
-       [] { Veltra::EvenOddPrecParWilsonLinOpT<Dslash> M(state(), real(-4.0), real(0.5)); }},
+       [] { Veltra::EvenOddPrecParWilsonLinOp M(state(), real(-4.0), real(0.5)); }},
       {"--hamberwu-u0-zero",
-       [] { Veltra::UnprecHamberWuLinOpT<Dslash> M(state(), real(0.1), real(0.0)); }},
+       [] { Veltra::UnprecHamberWuLinOp M(state(), real(0.1), real(0.0)); }},
       {"--hamberwu-deriv",
        [] {
-         Veltra::UnprecHamberWuLinOpT<Dslash> M(state(), real(0.1), real(1.0));
+         Veltra::UnprecHamberWuLinOp M(state(), real(0.1), real(1.0));
          Veltra::LinkFields dU;
          const LatticeFermion psi = ZAM::zero;
          M.deriv(dU, psi, psi, Veltra::PLUS);
        }},
       {"--dslash-unknown-case",
        [] {
-         Dslash D;
-         D.create(state());
+         Veltra::VEKWilsonDslash D(state());
          Veltra::LinkFields dU;
          const LatticeFermion psi = ZAM::zero;
          D.deriv(dU, psi, psi, static_cast<Veltra::PlusMinus>(0), 1);
+       }},
+      {"--fbc-null",
+       [] {
+         const Veltra::Handle<Veltra::WilsonTypeFermBC> none;
+         Veltra::VEKWilsonDslash D(
+             State(new Veltra::LinksFermState<LatticeFermion>(none, statestest::unitGauge())));
        }},
       {"--deriv-default",
        [] {
