@@ -40,20 +40,6 @@ double globalMax(double v) {
   return v;
 }
 
-// D psi from shifts and gamma matrices, on all sites, sign s.
-LatticeFermion referenceD(const multi1d<LatticeColorMatrix>& u, const LatticeFermion& psi, int s) {
-  LatticeFermion r = zero;
-  const Real sign = double(s);
-  for (int mu = 0; mu < Nd; ++mu) {
-    const LatticeFermion g = Gamma(1 << mu) * psi;
-    const LatticeFermion up = psi - sign * g;
-    const LatticeFermion down = psi + sign * g;
-    r += u[mu] * shift(up, FORWARD, mu);
-    r += shift(adj(u[mu]) * down, BACKWARD, mu);
-  }
-  return r;
-}
-
 // Applies the kernel: the output half-field of checkerboard cb of chi from
 // the other half-field of psi.
 void apply(LatticeFermion& chi, const std::vector<double>& links, const LatticeFermion& psi, int cb,
@@ -128,7 +114,7 @@ TEST_F(WilsonKernel, EqualsShiftAndGammaOnTheTargetCheckerboardOnly) {
   for (int path : paths()) {
     ASSERT_EQ(wfm_set_path(path), 0);
     for (int dag : {0, 1}) {
-      const LatticeFermion ref = referenceD(u, psi, dag ? -1 : 1);
+      const LatticeFermion ref = kerneltest::referenceD(u, psi, dag ? -1 : 1);
       const double scale = maxAbs(ref, all);
       for (int cb : {0, 1}) {
         SCOPED_TRACE(std::string(wfm_path_name(path)) + " dag " + std::to_string(dag) + " cb " +

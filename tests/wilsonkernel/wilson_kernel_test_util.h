@@ -1,6 +1,8 @@
 // Helpers of the Wilson kernel's tests: the lattice, the kernel record of
-// the layout and the links in the kernel's packed form, written here
-// independently of the library's packing.
+// the layout, the links in the kernel's packed form, written here
+// independently of the library's packing, and the reference hopping term
+// built from the data-parallel layer's shift and Gamma (which the hopping
+// terms of the physics library are checked against too).
 #ifndef VELTRA_TESTS_KERNEL_TEST_UTIL_H
 #define VELTRA_TESTS_KERNEL_TEST_UTIL_H
 
@@ -45,6 +47,24 @@ inline std::vector<double> packTransposed(const ZAM::multi1d<ZAM::LatticeColorMa
         }
     }
   return p;
+}
+
+// D psi from shifts and gamma matrices, on all sites, sign s (+1 or -1):
+// sum_mu [u_mu(x) (1 - s gamma_mu) psi(x + mu)
+//         + u_mu(x - mu)^dag (1 + s gamma_mu) psi(x - mu)].
+inline ZAM::LatticeFermion referenceD(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                                      const ZAM::LatticeFermion& psi, int s) {
+  using namespace ZAM;
+  LatticeFermion r = zero;
+  const Real sign = double(s);
+  for (int mu = 0; mu < Nd; ++mu) {
+    const LatticeFermion g = Gamma(1 << mu) * psi;
+    const LatticeFermion up = psi - sign * g;
+    const LatticeFermion down = psi + sign * g;
+    r += u[mu] * shift(up, FORWARD, mu);
+    r += shift(adj(u[mu]) * down, BACKWARD, mu);
+  }
+  return r;
 }
 
 }  // namespace kerneltest

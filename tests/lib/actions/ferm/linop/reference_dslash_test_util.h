@@ -8,11 +8,10 @@
 // ReferenceWilsonDslash  a WilsonDslashBase: create(state[, aniso]) copies
 //   the state's links, scales them by nu / xi_0 off t_dir when anisotropic
 //   (every direction when t_dir lies outside 0..3) and keeps the state's
-//   boundary condition; apply(chi, psi, isign, cb) writes
-//   sum_mu [V_mu(x) (1 - s gamma_mu) psi(x + mu)
-//           + V_mu(x - mu)^dag (1 + s gamma_mu) psi(x - mu)]
-//   on the sites of rb[cb] (s = +1 for PLUS, -1 otherwise), then the
-//   boundary condition's modifyF on rb[cb].
+//   boundary condition; apply(chi, psi, isign, cb) writes the kernel tests'
+//   shift-and-Gamma form of D (kerneltest::referenceD, s = +1 for PLUS, -1
+//   otherwise) on the sites of rb[cb], then the boundary condition's
+//   modifyF on rb[cb].
 //
 // Force pairing: under U -> U + h X U the derivative of chi^dag M psi at
 // h = 0 is pairing(X, U, F_plus) + conj(pairing(X, U, F_minus)), F_plus the
@@ -36,6 +35,7 @@
 #include "actions/ferm/linop/lwldslash_base_w.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "states_test_util.h"
+#include "wilson_kernel_test_util.h"
 
 namespace linoptest {
 
@@ -77,20 +77,8 @@ class ReferenceWilsonDslash : public Veltra::WilsonDslashBase {
 
   void apply(ZAM::LatticeFermion& chi, const ZAM::LatticeFermion& psi, Veltra::PlusMinus isign,
              int cb) const override {
-    using namespace ZAM;
-    const Real s(isign == Veltra::PLUS ? 1.0 : -1.0);
-    LatticeFermion r = zero;
-    for (int mu = 0; mu < Nd; ++mu) {
-      const LatticeFermion g = Gamma(1 << mu) * psi;
-      const LatticeFermion up = psi - s * g;
-      const LatticeFermion down = psi + s * g;
-      const LatticeFermion fwd = shift(up, FORWARD, mu);
-      const LatticeFermion hop = adj(v[mu]) * down;
-      r += v[mu] * fwd;
-      r += shift(hop, BACKWARD, mu);
-    }
-    chi[rb[cb]] = r;
-    fbc->modifyF(chi, rb[cb]);
+    chi[ZAM::rb[cb]] = kerneltest::referenceD(v, psi, isign == Veltra::PLUS ? 1 : -1);
+    fbc->modifyF(chi, ZAM::rb[cb]);
   }
 
   const Veltra::WilsonTypeFermBC& getFermBC() const override { return *fbc; }

@@ -307,6 +307,23 @@ TEST_F(KernelHoppingTerm, EqualsTheReference) {
   }
 }
 
+// Without anisoP the links are not scaled, whatever xi_0 and nu hold.
+TEST_F(KernelHoppingTerm, IsotropicRecordsIgnoreXiAndNu) {
+  AnisoParam_t r = aniso(1, 2.0, 3.0);
+  r.anisoP = false;
+  const State s = antiperiodicState(u);
+  Veltra::VEKWilsonDslash D(s, r), E(s);
+  const ZAM::LatticeFermion psi = randomFermion(9);
+  ZAM::LatticeFermion x, y;
+  D(x, psi, PLUS);
+  E(y, psi, PLUS);
+  EXPECT_TRUE(sameSites(x, y, ZAM::all));
+  Gauge F, G;
+  D.deriv(F, psi, x, MINUS);
+  E.deriv(G, psi, x, MINUS);
+  EXPECT_TRUE(statestest::sameBits(F, G));
+}
+
 // Every hopping term holds one share of the kernel's use count: the first
 // starts the kernel, the last one destroyed stops it, a later one starts it
 // again; the operators' hopping terms count alike, and a hopping term that

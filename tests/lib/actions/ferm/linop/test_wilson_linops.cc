@@ -71,12 +71,14 @@ TYPED_TEST(Operators, FusedSchurComplementEqualsTheGenericOne) {
   typename TestFixture::EO M(antiperiodicState(this->u), real(0.1), aniso(3, 2.0, 0.9));
   for (Veltra::PlusMinus s : {PLUS, MINUS}) {
     LatticeFermion fused = randomFermion(13), generic = randomFermion(14);
-    const LatticeFermion before = fused;
+    const LatticeFermion before = fused, beforeGeneric = generic;
     M(fused, this->b, s);
     M.Generic::operator()(generic, this->b, s);
     EXPECT_LE(maxDiff(fused, generic, rb[1]), 1e-13);
     EXPECT_GT(maxAbs(fused, rb[1]), 1.0);
+    // Neither writes the even sites (the blocks write only their targets).
     EXPECT_TRUE(sameSites(fused, before, rb[0]));
+    EXPECT_TRUE(sameSites(generic, beforeGeneric, rb[0]));
   }
 }
 
