@@ -3,6 +3,7 @@
 #include "meas/inline/inline_aggregate.h"
 
 #include "meas/inline/glue/inline_glue_aggregate.h"
+#include "meas/inline/io/inline_io_aggregate.h"
 
 namespace Veltra {
 
@@ -19,6 +20,7 @@ bool registerAll() {
   // observables, hadrons, Schroedinger functional, smearing, named-object
   // I/O, staggered hadrons. Each is called whatever the others returned.
   success &= InlineGlueAggregateEnv::registerAll();
+  success &= InlineIOAggregateEnv::registerAll();
   registered = true;
   return success;
 }

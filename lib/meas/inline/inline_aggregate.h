@@ -2,8 +2,9 @@
 //
 //  InlineAggregateEnv::registerAll()  registers each family of measurements
 //      once (a later call returns true at once) and returns the AND of the
-//      families' results. The families register in a fixed order; the gauge
-//      observables (InlineGlueAggregateEnv) are the ones built so far.
+//      families' results. The families register in a fixed order; those
+//      built so far are the gauge observables (InlineGlueAggregateEnv) and
+//      the named-object measurements (InlineIOAggregateEnv).
 #ifndef VELTRA_INLINE_AGGREGATE_H
 #define VELTRA_INLINE_AGGREGATE_H
 
