@@ -1,27 +1,19 @@
 // The gauge state through which the gauge measurements see their field:
-// a GaugeState group names, in its child Name, the kind of state that turns
-// the stored links into the links measured.
+// a GaugeState group names, in its child Name, the kind of state (a key of
+// the gauge-state factory, gauge_createstate_aggregate.h) that turns the
+// stored links into the links measured.
 //
-// Only the periodic state (the links unchanged) is part of this build; the
-// states with boundary conditions and stout smearing join the same factory
-// when they are built.
-//
-//  GlueGaugeStateEnv::registerAll()  registers "PERIODIC_GAUGE_STATE" in the
-//      gauge-state factory once; later calls return true at once.
-//  GlueGaugeStateEnv::nullXMLGroup() the default group: <GaugeState>
-//      <Name>PERIODIC_GAUGE_STATE</Name></GaugeState>, key
-//      "PERIODIC_GAUGE_STATE", path "GaugeState".
-//  GlueGaugeStateEnv::applyGaugeState(group, u, links)  collective: parses
-//      the group's text, makes the state of its key from the factory with
-//      (reader, group path) and sets `links` to the state's links built on
-//      u. An unregistered key takes the factory's path: the list of the
+//  applyGaugeState(group, u, links)  collective: parses the group's text,
+//      makes the creator of its key from the gauge-state factory with
+//      (reader, group path), applies it to u and sets `links` to the state's
+//      links. An unregistered key takes the factory's path: the list of the
 //      registered keys on ZARIR::cerr and the std::string "Factory error:
 //      unknown identifier: id = KEY\n"; the group's own read failures pass
 //      through too.
 //
 // The parameter record that PLAQUETTE and POLYAKOV_LOOP share:
 //  GaugeStateMeasParams(default_id)  frequency 0, the default gauge-state
-//      group, gauge_id default_id.
+//      group (CreateGaugeStateEnv::nullXMLGroup), gauge_id default_id.
 //  GaugeStateMeasParams(xml, path, version_prefix)  collective: the entry at
 //      path: Frequency (readFrequency), Param with version 2 (otherwise
 //      version_prefix, the number and " unsupported.", code 1) and an
@@ -45,14 +37,8 @@
 
 namespace Veltra {
 
-namespace GlueGaugeStateEnv {
-
-bool registerAll();
-GroupXML_t nullXMLGroup();
 void applyGaugeState(const GroupXML_t& group, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                      ZAM::multi1d<ZAM::LatticeColorMatrix>& links);
-
-}  // namespace GlueGaugeStateEnv
 
 struct GaugeStateMeasParams {
   explicit GaugeStateMeasParams(const std::string& default_id);
