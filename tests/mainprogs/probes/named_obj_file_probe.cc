@@ -4,8 +4,8 @@
 //   named_obj_file_probe fixtures
 //       writes, in the working directory, the lattice record files the runs
 //       read: ferm.lime (LatticeFermion, seed 21), prop.lime
-//       (LatticePropagator, seed 22), gauge.lime (4 colour-matrix fields,
-//       seeds 23..26), all double precision, and eigen.lime (an EigenInfo of
+//       (LatticePropagator, seed 22), gauge.lime (4 fields of SU(3) links,
+//       nersc_test::su3Fill of seed 23), all double precision, and eigen.lime (an EigenInfo of
 //       3 eigenpairs); each with the file XML <fixture><kind>K</kind>
 //       </fixture> and the record XML <fixture_record><kind>K</kind>
 //       </fixture_record>. Broken files for the readers' refusals:
@@ -15,7 +15,9 @@
 //       reads FILE (KIND fermion, prop, gauge or eigen) and compares it
 //       with the fixture of SEED: bit for bit (PREC D) or with the double
 //       images of its single-precision numbers (PREC F); prints "check ok
-//       FILE: file kind K, record kind K" or the mismatch, exit 1.
+//       FILE: file kind K, record kind K" or the mismatch, exit 1. KIND
+//       yprop reads a YONT propagator file and prints "check ok FILE:
+//       kappa K".
 //   named_obj_file_probe ildg FILE PRECISION PLAQ LINK TOL
 //       reads FILE as another program reads an ILDG file, through its ILDG
 //       records only: format record (field, precision, extents), logical
@@ -43,11 +45,13 @@
 
 #include "handle.h"
 #include "ildg_test_util.h"
+#include "io/yont_qprop_io.h"
 #include "lrl.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/io/eigen_info.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "named_objmap.h"
+#include "nersc_test_util.h"
 #include "vornio_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"
@@ -138,7 +142,7 @@ void fixtures() {
   GaugeField u(Nd);
   fill(ferm, 21);
   fill(prop, 22);
-  fill(u, 23);
+  nersc_test::su3Fill(u, 23);
   writeFixture("ferm.lime", "fermion", ferm);
   writeFixture("prop.lime", "prop", prop);
   writeFixture("gauge.lime", "gauge", u);
@@ -151,6 +155,20 @@ void fixtures() {
   pop(c3);
   writeEigenFile("eigen_no_count.lime", c3, 0);
   writePrecisionI("precision_i.lime", ferm);
+  Veltra::writeYontQprop(prop, "prop.yont", 0.125);
+  XMLBufferWriter mass_file, mass_record;
+  push(mass_record, "Propagator");
+  push(mass_record, "ForwardProp");
+  push(mass_record, "FermionAction");
+  write(mass_record, "FermAct", std::string("WILSON"));
+  write(mass_record, "Mass", 0.1);
+  pop(mass_record);
+  pop(mass_record);
+  pop(mass_record);
+  ZAMFileWriter w(kindXML(mass_file, "fixture", "prop"), "prop_mass.lime", ZAM_SINGLEFILE,
+                  ZAM_SERIAL);
+  write(w, mass_record, prop);
+  close(w);
   ZARIR::cout << "fixtures written" << std::endl;
 }
 
@@ -183,6 +201,17 @@ std::string kindOf(XMLReader& xml, const std::string& path) {
 
 void check(const std::string& file, const std::string& kind, const std::string& prec, int seed) {
   const bool single = prec == "F";
+  if (kind == "yprop") {
+    XMLReader record_xml;
+    LatticePropagator q;
+    Veltra::readYontQprop(record_xml, q, file);
+    if (!allNodes(sameBits(q, expected<LatticePropagator, LatticePropagatorF>(seed, single))))
+      failed("check: " + file + " does not hold the fixture of seed " + std::to_string(seed));
+    double kappa = 0;
+    read(record_xml, "/yont_prop/Kappa", kappa);
+    ZARIR::cout << "check ok " << file << ": kappa " << kappa << std::endl;
+    return;
+  }
   XMLReader file_xml, record_xml;
   ZAMFileReader r(file_xml, file, ZAM_SERIAL);
   bool ok = true;
@@ -197,9 +226,16 @@ void check(const std::string& file, const std::string& kind, const std::string& 
   } else if (kind == "gauge") {
     GaugeField u(Nd);
     read(r, record_xml, u);
-    for (int mu = 0; mu < Nd; ++mu)
-      ok = ok &&
-           sameBits(u[mu], expected<LatticeColorMatrix, LatticeColorMatrixF>(seed + mu, single));
+    GaugeField want(Nd);
+    nersc_test::su3Fill(want, seed);
+    for (int mu = 0; mu < Nd; ++mu) {
+      if (single) {
+        LatticeColorMatrixF image;
+        image = want[mu];
+        want[mu] = image;
+      }
+      ok = ok && sameBits(u[mu], want[mu]);
+    }
   } else if (kind == "eigen") {
     multi1d<Real> largest(1), values(kEigenPairs);
     XMLReader count_xml, dummy;
@@ -293,7 +329,7 @@ void same(const std::string& a, const std::string& b) {
   ZARIR::cout << "same records" << std::endl;
 }
 
-// ---- Measurements with objects no run makes ------------------------------------------------------
+// ---- Measurements with objects no run makes -----------------------------------------------
 
 void preloaded(const std::string& input) {
   Veltra::InlineIOAggregateEnv::registerAll();

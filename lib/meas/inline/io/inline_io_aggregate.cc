@@ -11,6 +11,8 @@
 #include "meas/inline/io/inline_vorn_write_erase_obj.h"
 #include "meas/inline/io/inline_vorn_write_obj.h"
 #include "meas/inline/io/inline_xml_write_obj.h"
+#include "meas/inline/io/inline_yont_read_obj.h"
+#include "meas/inline/io/inline_yont_write_obj.h"
 
 namespace Veltra {
 
@@ -29,6 +31,8 @@ bool registerAll() {
   success &= InlineEraseNamedObjEnv::registerAll();
   success &= InlineListNamedObjEnv::registerAll();
   success &= InlineGaussianInitNamedObjEnv::registerAll();
+  success &= InlineYONTReadNamedObjEnv::registerAll();
+  success &= InlineYONTWriteNamedObjEnv::registerAll();
   success &= InlineNERSCReadNamedObjEnv::registerAll();
   success &= InlineNERSCWriteNamedObjEnv::registerAll();
   success &= InlineXMLWriteNamedObjEnv::registerAll();

@@ -3,9 +3,12 @@
 #include "meas/inline/io/named_obj_frame.h"
 
 #include <ostream>
+#include <sstream>
 
 #include "io/enum_io/enum_volfmt_io.h"
 #include "zam_init.h"
+#include "zam_layout.h"
+#include "zam_params.h"
 #include "zam_stdio.h"
 
 namespace Veltra {
@@ -32,6 +35,38 @@ void read(ZAM::XMLReader& xml, const std::string& path, ObjVolfmtFile_t& group) 
   read(top, "file_volfmt", group.file_volfmt);
 }
 
+namespace {
+
+// Throws unless lo <= value <= hi, naming the element.
+void checkRange(const char* element, int value, int lo, int hi) {
+  if (value >= lo && value <= hi) return;
+  std::ostringstream os;
+  os << "File/" << element << " = " << value << " lies outside " << lo << ".." << hi;
+  throw os.str();
+}
+
+}  // namespace
+
+void read(ZAM::XMLReader& xml, const std::string& path, ObjSlabFile_t& group) {
+  ZAM::XMLReader top(xml, path);
+  ZAM::read(top, "file_name", group.file_name);
+  group.trunc = false;
+  group.j_decay = 3;
+  group.t_start = 0;
+  group.t_end = ZAM::Layout::lattSize()[3] - 1;
+  if (top.count("trunc") == 1) ZAM::read(top, "trunc", group.trunc);
+  if (group.trunc) {
+    ZAM::read(top, "t_start", group.t_start);
+    ZAM::read(top, "t_end", group.t_end);
+    ZAM::read(top, "j_decay", group.j_decay);
+    // The three choose the slices written: checked here, before any run.
+    checkRange("j_decay", group.j_decay, 0, ZAM::Nd - 1);
+    const int extent = ZAM::Layout::lattSize()[group.j_decay];
+    checkRange("t_start", group.t_start, 0, extent - 1);
+    checkRange("t_end", group.t_end, 0, extent - 1);
+  }
+}
+
 void write(ZAM::XMLWriter& xml, const std::string& path, const ObjIdType_t& group) {
   ZAM::push(xml, path);
   ZAM::write(xml, "object_id", group.object_id);
@@ -55,6 +90,12 @@ void write(ZAM::XMLWriter& xml, const std::string& path, const ObjVolfmtFile_t& 
   ZAM::push(xml, path);
   ZAM::write(xml, "file_name", group.file_name);
   write(xml, "file_volfmt", group.file_volfmt);
+  ZAM::pop(xml);
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& path, const ObjSlabFile_t& group) {
+  ZAM::push(xml, path);
+  ZAM::write(xml, "file_name", group.file_name);
   ZAM::pop(xml);
 }
 

@@ -7,6 +7,14 @@
 //  ObjFile_t        File: file_name
 //  ObjVolfmtFile_t  File: file_name, file_volfmt (by its string: SINGLEFILE,
 //                   MULTIFILE, PARTFILE; required)
+//  ObjSlabFile_t    File: file_name, the optional trunc (false), and when
+//                   trunc is given once and true, t_start, t_end and j_decay
+//                   (read in this order); otherwise j_decay 3, t_start 0
+//                   and t_end the lattice extent along 3 less one (so the
+//                   layout must exist). j_decay outside 0..3 and slices
+//                   outside 0..extent - 1 along it are refused where read,
+//                   naming the element and its value. Written back as
+//                   file_name alone.
 //  NoGroup_t        a member without that group
 //  read(xml, path, group)   collective: the group at path; reader failures
 //      pass through as std::string (a missing or unreadable file_volfmt
@@ -68,15 +76,24 @@ struct ObjVolfmtFile_t {
   std::string file_name;
   ZAM::ZAM_volfmt_t file_volfmt = ZAM::ZAM_SINGLEFILE;
 };
+struct ObjSlabFile_t {
+  std::string file_name;
+  bool trunc = false;
+  int t_start = 0;
+  int t_end = 0;
+  int j_decay = 3;
+};
 
 void read(ZAM::XMLReader& xml, const std::string& path, ObjIdType_t& group);
 void read(ZAM::XMLReader& xml, const std::string& path, ObjId_t& group);
 void read(ZAM::XMLReader& xml, const std::string& path, ObjFile_t& group);
 void read(ZAM::XMLReader& xml, const std::string& path, ObjVolfmtFile_t& group);
+void read(ZAM::XMLReader& xml, const std::string& path, ObjSlabFile_t& group);
 void write(ZAM::XMLWriter& xml, const std::string& path, const ObjIdType_t& group);
 void write(ZAM::XMLWriter& xml, const std::string& path, const ObjId_t& group);
 void write(ZAM::XMLWriter& xml, const std::string& path, const ObjFile_t& group);
 void write(ZAM::XMLWriter& xml, const std::string& path, const ObjVolfmtFile_t& group);
+void write(ZAM::XMLWriter& xml, const std::string& path, const ObjSlabFile_t& group);
 
 namespace named_obj_detail {
 inline void readGroup(ZAM::XMLReader&, const std::string&, NoGroup_t&) {}

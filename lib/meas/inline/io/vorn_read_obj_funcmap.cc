@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "io/vorn_gauge_io.h"
 #include "meas/inline/io/eigen_info.h"
 #include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
@@ -23,22 +24,15 @@ typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
 
 bool registered = false;
 
-// Reads the first record of `file` into temp (which has its shape) and
-// keeps it under id as a Value.
+// Reads the first record of `file` and keeps it under id as a Value.
 template <class Value, class Temp>
-void readFirstRecord(const std::string& id, const std::string& file, ZAM_serialparallel_t serpar,
-                     Temp& temp) {
+void readField(const std::string& id, const std::string& file, ZAM_serialparallel_t serpar) {
+  Temp temp;
   ZAM::XMLReader file_xml, record_xml;
   ZAM::ZAMFileReader reader(file_xml, file, serpar);
   ZAM::read(reader, record_xml, temp);
   ZAM::close(reader);
   createObject<Value>(id, temp, file_xml, record_xml);
-}
-
-template <class Value, class Temp>
-void readField(const std::string& id, const std::string& file, ZAM_serialparallel_t serpar) {
-  Temp temp;
-  readFirstRecord<Value>(id, file, serpar, temp);
 }
 
 void VORNReadLatProp(const std::string& id, const std::string& file, ZAM_serialparallel_t serpar) {
@@ -55,11 +49,14 @@ void VORNReadLatFerm(const std::string& id, const std::string& file, ZAM_serialp
 }
 
 // The record reader reads as many fields as the array holds: a gauge field
-// is exactly Nd of them.
+// is exactly Nd of them, whose links are checked as those of every gauge
+// file are.
 void VORNReadArrayLatColMat(const std::string& id, const std::string& file,
                             ZAM_serialparallel_t serpar) {
   GaugeField temp(ZAM::Nd);
-  readFirstRecord<GaugeField>(id, file, serpar, temp);
+  ZAM::XMLReader file_xml, record_xml;
+  readGauge(file_xml, record_xml, temp, file, serpar);
+  createObject<GaugeField>(id, temp, file_xml, record_xml);
 }
 
 void VORNReadEigenInfo(const std::string& id, const std::string& file,

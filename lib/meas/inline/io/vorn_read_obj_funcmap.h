@@ -17,7 +17,9 @@
 // (none or D: double, bit for bit from a double record; F: through single
 // precision, so only the float images of the numbers are kept), then held
 // in double. The gauge-field reader takes only a record of four
-// colour-matrix fields.
+// colour-matrix fields, whose links it checks as every gauge-file reader
+// does (readGauge, vorn_gauge_io.h: a link not finite or not unitary to
+// the precision of the record ends the job, naming it).
 // EigenInfo reader (collective): creates the object first, then reads the
 // record sequence of vorn_write_obj_funcmap.h: the largest eigenvalue with
 // the count n_vec in its record XML (/NumElem/n_vec), the n_vec eigenvalues

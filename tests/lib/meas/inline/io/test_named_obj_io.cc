@@ -23,7 +23,10 @@
 #include "meas/inline/io/vorn_read_obj_funcmap.h"
 #include "meas/inline/io/vorn_write_obj_funcmap.h"
 #include "meas/inline/io/xml_write_obj_funcmap.h"
+#include "meas/inline/io/yont_read_obj_funcmap.h"
+#include "meas/inline/io/yont_write_obj_funcmap.h"
 #include "named_objmap.h"
+#include "nersc_test_util.h"
 #include "vornio_test_util.h"
 #include "xml_test_util.h"
 #include "zam.h"
@@ -99,6 +102,8 @@ class NamedObjIO : public ::testing::Test {
     VORNWriteObjCallMapEnv::registerAll();
     XMLWriteObjCallMapEnv::registerAll();
     GaussianInitObjCallMapEnv::registerAll();
+    YONTReadObjCallMapEnv::registerAll();
+    YONTWriteObjCallMapEnv::registerAll();
   }
   void TearDown() override { eraseAll(); }
 
@@ -127,6 +132,8 @@ TEST_F(NamedObjIO, EachMapHoldsItsKeysOnce) {
   EXPECT_TRUE(VORNWriteObjCallMapEnv::registerAll());
   EXPECT_TRUE(XMLWriteObjCallMapEnv::registerAll());
   EXPECT_TRUE(GaussianInitObjCallMapEnv::registerAll());
+  EXPECT_TRUE(YONTReadObjCallMapEnv::registerAll());
+  EXPECT_TRUE(YONTWriteObjCallMapEnv::registerAll());
   EXPECT_EQ(keysOf<TheVORNReadObjFuncMap>(),
             "EigenInfo LatticeFermion LatticePropagator LatticePropagatorD LatticePropagatorF "
             "Multi1dLatticeColorMatrix ");
@@ -138,6 +145,8 @@ TEST_F(NamedObjIO, EachMapHoldsItsKeysOnce) {
             "LatticeFermion LatticePropagator LatticeStaggeredPropagator "
             "Multi1dLatticeColorMatrix ");
   EXPECT_EQ(keysOf<TheGaussianInitObjFuncMap>(), "LatticePropagator Multi1dLatticeColorMatrix ");
+  EXPECT_EQ(keysOf<TheYONTReadObjFuncMap>(), "LatticePropagator Multi1dLatticeColorMatrix ");
+  EXPECT_EQ(keysOf<TheYONTWriteObjFuncMap>(), "LatticePropagator Multi1dLatticeColorMatrix ");
 }
 
 // ---- Lattice record files of fields -----------------------------------------------------------
@@ -172,7 +181,7 @@ TEST_F(NamedObjIO, FieldsComeBackInThePrecisionOfTheirKeys) {
   GaugeField u(Nd);
   fill(prop, 1);
   fill(ferm, 2);
-  fill(u, 3);
+  nersc_test::su3Fill(u, 3);  // gauge readers check their links
   for (ZAM_volfmt_t fmt : kFormats) {
     const std::string f = dir.file("field" + std::to_string(int(fmt)));
     expectRoundTrip<LatticePropagator, LatticePropagator>(prop, "LatticePropagator",
@@ -435,6 +444,127 @@ TEST_F(NamedObjIO, UnknownTypeListsTheKeysOfItsMap) {
               "EigenInfo\nLatticeFermion\nLatticePropagator\nLatticePropagatorD\n"
               "LatticePropagatorF\nMulti1dLatticeColorMatrix\n");
   }
+}
+
+// ---- Predecessor-format files -------------------------------------------------------------------
+
+// Stores value under id with the record XML `record` (a document's text)
+// and the file XML <obj_file><tag>yont</tag></obj_file>.
+template <class Value>
+void storeWithRecord(const std::string& id, const Value& value, const std::string& record) {
+  store<Value>(id, value, "yont");
+  XMLReader r;
+  xml_test::openText(r, record);
+  objects().get(id).setRecordXML(r);
+}
+
+void yontWrite(const std::string& key, const std::string& id, const std::string& file, int j_decay,
+               int t_start, int t_end) {
+  TheYONTWriteObjFuncMap::Instance().callFunction(key, id, file, j_decay, t_start, t_end);
+}
+void yontRead(const std::string& key, const std::string& id, const std::string& file) {
+  TheYONTReadObjFuncMap::Instance().callFunction(key, id, file);
+}
+
+// The file holds the propagator's kappa: its Kappa, or the kappa of its
+// Mass; the propagator itself comes back bit for bit, whatever slab the
+// writer is given.
+TEST_F(NamedObjIO, YontPropagatorFileHoldsItsKappa) {
+  LatticePropagator prop;
+  fill(prop, 30);
+  struct Case {
+    const char* record;
+    double kappa;
+  };
+  const Case cases[] = {
+      {"<Propagator><ForwardProp><FermionAction><FermAct>WILSON</FermAct><Kappa>0.1375</Kappa>"
+       "</FermionAction></ForwardProp></Propagator>",
+       0.1375},
+      {"<Propagator><FermionAction><Mass>0.5</Mass></FermionAction></Propagator>", 0.5 / 4.5},
+      {"<a><Kappa>0.11</Kappa><Mass>3</Mass></a>", 0.11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    storeWithRecord<LatticePropagator>("orig", prop, c.record);
+    const std::string f = dir.file("prop.yont");
+    yontWrite("LatticePropagator", "orig", f, 1, 3, 2);
+    yontRead("LatticePropagator", "back", f);
+    EXPECT_TRUE(sameBits(objects().getData<LatticePropagator>("back"), prop));
+    XMLReader file_xml, record_xml;
+    objects().get("back").getFileXML(file_xml);
+    objects().get("back").getRecordXML(record_xml);
+    EXPECT_EQ(file_xml.count("/YONT"), 1);
+    EXPECT_EQ(file_xml.count("/YONT/*"), 0);
+    double kappa = 0;
+    read(record_xml, "/yont_prop/Kappa", kappa);
+    EXPECT_NEAR(kappa, c.kappa, 1e-15);
+    objects().erase("orig");
+    objects().erase("back");
+  }
+}
+
+// A propagator whose record XML does not name one kappa would give a file
+// of a wrong kappa: refused, before any file is made.
+TEST_F(NamedObjIO, YontPropagatorOfUnknownKappaIsRefused) {
+  LatticePropagator prop;
+  fill(prop, 31);
+  struct Case {
+    const char* record;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"<RecordXML/>", "holds no Kappa and no Mass"},
+      {"<a><b><Kappa>1</Kappa></b><Kappa>2</Kappa></a>", "holds 2 Kappa elements"},
+      {"<a><Mass>1</Mass><c><Mass>2</Mass></c></a>", "holds 2 Mass elements"},
+  };
+  const std::string f = dir.file("refused.yont");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    storeWithRecord<LatticePropagator>("orig", prop, c.record);
+    const Captured k = capture([&] { yontWrite("LatticePropagator", "orig", f, 3, 0, 7); });
+    EXPECT_EQ(k.thrown, std::string("YONTWriteLatProp: the record XML of orig ") + c.why +
+                            ", so the kappa of the file is unknown\n");
+    objects().erase("orig");
+  }
+  EXPECT_FALSE(fileExists(f));
+  EXPECT_EQ(capture([&] { yontWrite("LatticePropagator", "nosuch", f, 3, 0, 7); }).thrown,
+            "NamedObjectMap::get : unknown id = nosuch\n");
+  EXPECT_FALSE(fileExists(f));
+}
+
+// A gauge field as the slices t_start..t_end along j_decay: the whole
+// lattice, or all slices from slice 2 on (the field shifted by two slices),
+// each the single-precision image of the field.
+TEST_F(NamedObjIO, YontGaugeFieldFileHoldsTheSlicesAsked) {
+  GaugeField u(Nd);
+  nersc_test::su3Fill(u, 32);
+  store<GaugeField>("g", u, "gauge");
+  GaugeField image(Nd);
+  for (int mu = 0; mu < Nd; ++mu) {
+    LatticeColorMatrixF f;
+    f = u[mu];
+    image[mu] = f;
+  }
+  const std::string whole = dir.file("whole.yont"), from2 = dir.file("from2.yont");
+  capture([&] {
+    yontWrite("Multi1dLatticeColorMatrix", "g", whole, 3, 0, 7);
+    yontWrite("Multi1dLatticeColorMatrix", "g", from2, 3, 2, 1);
+    yontRead("Multi1dLatticeColorMatrix", "back", whole);
+    yontRead("Multi1dLatticeColorMatrix", "orig", from2);
+  });
+  EXPECT_TRUE(sameBits(objects().getData<GaugeField>("back"), image));
+  GaugeField shifted(Nd);
+  for (int mu = 0; mu < Nd; ++mu) {
+    LatticeColorMatrix once = shift(image[mu], FORWARD, 3);
+    shifted[mu] = shift(once, FORWARD, 3);
+  }
+  EXPECT_TRUE(sameBits(objects().getData<GaugeField>("orig"), shifted));
+  XMLReader record_xml;
+  objects().get("orig").getRecordXML(record_xml);
+  std::string nrow;
+  read(record_xml, "/yont/nrow", nrow);
+  EXPECT_EQ(nrow, "4 4 4 8");
+  EXPECT_THROW(yontWrite("LatticePropagator", "g", whole, 3, 0, 7), std::bad_cast);
 }
 
 // ---- XML object files ---------------------------------------------------------------------------

@@ -20,6 +20,8 @@
 #include "meas/inline/io/inline_vorn_write_erase_obj.h"
 #include "meas/inline/io/inline_vorn_write_obj.h"
 #include "meas/inline/io/inline_xml_write_obj.h"
+#include "meas/inline/io/inline_yont_read_obj.h"
+#include "meas/inline/io/inline_yont_write_obj.h"
 #include "named_objmap.h"
 #include "xml_test_util.h"
 #include "zam.h"
@@ -116,7 +118,8 @@ TEST_F(NamedObjMeas, AggregateRegistersTheKeysOnce) {
   EXPECT_EQ(keys,
             "ERASE_NAMED_OBJECT GAUSSIAN_INIT_NAMED_OBJECT LIST_NAMED_OBJECT "
             "NERSC_READ_NAMED_OBJECT NERSC_WRITE_NAMED_OBJECT VORN_READ_NAMED_OBJECT "
-            "VORN_WRITE_ERASE_NAMED_OBJECT VORN_WRITE_NAMED_OBJECT XML_WRITE_NAMED_OBJECT ");
+            "VORN_WRITE_ERASE_NAMED_OBJECT VORN_WRITE_NAMED_OBJECT XML_WRITE_NAMED_OBJECT "
+            "YONT_READ_NAMED_OBJECT YONT_WRITE_NAMED_OBJECT ");
 }
 
 TEST_F(NamedObjMeas, EntriesGiveTheirClassAndFrequency) {
@@ -195,6 +198,42 @@ TEST_F(NamedObjMeas, ParameterRecordsWriteBackWhatTheyRead) {
   XMLReader eback(ew);
   EXPECT_EQ(eback.count("/Erase/NamedObject/object_id"), 1);
   EXPECT_EQ(eback.count("/Erase/File"), 0);
+}
+
+// The slab of a YONT write is read only with trunc true; otherwise the
+// whole lattice along direction 3, whatever else the group holds.
+TEST_F(NamedObjMeas, YontSlabIsReadOnlyWithTrunc) {
+  struct Case {
+    std::string file;
+    int j_decay, t_start, t_end;
+  };
+  const std::string slab = "<t_start>2</t_start><t_end>1</t_end><j_decay>1</j_decay>";
+  const Case cases[] = {
+      {"<File><file_name>f</file_name>" + slab + "</File>", 3, 0, 7},
+      {"<File><file_name>f</file_name><trunc>false</trunc>" + slab + "</File>", 3, 0, 7},
+      {"<File><file_name>f</file_name><trunc>true</trunc>" + slab + "</File>", 1, 2, 1},
+      {"<File><file_name>f</file_name><trunc>true</trunc><trunc>true</trunc>" + slab + "</File>", 3,
+       0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    XMLReader r;
+    openText(r, entry("YONT_WRITE_NAMED_OBJECT",
+                      namedObject("g", "Multi1dLatticeColorMatrix") + c.file));
+    InlineYONTWriteNamedObjParams p(r, "/elem");
+    EXPECT_EQ(p.file.file_name, "f");
+    EXPECT_EQ(p.file.j_decay, c.j_decay);
+    EXPECT_EQ(p.file.t_start, c.t_start);
+    EXPECT_EQ(p.file.t_end, c.t_end);
+    XMLBufferWriter w;
+    write(w, "Params", p);
+    XMLReader back(w);
+    EXPECT_EQ(back.count("/Params/File/*"), 1);
+    EXPECT_EQ(back.count("/Params/File/file_name"), 1);
+  }
+  Handle<AbsInlineMeasurement> m =
+      make(entry("YONT_READ_NAMED_OBJECT", namedObject("g", "LatticePropagator") + fileGroup("f")));
+  EXPECT_TRUE(typeid(*m) == typeid(InlineYONTReadNamedObj));
 }
 
 // One run of every member, in the order of a run: groups and lines.
