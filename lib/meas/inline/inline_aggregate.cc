@@ -3,6 +3,7 @@
 #include "meas/inline/inline_aggregate.h"
 
 #include "meas/inline/glue/inline_glue_aggregate.h"
+#include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/smear/inline_smear_aggregate.h"
 #include "meas/smear/link_smearing_aggregate.h"
 
@@ -26,6 +27,7 @@ bool registerAll() {
   success &= LinkSmearingEnv::registerAll();
   success &= InlineGlueAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
+  success &= InlineIOAggregateEnv::registerAll();
   registered = true;
   return success;
 }

@@ -4,7 +4,8 @@
 //      once (a later call returns true at once) and returns the AND of the
 //      families' results. The families register in a fixed order; those
 //      built so far are the gauge observables (InlineGlueAggregateEnv) and
-//      the smearing (InlineSmearAggregateEnv). The link smearings
+//      the smearing (InlineSmearAggregateEnv), the named-object
+//      measurements (InlineIOAggregateEnv). The link smearings
 //      (LinkSmearingEnv) are registered first, since the measurements'
 //      entries name them.
 #ifndef VELTRA_INLINE_AGGREGATE_H

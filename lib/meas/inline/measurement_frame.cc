@@ -52,9 +52,13 @@ MeasurementTimer::MeasurementTimer() {
   swatch_.start();
 }
 
+void confirmWritten(ZAM::XMLWriter& xml) {
+  if (auto* file = dynamic_cast<ZAM::XMLFileWriter*>(&xml)) file->flush();
+}
+
 void MeasurementTimer::finish(const std::string& key, ZAM::XMLWriter& xml) {
   // A write that failed is found here, before the run is called a success.
-  if (auto* file = dynamic_cast<ZAM::XMLFileWriter*>(&xml)) file->flush();
+  confirmWritten(xml);
   swatch_.stop();
   ZARIR::cout << key << ": total time = " << swatch_.getTimeInSeconds() << " secs" << std::endl;
   ZARIR::cout << key << ": ran successfully" << std::endl;

@@ -17,11 +17,14 @@
 //      that convert between versions themselves.
 //
 // Named objects
-//  mapCall(key, step)  runs step() and gives back what it returns; a text
-//      exception prints key, ": map call failed: " and the text, a
-//      std::bad_cast key and ": caught dynamic cast error"; both end the job
-//      with code 1. For the steps a measurement guards: fetches from the
-//      named-object map and the factory calls made with what they fetched.
+//  guardedStep(key, cast_words, text_words, step)  runs step() and gives
+//      back what it returns; a text exception prints key, text_words and the
+//      text, a std::bad_cast key and cast_words; both end the job with code
+//      1. Other exceptions pass through.
+//  mapCall(key, step)  guardedStep with ": caught dynamic cast error" and
+//      ": map call failed: ", for the steps a measurement guards: fetches
+//      from the named-object map and the factory calls made with what they
+//      fetched.
 //
 // The output block
 //  writeOutputVersion(xml, out_version)  the group Output_version holding
@@ -31,9 +34,12 @@
 //      holds only the group `group` with update_no and xml_file (the name
 //      makeXMLFileName gives), and body writes to a new XML file of that
 //      name, closed before inOwnXMLFile returns.
-//  MeasurementTimer  started when made. finish(key, xml) makes sure what
-//      the measurement wrote has reached its file (flushing xml when it is
-//      a file writer; a failed write ends the job there), then prints key,
+//  confirmWritten(xml)  collective: makes sure what was written to xml has
+//      reached its file (flushing xml when it is a file writer; a failed
+//      write ends the job there), so that no run is called a success whose
+//      output was lost.
+//  MeasurementTimer  started when made. finish(key, xml) runs
+//      confirmWritten(xml), then prints key,
 //      ": total time = ", the seconds and " secs", and key and ": ran
 //      successfully" on ZARIR::cout.
 //
@@ -78,17 +84,26 @@ int readVersion(ZAM::XMLReader& xml, const std::string& prefix, std::initializer
 [[noreturn]] void unsupportedVersion(const std::string& prefix, int version);
 
 template <class Step>
-auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
+auto guardedStep(const std::string& key, const char* cast_words, const char* text_words,
+                 Step&& step) -> decltype(step()) {
   try {
     return step();
   } catch (const std::bad_cast&) {
-    ZAM::fatal(key, ": caught dynamic cast error");
+    ZAM::fatal(key, cast_words);
   } catch (const std::string& e) {
-    ZAM::fatal(key, ": map call failed: ", e);
+    ZAM::fatal(key, text_words, e);
   }
 }
 
+template <class Step>
+auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
+  return guardedStep(key, ": caught dynamic cast error", ": map call failed: ",
+                     std::forward<Step>(step));
+}
+
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version);
+
+void confirmWritten(ZAM::XMLWriter& xml);
 
 namespace frame_detail {
 // The head of the block in the main output when a measurement writes its
