@@ -1,7 +1,7 @@
 // Helpers of the gauge-utility tests: a lattice made once, fields filled
 // from the global site number (so every node count sees the same field),
 // plain 3x3 matrix algebra in long double independent of the code under
-// test, and a reference exponential.
+// test, a reference exponential, and random gauge transformations.
 #ifndef VELTRA_TESTS_GAUGE_TEST_UTIL_H
 #define VELTRA_TESTS_GAUGE_TEST_UTIL_H
 
@@ -248,6 +248,61 @@ inline double maxOverSites(const std::function<double(int)>& f) {
 }
 
 inline double toDouble(const ZAM::Real& r) { return r.elem().elem().elem().elem(); }
+
+// ---- Gauge transformations -------------------------------------------------------------
+// A random SU(3) matrix at every site (gaussian columns made orthonormal,
+// the determinant phase removed), the same on any node layout.
+inline ZAM::LatticeColorMatrix randomGaugeTransformation(unsigned seed) {
+  return fieldFrom(seed, randomSU3);
+}
+
+// The field g(x) u_mu(x) g(x + mu)^+, site by site in long double: the
+// values of g at the forward neighbours are gathered on every node, so
+// nothing of the code under test but the layout is used.
+inline ZAM::multi1d<ZAM::LatticeColorMatrix> gaugeTransformed(
+    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const ZAM::LatticeColorMatrix& g) {
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  const int vol = ZAM::Layout::vol();
+  // Every node contributes its sites of g to one global array.
+  std::vector<double> all(static_cast<size_t>(vol) * 18, 0.0);
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    const M3 m = at(g, i);
+    double* d = &all[static_cast<size_t>(lexIndex(i)) * 18];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) {
+        d[2 * (3 * a + b)] = double(m(a, b).real());
+        d[2 * (3 * a + b) + 1] = double(m(a, b).imag());
+      }
+  }
+  ZAM::Internal::globalSumArray(all.data(), static_cast<int>(all.size()));
+  auto gAt = [&](int lex) {
+    M3 m;
+    const double* d = &all[static_cast<size_t>(lex) * 18];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) m(a, b) = Cx(d[2 * (3 * a + b)], d[2 * (3 * a + b) + 1]);
+    return m;
+  };
+  ZAM::multi1d<ZAM::LatticeColorMatrix> v(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) {
+    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+      int x[4];
+      ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
+      x[mu] = (x[mu] + 1) % L[mu];
+      const int fwd = x[0] + L[0] * (x[1] + L[1] * (x[2] + L[2] * x[3]));
+      put(v[mu], i, gAt(lexIndex(i)) * at(u[mu], i) * dag(gAt(fwd)));
+    }
+  }
+  return v;
+}
+
+// The largest |a_mu(x) - b_mu(x)| of an element over all links and nodes.
+inline double maxLinkDistance(const ZAM::multi1d<ZAM::LatticeColorMatrix>& a,
+                              const ZAM::multi1d<ZAM::LatticeColorMatrix>& b) {
+  double m = 0.0;
+  for (int mu = 0; mu < ZAM::Nd; ++mu)
+    m = double(worse(m, maxOverSites([&](int i) { return double(dist(at(a[mu], i), at(b[mu], i))); })));
+  return m;
+}
 
 }  // namespace gaugetest
 
