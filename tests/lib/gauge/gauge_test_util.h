@@ -256,17 +256,31 @@ inline ZAM::LatticeColorMatrix randomGaugeTransformation(unsigned seed) {
   return fieldFrom(seed, randomSU3);
 }
 
-// The field g(x) u_mu(x) g(x + mu)^+, site by site in long double: the
-// values of g at the forward neighbours are gathered on every node, so
-// nothing of the code under test but the layout is used.
-inline ZAM::multi1d<ZAM::LatticeColorMatrix> gaugeTransformed(
-    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const ZAM::LatticeColorMatrix& g) {
+// Global lexicographic number of the site with coordinates x (taken
+// periodically).
+inline int lexOf(const int* x) {
   const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  int c[4];
+  for (int d = 0; d < 4; ++d) c[d] = ((x[d] % L[d]) + L[d]) % L[d];
+  return c[0] + L[0] * (c[1] + L[1] * (c[2] + L[2] * c[3]));
+}
+
+// The coordinates of the site of global lexicographic number lex.
+inline void coordsOfLex(int lex, int* x) {
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  for (int d = 0; d < 4; ++d) {
+    x[d] = lex % L[d];
+    lex /= L[d];
+  }
+}
+
+// Every site of a colour-matrix field on every node, by global
+// lexicographic number (one global sum gathers them).
+inline std::vector<M3> gatherAll(const ZAM::LatticeColorMatrix& f) {
   const int vol = ZAM::Layout::vol();
-  // Every node contributes its sites of g to one global array.
   std::vector<double> all(static_cast<size_t>(vol) * 18, 0.0);
   for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
-    const M3 m = at(g, i);
+    const M3 m = at(f, i);
     double* d = &all[static_cast<size_t>(lexIndex(i)) * 18];
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b) {
@@ -275,21 +289,29 @@ inline ZAM::multi1d<ZAM::LatticeColorMatrix> gaugeTransformed(
       }
   }
   ZAM::Internal::globalSumArray(all.data(), static_cast<int>(all.size()));
-  auto gAt = [&](int lex) {
-    M3 m;
-    const double* d = &all[static_cast<size_t>(lex) * 18];
+  std::vector<M3> out(static_cast<size_t>(vol));
+  for (int n = 0; n < vol; ++n) {
+    const double* d = &all[static_cast<size_t>(n) * 18];
     for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 3; ++b) m(a, b) = Cx(d[2 * (3 * a + b)], d[2 * (3 * a + b) + 1]);
-    return m;
-  };
+      for (int b = 0; b < 3; ++b) out[n](a, b) = Cx(d[2 * (3 * a + b)], d[2 * (3 * a + b) + 1]);
+  }
+  return out;
+}
+
+// The field g(x) u_mu(x) g(x + mu)^+, site by site in long double, with
+// g gathered from every node: nothing of the code under test but the
+// layout is used.
+inline ZAM::multi1d<ZAM::LatticeColorMatrix> gaugeTransformed(
+    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const ZAM::LatticeColorMatrix& g) {
+  const std::vector<M3> gAll = gatherAll(g);
   ZAM::multi1d<ZAM::LatticeColorMatrix> v(ZAM::Nd);
   for (int mu = 0; mu < ZAM::Nd; ++mu) {
     for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
       int x[4];
       ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
-      x[mu] = (x[mu] + 1) % L[mu];
-      const int fwd = x[0] + L[0] * (x[1] + L[1] * (x[2] + L[2] * x[3]));
-      put(v[mu], i, gAt(lexIndex(i)) * at(u[mu], i) * dag(gAt(fwd)));
+      const int here = lexOf(x);
+      ++x[mu];
+      put(v[mu], i, gAll[here] * at(u[mu], i) * dag(gAll[lexOf(x)]));
     }
   }
   return v;
