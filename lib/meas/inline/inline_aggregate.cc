@@ -2,6 +2,7 @@
 // inline_aggregate.h).
 #include "meas/inline/inline_aggregate.h"
 
+#include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
 
 namespace Veltra {
@@ -18,6 +19,7 @@ bool registerAll() {
   // Families in registration order: eigenvalues, gauge fixing, gauge
   // observables, hadrons, Schroedinger functional, smearing, named-object
   // I/O, staggered hadrons. Each is called whatever the others returned.
+  success &= InlineGFixAggregateEnv::registerAll();
   success &= InlineGlueAggregateEnv::registerAll();
   registered = true;
   return success;

@@ -3,7 +3,8 @@
 //  InlineAggregateEnv::registerAll()  registers each family of measurements
 //      once (a later call returns true at once) and returns the AND of the
 //      families' results. The families register in a fixed order; the gauge
-//      observables (InlineGlueAggregateEnv) are the ones built so far.
+//      fixing (InlineGFixAggregateEnv) and the gauge observables
+//      (InlineGlueAggregateEnv) are the ones built so far.
 #ifndef VELTRA_INLINE_AGGREGATE_H
 #define VELTRA_INLINE_AGGREGATE_H
 

@@ -8,6 +8,8 @@
 //      such element exists below the reader's context, else 1.
 //  readEntry(read)  runs read(); a text exception from it prints "Caught
 //      Exception reading XML: " and the text, and ends the job with code 1.
+//  readEntry(prefix, read)  the same with prefix before the message (for
+//      example "COULOMB_GAUGEFIX: ").
 //  readVersion(xml, prefix, accepted)  collective: the integer `version`
 //      below the reader's context, which must be one of `accepted`;
 //      otherwise prints prefix, the number and " unsupported." and ends the
@@ -22,6 +24,13 @@
 //      std::bad_cast key and ": caught dynamic cast error"; both end the job
 //      with code 1. For the steps a measurement guards: fetches from the
 //      named-object map and the factory calls made with what they fetched.
+//  mapCall(key, wording, step)  the same with wording in place of ": map
+//      call failed: " (for example ": caught error: ").
+//  storeGaugeField(id, u, record_xml)  collective: creates the gauge-field
+//      entry id in the named-object map holding a copy of u, with the file
+//      XML <gauge><id>0</id></gauge> and a copy of the text of record_xml
+//      as record XML. An id already stored throws the map's std::string
+//      ("NamedObjectMap::create : duplicate id = ID\n") and stores nothing.
 //
 // The output block
 //  writeOutputVersion(xml, out_version)  the group Output_version holding
@@ -57,7 +66,9 @@
 
 #include "meas/inline/abs_inline_measurement.h"
 #include "zam_init.h"
+#include "zam_multi.h"
 #include "zam_timer.h"
+#include "zam_types.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"
 
@@ -66,27 +77,41 @@ namespace Veltra {
 unsigned long readFrequency(ZAM::XMLReader& entry);
 
 template <class Read>
-void readEntry(Read&& read) {
+void readEntry(const std::string& prefix, Read&& read) {
   try {
     read();
   } catch (const std::string& e) {
-    ZAM::fatal("Caught Exception reading XML: ", e);
+    ZAM::fatal(prefix, "Caught Exception reading XML: ", e);
   }
+}
+
+template <class Read>
+void readEntry(Read&& read) {
+  readEntry(std::string(), read);
 }
 
 int readVersion(ZAM::XMLReader& xml, const std::string& prefix, std::initializer_list<int> accepted);
 [[noreturn]] void unsupportedVersion(const std::string& prefix, int version);
 
 template <class Step>
-auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
+auto mapCall(const std::string& key, const std::string& wording, Step&& step)
+    -> decltype(step()) {
   try {
     return step();
   } catch (const std::bad_cast&) {
     ZAM::fatal(key, ": caught dynamic cast error");
   } catch (const std::string& e) {
-    ZAM::fatal(key, ": map call failed: ", e);
+    ZAM::fatal(key, wording, e);
   }
 }
+
+template <class Step>
+auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
+  return mapCall(key, ": map call failed: ", step);
+}
+
+void storeGaugeField(const std::string& id, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                     ZAM::XMLBufferWriter& record_xml);
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version);
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <typeinfo>
 
+#include "meas/inline/measurement_frame.h"
 #include "named_objmap.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
@@ -38,19 +39,7 @@ std::string getId() { return private_id; }
 void set(const GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
   if (initP) fail("set", ": gauge field already initialized");
   try {
-    ZAM::XMLBufferWriter file_xml;
-    ZAM::push(file_xml, "gauge");
-    ZAM::write(file_xml, "id", int(0));
-    ZAM::pop(file_xml);
-
-    ZAM::XMLBufferWriter record_copy;
-    record_copy << record_xml;
-
-    NamedObjectMap& map = TheNamedObjMap::Instance();
-    map.create<GaugeField>(private_id);
-    copyField(map.getData<GaugeField>(private_id), u);
-    map.get(private_id).setFileXML(file_xml);
-    map.get(private_id).setRecordXML(record_copy);
+    storeGaugeField(private_id, u, record_xml);
   } catch (const std::bad_cast&) {
     fail("set", ": cast error");
   } catch (const std::string& e) {
