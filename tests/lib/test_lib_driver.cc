@@ -457,7 +457,8 @@ TEST(InlineMeasurements, RegistrationHoldsTheGlueKeysOnce) {
   const std::vector<std::string> keys = TheInlineMeasurementFactory::Instance().keys();
   EXPECT_TRUE(InlineAggregateEnv::registerAll());
   EXPECT_EQ(TheInlineMeasurementFactory::Instance().keys(), keys);
-  EXPECT_EQ(keys, (std::vector<std::string>{"COULOMB_GAUGEFIX", "PLAQUETTE", "POLYAKOV_LOOP"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"COULOMB_GAUGEFIX", "PLAQUETTE", "POLYAKOV_LOOP",
+                                             "WILSLP"}));
 }
 
 TEST(InlineMeasurements, FrequencyIsReadOnlyWhenGivenOnce) {
@@ -481,7 +482,7 @@ TEST(InlineMeasurements, UnknownNameListsTheKeysAndThrowsWithTheElement) {
   if (ZAM::Layout::primaryNode()) {
     EXPECT_EQ(c.err,
               "Couldnt find key plaquette in the map: \nAvailable Keys are : \nCOULOMB_GAUGEFIX\n"
-              "PLAQUETTE\nPOLYAKOV_LOOP\n");
+              "PLAQUETTE\nPOLYAKOV_LOOP\nWILSLP\n");
   }
   EXPECT_EQ(c.thrown,
             "Failed to match element 1 of array with query elem[2]\nQuery returned error: "

@@ -38,8 +38,7 @@ namespace Veltra {
 double xi_0();
 
 void coulGauge(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, ZAM::LatticeColorMatrix& g, int& n_gf,
-               int j_decay, const ZAM::Real& GFAccu, int GFMax, bool OrDo,
-               const ZAM::Real& OrPara);
+               int j_decay, const ZAM::Real& GFAccu, int GFMax, bool OrDo, const ZAM::Real& OrPara);
 void coulGauge(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, int& n_gf, int j_decay,
                const ZAM::Real& GFAccu, int GFMax, bool OrDo, const ZAM::Real& OrPara);
 

@@ -14,8 +14,8 @@ using ZAM::LatticeColorMatrix;
 using ZAM::LatticeReal;
 using ZAM::Nd;
 
-void grelax(LatticeColorMatrix& g, const ZAM::multi1d<LatticeColorMatrix>& u, int j_decay,
-            int sub, int board, bool OrDo, const ZAM::Real& OrPara) {
+void grelax(LatticeColorMatrix& g, const ZAM::multi1d<LatticeColorMatrix>& u, int j_decay, int sub,
+            int board, bool OrDo, const ZAM::Real& OrPara) {
   const ZAM::OrderedSubset& s = ZAM::rb[board];
   const int t_dir = tDir();
 

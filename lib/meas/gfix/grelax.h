@@ -28,8 +28,8 @@
 
 namespace Veltra {
 
-void grelax(ZAM::LatticeColorMatrix& g, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-            int j_decay, int sub, int board, bool OrDo, const ZAM::Real& OrPara);
+void grelax(ZAM::LatticeColorMatrix& g, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, int j_decay,
+            int sub, int board, bool OrDo, const ZAM::Real& OrPara);
 
 }  // namespace Veltra
 

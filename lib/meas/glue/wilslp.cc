@@ -82,8 +82,8 @@ struct AxialFrame {
 // Spatial paths made of r + 1 blocks D (r < nr), each block a step e
 // from its start, against time extents t + 1 (t < nt): add(r, t, sum over
 // x of Re tr of the loop).
-void blockLoops(const AxialFrame& a, const LatticeColorMatrix& block, const Path& e, int nr,
-                int nt, const std::function<void(int, int, double)>& add) {
+void blockLoops(const AxialFrame& a, const LatticeColorMatrix& block, const Path& e, int nr, int nt,
+                const std::function<void(int, int, double)>& add) {
   LatticeColorMatrix path = block;
   LatticeColorMatrix far = moved(a.u[a.tau], e);
   ZAM::LatticeBoolean below_last;
@@ -207,9 +207,8 @@ void wilslp(const GaugeField& u, int j_decay, int t_dir, int kind, ZAM::XMLWrite
     const double norm = 2.0 / (vol * double(nspace) * double(nspace - 1) * double(Nc));
     ZAM::push(xml, "wils_loop1");
     ZAM::write(xml, "lengthr", lengthr);
-    writeTable(xml, "wloop1", lengthr, [&](int k) {
-      return valuesOf(lengthr, [&](int m) { return table[m][k] * norm; });
-    });
+    writeTable(xml, "wloop1", lengthr,
+               [&](int k) { return valuesOf(lengthr, [&](int m) { return table[m][k] * norm; }); });
     ZAM::pop(xml);
     ZARIR::cout << "wils_loop1 data written to .xml file " << std::endl;
   }
@@ -232,9 +231,8 @@ void wilslp(const GaugeField& u, int j_decay, int t_dir, int kind, ZAM::XMLWrite
     ZAM::push(xml, "wils_loop2");
     ZAM::write(xml, "lengthr", lengthr);
     ZAM::write(xml, "lengtht", lengtht);
-    writeTable(xml, "wloop2", lengthr, [&](int r) {
-      return valuesOf(lengtht, [&](int t) { return table[t][r] * norm; });
-    });
+    writeTable(xml, "wloop2", lengthr,
+               [&](int r) { return valuesOf(lengtht, [&](int t) { return table[t][r] * norm; }); });
     ZAM::pop(xml);
     ZARIR::cout << "wils_loop2 data written to .xml file " << std::endl;
   }
@@ -294,13 +292,10 @@ void wilslp(const GaugeField& u, int j_decay, int t_dir, int kind, ZAM::XMLWrite
     }
 
     const double norm_diag = 1.0 / (vol * double(nspace) * double(nspace - 1) * double(Nc));
-    const double norm_knight =
-        1.0 / (vol * double(nspace) * double(nspace - 1) * 2.0 * double(Nc));
-    const double norm_cube =
-        (nspace >= 3)
-            ? 3.0 / (vol * double(nspace) * double(nspace - 1) * double(nspace - 2) * 2.0 *
-                     double(Nc))
-            : 0.0;
+    const double norm_knight = 1.0 / (vol * double(nspace) * double(nspace - 1) * 2.0 * double(Nc));
+    const double norm_cube = (nspace >= 3) ? 3.0 / (vol * double(nspace) * double(nspace - 1) *
+                                                    double(nspace - 2) * 2.0 * double(Nc))
+                                           : 0.0;
     for (int t = 0; t < lengtht; ++t)
       for (int r = 0; r < length; ++r)
         table[t][r] *= (r < lengthr) ? norm_diag : (r < lengthr + half) ? norm_knight : norm_cube;
@@ -309,9 +304,8 @@ void wilslp(const GaugeField& u, int j_decay, int t_dir, int kind, ZAM::XMLWrite
     ZAM::write(xml, "lengthr", lengthr);
     ZAM::write(xml, "lengtht", lengtht);
     ZAM::write(xml, "length", length);
-    writeTable(xml, "wloop3", length, [&](int r) {
-      return valuesOf(lengtht, [&](int t) { return table[t][r]; });
-    });
+    writeTable(xml, "wloop3", length,
+               [&](int r) { return valuesOf(lengtht, [&](int t) { return table[t][r]; }); });
     ZAM::pop(xml);
     ZARIR::cout << "wils_loop3 data written to .xml file " << std::endl;
   }

@@ -28,6 +28,14 @@ int readVersion(ZAM::XMLReader& xml, const std::string& prefix,
   unsupportedVersion(prefix, version);
 }
 
+int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::string& key) {
+  int dir = 0;
+  ZAM::read(xml, element, dir);
+  if (dir < 0 || dir >= ZAM::Nd)
+    ZAM::fatal(key, ": ", element, " = ", dir, " is not a direction 0..3");
+  return dir;
+}
+
 void storeGaugeField(const std::string& id, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                      ZAM::XMLBufferWriter& record_xml) {
   ZAM::XMLBufferWriter file_xml;

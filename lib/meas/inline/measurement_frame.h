@@ -17,6 +17,11 @@
 //      "InlinePlaquetteParams::Param_t: "). Reader failures pass through.
 //  unsupportedVersion(prefix, version)  that message and end, for readers
 //      that convert between versions themselves.
+//  readDirection(xml, element, key)  collective: the integer `element`
+//      below the reader's context, which must be a lattice direction 0..3;
+//      otherwise prints key, ": ", element, " = ", the value and " is not a
+//      direction 0..3" and ends the job with code 1. Reader failures pass
+//      through.
 //
 // Named objects
 //  mapCall(key, step)  runs step() and gives back what it returns; a text
@@ -92,6 +97,7 @@ void readEntry(Read&& read) {
 
 int readVersion(ZAM::XMLReader& xml, const std::string& prefix, std::initializer_list<int> accepted);
 [[noreturn]] void unsupportedVersion(const std::string& prefix, int version);
+int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::string& key);
 
 template <class Step>
 auto mapCall(const std::string& key, const std::string& wording, Step&& step)

@@ -321,8 +321,10 @@ inline ZAM::multi1d<ZAM::LatticeColorMatrix> gaugeTransformed(
 inline double maxLinkDistance(const ZAM::multi1d<ZAM::LatticeColorMatrix>& a,
                               const ZAM::multi1d<ZAM::LatticeColorMatrix>& b) {
   double m = 0.0;
-  for (int mu = 0; mu < ZAM::Nd; ++mu)
-    m = double(worse(m, maxOverSites([&](int i) { return double(dist(at(a[mu], i), at(b[mu], i))); })));
+  for (int mu = 0; mu < ZAM::Nd; ++mu) {
+    const double d = maxOverSites([&](int i) { return double(dist(at(a[mu], i), at(b[mu], i))); });
+    m = double(worse(m, d));
+  }
   return m;
 }
 

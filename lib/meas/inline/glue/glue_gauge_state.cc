@@ -73,6 +73,11 @@ GroupXML_t nullXMLGroup() {
   return group;
 }
 
+GroupXML_t readGaugeStateGroup(ZAM::XMLReader& param) {
+  if (param.count("GaugeState") != 0) return readXMLGroup(param, "GaugeState", "Name");
+  return nullXMLGroup();
+}
+
 void applyGaugeState(const GroupXML_t& group, const GaugeField& u, GaugeField& links) {
   std::istringstream is(group.xml);
   ZAM::XMLReader reader(is);
@@ -95,10 +100,7 @@ GaugeStateMeasParams::GaugeStateMeasParams(ZAM::XMLReader& xml_in, const std::st
     frequency = readFrequency(paramtop);
     ZAM::XMLReader top(paramtop, "Param");
     readVersion(top, version_prefix, {2});
-    if (top.count("GaugeState") != 0)
-      param.cgs = readXMLGroup(top, "GaugeState", "Name");
-    else
-      param.cgs = GlueGaugeStateEnv::nullXMLGroup();
+    param.cgs = GlueGaugeStateEnv::readGaugeStateGroup(top);
     ZAM::XMLReader objtop(paramtop, "NamedObject");
     ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
   });

@@ -4,6 +4,7 @@
 
 #include "meas/inline/glue/inline_plaquette.h"
 #include "meas/inline/glue/inline_polylp.h"
+#include "meas/inline/glue/inline_wilslp.h"
 
 namespace Veltra {
 
@@ -16,10 +17,11 @@ bool registered = false;
 bool registerAll() {
   if (registered) return true;
   bool success = true;
-  // The Wilson-loop, fuzzed Wilson-loop and gauge-state measurements follow
-  // these two when they are built.
+  // The fuzzed Wilson-loop and gauge-state measurements follow when they
+  // are built.
   success &= InlinePlaquetteEnv::registerAll();
   success &= InlinePolyakovLoopEnv::registerAll();
+  success &= InlineWilsonLoopEnv::registerAll();
   registered = true;
   return success;
 }

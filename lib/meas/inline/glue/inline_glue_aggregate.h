@@ -1,8 +1,8 @@
 // Registration of the gauge-observable measurements.
 //
 //  InlineGlueAggregateEnv::registerAll()  on its first call registers
-//      PLAQUETTE and POLYAKOV_LOOP, in this order, and returns the AND of
-//      their results; later calls return true at once.
+//      PLAQUETTE, POLYAKOV_LOOP and WILSLP, in this order, and returns the
+//      AND of their results; later calls return true at once.
 #ifndef VELTRA_INLINE_GLUE_AGGREGATE_H
 #define VELTRA_INLINE_GLUE_AGGREGATE_H
 

@@ -223,9 +223,8 @@ TEST(CoulGauge, FormsAndEquivalentParametersAgree) {
   const GaugeField u = sharedConfig();
   const Fixed f = fix(u, -1, 1e-12, 6);
   EXPECT_EQ(f.n_gf, 6);
-  EXPECT_LE(gaugetest::maxOverSites([&](int i) {
-              return double(gaugetest::su3Deviation(gaugetest::at(f.g, i)));
-            }),
+  EXPECT_LE(gaugetest::maxOverSites(
+                [&](int i) { return double(gaugetest::su3Deviation(gaugetest::at(f.g, i))); }),
             1e-14);
   EXPECT_LE(maxLinkDistance(f.u, gaugetest::gaugeTransformed(u, f.g)), 1e-13);
 

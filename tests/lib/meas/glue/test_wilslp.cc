@@ -327,7 +327,8 @@ TEST(Wilslp, UnitFieldGivesOneInEveryTable) {
   struct {
     const char *group, *list;
     size_t elems, values;
-  } shapes[] = {{"wils_loop1", "wloop1", 2, 2}, {"wils_loop2", "wloop2", 2, 4},
+  } shapes[] = {{"wils_loop1", "wloop1", 2, 2},
+                {"wils_loop2", "wloop2", 2, 4},
                 {"wils_loop3", "wloop3", 5, 4}};
   for (const auto& s : shapes) {
     const std::vector<multi1d<double>> rows = table(w.xml, s.group, s.list);
@@ -384,7 +385,8 @@ TEST(Wilslp, GaugeTransformationChangesNothing) {
   run(b, v, 3, 3, 7);
   for (const char* g : {"wils_loop1/wloop1", "wils_loop2/wloop2", "wils_loop3/wloop3"}) {
     const std::string group(g);
-    const std::string head = group.substr(0, group.find('/')), list = group.substr(group.find('/') + 1);
+    const std::string head = group.substr(0, group.find('/')),
+                      list = group.substr(group.find('/') + 1);
     const std::vector<multi1d<double>> x = table(a.xml, head, list), y = table(b.xml, head, list);
     ASSERT_EQ(x.size(), y.size());
     for (size_t k = 0; k < x.size(); ++k)

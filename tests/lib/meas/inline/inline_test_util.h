@@ -74,7 +74,8 @@ inline std::string compact(const std::string& text) {
     const size_t lt = text.find('<', i);
     std::string piece = text.substr(i, lt == std::string::npos ? std::string::npos : lt - i);
     const size_t a = piece.find_first_not_of(" \t\r\n");
-    piece = (a == std::string::npos) ? "" : piece.substr(a, piece.find_last_not_of(" \t\r\n") - a + 1);
+    piece =
+        (a == std::string::npos) ? "" : piece.substr(a, piece.find_last_not_of(" \t\r\n") - a + 1);
     out += piece;
     if (lt == std::string::npos) break;
     const size_t gt = text.find('>', lt);

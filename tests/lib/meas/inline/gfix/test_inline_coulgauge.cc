@@ -113,9 +113,14 @@ TEST(InlineCoulGauge, BlockLayoutAndLines) {
   inline_test::storeField("hot_in", u, "<hot><seed>3</seed></hot>");
   Outcome run;
   runOne(run, entry("", 2, "1e-5", 2, "hot_in", "hot_fixed", "true", "1.5"));
-  const char* order[] = {"update_no",  "ProgramInfo",   "Input",
-                         "Config_info", "Output_version", "Observables",
-                         "Gauge_fixing_parameters", "Gfix_observables"};
+  const char* order[] = {"update_no",
+                         "ProgramInfo",
+                         "Input",
+                         "Config_info",
+                         "Output_version",
+                         "Observables",
+                         "Gauge_fixing_parameters",
+                         "Gfix_observables"};
   ZAM::XMLReader r(run.xml);
   EXPECT_EQ(r.count("/CoulGauge/*"), 8);
   for (int k = 0; k < 8; ++k)
@@ -123,9 +128,9 @@ TEST(InlineCoulGauge, BlockLayoutAndLines) {
         << order[k];
   const char* param[] = {"version", "GFAccu", "GFMax", "OrDo", "OrPara", "j_decay"};
   for (int k = 0; k < 6; ++k)
-    EXPECT_EQ(r.count("/CoulGauge/Input/Param/*[" + std::to_string(k + 1) + "][self::" +
-                      param[k] + "]"),
-              1)
+    EXPECT_EQ(
+        r.count("/CoulGauge/Input/Param/*[" + std::to_string(k + 1) + "][self::" + param[k] + "]"),
+        1)
         << param[k];
   EXPECT_EQ(valueAt<int>(run.xml, "/CoulGauge/Input/Param/version"), 1);
   EXPECT_EQ(valueAt<double>(run.xml, "/CoulGauge/Input/Param/OrPara"), 1.5);
@@ -162,7 +167,8 @@ TEST(InlineCoulGauge, NoSweepStoresTheInput) {
   Outcome run;
   runOne(run, entry("", -1, "1e-6", 0, "in0", "out0"));
   EXPECT_EQ(valueAt<int>(run.xml, "/CoulGauge/Gauge_fixing_parameters/iterations"), 0);
-  for (const char* p : kPlaquettes) EXPECT_EQ(block(run, "Observables", p), block(run, "Gfix_observables", p));
+  for (const char* p : kPlaquettes)
+    EXPECT_EQ(block(run, "Observables", p), block(run, "Gfix_observables", p));
   EXPECT_EQ(block(run, "Observables", "link"), block(run, "Gfix_observables", "link"));
   EXPECT_EQ(gaugetest::maxLinkDistance(inline_test::storedField("out0"), u), 0.0);
   erase("out0");
@@ -189,7 +195,8 @@ TEST(InlineCoulGauge, SharedConfigurationInLandauGauge) {
   if (ZAM::Layout::primaryNode()) {
     // The last two sweep lines: the loop stopped on the first change
     // within GFAccu.
-    const std::regex line("COULGAUGE: iter= ([0-9]+)  tgfold= ([-0-9.e+]+)  tgfnew= ([-0-9.e+]+)  ");
+    const std::regex line(
+        "COULGAUGE: iter= ([0-9]+)  tgfold= ([-0-9.e+]+)  tgfnew= ([-0-9.e+]+)  ");
     std::vector<double> olds, news;
     for (std::sregex_iterator it(run.text.begin(), run.text.end(), line), end; it != end; ++it) {
       olds.push_back(std::stod((*it)[2]));
@@ -216,7 +223,9 @@ TEST(InlineCoulGauge, SharedConfigurationInLandauGauge) {
 // parameters write back as read.
 TEST(InlineCoulGauge, EntryReadsAndWritesBack) {
   const std::vector<std::pair<std::string, unsigned long>> cases = {
-      {"", 1}, {"<Frequency>4</Frequency>", 4}, {"<Frequency>4</Frequency><Frequency>5</Frequency>", 1}};
+      {"", 1},
+      {"<Frequency>4</Frequency>", 4},
+      {"<Frequency>4</Frequency><Frequency>5</Frequency>", 1}};
   for (const auto& c : cases) {
     std::istringstream is(entry(c.first, 2, "2.5e-7", 33, "a", "b", "true", "1.75"));
     ZAM::XMLReader r(is);
