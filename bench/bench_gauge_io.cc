@@ -1,6 +1,8 @@
 // Gauge-file input and output on a 24^3 x 48 lattice: a NERSC configuration
 // written and read back (header, means, checksum, the data through the
-// primary node), and the whole-field transfer of one LatticeColorMatrix.
+// primary node), MILC and YONT configurations read (header, links routed to
+// their owners a chunk at a time, the link check), a YONT configuration
+// written, and the whole-field transfer of one LatticeColorMatrix.
 // Runs on any number of processes: mpiexec -n 4 build/bench/bench_gauge_io.
 // Every process runs every benchmark with a fixed iteration count (the
 // operations are collective); the primary node reports. The files go to
@@ -18,7 +20,10 @@
 #include <streambuf>
 #include <string>
 
+#include "io/milc_io.h"
 #include "io/nersc_io.h"
+#include "io/site_order_io.h"
+#include "io/yont_io.h"
 #include "meas/glue/mesplq.h"
 #include "zam.h"
 #include "zam_binaryio.h"
@@ -30,7 +35,7 @@ using namespace ZAM;
 namespace {
 
 multi1d<LatticeColorMatrix> gauge;  // released before the layer stops
-std::string nersc_file, field_file;
+std::string nersc_file, field_file, milc_file, yont_file;
 
 // An SU(3) link from the global site: two orthonormal rows and the
 // conjugate of their cross product.
@@ -159,6 +164,51 @@ void BM_NerscDataRead(benchmark::State& state) {
 }
 BENCHMARK(BM_NerscDataRead)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A MILC file of the gauge field: its header, then the links of each site
+// in lexicographic order (the format has no writer of its own).
+void writeMilcFile(const std::string& file) {
+  BinaryWriter bin(file);
+  bin.write(20103);
+  for (int d = 0; d < Nd; ++d) bin.write(Layout::lattSize()[d]);
+  const std::string stamp(64, '\0');
+  bin.writeArray(stamp.data(), 1, stamp.size());
+  bin.write(0);
+  bin.write(0u);
+  bin.write(0u);
+  Veltra::writeSites(bin, Veltra::lexicographicSites(), sizeof(double), 72, [](char* block, int site) {
+    for (int mu = 0; mu < Nd; ++mu)
+      std::memcpy(block + mu * 144, static_cast<const void*>(&gauge[mu].elem(site)), 144);
+  });
+  bin.close();
+}
+
+void BM_MilcRead(benchmark::State& state) {
+  multi1d<LatticeColorMatrix> u;
+  for (auto _ : state) {
+    Veltra::MILCGauge_t h;
+    Veltra::readMILC(h, u, milc_file);
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(Layout::vol()) * 576);
+}
+BENCHMARK(BM_MilcRead)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_YontWrite(benchmark::State& state) {
+  const Veltra::YontGauge_t h;
+  for (auto _ : state) Veltra::writeYont(h, gauge, yont_file);
+  state.SetBytesProcessed(state.iterations() * int64_t(Layout::vol()) * 288);
+}
+BENCHMARK(BM_YontWrite)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_YontRead(benchmark::State& state) {
+  multi1d<LatticeColorMatrix> u;
+  for (auto _ : state) {
+    Veltra::YontGauge_t h;
+    Veltra::readYont(h, u, yont_file);
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(Layout::vol()) * 288);
+}
+BENCHMARK(BM_YontRead)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Swallows the header lines the reader prints.
 class NullBuffer : public std::streambuf {
  protected:
@@ -186,7 +236,11 @@ int main(int argc, char** argv) {
                                .string();
   nersc_file = stem + ".nersc";
   field_file = stem + ".field";
+  milc_file = stem + ".milc";
+  yont_file = stem + ".yont";
   makeGauge();
+  writeMilcFile(milc_file);
+  Veltra::writeYont(Veltra::YontGauge_t(), gauge, yont_file);
 
   NullBuffer null_buffer;
   std::ostream null_stream(&null_buffer);
@@ -197,6 +251,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     std::remove(nersc_file.c_str());
     std::remove(field_file.c_str());
+    std::remove(milc_file.c_str());
+    std::remove(yont_file.c_str());
   } else {
     NullReporter quiet;
     benchmark::RunSpecifiedBenchmarks(&quiet);

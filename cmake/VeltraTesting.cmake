@@ -1,11 +1,13 @@
 # Test registration helpers.
 #
-# veltra_add_gtest(NAME SOURCES src... [LIBS lib...] [NPROCS n...] [MAIN kiv|zam|plain])
+# veltra_add_gtest(NAME SOURCES src... [LIBS lib...] [NPROCS n...] [GRIDS g...]
+#                  [MAIN kiv|zam|plain])
 #   Builds one GoogleTest binary and registers it once per process count,
 #   run as `mpiexec -n N binary`. Tests on one process get the label
-#   `unit`, the others `mpi`. MAIN picks the test main: `zam` starts the
-#   data-parallel layer (the default), `kiv` only message passing,
-#   `plain` neither.
+#   `unit`, the others `mpi`. Each machine grid g = AxBxCxD adds a run on
+#   A*B*C*D processes with `-geom A B C D` (test NAME_gridAxBxCxD). MAIN
+#   picks the test main: `zam` starts the data-parallel layer (the
+#   default), `kiv` only message passing, `plain` neither.
 #
 # veltra_add_run_test(NAME COMMAND cmd... [NPROCS n] [EXIT code]
 #                     [STDOUT regex...] [STDERR regex...] [NOT_STDOUT regex...]
@@ -21,7 +23,7 @@ endif()
 set(VELTRA_RUN_CHECK ${CMAKE_CURRENT_LIST_DIR}/run_and_check.cmake)
 
 function(veltra_add_gtest NAME)
-  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;NPROCS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;NPROCS;GRIDS;LABELS" ${ARGN})
   if(NOT T_NPROCS)
     set(T_NPROCS 1)
   endif()
@@ -40,6 +42,17 @@ function(veltra_add_gtest NAME)
              COMMAND ${VELTRA_MPIEXEC} -n ${N} $<TARGET_FILE:${NAME}>)
     set_tests_properties(${NAME}_np${N} PROPERTIES
       LABELS "${label};${T_LABELS}" PROCESSORS ${N} TIMEOUT 300)
+  endforeach()
+  foreach(G IN LISTS T_GRIDS)
+    string(REPLACE "x" ";" dims "${G}")
+    set(N 1)
+    foreach(d IN LISTS dims)
+      math(EXPR N "${N} * ${d}")
+    endforeach()
+    add_test(NAME ${NAME}_grid${G}
+             COMMAND ${VELTRA_MPIEXEC} -n ${N} $<TARGET_FILE:${NAME}> -geom ${dims})
+    set_tests_properties(${NAME}_grid${G} PROPERTIES
+      LABELS "mpi;${T_LABELS}" PROCESSORS ${N} TIMEOUT 300)
   endforeach()
 endfunction()
 

@@ -71,7 +71,8 @@
 //     status 1. A record XML that cannot be parsed throws on every node (the
 //     exception of XMLReader::open), after the data were read.
 //   close(), bad(), clear(state), is_open() as for the writer; eof() is
-//     always false.
+//     always false; recordPrecision() the precision letter of the last
+//     record read.
 //
 // Free forms: write(writer, record_xml, object), read(reader, record_xml,
 // object), close(file), is_open(file).
@@ -207,6 +208,9 @@ class ZAMFileReader {
   bool eof() const { return false; }
   bool bad() const { return iostate != ZAM_goodbit; }
   void clear(ZAM_iostate_t state = ZAM_goodbit) { iostate = state; }
+  // The precision letter of the last record read ('D' or 'F'; '\0' before
+  // the first), the same on every node.
+  char recordPrecision() const { return record_precision; }
 
   void read(XMLReader& record_xml, LatticePropagator& q);
   void read(XMLReader& record_xml, LatticePropagatorF& q);
@@ -220,6 +224,7 @@ class ZAMFileReader {
   friend struct vornio_detail::Access;
   ZAM_iostate_t iostate = ZAM_goodbit;
   bool file_open = false;
+  char record_precision = '\0';
   VORN_Reader* vorn_reader = nullptr;
 };
 

@@ -156,6 +156,7 @@ struct Access {
   static void writeRecord(ZAMFileWriter& w, XMLBufferWriter& record_xml, const RecordShape& shape,
                           DML_get_func get, const void* object);
   static VORN_Reader* reader(ZAMFileReader& r) { return r.vorn_reader; }
+  static void setPrecision(ZAMFileReader& r, char p) { r.record_precision = p; }
   static void readInfo(ZAMFileReader& r, OwnedString& record_xml, VORN_RecordInfo& info);
   static void readData(ZAMFileReader& r, const RecordShape& shape, DML_put_func put, void* object);
   [[noreturn]] static void failData(ZAMFileReader& r);
@@ -450,10 +451,11 @@ void openRecordXML(XMLReader& record_xml, OwnedString& text) {
   record_xml.open(is);
 }
 
-// The record's precision letter, announced.
-char precisionLetter(VORN_RecordInfo& info) {
+// The record's precision letter, announced and kept by the reader.
+char precisionLetter(ZAMFileReader& r, VORN_RecordInfo& info) {
   const char* p = VORN_get_precision(&info);
   const char letter = p != nullptr ? p[0] : '\0';
+  Access::setPrecision(r, letter);
   if (letter == 'D')
     ZARIR::cout << "Reading Double Precision" << std::endl;
   else if (letter == 'F')
@@ -479,7 +481,7 @@ void readLattice(ZAMFileReader& r, XMLReader& record_xml, OLattice<T>& f) {
   OwnedString xml;
   VORN_RecordInfo info;
   Access::readInfo(r, xml, info);
-  const char letter = precisionLetter(info);
+  const char letter = precisionLetter(r, info);
   if (letter == 'D')
     readLatticeAs<TD>(r, f);
   else if (letter == 'F')
@@ -505,7 +507,7 @@ void readArray(ZAMFileReader& r, XMLReader& record_xml, multi1d<OLattice<T>>& u)
   OwnedString xml;
   VORN_RecordInfo info;
   Access::readInfo(r, xml, info);
-  const char letter = precisionLetter(info);
+  const char letter = precisionLetter(r, info);
   if (letter == 'D')
     readArrayAs<TD>(r, u);
   else if (letter == 'F')
@@ -531,7 +533,7 @@ void readScalars(ZAMFileReader& r, XMLReader& record_xml, multi1d<OScalar<T>>& v
   OwnedString xml;
   VORN_RecordInfo info;
   Access::readInfo(r, xml, info);
-  const char letter = precisionLetter(info);
+  const char letter = precisionLetter(r, info);
   if (letter == 'D')
     readScalarsAs<TD>(r, v);
   else if (letter == 'F')

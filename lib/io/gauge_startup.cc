@@ -3,8 +3,13 @@
 
 #include <ostream>
 
+#include "actions/gauge/gaugebcs/schr_gaugebcs.h"
+#include "io/cppacs_io.h"
+#include "io/kyu_io.h"
+#include "io/milc_io.h"
 #include "io/nersc_io.h"
 #include "io/vorn_gauge_io.h"
+#include "io/yont_io.h"
 #include "util/gauge/hotst.h"
 #include "util/gauge/unit_gauge.h"
 #include "util/gauge/weak_field.h"
@@ -33,18 +38,44 @@ namespace {
   ZAM::fatal("gaugeStartup", ": Configuration type is unsupported.");
 }
 
-// The file XML <gauge><id>0</id></gauge> and the record XML <start/> of a
-// start made by the program itself, opened in the two readers.
-void builtInDocuments(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
-                      const std::string& start) {
+// The file XML <gauge><id>0</id></gauge> of a start made by the program
+// itself and the record XML that `record` writes, opened in the two readers.
+template <class Record>
+void builtInDocumentsWith(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
+                          Record&& record) {
   ZAM::XMLBufferWriter file_xml, record_xml;
   ZAM::push(file_xml, "gauge");
   ZAM::write(file_xml, "id", int(0));
   ZAM::pop(file_xml);
-  ZAM::push(record_xml, start);
-  ZAM::pop(record_xml);
+  record(record_xml);
   gauge_file_xml.open(file_xml);
   gauge_xml.open(record_xml);
+}
+
+// ... with the record XML the empty element <start/>.
+void builtInDocuments(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
+                      const std::string& start) {
+  builtInDocumentsWith(gauge_file_xml, gauge_xml, [&](ZAM::XMLBufferWriter& record_xml) {
+    ZAM::push(record_xml, start);
+    ZAM::pop(record_xml);
+  });
+}
+
+// The classical Schroedinger-functional field: the boundary field of the
+// non-perturbative SF boundary condition with the default parameters, on
+// the whole lattice; its record XML is those parameters as SF_classical.
+void classicalSF(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
+                 ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
+  SchrGaugeBCParams params;
+  params.loop_extent = 1;
+  params.SchrPhiMult = 1.0;
+  params.decay_dir = 3;
+  const SchrNonPertGaugeBC bc(params);
+  u.resize(bc.SFBndFld().size());
+  for (int mu = 0; mu < u.size(); ++mu) u[mu] = bc.SFBndFld()[mu];
+  builtInDocumentsWith(gauge_file_xml, gauge_xml, [&](ZAM::XMLBufferWriter& record_xml) {
+    write(record_xml, "SF_classical", params);
+  });
 }
 
 }  // namespace
@@ -58,6 +89,11 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
     unsupported();
 
   switch (cfg.cfg_type) {
+    case CFG_TYPE_MILC:
+      // The record XML is the file's header (group MILC).
+      readMILC(gauge_xml, u, cfg.cfg_file);
+      break;
+
     case CFG_TYPE_NERSC:
       // The record XML is the file's header record (group NERSC); the
       // file XML stays unopened.
@@ -68,6 +104,22 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
     case CFG_TYPE_YONTVORN:
       // A lattice record file: its file XML and its gauge record's XML.
       readGauge(gauge_file_xml, gauge_xml, u, cfg.cfg_file, ZAM::ZAM_SERIAL);
+      break;
+
+    case CFG_TYPE_YONT:
+      // The record XML is the file's header (group yont).
+      readYont(gauge_xml, u, cfg.cfg_file);
+      break;
+
+    case CFG_TYPE_KYU:
+      // The file holds no metadata: the documents name the format.
+      readKYU(u, cfg.cfg_file);
+      builtInDocuments(gauge_file_xml, gauge_xml, "kentucky");
+      break;
+
+    case CFG_TYPE_CPPACS:
+      // No XML describes the file: both readers stay unopened.
+      readCPPACS(gauge_xml, u, cfg.cfg_file);
       break;
 
     case CFG_TYPE_UNIT:
@@ -88,14 +140,11 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
       builtInDocuments(gauge_file_xml, gauge_xml, "weak_field");
       break;
 
-    // The file readers and the other built-in starts join this dispatch as
-    // they are built; until then their types end the run like an unknown
-    // one.
-    case CFG_TYPE_MILC:
-    case CFG_TYPE_YONT:
-    case CFG_TYPE_KYU:
-    case CFG_TYPE_CPPACS:
     case CFG_TYPE_CLASSICAL_SF:
+      ZARIR::cout << "Starting up a classical Schroedinger functional config" << std::endl;
+      classicalSF(gauge_file_xml, gauge_xml, u);
+      break;
+
     default:
       unsupported();
   }

@@ -25,17 +25,30 @@
 //          so the field does not depend on the node layout; their record XML
 //          is the empty element <disordered/> or <weak_field/>, their file
 //          XML as for UNIT.
+//          MILC reads the MILC file cfg_file (readMILC); its record XML is
+//          the group MILC (date, nrow), its file XML stays unopened.
 //          NERSC reads the NERSC archive file cfg_file (readArchiv, with its
 //          header checks); its record XML is the group NERSC holding the
 //          header, its file XML stays unopened.
 //          TRELVO and YONTVORN read the lattice record file cfg_file
 //          (readGauge, double precision; a single-precision file is
 //          converted up); file and record XML are the file's own.
-//          A type outside the CfgType values, and a type whose start is not
-//          part of this build (the other file readers and the
-//          Schroedinger-functional start), print "gaugeStartup:
-//          Configuration type is unsupported." on ZARIR::cerr and end the job
-//          with code 1; u is then sized but not filled.
+//          YONT reads the YONT file cfg_file (readYont); its record XML is
+//          the group yont holding the header, its file XML stays unopened.
+//          KYU reads the Kentucky file cfg_file (readKYU); its file XML is
+//          <gauge><id>0</id></gauge> and its record XML <kentucky/>.
+//          CPPACS reads the CP-PACS file cfg_file (readCPPACS); both readers
+//          stay unopened.
+//          CLASSICAL_SF prints "Starting up a classical Schroedinger
+//          functional config" and sets every link to the boundary field of
+//          SchrNonPertGaugeBC with loop_extent 1, SchrPhiMult 1 and decay_dir
+//          3 (cfg_file is ignored); its file XML is as for UNIT and its
+//          record XML the group SF_classical holding SchrPhiMult 1,
+//          decay_dir 3 and loop_extent 1.
+//          A type outside the CfgType values prints "gaugeStartup:
+//          Configuration type is unsupported." on ZARIR::cerr and ends the
+//          job with code 1; u is then sized but not filled.
+//          Every reader's own failures end the job inside the reader.
 #ifndef VELTRA_GAUGE_STARTUP_H
 #define VELTRA_GAUGE_STARTUP_H
 

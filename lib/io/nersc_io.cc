@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "io/gauge_check.h"
+#include "io/xml_text.h"
 #include "kiv.h"
 #include "meas/glue/mesplq.h"
 #include "zam_fieldio.h"
@@ -593,6 +595,8 @@ void readArchiv(ArchivGauge_t& header, multi1d<LatticeColorMatrix>& u, const std
     ZAM::fatal("readArchiv", ": checksum mismatch: new=", checksum,
                "  header value= ", header.checksum);
   }
+  checkGaugeLinks(u, "readArchiv", file,
+                  header.float_size == 4 ? FilePrecision::Single : FilePrecision::Double);
   double w_plaq = 0, link = 0;
   mesplq(w_plaq, link, u);
   // Written so that a NaN on either side fails.
@@ -615,13 +619,7 @@ void readArchiv(multi1d<LatticeColorMatrix>& u, const std::string& file) {
 void readArchiv(ZAM::XMLReader& xml, multi1d<LatticeColorMatrix>& u, const std::string& file) {
   ArchivGauge_t header;
   readArchiv(header, u, file);
-  ZAM::XMLBufferWriter record;
-  write(record, "NERSC", header);
-  try {
-    xml.open(record);
-  } catch (const std::string& e) {
-    ZAM::fatal("Error in readArchiv: ", e);
-  }
+  openRecordXML(xml, "NERSC", header, "Error in readArchiv: ");
 }
 
 }  // namespace Veltra

@@ -62,8 +62,9 @@
 //     checksum; mat_size 12 or 18 and float_size 4 or 8, else
 //     "readArchiv: unexpected size". A file that ends early is fatal with
 //     the binary reader's message naming the file.
-// readArchiv(header, u, file)     header, data and the three checks:
-//     "readArchiv: checksum mismatch: new=<c>  header value= <h>",
+// readArchiv(header, u, file)     header, data and the checks, in this
+//     order: "readArchiv: checksum mismatch: new=<c>  header value= <h>",
+//     the links (checkGaugeLinks at the precision of FLOATING_POINT),
 //     "readArchiv: plaquette out of bounds: new=<p>  header value= <h>",
 //     "readArchiv: link out of bounds: new=<l>  header value= <h>".
 // readArchiv(u, file)             the same, the record discarded.

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "io/gauge_check.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
 
@@ -19,7 +20,11 @@ void readGauge(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml,
   if (reader.bad()) {
     ZAM::fatal("readGauge", ": error reading file ", file);
   }
+  const char precision = reader.recordPrecision();
   ZAM::close(reader);
+  if (u.size() == ZAM::Nd)
+    checkGaugeLinks(u, "readGauge", file,
+                    precision == 'F' ? FilePrecision::Single : FilePrecision::Double);
 }
 
 void writeGauge(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml,

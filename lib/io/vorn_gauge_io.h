@@ -12,7 +12,10 @@
 //     record, a file that cannot be opened and a checksum that does not
 //     match end the job with code 1 inside the file reader; a reader left
 //     bad prints "readGauge: error reading file <file>" and ends the job
-//     with code 1.
+//     with code 1. A field of 4 links is then checked (checkGaugeLinks,
+//     at the precision of the record): a link not finite or not unitary
+//     ends the job naming the site and the file, also for an ILDG file
+//     without checksum records.
 // writeGauge(file_xml, record_xml, u, file, volfmt, serpar)
 //     collective: creates the file (file mode 1: an existing file is
 //     replaced) in the volume format with file_xml as its file XML, and

@@ -238,6 +238,44 @@ TEST(MesPlq, CentrePhaseShowsOnlyInItsPolyakovLoop) {
   }
 }
 
+// Every value is a data-parallel sum of a trace: each plane's sum, the link
+// sums added direction by direction, the Polyakov-loop sum, bit for bit (so
+// the rounding is that of the layer's sums on any node count).
+TEST(MesPlq, ValuesAreTheSumsOfTheTraces) {
+  ensureLayout();
+  const GaugeField u = diagonalField([](int mu, const int* x) {
+    const double a = 0.37 * (mu + 1) * x[0] + 0.91 * x[1] * x[2] + 0.13 * x[3] * (mu + 2);
+    return phases(a, 1.7 * a + 0.29 * x[2] * x[3] + 0.61 * mu);
+  });
+  auto trSum = [](const LatticeColorMatrix& m) {
+    return ZAM::sum(real(trace(m))).elem().elem().elem().elem();
+  };
+  const double vol = ZAM::Layout::vol();
+  const Plaq p = measure(u);
+  for (int mu = 1; mu < 4; ++mu) {
+    for (int nu = 0; nu < mu; ++nu) {
+      LatticeColorMatrix plaq = u[mu] * ZAM::shift(u[nu], ZAM::FORWARD, mu);
+      plaq = plaq * adj(ZAM::shift(u[mu], ZAM::FORWARD, nu));
+      plaq = plaq * adj(u[nu]);
+      EXPECT_EQ(p.plane[mu][nu], trSum(plaq) / (3.0 * vol)) << mu << nu;
+    }
+  }
+  double link = 0.0;
+  for (int mu = 0; mu < 4; ++mu) link += trSum(u[mu]);
+  EXPECT_EQ(p.link, link / (12.0 * vol));
+
+  LatticeColorMatrix line = u[1];
+  for (int n = 1; n < ZAM::Layout::lattSize()[1]; ++n) {
+    LatticeColorMatrix moved = ZAM::shift(line, ZAM::FORWARD, 1);
+    line = u[1] * moved;
+  }
+  ZAM::Complex loop;
+  polylp(u, loop, 1);
+  const ZAM::Complex tr = ZAM::sum(trace(line));
+  EXPECT_EQ(realPart(loop), realPart(tr) * (1.0 / (3.0 * vol)));
+  EXPECT_EQ(imagPart(loop), imagPart(tr) * (1.0 / (3.0 * vol)));
+}
+
 TEST(MesPlq, XmlBlockHoldsTheValuesInOrder) {
   ensureLayout();
   const multi1d<int> L = ZAM::Layout::lattSize();
@@ -457,8 +495,8 @@ TEST(InlineMeasurements, RegistrationHoldsTheGlueKeysOnce) {
   const std::vector<std::string> keys = TheInlineMeasurementFactory::Instance().keys();
   EXPECT_TRUE(InlineAggregateEnv::registerAll());
   EXPECT_EQ(TheInlineMeasurementFactory::Instance().keys(), keys);
-  EXPECT_EQ(keys, (std::vector<std::string>{"COULOMB_GAUGEFIX", "PLAQUETTE", "POLYAKOV_LOOP",
-                                             "WILSLP"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"APPLY_GAUGE_STATE", "COULOMB_GAUGEFIX", "LINK_SMEAR",
+                                             "PLAQUETTE", "POLYAKOV_LOOP", "WILSLP"}));
 }
 
 TEST(InlineMeasurements, FrequencyIsReadOnlyWhenGivenOnce) {
@@ -481,8 +519,9 @@ TEST(InlineMeasurements, UnknownNameListsTheKeysAndThrowsWithTheElement) {
   const Captured c = capture([] { readList(entry("PLAQUETTE", "") + entry("plaquette", "")); });
   if (ZAM::Layout::primaryNode()) {
     EXPECT_EQ(c.err,
-              "Couldnt find key plaquette in the map: \nAvailable Keys are : \nCOULOMB_GAUGEFIX\n"
-              "PLAQUETTE\nPOLYAKOV_LOOP\nWILSLP\n");
+              "Couldnt find key plaquette in the map: \nAvailable Keys are : \n"
+              "APPLY_GAUGE_STATE\nCOULOMB_GAUGEFIX\nLINK_SMEAR\nPLAQUETTE\nPOLYAKOV_LOOP\n"
+              "WILSLP\n");
   }
   EXPECT_EQ(c.thrown,
             "Failed to match element 1 of array with query elem[2]\nQuery returned error: "

@@ -20,6 +20,7 @@
 
 #include "io/nersc_io.h"
 #include "meas/glue/mesplq.h"
+#include "gauge_file_test_util.h"
 #include "nersc_test_util.h"
 #include "util/gauge/unit_gauge.h"
 #include "zam.h"
@@ -35,6 +36,7 @@ using ZAM::XMLReader;
 using nersc_test::dataChecksum;
 using nersc_test::expectedData;
 using nersc_test::su3Field;
+using gauge_file_test::maxDifference;
 typedef multi1d<LatticeColorMatrix> GaugeField;
 using nersc_test::Lines;
 using nersc_test::splitFile;
@@ -79,29 +81,6 @@ double linkOf(const GaugeField& u) {
   double w, s, t, link;
   MesPlq(u, w, s, t, link);
   return link;
-}
-
-// Largest difference of any real of any link between two fields, over all
-// nodes.
-double maxDifference(const GaugeField& a, const GaugeField& b) {
-  double d = 0;
-  for (int mu = 0; mu < 4; ++mu)
-    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
-      const double* x = reinterpret_cast<const double*>(&a[mu].elem(i));
-      const double* y = reinterpret_cast<const double*>(&b[mu].elem(i));
-      for (int j = 0; j < 18; ++j) {
-        const double e = std::fabs(x[j] - y[j]);
-        if (!(e <= d)) d = e;  // a NaN sticks
-      }
-    }
-  // The largest over the nodes: the sum of a one-hot array of node maxima.
-  std::vector<double> all(static_cast<size_t>(ZAM::Layout::numNodes()), 0.0);
-  all[static_cast<size_t>(ZAM::Layout::nodeNumber())] = d;
-  ZAM::Internal::globalSumArray(all.data(), static_cast<int>(all.size()));
-  double m = 0;
-  for (double v : all)
-    if (!(v <= m)) m = v;
-  return m;
 }
 
 // The header another program might write for the su3 field, with m reals

@@ -13,6 +13,7 @@
 #include "io/gauge_startup.h"
 #include "io/vorn_gauge_io.h"
 #include "meas/glue/mesplq.h"
+#include "nersc_test_util.h"
 #include "vornio_test_util.h"
 #include "xml_test_util.h"
 #include "zam.h"
@@ -49,16 +50,32 @@ bool haveIldgFile() {
   return f.good();
 }
 
-// Every word of u[mu] equals conv(wordValue) of its site, seed `seed + mu`.
-template <class Conv>
-bool gaugeWordsAre(const GaugeField& u, double seed, Conv conv) {
+// A gauge field of SU(3) links, a different one for each seed: link (g, mu)
+// is the su3 test link of site g + 1000 seed (no word of it is exact in
+// single precision). The readers check that links are unitary, so the
+// words of a gauge record must form SU(3) matrices.
+void su3Fill(GaugeField& u, int seed) {
   int c[ZAM::Nd];
   for (int mu = 0; mu < u.size(); ++mu)
     for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
       ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, c);
+      nersc_test::su3Link(rankOf(c) + 1000 * seed, mu,
+                          reinterpret_cast<double*>(&u[mu].elem(i)));
+    }
+}
+
+// Every word of u equals conv(word) of the su3Fill field of the seed.
+template <class Conv>
+bool gaugeWordsAre(const GaugeField& u, int seed, Conv conv) {
+  int c[ZAM::Nd];
+  for (int mu = 0; mu < u.size(); ++mu)
+    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+      ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, c);
+      double m[18];
+      nersc_test::su3Link(rankOf(c) + 1000 * seed, mu, m);
       const double* w = reinterpret_cast<const double*>(&u[mu].elem(i));
       for (size_t k = 0; k < 18; ++k)
-        if (w[k] != conv(wordValue(rankOf(c), k, seed + mu))) return false;
+        if (w[k] != conv(m[k])) return false;
     }
   return true;
 }
@@ -94,7 +111,7 @@ TEST_F(VornGauge, WrittenFieldComesBackAtSinglePrecision) {
     SCOPED_TRACE(fmt);
     const std::string path = dir.file("gauge" + std::to_string(fmt));
     GaugeField u(ZAM::Nd);
-    fill(u, 3);
+    su3Fill(u, 3);
     XMLBufferWriter file_xml, record_xml;
     documents(file_xml, record_xml);
     writeGauge(file_xml, record_xml, u, path, fmt, ZAM::ZAM_SERIAL);
@@ -124,7 +141,7 @@ TEST_F(VornGauge, WrittenFieldComesBackAtSinglePrecision) {
 TEST_F(VornGauge, DoublePrecisionFileIsReadBitForBit) {
   const std::string path = dir.file("gauge-double");
   GaugeField u(ZAM::Nd);
-  fill(u, 5);
+  su3Fill(u, 5);
   {
     XMLBufferWriter file_xml, record_xml;
     documents(file_xml, record_xml);

@@ -1,8 +1,11 @@
 // Plaquettes, link trace and Polyakov loops (see mesplq.h).
 //
 // The link products are whole-lattice expressions; the traces are summed
-// over this node's site array in site order (in double) and then over all
-// nodes with one global sum per call.
+// over this node's site array in site order (in double, each site's trace
+// formed first) and then over all nodes with one global sum per call. Each
+// value is what the data-parallel sum of its trace gives: the plane sums,
+// the four link sums (added direction by direction afterwards) and the
+// Polyakov-loop sums.
 #include "meas/glue/mesplq.h"
 
 #include <cstdint>
@@ -22,29 +25,30 @@ using ZAM::Nd;
 
 namespace {
 
-// Sum over this node's sites of Re tr m(x).
-double localRealTrace(const LatticeColorMatrix& m) {
-  double s = 0.0;
-  const int n = ZAM::Layout::sitesOnNode();
-  for (int i = 0; i < n; ++i) {
-    const auto& a = m.elem(i).elem();
-    for (int c = 0; c < Nc; ++c) s += a.elem(c, c).real();
-  }
-  return s;
-}
-
-// Sum over this node's sites of tr m(x), real and imaginary part.
+// Sum over this node's sites of tr m(x), real and imaginary part: each
+// site's trace is formed first and then added, as the data-parallel sum of
+// trace(m) adds them.
 void localTrace(const LatticeColorMatrix& m, double& re, double& im) {
   re = 0.0;
   im = 0.0;
   const int n = ZAM::Layout::sitesOnNode();
   for (int i = 0; i < n; ++i) {
     const auto& a = m.elem(i).elem();
-    for (int c = 0; c < Nc; ++c) {
-      re += a.elem(c, c).real();
-      im += a.elem(c, c).imag();
+    double tr_re = a.elem(0, 0).real(), tr_im = a.elem(0, 0).imag();
+    for (int c = 1; c < Nc; ++c) {
+      tr_re += a.elem(c, c).real();
+      tr_im += a.elem(c, c).imag();
     }
+    re += tr_re;
+    im += tr_im;
   }
+}
+
+// Sum over this node's sites of Re tr m(x).
+double localRealTrace(const LatticeColorMatrix& m) {
+  double re, im;
+  localTrace(m, re, im);
+  return re;
 }
 
 }  // namespace
@@ -63,9 +67,9 @@ void MesPlq(const multi1d<LatticeColorMatrix>& u, multi2d<double>& plane_plaq, d
   plane_plaq.resize(Nd, Nd);
   for (int mu = 0; mu < Nd; ++mu) plane_plaq[mu][mu] = 0.0;
 
-  // Six plane sums (10, 20, 21, 30, 31, 32) and the link sum, summed over
-  // the nodes together.
-  double sums[7];
+  // Six plane sums (10, 20, 21, 30, 31, 32) and the four link sums, each a
+  // global sum of its own, summed over the nodes together.
+  double sums[10];
   int k = 0;
   for (int mu = 1; mu < Nd; ++mu) {
     for (int nu = 0; nu < mu; ++nu) {
@@ -75,10 +79,8 @@ void MesPlq(const multi1d<LatticeColorMatrix>& u, multi2d<double>& plane_plaq, d
       sums[k++] = localRealTrace(plaq);
     }
   }
-  double lsum = 0.0;
-  for (int mu = 0; mu < Nd; ++mu) lsum += localRealTrace(u[mu]);
-  sums[6] = lsum;
-  ZAM::Internal::globalSumArray(sums, 7);
+  for (int mu = 0; mu < Nd; ++mu) sums[6 + mu] = localRealTrace(u[mu]);
+  ZAM::Internal::globalSumArray(sums, 10);
 
   // The divisors are whole numbers (in 64 bits: 12 V may exceed an int).
   const std::int64_t vol = ZAM::Layout::vol();
@@ -89,7 +91,10 @@ void MesPlq(const multi1d<LatticeColorMatrix>& u, multi2d<double>& plane_plaq, d
       plane_plaq[nu][mu] = plane_plaq[mu][nu];
     }
   }
-  link = sums[6] / static_cast<double>(Nd * Nc * vol);
+  // The link sum adds the directions' global sums in turn.
+  link = 0.0;
+  for (int mu = 0; mu < Nd; ++mu) link += sums[6 + mu];
+  link /= static_cast<double>(Nd * Nc * vol);
 }
 
 void MesPlq(const multi1d<LatticeColorMatrix>& u, double& w_plaq, double& s_plaq, double& t_plaq,

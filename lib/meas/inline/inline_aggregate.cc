@@ -4,6 +4,8 @@
 
 #include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
+#include "meas/inline/smear/inline_smear_aggregate.h"
+#include "meas/smear/link_smearing_aggregate.h"
 
 namespace Veltra {
 
@@ -19,8 +21,13 @@ bool registerAll() {
   // Families in registration order: eigenvalues, gauge fixing, gauge
   // observables, hadrons, Schroedinger functional, smearing, named-object
   // I/O, staggered hadrons. Each is called whatever the others returned.
+  // The link smearings: the source, sink and baryon-operator
+  // registrations of the hadron family register them as well; they are in
+  // the factory before any entry is read, for LINK_SMEAR as for those.
+  success &= LinkSmearingEnv::registerAll();
   success &= InlineGFixAggregateEnv::registerAll();
   success &= InlineGlueAggregateEnv::registerAll();
+  success &= InlineSmearAggregateEnv::registerAll();
   registered = true;
   return success;
 }

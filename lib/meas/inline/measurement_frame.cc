@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "meas/inline/make_xml_file.h"
-#include "named_objmap.h"
+#include "zam_params.h"
 #include "zam_stdio.h"
 
 namespace Veltra {
@@ -34,26 +34,6 @@ int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::st
   if (dir < 0 || dir >= ZAM::Nd)
     ZAM::fatal(key, ": ", element, " = ", dir, " is not a direction 0..3");
   return dir;
-}
-
-void storeGaugeField(const std::string& id, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                     ZAM::XMLBufferWriter& record_xml) {
-  ZAM::XMLBufferWriter file_xml;
-  ZAM::push(file_xml, "gauge");
-  ZAM::write(file_xml, "id", int(0));
-  ZAM::pop(file_xml);
-
-  ZAM::XMLBufferWriter record_copy;
-  record_copy << record_xml;
-
-  NamedObjectMap& map = TheNamedObjMap::Instance();
-  map.create<ZAM::multi1d<ZAM::LatticeColorMatrix>>(id);
-  ZAM::multi1d<ZAM::LatticeColorMatrix>& stored =
-      map.getData<ZAM::multi1d<ZAM::LatticeColorMatrix>>(id);
-  stored.resize(u.size());
-  for (int mu = 0; mu < u.size(); ++mu) stored[mu] = u[mu];
-  map.get(id).setFileXML(file_xml);
-  map.get(id).setRecordXML(record_copy);
 }
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version) {

@@ -31,11 +31,6 @@
 //      named-object map and the factory calls made with what they fetched.
 //  mapCall(key, wording, step)  the same with wording in place of ": map
 //      call failed: " (for example ": caught error: ").
-//  storeGaugeField(id, u, record_xml)  collective: creates the gauge-field
-//      entry id in the named-object map holding a copy of u, with the file
-//      XML <gauge><id>0</id></gauge> and a copy of the text of record_xml
-//      as record XML. An id already stored throws the map's std::string
-//      ("NamedObjectMap::create : duplicate id = ID\n") and stores nothing.
 //
 // The output block
 //  writeOutputVersion(xml, out_version)  the group Output_version holding
@@ -71,9 +66,7 @@
 
 #include "meas/inline/abs_inline_measurement.h"
 #include "zam_init.h"
-#include "zam_multi.h"
 #include "zam_timer.h"
-#include "zam_types.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"
 
@@ -115,9 +108,6 @@ template <class Step>
 auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
   return mapCall(key, ": map call failed: ", step);
 }
-
-void storeGaugeField(const std::string& id, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                     ZAM::XMLBufferWriter& record_xml);
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version);
 

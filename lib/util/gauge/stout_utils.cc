@@ -43,18 +43,22 @@ void getQsandCs(const multi1d<LatticeColorMatrix>& u, LatticeColorMatrix& Q,
   QQ = Q * Q;
 }
 
+void smear_link(const multi1d<LatticeColorMatrix>& current, LatticeColorMatrix& smeared, int mu,
+                const multi1d<bool>& smear_dirs, const multi2d<ZAM::Real>& rho) {
+  LatticeColorMatrix Q, QQ, Csum;
+  multi1d<LatticeComplex> f, b1, b2;
+  getQsandCs(current, Q, QQ, Csum, mu, smear_dirs, rho);
+  getFsAndBs(Q, QQ, f, b1, b2, false);
+  smeared = ((f[0] + f[1] * Q) + f[2] * QQ) * current[mu];
+}
+
 void smear_links(const multi1d<LatticeColorMatrix>& current, multi1d<LatticeColorMatrix>& next,
                  const multi1d<bool>& smear_dirs, const multi2d<ZAM::Real>& rho) {
   for (int mu = 0; mu < ZAM::Nd; ++mu) {
-    if (!smear_dirs[mu]) {
+    if (smear_dirs[mu])
+      smear_link(current, next[mu], mu, smear_dirs, rho);
+    else
       next[mu] = current[mu];
-      continue;
-    }
-    LatticeColorMatrix Q, QQ, Csum;
-    multi1d<LatticeComplex> f, b1, b2;
-    getQsandCs(current, Q, QQ, Csum, mu, smear_dirs, rho);
-    getFsAndBs(Q, QQ, f, b1, b2, false);
-    next[mu] = ((f[0] + f[1] * Q) + f[2] * QQ) * current[mu];
   }
 }
 

@@ -24,10 +24,14 @@
 //     and lower staples of U_mu; Omega = Csum U_mu^+;
 //     Q = (i/2)(Omega^+ - Omega) - (i/6) tr(Omega^+ - Omega); QQ = Q Q.
 //     Collective (shifts).
+// Stouting::smear_link(current, smeared, mu, smear_dirs, rho)
+//     smeared = exp(iQ_mu) current[mu], the staples of the directions that
+//     smear_dirs marks (smear_dirs[mu] itself is not consulted). smeared
+//     must not be a field of current. Collective.
 // Stouting::smear_links(current, next, smear_dirs, rho)
-//     next[mu] = exp(iQ_mu) current[mu] for the smeared directions, a copy
-//     of current[mu] for the others. next must hold 4 fields and must not
-//     be current. Collective.
+//     next[mu] = exp(iQ_mu) current[mu] (smear_link) for the smeared
+//     directions, a copy of current[mu] for the others. next must hold 4
+//     fields and must not be current. Collective.
 // Stouting::deriv_recurse(F, smear_dirs, rho, u)
 //     F holds on entry the force with respect to the links smear_links(u)
 //     (dS = Re sum tr(F dV)) and on return the force with respect to u
@@ -62,6 +66,10 @@ void getFsAndBs(const ZAM::LatticeColorMatrix& Q, const ZAM::LatticeColorMatrix&
 void getQsandCs(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, ZAM::LatticeColorMatrix& Q,
                 ZAM::LatticeColorMatrix& QQ, ZAM::LatticeColorMatrix& Csum, int mu,
                 const ZAM::multi1d<bool>& smear_dirs, const ZAM::multi2d<ZAM::Real>& rho);
+
+void smear_link(const ZAM::multi1d<ZAM::LatticeColorMatrix>& current,
+                ZAM::LatticeColorMatrix& smeared, int mu, const ZAM::multi1d<bool>& smear_dirs,
+                const ZAM::multi2d<ZAM::Real>& rho);
 
 void smear_links(const ZAM::multi1d<ZAM::LatticeColorMatrix>& current,
                  ZAM::multi1d<ZAM::LatticeColorMatrix>& next,

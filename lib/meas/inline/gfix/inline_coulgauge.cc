@@ -5,7 +5,7 @@
 
 #include "meas/gfix/coulgauge.h"
 #include "meas/glue/mesplq.h"
-#include "named_objmap.h"
+#include "meas/inline/io/named_gauge_field.h"
 #include "util/gauge/reunit.h"
 #include "util/gauge/subset_sites.h"
 #include "util/info/proginfo.h"
@@ -72,12 +72,9 @@ void InlineMeas::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   MeasurementTimer timer;
 
   // Unguarded: map failures reach the main program's handler.
-  NamedObjectMap& map = TheNamedObjMap::Instance();
-  const GaugeField& stored = map.getData<GaugeField>(params.named_obj.gauge_id);
-  GaugeField u(stored.size());
-  for (int mu = 0; mu < u.size(); ++mu) u[mu] = stored[mu];
+  GaugeField u;
   ZAM::XMLBufferWriter gauge_xml;
-  map.get(params.named_obj.gauge_id).getRecordXML(gauge_xml);
+  fetchGaugeField(params.named_obj.gauge_id, u, gauge_xml);
 
   ZAM::push(xml_out, "CoulGauge");
   ZAM::write(xml_out, "update_no", update_no);
@@ -89,8 +86,7 @@ void InlineMeas::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   writeOutputVersion(xml_out, 1);
   MesPlq(xml_out, "Observables", u);
 
-  GaugeField fixed(u.size());
-  for (int mu = 0; mu < u.size(); ++mu) fixed[mu] = u[mu];
+  GaugeField fixed = u;
   int n_gf = 0;
   coulGauge(fixed, n_gf, params.param.j_decay, params.param.GFAccu, params.param.GFMax,
             params.param.OrDo, params.param.OrPara);

@@ -2,6 +2,7 @@
 // inline_glue_aggregate.h).
 #include "meas/inline/glue/inline_glue_aggregate.h"
 
+#include "meas/inline/glue/inline_apply_gauge_state.h"
 #include "meas/inline/glue/inline_plaquette.h"
 #include "meas/inline/glue/inline_polylp.h"
 #include "meas/inline/glue/inline_wilslp.h"
@@ -17,11 +18,13 @@ bool registered = false;
 bool registerAll() {
   if (registered) return true;
   bool success = true;
-  // The fuzzed Wilson-loop and gauge-state measurements follow when they
-  // are built.
+  // PLAQUETTE and POLYAKOV_LOOP register the gauge states that
+  // APPLY_GAUGE_STATE uses, so they come first.
   success &= InlinePlaquetteEnv::registerAll();
   success &= InlinePolyakovLoopEnv::registerAll();
   success &= InlineWilsonLoopEnv::registerAll();
+  // FUZZED_WILSON_LOOP registers here when it is built.
+  success &= InlineGaugeStateEnv::registerAll();
   registered = true;
   return success;
 }

@@ -1,6 +1,7 @@
 // The PLAQUETTE measurement (see inline_plaquette.h).
 #include "meas/inline/glue/inline_plaquette.h"
 
+#include "actions/gauge/gaugestates/gauge_createstate_aggregate.h"
 #include "meas/glue/mesplq.h"
 #include "meas/inline/io/default_gauge_field.h"
 #include "named_objmap.h"
@@ -19,7 +20,7 @@ const std::string name = "PLAQUETTE";
 
 bool registerAll() {
   return registerMeasurement<InlinePlaquette, InlinePlaquetteParams>(
-      registered, name, {GlueGaugeStateEnv::registerAll});
+      registered, name, {CreateGaugeStateEnv::registerAll});
 }
 
 }  // namespace InlinePlaquetteEnv
@@ -36,7 +37,7 @@ void InlinePlaquette::operator()(unsigned long update_no, ZAM::XMLWriter& xml_ou
   mapCall(InlinePlaquetteEnv::name, [&] {
     const GaugeField& stored =
         TheNamedObjMap::Instance().getData<GaugeField>(params.named_obj.gauge_id);
-    GlueGaugeStateEnv::applyGaugeState(params.param.cgs, stored, u);
+    applyGaugeState(params.param.cgs, stored, u);
   });
 
   ZAM::push(xml_out, "Plaquette");

@@ -1,6 +1,7 @@
 // The POLYAKOV_LOOP measurement (see inline_polylp.h).
 #include "meas/inline/glue/inline_polylp.h"
 
+#include "actions/gauge/gaugestates/gauge_createstate_aggregate.h"
 #include "meas/glue/mesplq.h"
 #include "named_objmap.h"
 #include "zam_multi.h"
@@ -19,7 +20,7 @@ const std::string name = "POLYAKOV_LOOP";
 
 bool registerAll() {
   return registerMeasurement<InlinePolyakovLoop, InlinePolyakovLoopParams>(
-      registered, name, {GlueGaugeStateEnv::registerAll});
+      registered, name, {CreateGaugeStateEnv::registerAll});
 }
 
 }  // namespace InlinePolyakovLoopEnv
@@ -37,7 +38,7 @@ void InlinePolyakovLoop::operator()(unsigned long update_no, ZAM::XMLWriter& xml
   const GaugeField& stored =
       TheNamedObjMap::Instance().getData<GaugeField>(params.named_obj.gauge_id);
   GaugeField u;
-  GlueGaugeStateEnv::applyGaugeState(params.param.cgs, stored, u);
+  applyGaugeState(params.param.cgs, stored, u);
 
   ZAM::multi1d<ZAM::Complex> poly_loop;
   polylp(u, poly_loop);

@@ -1,6 +1,7 @@
 // The WILSLP measurement (see inline_wilslp.h).
 #include "meas/inline/glue/inline_wilslp.h"
 
+#include "actions/gauge/gaugestates/gauge_createstate_aggregate.h"
 #include "meas/glue/wilslp.h"
 #include "named_objmap.h"
 #include "zam_multi.h"
@@ -19,7 +20,7 @@ const std::string name = "WILSLP";
 
 bool registerAll() {
   return registerMeasurement<InlineWilsonLoop, InlineWilsonLoopParams>(
-      registered, name, {GlueGaugeStateEnv::registerAll});
+      registered, name, {CreateGaugeStateEnv::registerAll});
 }
 
 }  // namespace InlineWilsonLoopEnv
@@ -28,7 +29,7 @@ InlineWilsonLoopParams::InlineWilsonLoopParams() : frequency(0) {
   param.kind = 0;
   param.j_decay = 0;
   param.t_dir = 0;
-  param.cgs = GlueGaugeStateEnv::nullXMLGroup();
+  param.cgs = CreateGaugeStateEnv::nullXMLGroup();
 }
 
 InlineWilsonLoopParams::InlineWilsonLoopParams(ZAM::XMLReader& xml_in, const std::string& path) {
@@ -37,7 +38,7 @@ InlineWilsonLoopParams::InlineWilsonLoopParams(ZAM::XMLReader& xml_in, const std
     ZAM::read(paramtop, "Frequency", frequency);
     ZAM::XMLReader top(paramtop, "Param");
     readVersion(top, "InlineWilsonLoopParams::Param_t: ", {3});
-    param.cgs = GlueGaugeStateEnv::readGaugeStateGroup(top);
+    param.cgs = readGaugeStateGroup(top);
     ZAM::read(top, "kind", param.kind);
     param.j_decay = readDirection(top, "j_decay", InlineWilsonLoopEnv::name);
     ZAM::read(top, "t_dir", param.t_dir);
@@ -65,7 +66,7 @@ void InlineWilsonLoop::operator()(unsigned long update_no, ZAM::XMLWriter& xml_o
   mapCall(InlineWilsonLoopEnv::name, ": caught error: ", [&] {
     const GaugeField& stored =
         TheNamedObjMap::Instance().getData<GaugeField>(params.named_obj.gauge_id);
-    GlueGaugeStateEnv::applyGaugeState(params.param.cgs, stored, u);
+    applyGaugeState(params.param.cgs, stored, u);
   });
 
   ZAM::push(xml_out, "WilsonLoop");

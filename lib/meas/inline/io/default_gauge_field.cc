@@ -5,7 +5,7 @@
 #include <ostream>
 #include <typeinfo>
 
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/io/named_gauge_field.h"
 #include "named_objmap.h"
 #include "zam_init.h"
 #include "zam_stdio.h"

@@ -1,40 +1,36 @@
-// Helpers of the measurement tests: measurements made from entry text as
-// the main program makes them, gauge fields put into and read from the
-// named-object map, values of an output document, and the text a call
-// prints on ZARIR::cout.
-//
-//   measurementList(entries)  the measurements of <InlineMeasurements>
-//                             entries </InlineMeasurements> (collective)
-//   storeField(id, u, record) a gauge-field entry of u under id with the
-//                             record XML text `record` (and no file XML)
-//   storedField(id)           a copy of the stored gauge field
-//   entryTexts(id)            the file and record XML texts of an entry
-//   valueAt<T>(doc, path)     a value of a document held by a buffer writer
-//   compact(text)             XML text without the blanks and line ends
-//                             around its tags (the layout writers add)
-//   printed(f)                what ZARIR::cout receives while f runs (on
-//                             the primary node; "" on the others)
+// Helpers of the tests of the measurements that store gauge fields: entries
+// read as the main program reads them, stored fields and their documents,
+// output blocks read back, and what a call prints.
 #ifndef VELTRA_TESTS_INLINE_TEST_UTIL_H
 #define VELTRA_TESTS_INLINE_TEST_UTIL_H
 
-#include <iostream>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "handle.h"
 #include "meas/inline/abs_inline_measurement.h"
+#include "meas/inline/inline_aggregate.h"
+#include "meas/inline/io/named_gauge_field.h"
 #include "named_objmap.h"
+#include "smear_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
 
-namespace inline_test {
+namespace inlinetest {
 
-typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+typedef ZAM::multi1d<ZAM::LatticeColorMatrix> Gauge;
 
-inline ZAM::multi1d<Veltra::Handle<Veltra::AbsInlineMeasurement>> measurementList(
+// The measurements of a list of entries, made as the main program makes
+// them (after the aggregate registration).
+inline ZAM::multi1d<Veltra::Handle<Veltra::AbsInlineMeasurement>> readList(
     const std::string& entries) {
+  Veltra::InlineAggregateEnv::registerAll();
   std::istringstream is("<InlineMeasurements>" + entries + "</InlineMeasurements>");
   ZAM::XMLReader r(is);
   ZAM::multi1d<Veltra::Handle<Veltra::AbsInlineMeasurement>> list;
@@ -42,50 +38,37 @@ inline ZAM::multi1d<Veltra::Handle<Veltra::AbsInlineMeasurement>> measurementLis
   return list;
 }
 
-inline void storeField(const std::string& id, const GaugeField& u, const std::string& record) {
-  Veltra::NamedObjectMap& map = Veltra::TheNamedObjMap::Instance();
-  map.create<GaugeField>(id);
-  GaugeField& stored = map.getData<GaugeField>(id);
-  stored.resize(u.size());
-  for (int mu = 0; mu < u.size(); ++mu) stored[mu] = u[mu];
-  std::istringstream is(record);
-  ZAM::XMLReader r(is);
-  map.get(id).setRecordXML(r);
+// Stores u under id with the record XML given as text.
+inline void store(const std::string& id, const Gauge& u, const std::string& record) {
+  ZAM::XMLBufferWriter rec;
+  rec.writeXML(record);
+  Veltra::storeGaugeField(id, u, rec);
 }
 
-inline GaugeField storedField(const std::string& id) {
-  const GaugeField& stored = Veltra::TheNamedObjMap::Instance().getData<GaugeField>(id);
-  GaugeField u(stored.size());
-  for (int mu = 0; mu < u.size(); ++mu) u[mu] = stored[mu];
-  return u;
+// XML text without the white space between tags and around it.
+inline std::string compact(const std::string& xml) {
+  return std::regex_replace(std::regex_replace(xml, std::regex(">\\s+<"), "><"),
+                            std::regex("^\\s+|\\s+$"), "");
 }
 
-inline std::pair<std::string, std::string> entryTexts(const std::string& id) {
-  ZAM::XMLBufferWriter file, record;
-  Veltra::TheNamedObjMap::Instance().get(id).getFileXML(file);
-  Veltra::TheNamedObjMap::Instance().get(id).getRecordXML(record);
-  return {file.printCurrentContext(), record.printCurrentContext()};
+// The file and record XML of a stored entry, compacted (the primary node's
+// text; empty elsewhere).
+inline std::string fileXML(const std::string& id) {
+  ZAM::XMLBufferWriter w;
+  Veltra::TheNamedObjMap::Instance().get(id).getFileXML(w);
+  return compact(w.printCurrentContext());
+}
+inline std::string recordXML(const std::string& id) {
+  ZAM::XMLBufferWriter w;
+  Veltra::TheNamedObjMap::Instance().get(id).getRecordXML(w);
+  return compact(w.printCurrentContext());
 }
 
-inline std::string compact(const std::string& text) {
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t lt = text.find('<', i);
-    std::string piece = text.substr(i, lt == std::string::npos ? std::string::npos : lt - i);
-    const size_t a = piece.find_first_not_of(" \t\r\n");
-    piece =
-        (a == std::string::npos) ? "" : piece.substr(a, piece.find_last_not_of(" \t\r\n") - a + 1);
-    out += piece;
-    if (lt == std::string::npos) break;
-    const size_t gt = text.find('>', lt);
-    out += text.substr(lt, gt == std::string::npos ? std::string::npos : gt - lt + 1);
-    if (gt == std::string::npos) break;
-    i = gt + 1;
-  }
-  return out;
+inline Gauge stored(const std::string& id) {
+  return Veltra::TheNamedObjMap::Instance().getData<Gauge>(id);
 }
 
+// A value of a document held by a buffer writer.
 template <typename T>
 T valueAt(const ZAM::XMLBufferWriter& doc, const std::string& path) {
   ZAM::XMLReader r(doc);
@@ -94,17 +77,51 @@ T valueAt(const ZAM::XMLBufferWriter& doc, const std::string& path) {
   return v;
 }
 
-template <class F>
-std::string printed(F&& f) {
-  std::ostringstream captured;
-  struct Restore {
-    ~Restore() { ZARIR::cout.init(&std::cout); }
-  } restore;
-  ZARIR::cout.init(&captured);
-  f();
-  return captured.str();
+inline std::string text(ZAM::XMLReader& r, const std::string& path) {
+  std::string s;
+  ZAM::read(r, path, s);
+  return s;
 }
 
-}  // namespace inline_test
+// The children of the element at path, in order, are the named ones.
+inline ::testing::AssertionResult childrenAre(ZAM::XMLReader& r, const std::string& path,
+                                              const std::vector<std::string>& names) {
+  const int n = r.count(path + "/*");
+  if (n != static_cast<int>(names.size()))
+    return ::testing::AssertionFailure() << path << " has " << n << " children";
+  for (size_t k = 0; k < names.size(); ++k)
+    if (r.count(path + "/*[" + std::to_string(k + 1) + "][self::" + names[k] + "]") != 1)
+      return ::testing::AssertionFailure() << path << " child " << k + 1 << " is not " << names[k];
+  return ::testing::AssertionSuccess();
+}
+
+// The plaquette blocks at a and b hold the same texts.
+inline ::testing::AssertionResult sameBlocks(ZAM::XMLReader& r, const std::string& a,
+                                             const std::string& b) {
+  std::vector<std::string> leaves = {
+      "w_plaq",        "s_plaq",        "t_plaq",        "plane_01_plaq", "plane_02_plaq",
+      "plane_12_plaq", "plane_03_plaq", "plane_13_plaq", "plane_23_plaq", "link"};
+  for (int mu = 1; mu <= 4; ++mu)
+    for (const char* part : {"re", "im"})
+      leaves.push_back("pollp/elem[" + std::to_string(mu) + "]/" + part);
+  for (const std::string& leaf : leaves)
+    if (text(r, a + "/" + leaf) != text(r, b + "/" + leaf))
+      return ::testing::AssertionFailure()
+             << leaf << ": " << text(r, a + "/" + leaf) << " vs " << text(r, b + "/" + leaf);
+  return ::testing::AssertionSuccess();
+}
+
+// What f prints on ZARIR::cout (the primary node's text; empty elsewhere).
+using smeartest::printed;
+
+// The end lines of a measurement with the key.
+inline std::string endLines(const std::string& key) {
+  return key + ": total time = [0-9.e+-]+ secs\n" + key + ": ran successfully\n";
+}
+inline bool matches(const std::string& s, const std::string& re) {
+  return !ZAM::Layout::primaryNode() || std::regex_match(s, std::regex(re));
+}
+
+}  // namespace inlinetest
 
 #endif

@@ -23,8 +23,8 @@
 #include "zam_test_util.h"
 
 using namespace Veltra;
-using inline_test::GaugeField;
-using inline_test::valueAt;
+typedef inlinetest::Gauge GaugeField;
+using inlinetest::valueAt;
 using ZAM::XMLBufferWriter;
 
 namespace {
@@ -50,9 +50,9 @@ struct Outcome {
 
 void runOne(Outcome& run, const std::string& e, unsigned long update_no = 0) {
   ASSERT_TRUE(InlineAggregateEnv::registerAll());
-  auto list = inline_test::measurementList(e);
+  auto list = inlinetest::readList(e);
   ASSERT_EQ(list.size(), 1);
-  run.text = inline_test::printed([&] { (*list[0])(update_no, run.xml); });
+  run.text = inlinetest::printed([&] { (*list[0])(update_no, run.xml); });
 }
 
 const char* kPlaquettes[] = {"w_plaq",        "s_plaq",        "t_plaq",
@@ -81,7 +81,7 @@ void erase(const std::string& id) {
 // gauge field and the input's record XML.
 TEST(InlineCoulGauge, UnitFieldInEveryGaugeIsStoredAsItWas) {
   const GaugeField u = unitField();
-  inline_test::storeField("unit_in", u, "<unit/>");
+  inlinetest::store("unit_in", u, "<unit/>");
   for (int j_decay : {-1, 0, 3, 7}) {
     SCOPED_TRACE("j_decay " + std::to_string(j_decay));
     Outcome run;
@@ -93,12 +93,13 @@ TEST(InlineCoulGauge, UnitFieldInEveryGaugeIsStoredAsItWas) {
       EXPECT_EQ(block(run, "Gfix_observables", p), 1.0) << p;
     }
     EXPECT_EQ(block(run, "Gfix_observables", "link"), 1.0);
-    EXPECT_EQ(gaugetest::maxLinkDistance(inline_test::storedField("unit_fixed"), u), 0.0);
+    EXPECT_EQ(gaugetest::maxLinkDistance(inlinetest::stored("unit_fixed"), u), 0.0);
     // (The texts are kept on the primary node.)
-    const auto texts = inline_test::entryTexts("unit_fixed");
+    const std::string file = inlinetest::fileXML("unit_fixed");
+    const std::string record = inlinetest::recordXML("unit_fixed");
     if (ZAM::Layout::primaryNode()) {
-      EXPECT_EQ(inline_test::compact(texts.first), "<gauge><id>0</id></gauge>");
-      EXPECT_EQ(inline_test::compact(texts.second), "<unit/>");
+      EXPECT_EQ(file, "<gauge><id>0</id></gauge>");
+      EXPECT_EQ(record, "<unit/>");
     }
     EXPECT_EQ(valueAt<std::string>(run.xml, "/CoulGauge/Config_info/unit"), "");
     erase("unit_fixed");
@@ -110,7 +111,7 @@ TEST(InlineCoulGauge, UnitFieldInEveryGaugeIsStoredAsItWas) {
 // printed begin with the key's and end with the timing lines.
 TEST(InlineCoulGauge, BlockLayoutAndLines) {
   const GaugeField u = gaugetest::gaugeFrom(3, gaugetest::randomSU3);
-  inline_test::storeField("hot_in", u, "<hot><seed>3</seed></hot>");
+  inlinetest::store("hot_in", u, "<hot><seed>3</seed></hot>");
   Outcome run;
   runOne(run, entry("", 2, "1e-5", 2, "hot_in", "hot_fixed", "true", "1.5"));
   const char* order[] = {"update_no",
@@ -163,14 +164,14 @@ TEST(InlineCoulGauge, BlockLayoutAndLines) {
 TEST(InlineCoulGauge, NoSweepStoresTheInput) {
   ensureLayout();
   const GaugeField u = gaugetest::gaugeFrom(5, gaugetest::randomSU3);
-  inline_test::storeField("in0", u, "<x/>");
+  inlinetest::store("in0", u, "<x/>");
   Outcome run;
   runOne(run, entry("", -1, "1e-6", 0, "in0", "out0"));
   EXPECT_EQ(valueAt<int>(run.xml, "/CoulGauge/Gauge_fixing_parameters/iterations"), 0);
   for (const char* p : kPlaquettes)
     EXPECT_EQ(block(run, "Observables", p), block(run, "Gfix_observables", p));
   EXPECT_EQ(block(run, "Observables", "link"), block(run, "Gfix_observables", "link"));
-  EXPECT_EQ(gaugetest::maxLinkDistance(inline_test::storedField("out0"), u), 0.0);
+  EXPECT_EQ(gaugetest::maxLinkDistance(inlinetest::stored("out0"), u), 0.0);
   erase("out0");
   erase("in0");
 }
@@ -182,8 +183,8 @@ TEST(InlineCoulGauge, SharedConfigurationInLandauGauge) {
   if (!std::ifstream(kConfig).good()) GTEST_SKIP() << "shared data absent: " << kConfig;
   GaugeField u;
   ArchivGauge_t h;
-  inline_test::printed([&] { readArchiv(h, u, kConfig); });
-  inline_test::storeField("cfg", u, "<nersc/>");
+  inlinetest::printed([&] { readArchiv(h, u, kConfig); });
+  inlinetest::store("cfg", u, "<nersc/>");
   Outcome run;
   runOne(run, entry("", -1, "1e-8", 2000, "cfg", "cfg_landau", "true", "1.6"));
   for (const char* p : kPlaquettes)
@@ -235,7 +236,7 @@ TEST(InlineCoulGauge, EntryReadsAndWritesBack) {
     p.write(out, "Input");
     const std::string text = out.printCurrentContext();
     if (!ZAM::Layout::primaryNode()) continue;
-    EXPECT_EQ(inline_test::compact(text),
+    EXPECT_EQ(inlinetest::compact(text),
               "<Input><Param><version>1</version><GFAccu>2.5e-07</GFAccu><GFMax>33</GFMax>"
               "<OrDo>true</OrDo><OrPara>1.75</OrPara><j_decay>2</j_decay></Param><NamedObject>"
               "<gauge_id>a</gauge_id><gfix_id>b</gfix_id></NamedObject></Input>");
@@ -250,20 +251,20 @@ TEST(InlineCoulGauge, EntryReadsAndWritesBack) {
 // stored reach the caller as the map's texts.
 TEST(InlineCoulGauge, MapFailuresPass) {
   const GaugeField u = unitField();
-  inline_test::storeField("have", u, "<unit/>");
-  inline_test::storeField("taken", u, "<unit/>");
+  inlinetest::store("have", u, "<unit/>");
+  inlinetest::store("taken", u, "<unit/>");
   ASSERT_TRUE(InlineAggregateEnv::registerAll());
-  auto list = inline_test::measurementList(entry("", 3, "1e-6", 5, "nosuch", "new") +
+  auto list = inlinetest::readList(entry("", 3, "1e-6", 5, "nosuch", "new") +
                                            entry("", 3, "1e-6", 5, "have", "taken"));
   XMLBufferWriter out;
   std::string got = xml_test::outcome([&] {
-    inline_test::printed([&] { (*list[0])(0, out); });
+    inlinetest::printed([&] { (*list[0])(0, out); });
     return std::string("ran");
   });
   EXPECT_EQ(got, "S:NamedObjectMap::get : unknown id = nosuch\n");
   XMLBufferWriter out2;
   got = xml_test::outcome([&] {
-    inline_test::printed([&] { (*list[1])(0, out2); });
+    inlinetest::printed([&] { (*list[1])(0, out2); });
     return std::string("ran");
   });
   EXPECT_EQ(got, "S:NamedObjectMap::create : duplicate id = taken\n");

@@ -18,8 +18,8 @@
 #include "zam_test_util.h"
 
 using namespace Veltra;
-using inline_test::GaugeField;
-using inline_test::valueAt;
+typedef inlinetest::Gauge GaugeField;
+using inlinetest::valueAt;
 using ZAM::XMLBufferWriter;
 
 namespace {
@@ -41,18 +41,18 @@ class InlineWilsonLoopTest : public ::testing::Test {
     ensureLayout();
     ASSERT_TRUE(InlineAggregateEnv::registerAll());
     u_ = gaugetest::gaugeFrom(17, gaugetest::randomSU3);
-    inline_test::storeField("field", u_, "<hot/>");
+    inlinetest::store("field", u_, "<hot/>");
   }
   void TearDown() override { TheNamedObjMap::Instance().erase("field"); }
 
   // Runs the one measurement of `e`; the text printed goes to `text`.
   void runOne(XMLBufferWriter& xml, const std::string& e, std::string& text,
               unsigned long update_no = 0) {
-    auto list = inline_test::measurementList(e);
+    auto list = inlinetest::readList(e);
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0]->getFrequency(), 2u);
     ZAM::push(xml, "elem");
-    text = inline_test::printed([&] { (*list[0])(update_no, xml); });
+    text = inlinetest::printed([&] { (*list[0])(update_no, xml); });
     ZAM::pop(xml);
   }
 
@@ -71,7 +71,7 @@ TEST_F(InlineWilsonLoopTest, BlockHoldsTheTablesOfTheStoredField) {
   ZAM::write(direct, "update_no", 6);
   ZAM::write(direct, "decay_dir", 3);
   ZAM::write(direct, "t_dir", 3);
-  const std::string direct_text = inline_test::printed([&] { wilslp(u_, 3, 3, 7, direct); });
+  const std::string direct_text = inlinetest::printed([&] { wilslp(u_, 3, 3, 7, direct); });
   ZAM::pop(direct);
   ZAM::pop(direct);
 
@@ -123,7 +123,7 @@ TEST_F(InlineWilsonLoopTest, ParametersWriteBackAsRead) {
   ZAM::pop(out);
   const std::string text = out.printCurrentContext();
   if (ZAM::Layout::primaryNode()) {
-    EXPECT_EQ(inline_test::compact(text),
+    EXPECT_EQ(inlinetest::compact(text),
               "<elem><Param><version>3</version><kind>5</kind><j_decay>2</j_decay><t_dir>0</t_dir>"
               "<GaugeState><Name>PERIODIC_GAUGE_STATE</Name></GaugeState></Param><NamedObject>"
               "<gauge_id>field</gauge_id></NamedObject></elem>");
@@ -140,7 +140,7 @@ TEST_F(InlineWilsonLoopTest, ParametersWriteBackAsRead) {
 TEST_F(InlineWilsonLoopTest, GaugeCopyOfTheUnitFieldGivesOneEverywhere) {
   GaugeField one(4);
   for (int mu = 0; mu < 4; ++mu) one[mu] = 1.0;
-  inline_test::storeField(
+  inlinetest::store(
       "copy", gaugetest::gaugeTransformed(one, gaugetest::randomGaugeTransformation(23)), "<x/>");
   XMLBufferWriter xml;
   std::string text;

@@ -1,0 +1,220 @@
+// The Wilson hopping-term kernel on a 16^4 lattice in double precision:
+//  BM_dslash           D on the whole lattice (both checkerboards), the
+//                      widest site loops the processor runs;
+//  BM_dslash_path/<p>  the same on each site loop (portable, avx2, avx512);
+//  BM_eo_wilson        the even-odd preconditioned Wilson operator on the
+//                      odd checkerboard, fact psi - 1/(4 fact) D_oe D_eo psi
+//                      (two kernel applications and one fused update).
+// Each application is timed alone, from a barrier to the end on the
+// slowest node; the time column is their mean. Counters: us_per_site, the
+// fastest application divided by the sites of one node (both
+// checkerboards; for BM_eo_wilson too, whose work is one whole-lattice D),
+// us_per_site_median the same for the median application, and gflops the
+// node's floating-point rate in the fastest application (1320 a site for
+// D, 2712 an odd site for the even-odd operator).
+//
+// Run on one process and on eight: mpiexec -n 8 build/bench/bench_wilson
+// (eight processes take the grid 2 2 2 1 unless -geom names another one;
+// --lattice L runs on L^4). The links are packed and the kernel started as
+// the hopping terms do it (VEKDslashEnv). Every process runs the same fixed
+// iteration counts (an application is collective) and the primary node
+// reports.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "actions/ferm/linop/vek_dslash_env.h"
+#include "kiv.h"
+
+using namespace ZAM;
+
+namespace {
+
+// The lattice extent; --lattice L (even, 4 to 64) picks another one.
+int lattice = 16;
+
+struct Setup {
+  multi1d<LatticeColorMatrix> u;
+  double* links = nullptr;
+  LatticeFermion psi, chi, tmp1, tmp2;
+  WilsonArg arg;
+  Real fact = 4.1;
+  Real c = -0.25 / 4.1;
+};
+
+Setup* setup = nullptr;
+
+int sites() { return Layout::sitesOnNode(); }
+int64_t half() { return sites() / 2; }
+double* words(LatticeFermion& f) { return reinterpret_cast<double*>(f.getF()); }
+
+// About two seconds of work at 0.15 us a site.
+int iterations() { return std::clamp(12000000 / sites(), 50, 4000); }
+
+void makeSetup() {
+  setup = new Setup;
+  Setup& s = *setup;
+  s.u.resize(Nd);
+  for (int mu = 0; mu < Nd; ++mu) gaussian(s.u[mu]);
+  const size_t bytes = static_cast<size_t>(sites()) * 576;
+  s.links = static_cast<double*>(
+      Allocator::theZAMAllocator::Instance().allocate(bytes, Allocator::MemoryPoolHint(1)));
+  const double unscaled[Nd] = {1, 1, 1, 1};
+  Veltra::VEKDslashEnv::packLinks(s.u, unscaled, s.links);
+  gaussian(s.psi);
+  s.chi = zero;
+  s.tmp1 = zero;
+  s.tmp2 = zero;
+  Veltra::VEKDslashEnv::fillArg(s.arg);
+  Veltra::VEKDslashEnv::acquire(s.arg);
+}
+
+void releaseSetup() {
+  Veltra::VEKDslashEnv::release(setup->arg);
+  Allocator::theZAMAllocator::Instance().free(setup->links);
+  delete setup;
+  setup = nullptr;
+}
+
+void dslash() {
+  Setup& s = *setup;
+  wfm_dslash(words(s.chi), s.links, words(s.psi) + 24 * half(), 1, 0);
+  wfm_dslash(words(s.chi) + 24 * half(), s.links, words(s.psi), 0, 0);
+}
+
+// fact psi - 1/(4 fact) D_oe D_eo psi on the odd sites.
+void eoWilson() {
+  Setup& s = *setup;
+  wfm_dslash(words(s.tmp1), s.links, words(s.psi) + 24 * half(), 1, 0);
+  wfm_dslash(words(s.tmp2) + 24 * half(), s.links, words(s.tmp1), 0, 0);
+  s.chi[rb[1]] = s.fact * s.psi + s.c * s.tmp2;
+}
+
+// Runs op once per iteration, each application timed on its own between a
+// barrier and the slowest node's end, and reports the fastest application
+// (the machine may be shared) and the median one.
+template <class Op>
+void timeApplications(benchmark::State& state, Op op, double flops) {
+  for (int i = 0; i < 3; ++i) op();
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(state.max_iterations));
+  for (auto _ : state) {
+    KIV_barrier();
+    const double t0 = KIV_time();
+    op();
+    double dt = KIV_time() - t0;
+    KIV_max_double(&dt);
+    state.SetIterationTime(dt);
+    times.push_back(dt);
+  }
+  std::sort(times.begin(), times.end());
+  const double best = times.front();
+  const double median = times[times.size() / 2];
+  state.counters["us_per_site"] = 1e6 * best / sites();
+  state.counters["us_per_site_median"] = 1e6 * median / sites();
+  state.counters["gflops"] = 1e-9 * flops / best;
+  state.SetLabel(wfm_path_name(wfm_get_path()));
+}
+
+void BM_dslash(benchmark::State& state) {
+  wfm_set_path(wfm_best_path());
+  timeApplications(state, dslash, 1320.0 * sites());
+}
+
+void BM_dslash_path(benchmark::State& state) {
+  wfm_set_path(static_cast<int>(state.range(0)));
+  timeApplications(state, dslash, 1320.0 * sites());
+  wfm_set_path(wfm_best_path());
+}
+
+void BM_eo_wilson(benchmark::State& state) {
+  wfm_set_path(wfm_best_path());
+  timeApplications(state, eoWilson, 2712.0 * half());
+}
+
+void configure(benchmark::internal::Benchmark* b) {
+  b->Iterations(iterations())->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// Other processes run the benchmarks silently.
+class NullReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>&) override {}
+};
+
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+// Takes "--lattice L" out of the argument list.
+void readLattice(int* argc, char** argv) {
+  int out = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::string(argv[i]) == "--lattice" && i + 1 < *argc) {
+      char* end = nullptr;
+      const long v = std::strtol(argv[i + 1], &end, 10);
+      if (*end != '\0' || v < 4 || v > 64 || v % 2 != 0)
+        ZAM::fatal("bench_wilson: --lattice ", argv[i + 1], " is not an even extent from 4 to 64");
+      lattice = static_cast<int>(v);
+      ++i;
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  *argc = out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The layer's start-up and layout lines would spoil the table or the
+  // JSON on the standard output.
+  NullBuffer nothing;
+  std::streambuf* const out = std::cout.rdbuf(&nothing);
+  ZAM_initialize(&argc, &argv);
+  readLattice(&argc, argv);
+  if (Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
+    const int grid[Nd] = {2, 2, 2, 1};  // the grid of the targets
+    if (KIV_declare_logical_topology(grid, Nd) != 0)
+      fatal("bench_wilson: the machine grid 2 2 2 1 could not be declared");
+  }
+  multi1d<int> nrow(Nd);
+  for (int mu = 0; mu < Nd; ++mu) nrow[mu] = lattice;
+  Layout::setLattSize(nrow);
+  Layout::create();
+  std::cout.rdbuf(out);
+  makeSetup();
+
+  configure(benchmark::RegisterBenchmark("BM_dslash", BM_dslash));
+  for (int path : {WFM_PATH_PORTABLE, WFM_PATH_AVX2, WFM_PATH_AVX512})
+    if (wfm_path_available(path))
+      configure(benchmark::RegisterBenchmark("BM_dslash_path", BM_dslash_path)->Arg(path));
+  configure(benchmark::RegisterBenchmark("BM_eo_wilson", BM_eo_wilson));
+
+  std::string grid, extents;
+  for (int mu = 0; mu < Nd; ++mu) {
+    grid += (mu ? " " : "") + std::to_string(Layout::logicalSize()[mu]);
+    extents += (mu ? " " : "") + std::to_string(Layout::lattSize()[mu]);
+  }
+  benchmark::AddCustomContext("lattice", extents);
+  benchmark::AddCustomContext("machine_grid", grid);
+  benchmark::Initialize(&argc, argv);
+  if (Layout::primaryNode()) {
+    benchmark::RunSpecifiedBenchmarks();
+  } else {
+    NullReporter silent;
+    benchmark::RunSpecifiedBenchmarks(&silent);
+  }
+  benchmark::Shutdown();
+  releaseSetup();
+  ZAM_finalize();
+  return 0;
+}

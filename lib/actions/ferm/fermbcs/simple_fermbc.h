@@ -1,0 +1,79 @@
+// The simple fermion boundary condition: an integer factor per direction on
+// the links that cross the lattice boundary (1 periodic, -1 antiperiodic,
+// 0 open), after a gauge BC.
+//
+// SimpleFermBCParams
+//  boundary   multi1d<int>, the factor of direction mu in entry mu.
+//  SimpleFermBCParams(xml, path), read(xml, path, p)  collective: the
+//      integer array `boundary` below the element at path; reader failures
+//      pass to the caller; an array of other than Nd = 4 entries ends the job
+//      with "SimpleFermBCParams: Invalid size for boundary. Should be 4  but
+//      is N".
+//  write(xml, path, p)  unless path is ".", the group `path` holding
+//      FermBC = SIMPLE_FERMBC and boundary (without a group for ".").
+//
+// SimpleFermBC<T>(gbc, boundary)  T is LatticeFermion or
+//      LatticeStaggeredFermion; boundary must have 4 entries (otherwise
+//      "SimpleFermBC: Invalid size ..." and the end of the job).
+//  modify(u)  gbc's modify, then for every direction whose factor is not 1:
+//             u[mu] *= factor on the slice x_mu = L_mu - 1; node-local.
+//  zero, modifyF  nothing; nontrivialP() false.
+//
+// WilsonTypeSimpleFermBCEnv::name "SIMPLE_FERMBC"; createFermBC(xml, path)
+//  reads SimpleFermBCParams(xml, path) and returns a SimpleFermBC over a new
+//  PeriodicGaugeBC; registerAll() registers it in the fermion-BC factory
+//  once.
+#ifndef VELTRA_SIMPLE_FERMBC_H
+#define VELTRA_SIMPLE_FERMBC_H
+
+#include <string>
+
+#include "actions/ferm/fermbcs/fermbc.h"
+#include "actions/gauge/gaugebcs/param_checks.h"
+#include "handle.h"
+#include "zam.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+VELTRA_FERMBC_ENV(WilsonTypeSimpleFermBCEnv)
+
+struct SimpleFermBCParams {
+  SimpleFermBCParams() {}
+  SimpleFermBCParams(ZAM::XMLReader& xml, const std::string& path);
+
+  ZAM::multi1d<int> boundary;
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, SimpleFermBCParams& p);
+void write(ZAM::XMLWriter& xml, const std::string& path, const SimpleFermBCParams& p);
+
+// The integer factors on the last slice of each direction whose factor is
+// not 1 (node-local).
+void boundaryFactors(LinkFields& u, const ZAM::multi1d<int>& boundary);
+
+template <class T>
+class SimpleFermBC : public LinkOnlyFermBC<T> {
+ public:
+  SimpleFermBC(const Handle<GaugeBC<LinkFields, LinkFields>>& gbc_,
+               const ZAM::multi1d<int>& boundary_)
+      : gbc(gbc_), boundary(boundary_) {
+    checkSize("SimpleFermBC", "boundary", ZAM::Nd, boundary.size());
+  }
+  ~SimpleFermBC() override {}
+
+  void modify(LinkFields& u) const override {
+    gbc->modify(u);
+    boundaryFactors(u, boundary);
+  }
+  bool nontrivialP() const override { return false; }
+
+ private:
+  Handle<GaugeBC<LinkFields, LinkFields>> gbc;
+  ZAM::multi1d<int> boundary;
+};
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,81 @@
+// The APPLY_GAUGE_STATE measurement: a stored gauge field passed through a
+// gauge state, the state's links stored under a new id.
+//
+// Entry:  <elem><Name>APPLY_GAUGE_STATE</Name><Frequency>1</Frequency>
+//           <Param><version>1</version>
+//             <GaugeState><Name>PERIODIC_GAUGE_STATE</Name>..</GaugeState>
+//           </Param>
+//           <NamedObject><gauge_id>..</gauge_id>
+//             <output_id>..</output_id></NamedObject>
+//         </elem>
+// Output: <apply_gauge_state> update_no, Input (Param with version and the
+//         GaugeState group, NamedObject), Output_version (out_version 1),
+//         Config_info (the input field's record XML), Observables and
+//         Link_observables (the plaquette blocks before and after the
+//         state) </apply_gauge_state>; no xml_file.
+//
+// InlineGaugeStateParams(xml, path)  collective: Frequency (readFrequency),
+//     Param with version 1 (otherwise "InlineGaugeStateParams::Param_t: N
+//     unsupported." and code 1) and the required GaugeState group (read
+//     with readXMLGroup under the key Name, which ends the job when it is
+//     missing), NamedObject/gauge_id and output_id (both required). A text
+//     exception prints "Caught Exception reading XML: " and the text and
+//     ends the job with code 1.
+// InlineGaugeStateParams()  frequency 0, every string empty.
+// InlineGaugeStateParams::writeXML(xml, path)  the group path holding Param
+//     (version 1 and the gauge-state text as stored) and NamedObject; read
+//     back by the constructor it gives the same parameters (frequency 1).
+// InlineGaugeState::operator()(update_no, xml)  collective: writes the
+//     head of the block, fetches gauge_id and writes its record XML and
+//     plaquettes, applies the gauge state, writes the state's plaquettes
+//     and stores its links under output_id with the file XML
+//     <gauge><id>0</id></gauge> and the input's record XML. A map or
+//     gauge-state failure while fetching or applying prints
+//     "APPLY_GAUGE_STATE: map call failed: " and the text (an entry of
+//     another kind "APPLY_GAUGE_STATE: caught dynamic cast error") and ends
+//     the job with code 1; an output_id already stored passes to the
+//     caller. Then the end lines of "APPLY_GAUGE_STATE".
+// InlineGaugeStateEnv::registerAll()  registers the key "APPLY_GAUGE_STATE"
+//     once; the gauge states it uses are registered by PLAQUETTE and
+//     POLYAKOV_LOOP, which the glue aggregate registers first.
+#ifndef VELTRA_INLINE_APPLY_GAUGE_STATE_H
+#define VELTRA_INLINE_APPLY_GAUGE_STATE_H
+
+#include <string>
+
+#include "io/xml_group_reader.h"
+#include "meas/inline/measurement_frame.h"
+
+namespace Veltra {
+
+namespace InlineGaugeStateEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlineGaugeStateEnv
+
+struct InlineGaugeStateParams {
+  InlineGaugeStateParams();
+  InlineGaugeStateParams(ZAM::XMLReader& xml_in, const std::string& path);
+  void writeXML(ZAM::XMLWriter& xml_out, const std::string& path) const;
+
+  unsigned long frequency;
+
+  struct Param_t {
+    GroupXML_t cgs;  // the gauge-state group
+  } param;
+
+  struct NamedObject_t {
+    std::string gauge_id;
+    std::string output_id;
+  } named_obj;
+};
+
+class InlineGaugeState : public InlineMeasurementOf<InlineGaugeStateParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+};
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,31 @@
+// Gauge fields in the named-object map (see named_gauge_field.h).
+#include "meas/inline/io/named_gauge_field.h"
+
+#include "named_objmap.h"
+#include "zam_xmlio.h"
+
+namespace Veltra {
+
+typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+
+void fetchGaugeField(const std::string& id, GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
+  NamedObjectMap& map = TheNamedObjMap::Instance();
+  const GaugeField& stored = map.getData<GaugeField>(id);
+  u = stored;
+  map.get(id).getRecordXML(record_xml);
+}
+
+void storeGaugeField(const std::string& id, const GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
+  ZAM::XMLBufferWriter file_xml;
+  ZAM::push(file_xml, "gauge");
+  ZAM::write(file_xml, "id", int(0));
+  ZAM::pop(file_xml);
+
+  NamedObjectMap& map = TheNamedObjMap::Instance();
+  map.create<GaugeField>(id);
+  map.getData<GaugeField>(id) = u;
+  map.get(id).setFileXML(file_xml);
+  map.get(id).setRecordXML(record_xml);
+}
+
+}  // namespace Veltra

@@ -1,0 +1,52 @@
+// Helpers of the Wilson kernel's tests: the lattice, the kernel record of
+// the layout and the links in the kernel's packed form, written here
+// independently of the library's packing.
+#ifndef VELTRA_TESTS_KERNEL_TEST_UTIL_H
+#define VELTRA_TESTS_KERNEL_TEST_UTIL_H
+
+#include <vector>
+
+#include "wilson_kernel.h"
+#include "zam.h"
+
+namespace kerneltest {
+
+// Lays out a 4 x l1 x 4 x 8 lattice.
+inline void makeLattice(int l1) {
+  ZAM::multi1d<int> nrow(ZAM::Nd);
+  nrow[0] = 4;
+  nrow[1] = l1;
+  nrow[2] = 4;
+  nrow[3] = 8;
+  ZAM::Layout::setLattSize(nrow);
+  ZAM::Layout::create();
+}
+
+inline WilsonArg layoutArg() {
+  WilsonArg a;
+  for (int mu = 0; mu < ZAM::Nd; ++mu) {
+    a.nodeExtent[mu] = ZAM::Layout::subgridLattSize()[mu];
+    a.wrapOnNode[mu] = ZAM::Layout::logicalSize()[mu] == 1 ? 1 : 0;
+  }
+  return a;
+}
+
+// Per site and direction the transpose of the colour matrix, row-major.
+inline std::vector<double> packTransposed(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
+  std::vector<double> p(static_cast<size_t>(ZAM::Layout::sitesOnNode()) * 72);
+  for (int k = 0; k < ZAM::Layout::sitesOnNode(); ++k)
+    for (int mu = 0; mu < ZAM::Nd; ++mu) {
+      const double* m = reinterpret_cast<const double*>(&u[mu].elem(k));
+      double* t = &p[static_cast<size_t>(k) * 72 + 18 * mu];
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          t[2 * (3 * i + j)] = m[2 * (3 * j + i)];
+          t[2 * (3 * i + j) + 1] = m[2 * (3 * j + i) + 1];
+        }
+    }
+  return p;
+}
+
+}  // namespace kerneltest
+
+#endif

@@ -1,0 +1,442 @@
+// The Wilson hopping-term kernel: start and stop, the neighbour tables,
+// the face exchange, and the order of work in one application (the site
+// arithmetic is in the wilson_sites_*.cc files).
+//
+// One application, source checkerboard cb', output checkerboard cb:
+//  1. every node projects the input sites on its faces to half-spinors
+//     (those on a lower face as (1 - s gamma_mu) psi for the forward hop of
+//     the node below, those on an upper face as V_mu^dag (1 + s gamma_mu)
+//     psi for the backward hop of the node above) and starts the persistent
+//     messages that carry them;
+//  2. it sums D psi at the interior output sites, whose eight neighbours are
+//     all on the node, testing the messages now and then so that they move;
+//  3. it waits for the messages and sums D psi at the remaining sites,
+//     reading the received half-spinors where a neighbour lies elsewhere.
+// Every site is summed in one piece, in the same order of terms, so the
+// result does not depend on which neighbours were received.
+//
+// Faces: for a split direction mu the faces are ordered by the local
+// coordinates of their sites (direction 0 fastest, mu left out), which a
+// sender and its receiver share. The send area of mu holds [lower | upper]
+// faces, the receive area [from above | from below]. When the machine
+// has two nodes in direction mu the node above is the node below: then
+// one message per direction carries both faces (two messages between one
+// pair of nodes with one tag could be matched either way round).
+#include "wilson_kernel.h"
+
+#include <climits>
+#include <cstddef>
+#include <vector>
+
+#include "kiv.h"
+#include "wilson_sites.h"
+#include "zam_init.h"
+#include "zam_layout.h"
+
+using namespace wfm_detail;
+
+namespace {
+
+constexpr int Nd = 4;
+// Interior sites summed between two tests of the messages.
+constexpr int kPollChunk = 256;
+
+// One split direction, for one source checkerboard.
+struct Direction {
+  int mu = 0;
+  std::vector<int32_t> lower;  // input sites with local coordinate 0
+  std::vector<int32_t> upper;  // input sites with local coordinate L - 1
+  int64_t sendLower = 0;       // offsets in doubles into the send area
+  int64_t sendUpper = 0;
+};
+
+// Everything one source checkerboard needs.
+struct Board {
+  std::vector<int32_t> nbr;  // kHops per output site
+  std::vector<int32_t> interior, boundary;
+  std::vector<Direction> dirs;
+  std::vector<KIV_msgmem_t*> mems;
+  KIV_msghandle_t* exchange = nullptr;  // all messages of one application
+};
+
+struct Kernel {
+  bool started = false;
+  int half = 0;
+  Board boards[2];  // by source checkerboard
+  KIV_mem_t* sendMem = nullptr;
+  KIV_mem_t* recvMem = nullptr;
+  double* send = nullptr;
+  double* recv = nullptr;
+  int path = WFM_PATH_PORTABLE;
+  const SiteLoops* loops = nullptr;
+};
+
+Kernel kernel;
+
+const SiteLoops* loopsOf(int path) {
+  switch (path) {
+    case WFM_PATH_PORTABLE:
+      return &portableLoops();
+    case WFM_PATH_AVX2:
+      return avx2Loops();
+    case WFM_PATH_AVX512:
+      return avx512Loops();
+    default:
+      return nullptr;
+  }
+}
+
+// Whether this processor (and its operating system) runs the loops.
+bool cpuRuns(int path) {
+  switch (path) {
+    case WFM_PATH_PORTABLE:
+      return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case WFM_PATH_AVX2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case WFM_PATH_AVX512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma");
+#endif
+    default:
+      return false;
+  }
+}
+
+// ---- Tables ---------------------------------------------------------------------
+
+struct Geometry {
+  int sub[Nd];     // sub-grid extents
+  int origin[Nd];  // global coordinates of local (0, 0, 0, 0)
+  int latt[Nd];    // global extents
+  bool split[Nd];  // more than one node in the direction
+  int nodes[Nd];   // nodes in the direction
+};
+
+Geometry readGeometry() {
+  Geometry g;
+  const ZAM::multi1d<int>& sub = ZAM::Layout::subgridLattSize();
+  const ZAM::multi1d<int>& nodes = ZAM::Layout::logicalSize();
+  const ZAM::multi1d<int>& coord = ZAM::Layout::nodeCoord();
+  const ZAM::multi1d<int>& latt = ZAM::Layout::lattSize();
+  for (int mu = 0; mu < Nd; ++mu) {
+    g.sub[mu] = sub[mu];
+    g.origin[mu] = coord[mu] * sub[mu];
+    g.latt[mu] = latt[mu];
+    g.nodes[mu] = nodes[mu];
+    g.split[mu] = nodes[mu] > 1;
+  }
+  return g;
+}
+
+// Calls f(local coordinates, on-node index) for every site of the node in
+// lexicographic order of the local coordinates, direction 0 fastest.
+template <class F>
+void forLocalSites(const Geometry& g, F f) {
+  int lc[Nd], c[Nd];
+  for (lc[3] = 0; lc[3] < g.sub[3]; ++lc[3])
+    for (lc[2] = 0; lc[2] < g.sub[2]; ++lc[2])
+      for (lc[1] = 0; lc[1] < g.sub[1]; ++lc[1])
+        for (lc[0] = 0; lc[0] < g.sub[0]; ++lc[0]) {
+          for (int mu = 0; mu < Nd; ++mu) c[mu] = g.origin[mu] + lc[mu];
+          f(lc, c, ZAM::Layout::linearSiteIndexOf(c));
+        }
+}
+
+void buildBoard(const Geometry& g, int srcCb, Board& b, int64_t* sendDoubles,
+                int64_t* recvDoubles) {
+  const int half = kernel.half;
+  const int cb = 1 - srcCb;
+  const int me = ZAM::Layout::nodeNumber();
+  b.nbr.assign(static_cast<size_t>(half) * kHops, -1);
+
+  // Per split direction: the output sites whose forward (from above) or
+  // backward (from below) neighbour lies on another node, in face order.
+  std::vector<std::vector<int32_t>> fromAbove(Nd), fromBelow(Nd);
+  b.dirs.clear();
+  for (int mu = 0; mu < Nd; ++mu)
+    if (g.split[mu]) {
+      Direction d;
+      d.mu = mu;
+      b.dirs.push_back(d);
+    }
+
+  forLocalSites(g, [&](const int* lc, const int* c, int k) {
+    const int parity = (c[0] + c[1] + c[2] + c[3]) & 1;
+    if ((k >= half ? 1 : 0) != parity || k < 0 || k >= 2 * half)
+      ZAM::ZAM_error_exit("wfm_vec_init: the site order does not put the even sites first");
+    if (parity == srcCb) {
+      const int32_t j = k - srcCb * half;
+      for (Direction& d : b.dirs) {
+        if (lc[d.mu] == 0) d.lower.push_back(j);
+        if (lc[d.mu] == g.sub[d.mu] - 1) d.upper.push_back(j);
+      }
+      return;
+    }
+    const int32_t i = k - cb * half;
+    int32_t* nb = &b.nbr[static_cast<size_t>(i) * kHops];
+    for (int mu = 0; mu < Nd; ++mu) {
+      for (int dir = 0; dir < 2; ++dir) {
+        const int step = dir == 0 ? 1 : -1;
+        if (g.split[mu] && lc[mu] == (dir == 0 ? g.sub[mu] - 1 : 0)) {
+          (dir == 0 ? fromAbove : fromBelow)[mu].push_back(i);
+          continue;  // a slot, numbered below
+        }
+        int n[Nd] = {c[0], c[1], c[2], c[3]};
+        n[mu] = (n[mu] + step + g.latt[mu]) % g.latt[mu];
+        const int kn = ZAM::Layout::linearSiteIndexOf(n);
+        if (ZAM::Layout::nodeNumberOf(n) != me || kn < srcCb * half || kn >= (srcCb + 1) * half)
+          ZAM::ZAM_error_exit(
+              "wfm_vec_init: neighbour of site %d in direction %d is not an "
+              "on-node site of the other checkerboard",
+              k, mu);
+        nb[2 * mu + dir] = kn - srcCb * half;
+      }
+    }
+  });
+
+  // Offsets: send [lower | upper] and receive [from above | from below]
+  // per direction, directions in increasing mu.
+  int64_t send = 0, slot = 0;
+  for (Direction& d : b.dirs) {
+    d.sendLower = send;
+    send += static_cast<int64_t>(d.lower.size()) * kHalfDoubles;
+    d.sendUpper = send;
+    send += static_cast<int64_t>(d.upper.size()) * kHalfDoubles;
+    const std::vector<int32_t>& above = fromAbove[d.mu];
+    const std::vector<int32_t>& below = fromBelow[d.mu];
+    for (size_t f = 0; f < above.size(); ++f)
+      b.nbr[static_cast<size_t>(above[f]) * kHops + 2 * d.mu] =
+          static_cast<int32_t>(half + slot + static_cast<int64_t>(f));
+    slot += static_cast<int64_t>(above.size());
+    for (size_t f = 0; f < below.size(); ++f)
+      b.nbr[static_cast<size_t>(below[f]) * kHops + 2 * d.mu + 1] =
+          static_cast<int32_t>(half + slot + static_cast<int64_t>(f));
+    slot += static_cast<int64_t>(below.size());
+  }
+  if (static_cast<int64_t>(half) + slot > INT32_MAX)
+    ZAM::ZAM_error_exit("wfm_vec_init: too many face sites");
+  *sendDoubles = send;
+  *recvDoubles = slot * kHalfDoubles;
+
+  b.interior.clear();
+  b.boundary.clear();
+  for (int32_t i = 0; i < half; ++i) {
+    const int32_t* nb = &b.nbr[static_cast<size_t>(i) * kHops];
+    bool inside = true;
+    for (int h = 0; h < kHops; ++h) {
+      if (nb[h] < 0) ZAM::ZAM_error_exit("wfm_vec_init: site %d has no neighbour %d", i, h);
+      if (nb[h] >= half) inside = false;
+    }
+    (inside ? b.interior : b.boundary).push_back(i);
+  }
+}
+
+KIV_msgmem_t* messageMemory(Board& b, double* base, int64_t doubles) {
+  const int64_t bytes = doubles * static_cast<int64_t>(sizeof(double));
+  if (bytes > INT_MAX)
+    ZAM::ZAM_error_exit("wfm_vec_init: a face message of %lld bytes is too long",
+                        static_cast<long long>(bytes));
+  KIV_msgmem_t* m = KIV_declare_msgmem(base, static_cast<int>(bytes));
+  if (!m) ZAM::ZAM_error_exit("wfm_vec_init: KIV_declare_msgmem failed");
+  b.mems.push_back(m);
+  return m;
+}
+
+KIV_msghandle_t* message(KIV_msgmem_t* m, int mu, int sign, bool send) {
+  KIV_msghandle_t* h = send ? KIV_declare_send_relative(m, mu, sign, 0)
+                            : KIV_declare_receive_relative(m, mu, sign, 0);
+  if (!h)
+    ZAM::ZAM_error_exit("wfm_vec_init: KIV_declare_%s_relative failed in direction %d",
+                        send ? "send" : "receive", mu);
+  return h;
+}
+
+void declareMessages(const Geometry& g, Board& b) {
+  std::vector<KIV_msghandle_t*> handles;
+  int64_t recv = 0;
+  for (const Direction& d : b.dirs) {
+    const int64_t lower = static_cast<int64_t>(d.lower.size()) * kHalfDoubles;
+    const int64_t upper = static_cast<int64_t>(d.upper.size()) * kHalfDoubles;
+    // The node above sends its lower face, the node below its upper one.
+    const int64_t above = lower, below = upper;
+    if (g.nodes[d.mu] == 2) {
+      handles.push_back(
+          message(messageMemory(b, kernel.send + d.sendLower, lower + upper), d.mu, 1, true));
+      handles.push_back(
+          message(messageMemory(b, kernel.recv + recv, above + below), d.mu, 1, false));
+    } else {
+      handles.push_back(
+          message(messageMemory(b, kernel.send + d.sendLower, lower), d.mu, -1, true));
+      handles.push_back(message(messageMemory(b, kernel.send + d.sendUpper, upper), d.mu, 1, true));
+      handles.push_back(message(messageMemory(b, kernel.recv + recv, above), d.mu, 1, false));
+      handles.push_back(
+          message(messageMemory(b, kernel.recv + recv + above, below), d.mu, -1, false));
+    }
+    recv += above + below;
+  }
+  if (handles.empty()) return;
+  b.exchange = KIV_declare_multiple(handles.data(), static_cast<int>(handles.size()));
+  if (!b.exchange) ZAM::ZAM_error_exit("wfm_vec_init: KIV_declare_multiple failed");
+}
+
+void releaseAll() {
+  const bool messaging = KIV_is_initialized() != 0;
+  for (Board& b : kernel.boards) {
+    if (messaging) {
+      if (b.exchange) KIV_free_msghandle(b.exchange);
+      for (KIV_msgmem_t* m : b.mems) KIV_free_msgmem(m);
+    }
+    b = Board();
+  }
+  KIV_free_memory(kernel.sendMem);
+  KIV_free_memory(kernel.recvMem);
+  kernel.sendMem = kernel.recvMem = nullptr;
+  kernel.send = kernel.recv = nullptr;
+}
+
+// ---- One application ------------------------------------------------------------
+
+void sweep(double* out, const double* links, const double* in, int srcCb, int dag) {
+  Board& b = kernel.boards[srcCb];
+  const int cb = 1 - srcCb;
+  const int64_t half = kernel.half;
+  Sweep w;
+  w.out = out;
+  w.in = in;
+  w.linksOut = links + 4 * kLinkDoubles * half * cb;
+  w.linksIn = links + 4 * kLinkDoubles * half * srcCb;
+  w.recv = kernel.recv;
+  w.nbr = b.nbr.data();
+  w.half = kernel.half;
+  w.dag = dag != 0 ? 1 : 0;
+  const SiteLoops& loops = *kernel.loops;
+
+  const int nInterior = static_cast<int>(b.interior.size());
+  if (!b.exchange) {
+    loops.sites(w, b.interior.data(), nInterior, false);
+    return;
+  }
+  for (const Direction& d : b.dirs) {
+    loops.forwardFaces(w, kernel.send + d.sendLower, d.lower.data(),
+                       static_cast<int>(d.lower.size()), d.mu);
+    loops.backwardFaces(w, kernel.send + d.sendUpper, d.upper.data(),
+                        static_cast<int>(d.upper.size()), d.mu);
+  }
+  const int rc = KIV_start(b.exchange);
+  if (rc != 0)
+    ZAM::ZAM_error_exit("wfm_dslash: starting the face exchange failed: %s", KIV_error_string(rc));
+  for (int k = 0; k < nInterior; k += kPollChunk) {
+    const int n = nInterior - k < kPollChunk ? nInterior - k : kPollChunk;
+    loops.sites(w, b.interior.data() + k, n, false);
+    KIV_is_complete(b.exchange);
+  }
+  KIV_wait(b.exchange);
+  loops.sites(w, b.boundary.data(), static_cast<int>(b.boundary.size()), true);
+}
+
+void requireStarted(const char* who) {
+  if (!kernel.started) ZAM::fatal(who, ": the Wilson kernel is not started");
+}
+
+void requireBoard(const char* who, int srcCb) {
+  if (srcCb != 0 && srcCb != 1)
+    ZAM::fatal(who, ": source checkerboard ", srcCb, " is neither 0 nor 1");
+}
+
+}  // namespace
+
+int wfm_vec_init(WilsonArg* arg) {
+  if (kernel.started) ZAM::fatal("wfm_vec_init: the Wilson kernel is already started");
+  if (!arg) ZAM::fatal("wfm_vec_init: no argument record");
+  if (!ZAM::ZAM_isInitialized() || ZAM::Layout::sitesOnNode() <= 0)
+    ZAM::fatal("wfm_vec_init: the lattice layout is not created");
+  const Geometry g = readGeometry();
+  for (int mu = 0; mu < Nd; ++mu) {
+    if (arg->nodeExtent[mu] != g.sub[mu])
+      ZAM::fatal("wfm_vec_init: sub-lattice extent ", arg->nodeExtent[mu], " in direction ", mu,
+                 " differs from the layout's ", g.sub[mu]);
+    if (arg->wrapOnNode[mu] != (g.split[mu] ? 0 : 1))
+      ZAM::fatal("wfm_vec_init: wrapOnNode ", arg->wrapOnNode[mu], " in direction ", mu,
+                 " differs from the layout, which has ", g.nodes[mu], " nodes there");
+    if (g.latt[mu] % 2 != 0)
+      ZAM::fatal("wfm_vec_init: lattice extent ", g.latt[mu], " in direction ", mu,
+                 " is odd, but the hopping term needs even extents");
+  }
+  kernel.half = ZAM::Layout::sitesOnNode() / 2;
+
+  int64_t sendDoubles[2], recvDoubles[2];
+  for (int srcCb = 0; srcCb < 2; ++srcCb)
+    buildBoard(g, srcCb, kernel.boards[srcCb], &sendDoubles[srcCb], &recvDoubles[srcCb]);
+  const int64_t send = sendDoubles[0] > sendDoubles[1] ? sendDoubles[0] : sendDoubles[1];
+  const int64_t recv = recvDoubles[0] > recvDoubles[1] ? recvDoubles[0] : recvDoubles[1];
+  kernel.sendMem =
+      KIV_allocate_aligned_memory(static_cast<size_t>(send + 1) * sizeof(double), 64, 0);
+  kernel.recvMem =
+      KIV_allocate_aligned_memory(static_cast<size_t>(recv + 1) * sizeof(double), 64, 0);
+  if (!kernel.sendMem || !kernel.recvMem)
+    ZAM::ZAM_error_exit("wfm_vec_init: no memory for the face buffers");
+  kernel.send = static_cast<double*>(KIV_get_memory_pointer(kernel.sendMem));
+  kernel.recv = static_cast<double*>(KIV_get_memory_pointer(kernel.recvMem));
+  for (Board& b : kernel.boards) declareMessages(g, b);
+
+  kernel.path = wfm_best_path();
+  kernel.loops = loopsOf(kernel.path);
+  arg->kitWord = kernel.half;
+  kernel.started = true;
+  return 0;
+}
+
+int wfm_dslash(double* out, const double* links, const double* in, int srcCb, int dag) {
+  requireStarted("wfm_dslash");
+  requireBoard("wfm_dslash", srcCb);
+  sweep(out, links, in, srcCb, dag);
+  return 0;
+}
+
+int wfm_dslash_vec(int n, double* const* out, const double* links, const double* const* in,
+                   const int* srcCb, int dag) {
+  requireStarted("wfm_dslash_vec");
+  for (int i = 0; i < n; ++i) requireBoard("wfm_dslash_vec", srcCb[i]);
+  for (int i = 0; i < n; ++i) sweep(out[i], links, in[i], srcCb[i], dag);
+  return 0;
+}
+
+void wfm_vec_end(WilsonArg*) {
+  if (!kernel.started) return;
+  releaseAll();
+  kernel.loops = nullptr;
+  kernel.started = false;
+}
+
+int wfm_vec_started() { return kernel.started ? 1 : 0; }
+
+int wfm_path_available(int path) { return loopsOf(path) != nullptr && cpuRuns(path) ? 1 : 0; }
+
+int wfm_best_path() {
+  if (wfm_path_available(WFM_PATH_AVX512)) return WFM_PATH_AVX512;
+  if (wfm_path_available(WFM_PATH_AVX2)) return WFM_PATH_AVX2;
+  return WFM_PATH_PORTABLE;
+}
+
+int wfm_get_path() { return kernel.path; }
+
+int wfm_set_path(int path) {
+  if (!wfm_path_available(path)) return -1;
+  kernel.path = path;
+  if (kernel.started) kernel.loops = loopsOf(path);
+  return 0;
+}
+
+const char* wfm_path_name(int path) {
+  switch (path) {
+    case WFM_PATH_PORTABLE:
+      return "portable";
+    case WFM_PATH_AVX2:
+      return "avx2";
+    case WFM_PATH_AVX512:
+      return "avx512";
+    default:
+      return "unknown";
+  }
+}

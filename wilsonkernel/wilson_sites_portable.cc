@@ -1,0 +1,173 @@
+// The portable site loops of the Wilson hopping-term kernel: plain double
+// arithmetic, no fused multiply-adds, any processor. The SIMD loops
+// compute the same sums in the same order of terms; only the rounding of
+// their fused products differs.
+//
+// Per output site the eight terms are summed in the order forward mu = 0,
+// backward mu = 0, forward mu = 1, ..., backward mu = 3; the first term is
+// assigned, the others added. A term is
+//   forward:  V_mu(x)     h,  h = upper spins of (1 - s gamma_mu) psi(x + mu)
+//   backward: V_mu(x-mu)^dag h,  h = upper spins of (1 + s gamma_mu) psi(x -
+//   mu)
+// spread back to four spins (the lower two are phases times the upper
+// two). 1320 floating-point operations a site. The loops themselves are
+// wilson_sweep.h's.
+#include "wilson_sweep.h"
+#include "zam_gamma.h"
+
+namespace wfm_detail {
+namespace {
+
+constexpr bool tableAgrees() {
+  for (int mu = 0; mu < 4; ++mu)
+    for (int s = 0; s < 4; ++s) {
+      const ZAM::gamma_detail::Entry& e = ZAM::gamma_detail::kGamma[1 << mu][s];
+      if (e.col != kGammaCol[mu][s] || e.phase != kGammaPhase[mu][s]) return false;
+    }
+  return true;
+}
+static_assert(int(ZAM::gamma_detail::kOne) == kPlusOne &&
+                  int(ZAM::gamma_detail::kMinusOne) == kMinusOne &&
+                  int(ZAM::gamma_detail::kI) == kPlusI &&
+                  int(ZAM::gamma_detail::kMinusI) == kMinusI,
+              "phase numbering");
+static_assert(tableAgrees(), "the kernel's gamma matrices are the data-parallel layer's");
+
+// r = a + p b for one complex number (r may be a).
+template <int P>
+inline void addPhased(double* r, const double* a, const double* b) {
+  const double ar = a[0], ai = a[1], br = b[0], bi = b[1];
+  if constexpr (P == kPlusOne) {
+    r[0] = ar + br;
+    r[1] = ai + bi;
+  } else if constexpr (P == kMinusOne) {
+    r[0] = ar - br;
+    r[1] = ai - bi;
+  } else if constexpr (P == kPlusI) {
+    r[0] = ar - bi;
+    r[1] = ai + br;
+  } else {
+    r[0] = ar + bi;
+    r[1] = ai - br;
+  }
+}
+
+// r = p b, exact.
+template <int P>
+inline void setPhased(double* r, const double* b) {
+  const double br = b[0], bi = b[1];
+  if constexpr (P == kPlusOne) {
+    r[0] = br;
+    r[1] = bi;
+  } else if constexpr (P == kMinusOne) {
+    r[0] = -br;
+    r[1] = -bi;
+  } else if constexpr (P == kPlusI) {
+    r[0] = -bi;
+    r[1] = br;
+  } else {
+    r[0] = bi;
+    r[1] = -br;
+  }
+}
+
+// Plain double arithmetic on 12-double half-spinors (face form) and
+// 24-double sites.
+struct Plain {
+  struct Half {
+    double v[kHalfDoubles];
+  };
+  struct Full {
+    double v[kSiteDoubles];
+  };
+
+  // Upper spins of (1 + Sigma gamma_Mu) psi.
+  template <int Mu, int Sigma>
+  static inline Half project(const double* psi) {
+    typedef Term<Mu, Sigma> T;
+    Half h;
+    for (int a = 0; a < 3; ++a) {
+      addPhased<T::phase[0]>(h.v + 2 * a, psi + 2 * a, psi + 6 * T::col[0] + 2 * a);
+      addPhased<T::phase[1]>(h.v + 6 + 2 * a, psi + 6 + 2 * a, psi + 6 * T::col[1] + 2 * a);
+    }
+    return h;
+  }
+
+  static inline Half load(const double* f) {
+    Half h;
+    for (int c = 0; c < kHalfDoubles; ++c) h.v[c] = f[c];
+    return h;
+  }
+  static inline void store(double* f, const Half& h) {
+    for (int c = 0; c < kHalfDoubles; ++c) f[c] = h.v[c];
+  }
+  static inline void store(double* o, const Full& acc) {
+    for (int c = 0; c < kSiteDoubles; ++c) o[c] = acc.v[c];
+  }
+
+  // V h on both spins; m is the transposed link, V(a, b) = m[6 b + 2 a].
+  static inline Half multiply(const double* m, const Half& h) {
+    Half r;
+    for (int s = 0; s < 2; ++s) {
+      const double* x = h.v + 6 * s;
+      for (int a = 0; a < 3; ++a) {
+        const double* v0 = m + 2 * a;
+        const double* v1 = m + 6 + 2 * a;
+        const double* v2 = m + 12 + 2 * a;
+        r.v[6 * s + 2 * a] = ((v0[0] * x[0] - v0[1] * x[1]) + (v1[0] * x[2] - v1[1] * x[3])) +
+                             (v2[0] * x[4] - v2[1] * x[5]);
+        r.v[6 * s + 2 * a + 1] = ((v0[0] * x[1] + v0[1] * x[0]) + (v1[0] * x[3] + v1[1] * x[2])) +
+                                 (v2[0] * x[5] + v2[1] * x[4]);
+      }
+    }
+    return r;
+  }
+
+  // V^dag h on both spins: V^dag(a, b) = conj(V(b, a)) = conj(m[6 a + 2 b]).
+  static inline Half multiplyAdj(const double* m, const Half& h) {
+    Half r;
+    for (int s = 0; s < 2; ++s) {
+      const double* x = h.v + 6 * s;
+      for (int a = 0; a < 3; ++a) {
+        const double* v = m + 6 * a;
+        r.v[6 * s + 2 * a] = ((v[0] * x[0] + v[1] * x[1]) + (v[2] * x[2] + v[3] * x[3])) +
+                             (v[4] * x[4] + v[5] * x[5]);
+        r.v[6 * s + 2 * a + 1] = ((v[0] * x[1] - v[1] * x[0]) + (v[2] * x[3] - v[3] * x[2])) +
+                                 (v[4] * x[5] - v[5] * x[4]);
+      }
+    }
+    return r;
+  }
+
+  // acc = (First) or += the four-spin form of the term r of
+  // (1 + Sigma gamma_Mu): spins 0 and 1 are r, spin s = 2, 3 is
+  // Sigma * phase_s times r's spin kGammaCol[Mu][s].
+  template <int Mu, int Sigma, bool First>
+  static inline void accumulate(Full& acc, const Half& r) {
+    typedef Term<Mu, Sigma> T;
+    double* o = acc.v;
+    for (int a = 0; a < 3; ++a) {
+      if constexpr (First) {
+        o[2 * a] = r.v[2 * a];
+        o[2 * a + 1] = r.v[2 * a + 1];
+        o[6 + 2 * a] = r.v[6 + 2 * a];
+        o[7 + 2 * a] = r.v[7 + 2 * a];
+        setPhased<T::phase[2]>(o + 12 + 2 * a, r.v + 6 * T::col[2] + 2 * a);
+        setPhased<T::phase[3]>(o + 18 + 2 * a, r.v + 6 * T::col[3] + 2 * a);
+      } else {
+        o[2 * a] += r.v[2 * a];
+        o[2 * a + 1] += r.v[2 * a + 1];
+        o[6 + 2 * a] += r.v[6 + 2 * a];
+        o[7 + 2 * a] += r.v[7 + 2 * a];
+        addPhased<T::phase[2]>(o + 12 + 2 * a, o + 12 + 2 * a, r.v + 6 * T::col[2] + 2 * a);
+        addPhased<T::phase[3]>(o + 18 + 2 * a, o + 18 + 2 * a, r.v + 6 * T::col[3] + 2 * a);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+const SiteLoops& portableLoops() { return loopsOver<Plain>(); }
+
+}  // namespace wfm_detail
