@@ -495,8 +495,9 @@ TEST(InlineMeasurements, RegistrationHoldsTheGlueKeysOnce) {
   const std::vector<std::string> keys = TheInlineMeasurementFactory::Instance().keys();
   EXPECT_TRUE(InlineAggregateEnv::registerAll());
   EXPECT_EQ(TheInlineMeasurementFactory::Instance().keys(), keys);
-  EXPECT_EQ(keys, (std::vector<std::string>{"APPLY_GAUGE_STATE", "COULOMB_GAUGEFIX", "LINK_SMEAR",
-                                             "PLAQUETTE", "POLYAKOV_LOOP", "WILSLP"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"APPLY_GAUGE_STATE", "COULOMB_GAUGEFIX",
+                                             "FUZZED_WILSON_LOOP", "LINK_SMEAR", "PLAQUETTE",
+                                             "POLYAKOV_LOOP", "WILSLP"}));
 }
 
 TEST(InlineMeasurements, FrequencyIsReadOnlyWhenGivenOnce) {
@@ -520,8 +521,8 @@ TEST(InlineMeasurements, UnknownNameListsTheKeysAndThrowsWithTheElement) {
   if (ZAM::Layout::primaryNode()) {
     EXPECT_EQ(c.err,
               "Couldnt find key plaquette in the map: \nAvailable Keys are : \n"
-              "APPLY_GAUGE_STATE\nCOULOMB_GAUGEFIX\nLINK_SMEAR\nPLAQUETTE\nPOLYAKOV_LOOP\n"
-              "WILSLP\n");
+              "APPLY_GAUGE_STATE\nCOULOMB_GAUGEFIX\nFUZZED_WILSON_LOOP\nLINK_SMEAR\nPLAQUETTE\n"
+              "POLYAKOV_LOOP\nWILSLP\n");
   }
   EXPECT_EQ(c.thrown,
             "Failed to match element 1 of array with query elem[2]\nQuery returned error: "

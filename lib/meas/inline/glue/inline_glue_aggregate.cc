@@ -3,6 +3,7 @@
 #include "meas/inline/glue/inline_glue_aggregate.h"
 
 #include "meas/inline/glue/inline_apply_gauge_state.h"
+#include "meas/inline/glue/inline_fuzwilp.h"
 #include "meas/inline/glue/inline_plaquette.h"
 #include "meas/inline/glue/inline_polylp.h"
 #include "meas/inline/glue/inline_wilslp.h"
@@ -23,7 +24,7 @@ bool registerAll() {
   success &= InlinePlaquetteEnv::registerAll();
   success &= InlinePolyakovLoopEnv::registerAll();
   success &= InlineWilsonLoopEnv::registerAll();
-  // FUZZED_WILSON_LOOP registers here when it is built.
+  success &= InlineFuzzedWilsonLoopEnv::registerAll();
   success &= InlineGaugeStateEnv::registerAll();
   registered = true;
   return success;

@@ -16,6 +16,7 @@
 #include "meas/gfix/axgauge.h"
 #include "meas/glue/wilslp.h"
 #include "util/gauge/unit_gauge.h"
+#include "wilson_loop_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_test_util.h"
@@ -24,6 +25,9 @@
 using namespace Veltra;
 using gaugetest::Cx;
 using gaugetest::M3;
+using wilsonloop::Path;
+using wilsonloop::Reference;
+using wilsonloop::Step;
 using ZAM::LatticeColorMatrix;
 using ZAM::multi1d;
 typedef multi1d<LatticeColorMatrix> GaugeField;
@@ -31,77 +35,6 @@ typedef multi1d<LatticeColorMatrix> GaugeField;
 namespace {
 
 void ensureLayout() { zam_test::ensureLayout({4, 4, 4, 8}); }
-
-// ---- Loops multiplied out on the gathered field --------------------------------------
-
-struct Step {
-  int dir, sign;
-};
-typedef std::vector<Step> Path;
-
-class Reference {
- public:
-  explicit Reference(const GaugeField& u) {
-    for (int mu = 0; mu < 4; ++mu) links_[mu] = gaugetest::gatherAll(u[mu]);
-    L_ = ZAM::Layout::lattSize();
-  }
-
-  // The product of the links of a path from x; x moves to its end.
-  M3 path(int* x, const Path& p) const {
-    M3 m = gaugetest::unitM();
-    for (const Step& s : p) {
-      if (s.sign > 0) {
-        m = m * links_[s.dir][gaugetest::lexOf(x)];
-        ++x[s.dir];
-      } else {
-        --x[s.dir];
-        m = m * dag(links_[s.dir][gaugetest::lexOf(x)]);
-      }
-    }
-    return m;
-  }
-
-  // The block of paths (equal weights) repeated n times from x.
-  M3 blocks(int* x, const std::vector<Path>& paths, int n) const {
-    M3 m = gaugetest::unitM();
-    for (int k = 0; k < n; ++k) {
-      M3 b = gaugetest::zeroM();
-      int end[4];
-      for (const Path& p : paths) {
-        std::copy(x, x + 4, end);
-        b = b + path(end, p);
-      }
-      m = m * (Cx(1.0L / paths.size()) * b);
-      std::copy(end, end + 4, x);
-    }
-    return m;
-  }
-
-  // Mean over sites of Re tr / 3 of the loop: n blocks from x, T links
-  // along tau, the blocks back, T links back.
-  long double loop(const std::vector<Path>& paths, int n, int tau, int T) const {
-    long double total = 0;
-    const int vol = L_[0] * L_[1] * L_[2] * L_[3];
-    for (int lex = 0; lex < vol; ++lex) {
-      int x[4];
-      gaugetest::coordsOfLex(lex, x);
-      int y[4];
-      std::copy(x, x + 4, y);
-      const M3 s = blocks(y, paths, n);  // y is now x + d
-      const M3 far = path(y, Path(T, Step{tau, +1}));
-      int z[4];
-      std::copy(x, x + 4, z);
-      const M3 near = path(z, Path(T, Step{tau, +1}));  // z is now x + T tau
-      const M3 back = blocks(z, paths, n);
-      total += tr(s * far * dag(back) * dag(near)).real() / 3;
-    }
-    return total / vol;
-  }
-
- private:
-  std::vector<M3> links_[4];
-  multi1d<int> L_;
-};
 
 // All six orders of three steps.
 std::vector<Path> allOrders(const Path& p) {

@@ -255,7 +255,7 @@ TEST(InlineCoulGauge, MapFailuresPass) {
   inlinetest::store("taken", u, "<unit/>");
   ASSERT_TRUE(InlineAggregateEnv::registerAll());
   auto list = inlinetest::readList(entry("", 3, "1e-6", 5, "nosuch", "new") +
-                                           entry("", 3, "1e-6", 5, "have", "taken"));
+                                   entry("", 3, "1e-6", 5, "have", "taken"));
   XMLBufferWriter out;
   std::string got = xml_test::outcome([&] {
     inlinetest::printed([&] { (*list[0])(0, out); });
