@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "meas/inline/make_xml_file.h"
+#include "zam_params.h"
 #include "zam_stdio.h"
 
 namespace Veltra {
@@ -25,6 +26,14 @@ int readVersion(ZAM::XMLReader& xml, const std::string& prefix,
   for (int v : accepted)
     if (v == version) return version;
   unsupportedVersion(prefix, version);
+}
+
+int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::string& key) {
+  int dir = 0;
+  ZAM::read(xml, element, dir);
+  if (dir < 0 || dir >= ZAM::Nd)
+    ZAM::fatal(key, ": ", element, " = ", dir, " is not a direction 0..3");
+  return dir;
 }
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version) {

@@ -8,6 +8,8 @@
 //      such element exists below the reader's context, else 1.
 //  readEntry(read)  runs read(); a text exception from it prints "Caught
 //      Exception reading XML: " and the text, and ends the job with code 1.
+//  readEntry(prefix, read)  the same with prefix before the message (for
+//      example "COULOMB_GAUGEFIX: ").
 //  readVersion(xml, prefix, accepted)  collective: the integer `version`
 //      below the reader's context, which must be one of `accepted`;
 //      otherwise prints prefix, the number and " unsupported." and ends the
@@ -15,6 +17,11 @@
 //      "InlinePlaquetteParams::Param_t: "). Reader failures pass through.
 //  unsupportedVersion(prefix, version)  that message and end, for readers
 //      that convert between versions themselves.
+//  readDirection(xml, element, key)  collective: the integer `element`
+//      below the reader's context, which must be a lattice direction 0..3;
+//      otherwise prints key, ": ", element, " = ", the value and " is not a
+//      direction 0..3" and ends the job with code 1. Reader failures pass
+//      through.
 //
 // Named objects
 //  guardedStep(key, cast_words, text_words, step)  runs step() and gives
@@ -25,6 +32,8 @@
 //      ": map call failed: ", for the steps a measurement guards: fetches
 //      from the named-object map and the factory calls made with what they
 //      fetched.
+//  mapCall(key, wording, step)  the same with wording in place of ": map
+//      call failed: " (for example ": caught error: ").
 //
 // The output block
 //  writeOutputVersion(xml, out_version)  the group Output_version holding
@@ -72,16 +81,22 @@ namespace Veltra {
 unsigned long readFrequency(ZAM::XMLReader& entry);
 
 template <class Read>
-void readEntry(Read&& read) {
+void readEntry(const std::string& prefix, Read&& read) {
   try {
     read();
   } catch (const std::string& e) {
-    ZAM::fatal("Caught Exception reading XML: ", e);
+    ZAM::fatal(prefix, "Caught Exception reading XML: ", e);
   }
+}
+
+template <class Read>
+void readEntry(Read&& read) {
+  readEntry(std::string(), read);
 }
 
 int readVersion(ZAM::XMLReader& xml, const std::string& prefix, std::initializer_list<int> accepted);
 [[noreturn]] void unsupportedVersion(const std::string& prefix, int version);
+int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::string& key);
 
 template <class Step>
 auto guardedStep(const std::string& key, const char* cast_words, const char* text_words,
@@ -99,6 +114,11 @@ template <class Step>
 auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
   return guardedStep(key, ": caught dynamic cast error", ": map call failed: ",
                      std::forward<Step>(step));
+}
+
+template <class Step>
+auto mapCall(const std::string& key, const char* wording, Step&& step) -> decltype(step()) {
+  return guardedStep(key, ": caught dynamic cast error", wording, std::forward<Step>(step));
 }
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version);
