@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "actions/ferm/invert/syssolver_factories.h"
+#include "init/veltra_init.h"
 #include "io/xml_group_reader.h"
 #include "reference_dslash_test_util.h"
 
@@ -65,6 +68,26 @@ inline std::string cerrOf(const std::function<void()>& f) {
   ::testing::internal::CaptureStderr();
   f();
   return ::testing::internal::GetCapturedStderr();
+}
+
+// The main program of a probe: starts the program's layers on a 4^3 x 8
+// lattice, runs the mode argv[1] names and prints "probe done" (which a
+// fatal mode never reaches); an unknown mode returns 2.
+typedef std::map<std::string, std::function<void()>> ProbeModes;
+inline int runProbe(int argc, char** argv, const ProbeModes& modes) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  Veltra::initialize(&argc, &argv);
+  gaugetest::ensureLayout(4, 4, 4, 8);
+  const auto m = modes.find(mode);
+  if (m == modes.end()) {
+    ZARIR::cerr << "unknown mode " << mode << std::endl;
+    Veltra::finalize();
+    return 2;
+  }
+  m->second();
+  ZARIR::cout << "probe done" << std::endl;
+  Veltra::finalize();
+  return 0;
 }
 
 }  // namespace solvertest

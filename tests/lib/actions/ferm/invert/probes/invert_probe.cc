@@ -2,8 +2,6 @@
 // mode must print its message and end the job, so "probe done" on the
 // standard output means it did not.
 //   invert_probe MODE
-#include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -12,7 +10,6 @@
 #include "actions/ferm/invert/syssolver_cg.h"
 #include "actions/ferm/linop/linop_wrappers.h"
 #include "actions/ferm/linop/unprec_wilson_linop_w.h"
-#include "init/veltra_init.h"
 #include "solver_test_util.h"
 
 using namespace linoptest;
@@ -42,8 +39,8 @@ void minvcg(const ZAM::multi1d<ZAM::Real>& shifts, const ZAM::multi1d<ZAM::Real>
   Veltra::MInvCG(*mdagm(), randomFermion(21), psi, shifts, rsd, maxcg, n);
 }
 
-const std::map<std::string, std::function<void()>>& modes() {
-  static const std::map<std::string, std::function<void()>> m = {
+const ProbeModes& modes() {
+  static const ProbeModes m = {
       {"--numrestarts-zero",
        [] {
          auto xml = statestest::xmlOf("<g>" + cgGroup(1e-8, 10) + "<numRestarts>0</numRestarts></g>");
@@ -76,18 +73,4 @@ const std::map<std::string, std::function<void()>>& modes() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  Veltra::initialize(&argc, &argv);
-  gaugetest::ensureLayout(4, 4, 4, 8);
-  const auto m = modes().find(mode);
-  if (m == modes().end()) {
-    ZARIR::cerr << "unknown mode " << mode << std::endl;
-    Veltra::finalize();
-    return 2;
-  }
-  m->second();
-  ZARIR::cout << "probe done" << std::endl;
-  Veltra::finalize();
-  return 0;
-}
+int main(int argc, char** argv) { return runProbe(argc, argv, modes()); }
