@@ -2,6 +2,7 @@
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 
 #include "actions/ferm/fermacts/parwilson_fermacts_w.h"
+#include "actions/ferm/fermacts/poly_cheb_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_hamberwu_fermact_w.h"
 #include "actions/ferm/fermacts/wilson_fermacts_w.h"
 #include "actions/ferm/fermbcs/fermbcs_aggregate.h"
@@ -22,7 +23,8 @@ bool registerAll() {
        MdagMMultiSysSolverEnv::registerAll, WilsonTypeFermBCEnv::registerAll,
        CreateFermStateEnv::registerAll, EvenOddPrecWilsonFermActEnv::registerAll,
        UnprecWilsonFermActEnv::registerAll, EvenOddPrecParWilsonFermActEnv::registerAll,
-       UnprecParWilsonFermActEnv::registerAll, UnprecHamberWuFermActEnv::registerAll});
+       UnprecParWilsonFermActEnv::registerAll, UnprecHamberWuFermActEnv::registerAll,
+       PolyChebFermActEnv::registerAll});
 }
 }  // namespace WilsonTypeFermActs4DEnv
 

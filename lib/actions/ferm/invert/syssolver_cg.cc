@@ -9,12 +9,12 @@
 namespace Veltra {
 
 PolyPrecSysSolverCG::PolyPrecSysSolverCG(FermLinOpHandle A_, const SysSolverCGParams& p)
-    : A(A_.cast<const PolyPrecOperator>()), invParam(p) {}
+    : A(A_), source(A_.cast<const PolyPrecSource>()), invParam(p) {}
 
 SystemSolverResults_t PolyPrecSysSolverCG::operator()(ZAM::LatticeFermion& psi,
                                                       const ZAM::LatticeFermion& chi) const {
   ZAM::LatticeFermion chi2;
-  A->preconditionedSource(chi2, chi);
+  source->preconditionedSource(chi2, chi);
   return InvCG1(*A, chi2, psi, invParam.RsdCG, invParam.MaxCG);
 }
 

@@ -10,9 +10,9 @@
 // MdagMSysSolverCG(A, SysSolverCGParams)      A^dag A psi = chi: InvCG2 on
 //     chi numRestarts times, folded the same way.
 // PolyPrecSysSolverCG(A, SysSolverCGParams)   A must be a polynomial-
-//     preconditioned operator (PolyPrecOperator: H P H with H = gamma5 D,
-//     P hermitian positive definite); otherwise the Handle's cast message
-//     and code 1 when it is made. Solves D psi = chi: InvCG1 once on
+//     preconditioned operator (also a PolyPrecSource: A = H P H with H =
+//     gamma5 D, P hermitian positive definite); otherwise the Handle's
+//     cast message and code 1 when it is made. Solves D psi = chi: InvCG1 once on
 //     H P H psi = H P gamma5 chi, which D psi = chi implies and which has
 //     D^-1 chi as its one solution; numRestarts is not used. The result is
 //     the kernel's (resid the residual of the preconditioned system).
@@ -37,12 +37,13 @@
 
 namespace Veltra {
 
-// An operator H P H with H = gamma5 D: what the polynomial-preconditioned
-// solver needs of it beyond the application.
-//  preconditionedSource(chi2, chi)  chi2 = H P gamma5 chi on subset().
-class PolyPrecOperator : public LinearOperator<ZAM::LatticeFermion> {
+// What the polynomial-preconditioned solver needs of its operator A = H P H
+// (H = gamma5 D) beyond the application: the operator kind implements this
+// interface beside LinearOperator.
+//  preconditionedSource(chi2, chi)  chi2 = H P gamma5 chi on A's subset.
+class PolyPrecSource {
  public:
-  ~PolyPrecOperator() override {}
+  virtual ~PolyPrecSource() {}
   virtual void preconditionedSource(ZAM::LatticeFermion& chi2,
                                     const ZAM::LatticeFermion& chi) const = 0;
 };
@@ -95,7 +96,8 @@ class PolyPrecSysSolverCG : public PolyPrecSystemSolver<ZAM::LatticeFermion> {
   const ZAM::OrderedSubset& subset() const override { return A->subset(); }
 
  private:
-  Handle<const PolyPrecOperator> A;
+  FermLinOpHandle A;
+  Handle<const PolyPrecSource> source;
   SysSolverCGParams invParam;
 };
 

@@ -42,8 +42,8 @@ class Actions : public ::testing::Test, public Lattice {
 const std::string kBoundary = "<boundary>1 1 1 -1</boundary>";
 
 std::vector<std::string> expectedKeys() {
-  return {"PARWILSON", "UNPRECONDITIONED_HAMBER-WU", "UNPRECONDITIONED_PARWILSON",
-          "UNPRECONDITIONED_WILSON", "WILSON"};
+  return {"PARWILSON", "POLYNOMIAL_CHEBYSHEV", "UNPRECONDITIONED_HAMBER-WU",
+          "UNPRECONDITIONED_PARWILSON", "UNPRECONDITIONED_WILSON", "WILSON"};
 }
 
 TEST_F(Actions, BothFactoriesHoldEveryKey) {

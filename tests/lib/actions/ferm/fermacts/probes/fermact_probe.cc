@@ -14,6 +14,15 @@ namespace {
 
 const std::string kBoundary = "<boundary>1 1 1 -1</boundary>";
 
+// A Chebyshev group with the given PolyParams values and auxiliary part.
+void cheb(const std::string& degree, const std::string& lower, const std::string& upper,
+          const std::string& aux = "<AuxFermAct><FermAct>WILSON</FermAct><Mass>0.1</Mass>"
+                                   "<boundary>1 1 1 -1</boundary></AuxFermAct>") {
+  action("<FermAct>POLYNOMIAL_CHEBYSHEV</FermAct><PolyParams><degree>" + degree +
+         "</degree><UpperBound>" + upper + "</UpperBound><LowerBound>" + lower +
+         "</LowerBound><order>1</order></PolyParams>" + aux + kBoundary);
+}
+
 void hermitian(const std::string& group) {
   auto S = action4D(group + kBoundary);
   S->hermitianLinOp(stateOf(*S, statestest::unitGauge()));
@@ -40,6 +49,10 @@ const ProbeModes& modes() {
              "<a><Mass>0.1</Mass><b5>1</b5><c5>0</c5><RsdCG>1e-8</RsdCG></a>");
          Veltra::UnprecDWFTransfFermActParams p(*xml, "/a");
        }},
+      {"--cheb-degree-zero", [] { cheb("0", "0.1", "2"); }},
+      {"--cheb-lower-zero", [] { cheb("4", "0", "2"); }},
+      {"--cheb-lower-above-upper", [] { cheb("4", "2", "2"); }},
+      {"--cheb-no-aux", [] { cheb("4", "0.1", "2", ""); }},
       // Three iterations do not solve the system: the driver refuses the
       // column instead of storing it.
       {"--unconverged-propagator",
