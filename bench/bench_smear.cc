@@ -5,7 +5,8 @@
 //  BM_kg_<field>_shifts   the same operator as whole-lattice statements, two
 //                         shifts and three temporaries per direction;
 // for <field> fermion and propagator, with the direction 3 left out, on
-// random SU(3) links. Each application is timed alone, from a barrier to
+// random SU(3) links; and BM_gaus_smear_fermion, gaussian smearing of a
+// fermion with 10 iterations (one scaling and one stencil pass each). Each application is timed alone, from a barrier to
 // the end on the slowest node; counters us_per_site (the fastest
 // application over the sites of one node) and us_per_site_median.
 //
@@ -21,6 +22,7 @@
 
 #include "actions/boson/operator/klein_gord.h"
 #include "bench_parallel.h"
+#include "meas/smear/gaus_smear.h"
 #include "util/gauge/reunit.h"
 #include "zam.h"
 
@@ -57,6 +59,7 @@ void makeSetup() {
   }
   fill(setup->psi, 1);
   fill(setup->prop, 2);
+  fill(setup->chi, 3);
 }
 
 template <class F>
@@ -99,6 +102,11 @@ void BM_kg_propagator_shifts(benchmark::State& state) {
   timeApplications(state, [&] { shifts(s.u, s.prop, s.prop_out, s.m2, 3); });
 }
 
+void BM_gaus_smear_fermion(benchmark::State& state) {
+  Setup& s = *setup;
+  timeApplications(state, [&] { Veltra::gausSmear(s.u, s.chi, Real(2.0), 10, 3); });
+}
+
 void add(const char* name, void (*fn)(benchmark::State&), int site_bytes) {
   benchmark::RegisterBenchmark(name, fn)
       ->Iterations(iterations(site_bytes))
@@ -118,6 +126,7 @@ int main(int argc, char** argv) {
   add("BM_kg_fermion_shifts", BM_kg_fermion_shifts, fb);
   add("BM_kg_propagator_stencil", BM_kg_propagator_stencil, pb);
   add("BM_kg_propagator_shifts", BM_kg_propagator_shifts, pb);
+  add("BM_gaus_smear_fermion", BM_gaus_smear_fermion, 10 * fb);
 
   benchutil::runOnEveryProcess(&argc, argv);
   delete setup;

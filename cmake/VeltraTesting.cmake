@@ -15,6 +15,13 @@
 #   Runs a command (under mpiexec when NPROCS is given) and checks its exit
 #   code and the regular expressions its standard output and error must
 #   (or must not) match.
+#
+# veltra_add_fatal_cases(PREFIX p CASES case np regex ... COMMAND cmd...
+#                        [WORKDIR dir] [NOT_STDOUT regex...])
+#   A table of runs that must end with exit code 1: for each triple of
+#   CASES (a case name, a process count, the regular expression its standard
+#   error must match) the run test p<case> of cmd, every @CASE@ in cmd
+#   replaced by the case name.
 
 set(VELTRA_MPIEXEC ${MPIEXEC_EXECUTABLE})
 if(NOT VELTRA_MPIEXEC)
@@ -92,4 +99,27 @@ function(veltra_add_run_test NAME)
   endif()
   set_tests_properties(${NAME} PROPERTIES
     LABELS "${label};${T_LABELS}" PROCESSORS ${procs} TIMEOUT 300)
+endfunction()
+
+function(veltra_add_fatal_cases)
+  cmake_parse_arguments(T "" "PREFIX;WORKDIR" "CASES;COMMAND;NOT_STDOUT" ${ARGN})
+  list(LENGTH T_CASES n)
+  math(EXPR last "${n} - 1")
+  set(extra)
+  if(T_WORKDIR)
+    list(APPEND extra WORKDIR ${T_WORKDIR})
+  endif()
+  if(T_NOT_STDOUT)
+    list(APPEND extra NOT_STDOUT ${T_NOT_STDOUT})
+  endif()
+  foreach(i RANGE 0 ${last} 3)
+    math(EXPR j "${i} + 1")
+    math(EXPR k "${i} + 2")
+    list(GET T_CASES ${i} name)
+    list(GET T_CASES ${j} np)
+    list(GET T_CASES ${k} err)
+    string(REPLACE "@CASE@" "${name}" cmd "${T_COMMAND}")
+    veltra_add_run_test(${T_PREFIX}${name} COMMAND ${cmd} NPROCS ${np} EXIT 1
+      STDERR "${err}" ${extra})
+  endforeach()
 endfunction()

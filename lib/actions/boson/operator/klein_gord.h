@@ -19,7 +19,8 @@
 //      phases already in it); psi is not changed; psi and chi may be the
 //      same field. A negative j_decay (which would mix the diagonal of the
 //      three-direction operator with all four directions) prints
-//      "klein_gord: j_decay = N is negative" and ends the job with code 1.
+//      "klein_gord: Invalid value for j_decay. Should be at least 0  but is
+//      N" and ends the job with code 1.
 //      Collective.
 #ifndef VELTRA_KLEIN_GORD_H
 #define VELTRA_KLEIN_GORD_H

@@ -4,6 +4,10 @@
 //      the first call (flag false) inserts (name, create) into the factory
 //      instance Factory::Instance(), sets the flag and returns the
 //      factory's answer; later calls return true and register nothing.
+//  registerKind<Factory1, Factory2, ...>(registered, name, create1, ...)
+//      the same for a kind made in several factories (one per field type):
+//      create i goes to factory i, in order, a null one being skipped; the
+//      AND of the answers.
 //  VELTRA_KIND_REGISTRATION(Factory, KEY, create)  inside a kind's
 //      namespace: the key `name` (= KEY), the flag and registerAll(), which
 //      registers (name, create) with registerKind.
@@ -19,10 +23,15 @@
 
 namespace Veltra {
 
-template <class Factory, class Creator>
-bool registerKind(bool& registered, const std::string& name, Creator create) {
+template <class... Factories, class... Creators>
+bool registerKind(bool& registered, const std::string& name, Creators... create) {
+  static_assert(sizeof...(Factories) == sizeof...(Creators), "one creation function per factory");
   if (registered) return true;
-  const bool success = Factory::Instance().registerObject(name, create);
+  bool success = true;
+  // Every factory in turn, in the order given.
+  const bool entered[] = {
+      (create == nullptr ? true : Factories::Instance().registerObject(name, create))...};
+  for (bool e : entered) success = success && e;
   registered = true;
   return success;
 }
