@@ -16,6 +16,8 @@
 #include "meas/smear/quark_smearing.h"
 #include "meas/smear/quark_smearing_aggregate.h"
 #include "meas/smear/smearing_groups.h"
+#include "meas/sources/dilutezN_source_const.h"
+#include "meas/sources/source_fillers.h"
 #include "probe_test_util.h"
 #include "zam.h"
 
@@ -47,6 +49,31 @@ Handle<QuarkSmearing<T>> smearingOf(const std::string& text) {
                                                      "/SmearingParam");
 }
 
+ZAM::multi1d<int> site(int x, int y, int z, int t) {
+  ZAM::multi1d<int> c(4);
+  c[0] = x;
+  c[1] = y;
+  c[2] = z;
+  c[3] = t;
+  return c;
+}
+
+// A diluted Z(N) source group with the given masks, N, j_decay and version.
+std::string dilute(const std::string& size, const std::string& mask, const std::string& colors,
+                   const std::string& spins, int N = 2, int j_decay = 3, int version = 1) {
+  return "<Source><version>" + std::to_string(version) +
+         "</version><SourceType>RAND_DILUTE_ZN_SOURCE</SourceType><ran_seed><Seed><elem>1</elem>"
+         "<elem>0</elem><elem>0</elem><elem>0</elem></Seed></ran_seed><N>" +
+         std::to_string(N) + "</N><j_decay>" + std::to_string(j_decay) +
+         "</j_decay><t_source>0</t_source><spatial_mask_size>" + size +
+         "</spatial_mask_size><spatial_mask>" + mask + "</spatial_mask><color_mask>" + colors +
+         "</color_mask><spin_mask>" + spins + "</spin_mask></Source>";
+}
+void fermionSource(const std::string& text) {
+  createFromGroup<TheFermSourceConstructionFactory>(groupOf(text, "Source", "SourceType"),
+                                                    "/Source");
+}
+
 const probetest::Modes& modes() {
   static const probetest::Modes m = {
       {"--klein-gord-j-decay",
@@ -74,6 +101,42 @@ const probetest::Modes& modes() {
              "<disp_length>1</disp_length><disp_dir>0</disp_dir></Displacement>"))(
              v, unitLinks(), static_cast<PlusMinus>(0));
        }},
+      {"--srcfil-color",
+       [] {
+         ZAM::LatticeColorVector v = ZAM::zero;
+         srcfil(v, site(0, 0, 0, 0), 3);
+       }},
+      {"--srcfil-spin",
+       [] {
+         ZAM::LatticeFermion f = ZAM::zero;
+         srcfil(f, site(0, 0, 0, 0), 0, -1);
+       }},
+      {"--srcfil-site",
+       [] {
+         ZAM::LatticeFermion f = ZAM::zero;
+         srcfil(f, site(0, 0, 0, 8), 0, 0);
+       }},
+      {"--walfil-color",
+       [] {
+         ZAM::LatticeFermion f;
+         walfil(f, 0, 3, -1, 0);
+       }},
+      {"--walfil-dir",
+       [] {
+         ZAM::LatticeFermion f;
+         walfil(f, 0, 4, 0, 0);
+       }},
+      {"--dilute-version", [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0", "0", 2, 3, 2)); }},
+      {"--dilute-size", [] { fermionSource(dilute("1 1", "<elem>0 0 0</elem>", "0", "0")); }},
+      {"--dilute-empty", [] { fermionSource(dilute("1 1 1", "", "0", "0")); }},
+      {"--dilute-entry",
+       [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem><elem>0 0</elem>", "0", "0")); }},
+      {"--dilute-color", [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0 3", "0")); }},
+      {"--dilute-spin", [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0", "4")); }},
+      {"--dilute-period", [] { fermionSource(dilute("2 0 1", "<elem>0 0 0</elem>", "0", "0")); }},
+      {"--dilute-n", [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0", "0", 0)); }},
+      {"--dilute-j-decay",
+       [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0", "0", 2, 4)); }},
       {"--list-prop-displacement",
        [] {
          displacementOf<ZAM::LatticePropagator>(
@@ -94,5 +157,6 @@ int main(int argc, char** argv) {
   return probetest::runProbeModes(argc, argv, {4, 4, 4, 8}, [] {
     QuarkDisplacementEnv::registerAll();
     QuarkSmearingEnv::registerAll();
+    DiluteZNQuarkSourceConstEnv::registerAll();
   }, modes());
 }

@@ -67,6 +67,15 @@ bool everyWord(const ZAM::OLattice<T>& f,
          }) == 0.0;
 }
 
+// The squared norm of on-node site i.
+template <class T>
+double siteNorm2(const ZAM::OLattice<T>& f, int i) {
+  const double* w = gaugetest::wordsAt(f, i);
+  double n = 0.0;
+  for (int k = 0; k < gaugetest::wordsOf<T>(); ++k) n += w[k] * w[k];
+  return n;
+}
+
 // The global sum of the squared norms.
 template <class F>
 double norm2Of(const F& f) {
