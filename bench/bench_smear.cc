@@ -6,8 +6,8 @@
 //                         shifts and three temporaries per direction;
 // for <field> fermion and propagator, with the direction 3 left out, on
 // random SU(3) links; and BM_gaus_smear_fermion, gaussian smearing of a
-// fermion with 10 iterations (one scaling and one stencil pass each). Each application is timed alone, from a barrier to
-// the end on the slowest node; counters us_per_site (the fastest
+// fermion with 10 iterations (one scaling and one stencil pass each). Each application is timed
+// alone, from a barrier to the end on the slowest node; counters us_per_site (the fastest
 // application over the sites of one node) and us_per_site_median.
 //
 // Run on one process and on several: mpiexec -n 4 build/bench/bench_smear

@@ -36,8 +36,7 @@ void displacement(const GaugeLinks& u, ZAM::LatticeColorVector& chi, int length,
 void displacement(const GaugeLinks& u, ZAM::LatticePropagator& chi, int length, int dir) {
   displace(u, chi, length, dir);
 }
-void displacement(const GaugeLinks& u, ZAM::LatticeStaggeredPropagator& chi, int length,
-                  int dir) {
+void displacement(const GaugeLinks& u, ZAM::LatticeStaggeredPropagator& chi, int length, int dir) {
   displace(u, chi, length, dir);
 }
 

@@ -40,10 +40,10 @@ template <class T>
 using QuarkDisplacementCreator = QuarkDisplacement<T>* (*)(ZAM::XMLReader&, const std::string&);
 
 template <class T>
-using TheQuarkDisplacementFactory = SingletonHolder<
-    ObjectFactory<QuarkDisplacement<T>, std::string,
-                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-                  QuarkDisplacementCreator<T>, StringFactoryError>>;
+using TheQuarkDisplacementFactory =
+    SingletonHolder<ObjectFactory<QuarkDisplacement<T>, std::string,
+                                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
+                                  QuarkDisplacementCreator<T>, StringFactoryError>>;
 
 typedef TheQuarkDisplacementFactory<ZAM::LatticePropagator> ThePropDisplacementFactory;
 typedef TheQuarkDisplacementFactory<ZAM::LatticeFermion> TheFermDisplacementFactory;

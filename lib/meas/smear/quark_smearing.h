@@ -37,10 +37,10 @@ template <class T>
 using QuarkSmearingCreator = QuarkSmearing<T>* (*)(ZAM::XMLReader&, const std::string&);
 
 template <class T>
-using TheQuarkSmearingFactory = SingletonHolder<
-    ObjectFactory<QuarkSmearing<T>, std::string,
-                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-                  QuarkSmearingCreator<T>, StringFactoryError>>;
+using TheQuarkSmearingFactory =
+    SingletonHolder<ObjectFactory<QuarkSmearing<T>, std::string,
+                                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
+                                  QuarkSmearingCreator<T>, StringFactoryError>>;
 
 typedef TheQuarkSmearingFactory<ZAM::LatticePropagator> ThePropSmearingFactory;
 typedef TheQuarkSmearingFactory<ZAM::LatticeFermion> TheFermSmearingFactory;

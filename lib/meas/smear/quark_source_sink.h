@@ -10,6 +10,11 @@
 //                           a bad group passes its text exception on. The
 //                           kinds call it on their private copy of the
 //                           gauge field when they are made.
+// LinkSmearedSourceSink<T, Params>  the base of the kinds made with a gauge
+//     field: it keeps a copy of the Params (`params`) and its own copy of
+//     the gauge field (`links`), link-smeared once when it is made by
+//     create(links, params.link_smearing_group); the caller's field is not
+//     changed. Failures of the link smearing pass through.
 // TheQuarkSourceSinkFactory<T>  key (SourceType of a Source group for the
 //     source smearings, SinkType of a Sink group for the sink smearings)
 //     -> creation function (XMLReader&, path, gauge field) returning a new
@@ -42,9 +47,22 @@ class QuarkSourceSink {
   virtual void create(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_group);
 };
 
+template <class T, class Params>
+class LinkSmearedSourceSink : public QuarkSourceSink<T> {
+ protected:
+  LinkSmearedSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u)
+      : params(p), links(u) {
+    this->create(links, params.link_smearing_group);
+  }
+
+  Params params;
+  ZAM::multi1d<ZAM::LatticeColorMatrix> links;
+};
+
 template <class T>
-using QuarkSourceSinkCreator = QuarkSourceSink<T>* (*)(ZAM::XMLReader&, const std::string&,
-                                                       const ZAM::multi1d<ZAM::LatticeColorMatrix>&);
+using QuarkSourceSinkCreator =
+    QuarkSourceSink<T>* (*)(ZAM::XMLReader&, const std::string&,
+                            const ZAM::multi1d<ZAM::LatticeColorMatrix>&);
 
 template <class T>
 using TheQuarkSourceSinkFactory = SingletonHolder<

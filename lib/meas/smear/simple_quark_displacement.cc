@@ -10,7 +10,8 @@ namespace Veltra {
 
 namespace SimpleQuarkDisplacementEnv {
 
-VELTRA_FIELD_KIND(QuarkDisplacement, TheQuarkDisplacementFactory, QuarkDisplace, "SIMPLE_DISPLACEMENT")
+VELTRA_FIELD_KIND(QuarkDisplacement, TheQuarkDisplacementFactory, QuarkDisplace,
+                  "SIMPLE_DISPLACEMENT")
 
 Params::Params(ZAM::XMLReader& xml, const std::string& path) {
   ZAM::XMLReader paramtop(xml, path);

@@ -6,8 +6,8 @@
 //      from the group at path, both required, no version; a disp_dir
 //      outside 0..3 prints "SIMPLE_DISPLACEMENT: Invalid value for
 //      disp_dir. Should be between 0 and 3  but is N" and ends the job with
-//      code 1; reader failures pass through. writeXML(xml, path): the group path holding disp_length and
-//      disp_dir.
+//      code 1; reader failures pass through. writeXML(xml, path): the group path holding
+//      disp_length and disp_dir.
 //  QuarkDisplace<T>  operator()(obj, u, isign): displacement (see
 //      displacement.h) by +disp_length for PLUS and -disp_length for MINUS;
 //      any other sign ends the job through ZAM_error_exit with "illegal

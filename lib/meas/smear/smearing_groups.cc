@@ -5,6 +5,9 @@
 #include "actions/gauge/gaugebcs/param_checks.h"
 #include "meas/inline/measurement_frame.h"
 #include "meas/smear/link_smearing.h"
+#include "meas/smear/link_smearing_aggregate.h"
+#include "meas/smear/quark_displacement_aggregate.h"
+#include "zam_layout.h"
 #include "zam_xmlio.h"
 
 namespace Veltra {
@@ -34,14 +37,33 @@ GroupXML_t simpleDisplacementGroup(ZAM::XMLReader& xml, const std::string& who) 
   return group;
 }
 
+GroupXML_t displacementGroupOf(ZAM::XMLReader& xml, int version, const std::string& who) {
+  if (version == 1) return simpleDisplacementGroup(xml, who);
+  return optionalGroup(xml, "Displacement", "DisplacementType",
+                       QuarkDisplacementEnv::nullXMLGroup());
+}
+
+GroupXML_t linkSmearingGroupOf(ZAM::XMLReader& xml) {
+  return optionalGroup(xml, "LinkSmearing", "LinkSmearingType", LinkSmearingEnv::nullXMLGroup());
+}
+
+void checkSite(const std::string& record, const std::string& element,
+               const ZAM::multi1d<int>& coords) {
+  checkSize(record, element, ZAM::Nd, coords.size());
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  for (int mu = 0; mu < ZAM::Nd; ++mu)
+    if (coords[mu] < 0 || coords[mu] >= L[mu])
+      refuseParam(record, "value for " + element + "[" + std::to_string(mu) + "]",
+                  "between 0 and " + std::to_string(L[mu] - 1), coords[mu]);
+}
+
 std::string groupText(const GroupXML_t& group) {
   const std::string& t = group.xml;
   size_t start = 0;
   if (t.compare(0, 5, "<?xml") == 0) {
     const size_t end = t.find("?>");
     start = end == std::string::npos ? t.size() : end + 2;
-    while (start < t.size() && (t[start] == '\n' || t[start] == '\r' || t[start] == ' '))
-      ++start;
+    while (start < t.size() && (t[start] == '\n' || t[start] == '\r' || t[start] == ' ')) ++start;
   }
   return t.substr(start);
 }
@@ -54,5 +76,8 @@ void linkSmear(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_
 
 void unsupportedParams(int version) { unsupportedVersion("Params: parameter version ", version); }
 
+int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted) {
+  return readVersion(xml, "Params: parameter version ", accepted);
+}
 
 }  // namespace Veltra

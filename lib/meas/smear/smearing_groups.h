@@ -21,18 +21,31 @@
 //  writtenGroup(params, tag, id)  the group that params.writeXML writes under
 //      tag, as text without prologue (on the primary node), with the given
 //      id and an empty path: the default groups of the smearing kinds.
+//  displacementGroupOf(xml, version, who)  the displacement of a point or
+//      shell group: for version 1 simpleDisplacementGroup(xml, who), for
+//      the later versions the optional Displacement group, else the default
+//      (QuarkDisplacementEnv::nullXMLGroup).
+//  linkSmearingGroupOf(xml)  the optional LinkSmearing group (key
+//      LinkSmearingType), else the default (LinkSmearingEnv::nullXMLGroup).
+//  checkSite(record, element, coords)  Nd coordinates, each inside the
+//      lattice, else the job ends with "RECORD: Invalid size for ELEMENT..."
+//      or "RECORD: Invalid value for ELEMENT[mu]. Should be between 0 and
+//      L-1  but is N" (code 1).
 //  groupText(group)  the group's text without a leading XML declaration,
 //      for writers that insert it into another document.
 //  linkSmear(u, link_group)  u replaced by its smeared links, the link
 //      smearing made from link_group at "/LinkSmearing". Collective.
-//  unsupportedParams(version)  prints "Params: parameter version N
-//      unsupported." and ends the job with code 1: the one message of every
-//      source, sink and smearing reader given a version it does not know.
+//  readParamsVersion(xml, accepted)  the integer version below xml's
+//      context, one of accepted; another prints "Params: parameter version N
+//      unsupported." and ends the job with code 1 (unsupportedParams): the
+//      one message of every source, sink and smearing reader given a version
+//      it does not know. Reader failures pass through.
 // Values that choose a direction or size an array are checked with
 // checkDirection and checkSize (actions/gauge/gaugebcs/param_checks.h).
 #ifndef VELTRA_SMEARING_GROUPS_H
 #define VELTRA_SMEARING_GROUPS_H
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -71,9 +84,14 @@ GroupXML_t writtenGroup(const Params& params, const std::string& tag, const std:
 GroupXML_t optionalGroup(ZAM::XMLReader& xml, const std::string& tag, const std::string& key_tag,
                          const GroupXML_t& fallback);
 GroupXML_t simpleDisplacementGroup(ZAM::XMLReader& xml, const std::string& who);
+GroupXML_t displacementGroupOf(ZAM::XMLReader& xml, int version, const std::string& who);
+GroupXML_t linkSmearingGroupOf(ZAM::XMLReader& xml);
+void checkSite(const std::string& record, const std::string& element,
+               const ZAM::multi1d<int>& coords);
 std::string groupText(const GroupXML_t& group);
 void linkSmear(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_group);
 [[noreturn]] void unsupportedParams(int version);
+int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted);
 
 }  // namespace Veltra
 

@@ -19,14 +19,17 @@ namespace {
 // The checks of the masks, N and j_decay, made where the record is read and
 // again before a source is built from it.
 void check(const Params& p) {
-  if (p.spatial_mask_size.size() != ZAM::Nd - 1) ZAM::fatal(name, ": spatial mask size incorrect 1");
+  if (p.spatial_mask_size.size() != ZAM::Nd - 1)
+    ZAM::fatal(name, ": spatial mask size incorrect 1");
   if (p.spatial_mask.size() == 0) ZAM::fatal(name, ": spatial mask incorrect 2");
   for (int i = 0; i < p.spatial_mask.size(); ++i)
     if (p.spatial_mask[i].size() != ZAM::Nd - 1) ZAM::fatal(name, ": spatial mask incorrect 3");
   for (int i = 0; i < p.color_mask.size(); ++i)
-    if (p.color_mask[i] < 0 || p.color_mask[i] >= ZAM::Nc) ZAM::fatal(name, ": color mask incorrect 6");
+    if (p.color_mask[i] < 0 || p.color_mask[i] >= ZAM::Nc)
+      ZAM::fatal(name, ": color mask incorrect 6");
   for (int i = 0; i < p.spin_mask.size(); ++i)
-    if (p.spin_mask[i] < 0 || p.spin_mask[i] >= ZAM::Ns) ZAM::fatal(name, ": spin mask incorrect 7");
+    if (p.spin_mask[i] < 0 || p.spin_mask[i] >= ZAM::Ns)
+      ZAM::fatal(name, ": spin mask incorrect 7");
   for (int k = 0; k < p.spatial_mask_size.size(); ++k)
     if (p.spatial_mask_size[k] < 1)
       refuseParam(name, "value for spatial_mask_size", "at least 1", p.spatial_mask_size[k]);
@@ -43,9 +46,7 @@ QuarkSourceConstruction<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml,
 
 Params::Params(ZAM::XMLReader& xml, const std::string& path) {
   ZAM::XMLReader paramtop(xml, path);
-  int version = 0;
-  ZAM::read(paramtop, "version", version);
-  if (version != 1) unsupportedParams(version);
+  readParamsVersion(paramtop, {1});
   ZAM::read(paramtop, "ran_seed", ran_seed);
   ZAM::read(paramtop, "N", N);
   ZAM::read(paramtop, "j_decay", j_decay);
@@ -57,23 +58,7 @@ Params::Params(ZAM::XMLReader& xml, const std::string& path) {
   check(*this);
 }
 
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  ZAM::write(xml, "ran_seed", ran_seed);
-  ZAM::write(xml, "N", N);
-  ZAM::write(xml, "j_decay", j_decay);
-  ZAM::write(xml, "t_source", t_source);
-  ZAM::write(xml, "spatial_mask_size", spatial_mask_size);
-  ZAM::write(xml, "spatial_mask", spatial_mask);
-  ZAM::write(xml, "color_mask", color_mask);
-  ZAM::write(xml, "spin_mask", spin_mask);
-  ZAM::pop(xml);
-}
-
-VELTRA_PARAMS_READ_WRITE()
-
-SourceConst::SourceConst(const Params& p) : params(p) {}
+VELTRA_PARAMS_READ()
 
 ZAM::LatticeFermion SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {
   ZARIR::cout << "Diluted random complex ZN source" << std::endl;

@@ -25,7 +25,6 @@
 //      incorrect 7"); a period below 1, N below 1 and j_decay outside 0..3
 //      (": Invalid value for ..."). A t_source outside the lattice is
 //      allowed and gives a zero source. Reader failures pass through.
-//      writeXML(xml, path) writes the group with version 1.
 //  SourceConst::operator()(u)  prints "Diluted random complex ZN source",
 //      saves the run's seed, draws the noise from ran_seed, restores the
 //      seed and returns the diluted source; u is not used. Collective.
@@ -38,7 +37,7 @@
 #include <string>
 
 #include "meas/sources/source_construction.h"
-#include "zam_xml_writer.h"
+#include "zam_xml_reader.h"
 
 namespace Veltra {
 
@@ -50,7 +49,6 @@ bool registerAll();
 struct Params {
   Params() {}
   Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
 
   ZAM::Seed ran_seed;
   int N = 0;
@@ -63,15 +61,11 @@ struct Params {
 };
 
 void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param);
 
-class SourceConst : public QuarkSourceConstruction<ZAM::LatticeFermion> {
+class SourceConst : public SourceConstOf<ZAM::LatticeFermion, Params> {
  public:
-  explicit SourceConst(const Params& p);
+  using SourceConstOf::SourceConstOf;
   ZAM::LatticeFermion operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const override;
-
- private:
-  Params params;
 };
 
 QuarkSourceConstruction<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml,

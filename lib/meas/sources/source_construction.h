@@ -12,6 +12,8 @@
 //     "Factory error: unknown identifier: id = KEY\n".
 //     ThePropSourceConstructionFactory and TheFermSourceConstructionFactory
 //     name the two.
+// SourceConstOf<T, Params>  the base of a construction that holds a copy of
+//     its Params (`params`) and nothing else.
 #ifndef VELTRA_SOURCE_CONSTRUCTION_H
 #define VELTRA_SOURCE_CONSTRUCTION_H
 
@@ -33,15 +35,24 @@ class QuarkSourceConstruction {
   virtual T operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const = 0;
 };
 
+template <class T, class Params>
+class SourceConstOf : public QuarkSourceConstruction<T> {
+ public:
+  explicit SourceConstOf(const Params& p) : params(p) {}
+
+ protected:
+  Params params;
+};
+
 template <class T>
 using QuarkSourceConstructionCreator = QuarkSourceConstruction<T>* (*)(ZAM::XMLReader&,
                                                                        const std::string&);
 
 template <class T>
-using TheQuarkSourceConstructionFactory = SingletonHolder<
-    ObjectFactory<QuarkSourceConstruction<T>, std::string,
-                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-                  QuarkSourceConstructionCreator<T>, StringFactoryError>>;
+using TheQuarkSourceConstructionFactory =
+    SingletonHolder<ObjectFactory<QuarkSourceConstruction<T>, std::string,
+                                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
+                                  QuarkSourceConstructionCreator<T>, StringFactoryError>>;
 
 typedef TheQuarkSourceConstructionFactory<ZAM::LatticePropagator> ThePropSourceConstructionFactory;
 typedef TheQuarkSourceConstructionFactory<ZAM::LatticeFermion> TheFermSourceConstructionFactory;

@@ -50,7 +50,8 @@ void z2Noise(F& a) {
       for (int i = 0; i < V; ++i) {
         const double r = re.elem(i).elem().elem().elem();
         const double m = im.elem(i).elem().elem().elem();
-        a.elem(i).elem(s).elem(c) = ZAM::RComplex<double>(r > 0.5 ? 1.0 : -1.0, m > 0.5 ? 1.0 : -1.0);
+        a.elem(i).elem(s).elem(c) =
+            ZAM::RComplex<double>(r > 0.5 ? 1.0 : -1.0, m > 0.5 ? 1.0 : -1.0);
       }
     }
 }

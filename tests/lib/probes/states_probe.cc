@@ -204,10 +204,13 @@ const std::map<std::string, std::function<void()>>& modes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return probetest::runProbeModes(argc, argv, {4, 4, 4, 4}, [] {
-    Veltra::GaugeTypeGaugeBCEnv::registerAll();
-    Veltra::WilsonTypeFermBCEnv::registerAll();
-    Veltra::CreateGaugeStateEnv::registerAll();
-    Veltra::CreateFermStateEnv::registerAll();
-  }, modes());
+  return probetest::runProbeModes(
+      argc, argv, {4, 4, 4, 4},
+      [] {
+        Veltra::GaugeTypeGaugeBCEnv::registerAll();
+        Veltra::WilsonTypeFermBCEnv::registerAll();
+        Veltra::CreateGaugeStateEnv::registerAll();
+        Veltra::CreateFermStateEnv::registerAll();
+      },
+      modes());
 }

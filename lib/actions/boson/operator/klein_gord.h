@@ -32,12 +32,10 @@ namespace Veltra {
 
 void klein_gord(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const ZAM::LatticeFermion& psi,
                 ZAM::LatticeFermion& chi, const ZAM::Real& mass_sq, int j_decay);
-void klein_gord(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                const ZAM::LatticeColorVector& psi, ZAM::LatticeColorVector& chi,
-                const ZAM::Real& mass_sq, int j_decay);
-void klein_gord(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                const ZAM::LatticePropagator& psi, ZAM::LatticePropagator& chi,
-                const ZAM::Real& mass_sq, int j_decay);
+void klein_gord(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const ZAM::LatticeColorVector& psi,
+                ZAM::LatticeColorVector& chi, const ZAM::Real& mass_sq, int j_decay);
+void klein_gord(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const ZAM::LatticePropagator& psi,
+                ZAM::LatticePropagator& chi, const ZAM::Real& mass_sq, int j_decay);
 
 }  // namespace Veltra
 

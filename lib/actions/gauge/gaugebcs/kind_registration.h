@@ -8,6 +8,12 @@
 //      the same for a kind made in several factories (one per field type):
 //      create i goes to factory i, in order, a null one being skipped; the
 //      AND of the answers.
+//  registerKindAfter<Factories...>(registered, {registerAll...}, name,
+//      create...)  the same for a kind whose products make others: the
+//      first call runs the registrations given (in order, whatever their
+//      results), then enters the kind; the AND of everything.
+//  VELTRA_KIND_NAME(KEY)  inside a kind's namespace: the key `name` (= KEY)
+//      and the flag `registered`.
 //  VELTRA_KIND_REGISTRATION(Factory, KEY, create)  inside a kind's
 //      namespace: the key `name` (= KEY), the flag and registerAll(), which
 //      registers (name, create) with registerKind.
@@ -36,6 +42,18 @@ bool registerKind(bool& registered, const std::string& name, Creators... create)
   return success;
 }
 
+template <class... Factories, class... Creators>
+bool registerKindAfter(bool& registered, std::initializer_list<bool (*)()> first,
+                       const std::string& name, Creators... create) {
+  if (registered) return true;
+  bool success = true;
+  for (bool (*kind)() : first) success &= kind();
+  bool entered = false;
+  success &= registerKind<Factories...>(entered, name, create...);
+  registered = true;
+  return success;
+}
+
 inline bool registerKinds(bool& registered, std::initializer_list<bool (*)()> kinds) {
   if (registered) return true;
   bool success = true;
@@ -46,11 +64,14 @@ inline bool registerKinds(bool& registered, std::initializer_list<bool (*)()> ki
 
 }  // namespace Veltra
 
+#define VELTRA_KIND_NAME(KEY) \
+  namespace {                 \
+  bool registered = false;    \
+  }                           \
+  const std::string name = KEY;
+
 #define VELTRA_KIND_REGISTRATION(FACTORY, KEY, CREATE) \
-  namespace {                                          \
-  bool registered = false;                             \
-  }                                                    \
-  const std::string name = KEY;                        \
+  VELTRA_KIND_NAME(KEY)                                \
   bool registerAll() { return ::Veltra::registerKind<FACTORY>(registered, name, CREATE); }
 
 #endif

@@ -15,9 +15,12 @@
 #include "meas/smear/quark_displacement_aggregate.h"
 #include "meas/smear/quark_smearing.h"
 #include "meas/smear/quark_smearing_aggregate.h"
+#include "meas/smear/quark_source_sink.h"
 #include "meas/smear/smearing_groups.h"
-#include "meas/sources/dilutezN_source_const.h"
+#include "meas/sources/source_const_aggregate.h"
+#include "meas/sources/source_construction.h"
 #include "meas/sources/source_fillers.h"
+#include "meas/sources/source_smearing_aggregate.h"
 #include "probe_test_util.h"
 #include "zam.h"
 
@@ -74,6 +77,26 @@ void fermionSource(const std::string& text) {
                                                     "/Source");
 }
 
+// A propagator source made from its Source group and built on unit links.
+void propSource(const std::string& text) {
+  (*createFromGroup<ThePropSourceConstructionFactory>(groupOf(text, "Source", "SourceType"),
+                                                      "/Source"))(unitLinks());
+}
+std::string source(const std::string& key, int version, const std::string& body) {
+  return "<Source><version>" + std::to_string(version) + "</version><SourceType>" + key +
+         "</SourceType>" + body + "</Source>";
+}
+const std::string kNoSuchDisplacement =
+    "<Displacement><DisplacementType>NO_SUCH_KEY</DisplacementType></Displacement>";
+// The fermion point source smearing applied to a zero fermion.
+void pointSmearing(int version, const std::string& body) {
+  ZAM::LatticeFermion psi = ZAM::zero;
+  (*createFromGroup<TheFermSourceSinkFactory>(
+      groupOf(source("POINT_SOURCE", version, "<j_decay>3</j_decay>" + body), "Source",
+              "SourceType"),
+      "/Source", unitLinks()))(psi);
+}
+
 const probetest::Modes& modes() {
   static const probetest::Modes m = {
       {"--klein-gord-j-decay",
@@ -126,7 +149,8 @@ const probetest::Modes& modes() {
          ZAM::LatticeFermion f;
          walfil(f, 0, 4, 0, 0);
        }},
-      {"--dilute-version", [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0", "0", 2, 3, 2)); }},
+      {"--dilute-version",
+       [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0", "0", 2, 3, 2)); }},
       {"--dilute-size", [] { fermionSource(dilute("1 1", "<elem>0 0 0</elem>", "0", "0")); }},
       {"--dilute-empty", [] { fermionSource(dilute("1 1 1", "", "0", "0")); }},
       {"--dilute-entry",
@@ -137,6 +161,61 @@ const probetest::Modes& modes() {
       {"--dilute-n", [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0", "0", 0)); }},
       {"--dilute-j-decay",
        [] { fermionSource(dilute("1 1 1", "<elem>0 0 0</elem>", "0", "0", 2, 4)); }},
+      {"--point-version",
+       [] {
+         propSource(source("POINT_SOURCE", 3, "<j_decay>3</j_decay><t_srce>0 0 0 0</t_srce>"));
+       }},
+      {"--point-t-srce-size",
+       [] { propSource(source("POINT_SOURCE", 2, "<j_decay>3</j_decay><t_srce>1 2 3</t_srce>")); }},
+      {"--point-t-srce-outside",
+       [] {
+         propSource(source("POINT_SOURCE", 2, "<j_decay>3</j_decay><t_srce>1 2 3 8</t_srce>"));
+       }},
+      {"--point-disp-dir",
+       [] {
+         propSource(source("POINT_SOURCE", 1,
+                           "<disp_length>1</disp_length><disp_dir>5</disp_dir><j_decay>3</j_decay>"
+                           "<t_srce>0 0 0 0</t_srce>"));
+       }},
+      {"--point-unknown-displacement",
+       [] {
+         propSource(source("POINT_SOURCE", 2,
+                           kNoSuchDisplacement + "<j_decay>3</j_decay><t_srce>0 0 0 0</t_srce>"));
+       }},
+      {"--shell-version",
+       [] {
+         propSource(source("SHELL_SOURCE", 4,
+                           "<SmearingParam><wvf_kind>NONE</wvf_kind></SmearingParam>"
+                           "<j_decay>3</j_decay><t_srce>0 0 0 0</t_srce>"));
+       }},
+      {"--shell-no-smearing",
+       [] {
+         propSource(source("SHELL_SOURCE", 2, "<j_decay>3</j_decay><t_srce>0 0 0 0</t_srce>"));
+       }},
+      {"--shell-unknown-smearing",
+       [] {
+         propSource(source("SHELL_SOURCE", 2,
+                           "<SmearingParam><wvf_kind>NO_SUCH_KEY</wvf_kind></SmearingParam>"
+                           "<j_decay>3</j_decay><t_srce>0 0 0 0</t_srce>"));
+       }},
+      {"--mom-version",
+       [] {
+         propSource(source("MOMENTUM_VOLUME_SOURCE", 2, "<t_dir>3</t_dir><mom>0 0 0 0</mom>"));
+       }},
+      {"--mom-t-dir",
+       [] {
+         propSource(source("MOMENTUM_VOLUME_SOURCE", 1, "<t_dir>4</t_dir><mom>0 0 0 0</mom>"));
+       }},
+      {"--mom-size",
+       [] { propSource(source("MOMENTUM_VOLUME_SOURCE", 1, "<t_dir>3</t_dir><mom>1 0 0</mom>")); }},
+      {"--point-smearing-version", [] { pointSmearing(3, ""); }},
+      {"--point-smearing-unknown-displacement", [] { pointSmearing(2, kNoSuchDisplacement); }},
+      {"--point-smearing-unknown-link",
+       [] {
+         pointSmearing(2,
+                       "<LinkSmearing><LinkSmearingType>NO_SUCH_KEY</LinkSmearingType>"
+                       "</LinkSmearing>");
+       }},
       {"--list-prop-displacement",
        [] {
          displacementOf<ZAM::LatticePropagator>(
@@ -154,9 +233,13 @@ const probetest::Modes& modes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return probetest::runProbeModes(argc, argv, {4, 4, 4, 8}, [] {
-    QuarkDisplacementEnv::registerAll();
-    QuarkSmearingEnv::registerAll();
-    DiluteZNQuarkSourceConstEnv::registerAll();
-  }, modes());
+  return probetest::runProbeModes(
+      argc, argv, {4, 4, 4, 8},
+      [] {
+        QuarkDisplacementEnv::registerAll();
+        QuarkSmearingEnv::registerAll();
+        QuarkSourceConstructionEnv::registerAll();
+        QuarkSourceSmearingEnv::registerAll();
+      },
+      modes());
 }

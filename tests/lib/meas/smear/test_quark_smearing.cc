@@ -164,7 +164,8 @@ TEST_F(QuarkSmearingTest, DefaultDisplacementGroupIsNoneWithoutPrologue) {
   EXPECT_EQ(g.id, "NONE");
   EXPECT_EQ(g.path, "");
   if (ZAM::Layout::primaryNode()) {
-    EXPECT_EQ(g.xml, "\n<Displacement>\n  <DisplacementType>NONE</DisplacementType>\n</Displacement>");
+    EXPECT_EQ(g.xml,
+              "\n<Displacement>\n  <DisplacementType>NONE</DisplacementType>\n</Displacement>");
   }
   const LatticeFermion psi = randomField<LatticeFermion>(44);
   LatticeFermion out(psi);
@@ -297,8 +298,8 @@ TEST_F(QuarkSmearingTest, SmearingKindsApplyGausSmearOrNothing) {
   EXPECT_TRUE(sameBitsField(out, smeared(u, v, 1.5, 4, 2)));
   LatticePropagator prop = randomField<LatticePropagator>(73);
   const LatticePropagator keep(prop);
-  (*smearingOf<LatticePropagator>("<SmearingParam><wvf_kind>NONE</wvf_kind></SmearingParam>"))(
-      prop, u);
+  (*smearingOf<LatticePropagator>("<SmearingParam><wvf_kind>NONE</wvf_kind></SmearingParam>"))(prop,
+                                                                                               u);
   EXPECT_TRUE(sameBitsField(prop, keep));
   EXPECT_TRUE(Veltra::QuarkSmearingEnv::registerAll());
   EXPECT_EQ(Veltra::TheFermSmearingFactory::Instance().keys(),

@@ -121,18 +121,16 @@ TEST_F(SourceFillers, Z2NoiseFollowsTheRuleFromTwoDrawsPerComponent) {
     for (int c = 0; c < 3; ++c) {
       const LatticeReal re = draw(), im = draw();
       worst = std::max(worst, maxOverSites([&](int i) {
-                const std::complex<double> want(at(re, i) > 0.5 ? 1 : -1, at(im, i) > 0.5 ? 1 : -1);
-                return comp(f, i, s, c) == want ? 0.0 : 1.0;
-              }));
+                         const std::complex<double> want(at(re, i) > 0.5 ? 1 : -1,
+                                                         at(im, i) > 0.5 ? 1 : -1);
+                         return comp(f, i, s, c) == want ? 0.0 : 1.0;
+                       }));
     }
   EXPECT_EQ(worst, 0.0);
   ZAM::Seed now;
   ZAM::RNG::savern(now);
   EXPECT_TRUE(ZAM::toBool(now == after));  // 24 draws
-  EXPECT_LE(maxOverSites([&](int i) {
-              return std::fabs(siteNorm2(f, i) - 24.0);
-            }),
-            0.0);
+  EXPECT_LE(maxOverSites([&](int i) { return std::fabs(siteNorm2(f, i) - 24.0); }), 0.0);
 
   LatticeStaggeredFermion st;
   Veltra::z2_src(st);
@@ -169,20 +167,21 @@ TEST_F(SourceFillers, ZNNoiseTakesTheNthRootsOfUnity) {
       for (int c = 0; c < 3; ++c) {
         const LatticeReal r = draw();
         worst = std::max(worst, maxOverSites([&](int i) {
-                  const double k = std::floor(N * at(r, i));
-                  const std::complex<double> z = comp(f, i, s, c);
-                  const std::complex<double> want = std::polar(1.0, Veltra::twopi * k / N);
-                  double d = std::abs(z - want);
-                  if (N == 1 && z != std::complex<double>(1, 0)) d = 1;
-                  if (N == 2 && std::fabs(z.real()) != 1.0) d = 1;
-                  if (N == 4) {
-                    double best = 1;
-                    for (std::complex<double> w : {std::complex<double>(1, 0), {0, 1}, {-1, 0}, {0, -1}})
-                      best = std::min(best, std::abs(z - w));
-                    d = std::max(d, best);
-                  }
-                  return d;
-                }));
+                           const double k = std::floor(N * at(r, i));
+                           const std::complex<double> z = comp(f, i, s, c);
+                           const std::complex<double> want = std::polar(1.0, Veltra::twopi * k / N);
+                           double d = std::abs(z - want);
+                           if (N == 1 && z != std::complex<double>(1, 0)) d = 1;
+                           if (N == 2 && std::fabs(z.real()) != 1.0) d = 1;
+                           if (N == 4) {
+                             double best = 1;
+                             for (std::complex<double> w :
+                                  {std::complex<double>(1, 0), {0, 1}, {-1, 0}, {0, -1}})
+                               best = std::min(best, std::abs(z - w));
+                             d = std::max(d, best);
+                           }
+                           return d;
+                         }));
       }
     EXPECT_LE(worst, 1e-15) << N;
   }
@@ -260,8 +259,7 @@ TEST_F(SourceFillers, SpatialPiecesPartitionTheSlice) {
 // With j_decay 1 the spatial directions are 0, 2 and 3.
 TEST_F(SourceFillers, SpinColourMasksAndTheDirectionsOtherThanJDecay) {
   const LatticeFermion eta = noiseOfTheSeed(3);
-  const LatticeFermion src =
-      diluted(dilute(masks("2 1 4", {"1 0 3"}, "2 0", "1"), 3, 1, 2));
+  const LatticeFermion src = diluted(dilute(masks("2 1 4", {"1 0 3"}, "2 0", "1"), 3, 1, 2));
   EXPECT_TRUE(maxOverSites([&](int i) {
                 const std::vector<int> x = coordsOf(i);
                 const bool site = x[1] == 2 && x[0] % 2 == 1 && x[3] % 4 == 3;
@@ -291,21 +289,22 @@ TEST_F(SourceFillers, DilutedSourceLeavesTheRunsGeneratorAlone) {
   EXPECT_TRUE(sameBitsField(a, b));
 }
 
-TEST_F(SourceFillers, DilutedParamsWriteWhatTheyRead) {
-  std::istringstream is(dilute(masks("2 2 1", {"0 1 0", "1 1 0"}, "1", "0 3")));
+TEST_F(SourceFillers, DilutedParamsReadEveryElement) {
+  std::istringstream is(dilute(masks("2 2 1", {"0 1 0", "1 1 0"}, "1", "0 3"), 5, 2, 7));
   ZAM::XMLReader xml(is);
   const Veltra::DiluteZNQuarkSourceConstEnv::Params p(xml, "/Source");
-  ZAM::XMLBufferWriter out;
-  Veltra::DiluteZNQuarkSourceConstEnv::write(out, "Source", p);
-  std::istringstream again(out.str());
-  ZAM::XMLReader back(again);
-  const Veltra::DiluteZNQuarkSourceConstEnv::Params q(back, "/Source");
-  EXPECT_TRUE(ZAM::toBool(q.ran_seed == p.ran_seed));
-  EXPECT_EQ(q.N, 4);
-  EXPECT_EQ(q.spatial_mask.size(), 2);
-  EXPECT_EQ(q.spatial_mask[1][0], 1);
-  EXPECT_EQ(q.spin_mask[1], 3);
-  EXPECT_EQ(q.color_mask.size(), 1);
+  EXPECT_EQ(p.N, 5);
+  EXPECT_EQ(p.j_decay, 2);
+  EXPECT_EQ(p.t_source, 7);
+  EXPECT_EQ(p.spatial_mask_size[0], 2);
+  EXPECT_EQ(p.spatial_mask_size[2], 1);
+  EXPECT_EQ(p.spatial_mask.size(), 2);
+  EXPECT_EQ(p.spatial_mask[1][0], 1);
+  EXPECT_EQ(p.spatial_mask[1][1], 1);
+  EXPECT_EQ(p.color_mask.size(), 1);
+  EXPECT_EQ(p.spin_mask[1], 3);
+  EXPECT_EQ(p.ran_seed.elem().elem().elem(0).elem(), 17);
+  EXPECT_EQ(p.ran_seed.elem().elem().elem(3).elem(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Registration of every fermion source smearing.
+//
+//  QuarkSourceSmearingEnv::registerAll()  the first call registers
+//      POINT_SOURCE in the fermion source and sink smearing factory and
+//      returns its result; later calls return true at once.
+#ifndef VELTRA_SOURCE_SMEARING_AGGREGATE_H
+#define VELTRA_SOURCE_SMEARING_AGGREGATE_H
+
+namespace Veltra {
+
+namespace QuarkSourceSmearingEnv {
+bool registerAll();
+}
+
+}  // namespace Veltra
+
+#endif
