@@ -49,12 +49,13 @@ class QuarkSourceSink {
 
 template <class T, class Params>
 class LinkSmearedSourceSink : public QuarkSourceSink<T> {
- protected:
+ public:
   LinkSmearedSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u)
       : params(p), links(u) {
     this->create(links, params.link_smearing_group);
   }
 
+ protected:
   Params params;
   ZAM::multi1d<ZAM::LatticeColorMatrix> links;
 };

@@ -48,8 +48,7 @@ void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
 
 class SourceSmear : public LinkSmearedSourceSink<ZAM::LatticeFermion, Params> {
  public:
-  SourceSmear(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u)
-      : LinkSmearedSourceSink(p, u) {}
+  using LinkSmearedSourceSink::LinkSmearedSourceSink;
   void operator()(ZAM::LatticeFermion& psi) const override;
 };
 

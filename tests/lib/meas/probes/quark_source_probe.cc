@@ -11,6 +11,8 @@
 #include <string>
 
 #include "actions/boson/operator/klein_gord.h"
+#include "meas/sinks/sink_smear2.h"
+#include "meas/sinks/sink_smearing_aggregate.h"
 #include "meas/smear/quark_displacement.h"
 #include "meas/smear/quark_displacement_aggregate.h"
 #include "meas/smear/quark_smearing.h"
@@ -95,6 +97,15 @@ void pointSmearing(int version, const std::string& body) {
       groupOf(source("POINT_SOURCE", version, "<j_decay>3</j_decay>" + body), "Source",
               "SourceType"),
       "/Source", unitLinks()))(psi);
+}
+
+// A propagator sink smearing made from its Sink group and applied.
+void propSink(const std::string& key, int version, const std::string& body) {
+  const std::string text = "<Sink><version>" + std::to_string(version) + "</version><SinkType>" +
+                           key + "</SinkType>" + body + "</Sink>";
+  ZAM::LatticePropagator q = ZAM::zero;
+  (*createFromGroup<ThePropSourceSinkFactory>(groupOf(text, "Sink", "SinkType"), "/Sink",
+                                              unitLinks()))(q);
 }
 
 const probetest::Modes& modes() {
@@ -216,6 +227,27 @@ const probetest::Modes& modes() {
                        "<LinkSmearing><LinkSmearingType>NO_SUCH_KEY</LinkSmearingType>"
                        "</LinkSmearing>");
        }},
+      {"--point-sink-version", [] { propSink("POINT_SINK", 3, ""); }},
+      {"--point-sink-unknown-displacement", [] { propSink("POINT_SINK", 2, kNoSuchDisplacement); }},
+      {"--shell-sink-version",
+       [] {
+         propSink("SHELL_SINK", 4, "<SmearingParam><wvf_kind>NONE</wvf_kind></SmearingParam>");
+       }},
+      {"--shell-sink-no-smearing", [] { propSink("SHELL_SINK", 2, ""); }},
+      {"--shell-sink-unknown-smearing",
+       [] {
+         propSink("SHELL_SINK", 2,
+                  "<SmearingParam><wvf_kind>NO_SUCH_KEY</wvf_kind></SmearingParam>");
+       }},
+      {"--shell-sink-no-first",
+       [] {
+         propSink("SHELL_SINK", 3, "<SmearingParam><wvf_kind>NONE</wvf_kind></SmearingParam>");
+       }},
+      {"--sink-smear2-kind",
+       [] {
+         ZAM::LatticePropagator q = ZAM::zero;
+         sink_smear2(unitLinks(), q, WVF_KIND_WUPPERTAL, ZAM::Real(1.0), 1, 3);
+       }},
       {"--list-prop-displacement",
        [] {
          displacementOf<ZAM::LatticePropagator>(
@@ -240,6 +272,7 @@ int main(int argc, char** argv) {
         QuarkSmearingEnv::registerAll();
         QuarkSourceConstructionEnv::registerAll();
         QuarkSourceSmearingEnv::registerAll();
+        QuarkSinkSmearingEnv::registerAll();
       },
       modes());
 }
