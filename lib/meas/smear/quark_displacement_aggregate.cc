@@ -2,6 +2,8 @@
 #include "meas/smear/quark_displacement_aggregate.h"
 
 #include "actions/gauge/gaugebcs/kind_registration.h"
+#include "meas/smear/deriv_quark_displacement.h"
+#include "meas/smear/gamma_displacement.h"
 #include "meas/smear/no_quark_displacement.h"
 #include "meas/smear/simple_quark_displacement.h"
 #include "meas/smear/smearing_groups.h"
@@ -16,7 +18,8 @@ bool registered = false;
 
 bool registerAll() {
   return registerKinds(
-      registered, {NoQuarkDisplacementEnv::registerAll, SimpleQuarkDisplacementEnv::registerAll});
+      registered, {NoQuarkDisplacementEnv::registerAll, SimpleQuarkDisplacementEnv::registerAll,
+                   DerivQuarkDisplacementEnv::registerAll, GammaDisplacementEnv::registerAll});
 }
 
 GroupXML_t nullXMLGroup() {

@@ -1,9 +1,11 @@
 // Registration of every quark displacement, and the default displacement
 // group.
 //
-//  QuarkDisplacementEnv::registerAll()  the first call registers NONE and
-//      SIMPLE_DISPLACEMENT, every one even after a false result, and
-//      returns the AND of their results; later calls return true at once.
+//  QuarkDisplacementEnv::registerAll()  the first call registers NONE,
+//      SIMPLE_DISPLACEMENT, the 32 derivative displacements and
+//      GAMMA_INSERTION, in this order, every one even after a false result,
+//      and returns the AND of their results; later calls return true at
+//      once.
 //  QuarkDisplacementEnv::nullXMLGroup()  the group used where no
 //      Displacement is given: xml the text <Displacement><DisplacementType>
 //      NONE</DisplacementType></Displacement> without an XML prologue (so a

@@ -57,6 +57,13 @@ void checkSite(const std::string& record, const std::string& element,
                   "between 0 and " + std::to_string(L[mu] - 1), coords[mu]);
 }
 
+void checkSlice(const std::string& record, int j_decay, int t_source) {
+  checkDirection(record, "j_decay", j_decay);
+  const int L = ZAM::Layout::lattSize()[j_decay];
+  if (t_source < 0 || t_source >= L)
+    refuseParam(record, "value for t_source", "between 0 and " + std::to_string(L - 1), t_source);
+}
+
 std::string groupText(const GroupXML_t& group) {
   const std::string& t = group.xml;
   size_t start = 0;

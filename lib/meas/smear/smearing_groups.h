@@ -31,6 +31,10 @@
 //      lattice, else the job ends with "RECORD: Invalid size for ELEMENT..."
 //      or "RECORD: Invalid value for ELEMENT[mu]. Should be between 0 and
 //      L-1  but is N" (code 1).
+//  checkSlice(record, j_decay, t_source)  j_decay a direction 0..3 and
+//      t_source a coordinate inside the lattice along it, else "RECORD:
+//      Invalid value for j_decay..." or "RECORD: Invalid value for t_source.
+//      Should be between 0 and L-1  but is N" and the end of the job.
 //  groupText(group)  the group's text without a leading XML declaration,
 //      for writers that insert it into another document.
 //  linkSmear(u, link_group)  u replaced by its smeared links, the link
@@ -88,6 +92,7 @@ GroupXML_t displacementGroupOf(ZAM::XMLReader& xml, int version, const std::stri
 GroupXML_t linkSmearingGroupOf(ZAM::XMLReader& xml);
 void checkSite(const std::string& record, const std::string& element,
                const ZAM::multi1d<int>& coords);
+void checkSlice(const std::string& record, int j_decay, int t_source);
 std::string groupText(const GroupXML_t& group);
 void linkSmear(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_group);
 [[noreturn]] void unsupportedParams(int version);

@@ -5,8 +5,11 @@
 #include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/sources/dilutezN_source_const.h"
 #include "meas/sources/mom_source_const.h"
+#include "meas/sources/partial_wall_source_const.h"
 #include "meas/sources/pt_source_const.h"
+#include "meas/sources/rand_z2_wall_source_const.h"
 #include "meas/sources/sh_source_const.h"
+#include "meas/sources/wall_source_const.h"
 
 namespace Veltra {
 
@@ -20,7 +23,9 @@ bool registerAll() {
   return registerKinds(
       registered,
       {PointQuarkSourceConstEnv::registerAll, ShellQuarkSourceConstEnv::registerAll,
-       MomWallQuarkSourceConstEnv::registerAll, DiluteZNQuarkSourceConstEnv::registerAll});
+       RandZ2WallQuarkSourceConstEnv::registerAll, WallQuarkSourceConstEnv::registerAll,
+       MomWallQuarkSourceConstEnv::registerAll, PartialWallQuarkSourceConstEnv::registerAll,
+       DiluteZNQuarkSourceConstEnv::registerAll});
 }
 
 }  // namespace QuarkSourceConstructionEnv

@@ -4,6 +4,7 @@
 
 #include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/sources/pt_source_smearing.h"
+#include "meas/sources/sh_source_smearing.h"
 
 namespace Veltra {
 
@@ -13,7 +14,10 @@ namespace {
 bool registered = false;
 }
 
-bool registerAll() { return registerKinds(registered, {PointQuarkSourceSmearingEnv::registerAll}); }
+bool registerAll() {
+  return registerKinds(registered, {PointQuarkSourceSmearingEnv::registerAll,
+                                    ShellQuarkSourceSmearingEnv::registerAll});
+}
 
 }  // namespace QuarkSourceSmearingEnv
 

@@ -1,8 +1,9 @@
 // Registration of every fermion source smearing.
 //
 //  QuarkSourceSmearingEnv::registerAll()  the first call registers
-//      POINT_SOURCE in the fermion source and sink smearing factory and
-//      returns its result; later calls return true at once.
+//      POINT_SOURCE and SHELL_SOURCE, both even after a false result, in
+//      the fermion source and sink smearing factory and returns the AND of
+//      their results; later calls return true at once.
 #ifndef VELTRA_SOURCE_SMEARING_AGGREGATE_H
 #define VELTRA_SOURCE_SMEARING_AGGREGATE_H
 

@@ -108,6 +108,36 @@ void propSink(const std::string& key, int version, const std::string& body) {
                                               unitLinks()))(q);
 }
 
+// A propagator displacement made from its group and applied to a zero
+// propagator with the sign given.
+void propDisplacement(const std::string& body, PlusMinus isign = PLUS) {
+  ZAM::LatticePropagator q = ZAM::zero;
+  (*displacementOf<ZAM::LatticePropagator>("<Displacement>" + body + "</Displacement>"))(
+      q, unitLinks(), isign);
+}
+std::string deriv(const std::string& key, int version, const std::string& dir) {
+  return "<version>" + std::to_string(version) + "</version><DisplacementType>" + key +
+         "</DisplacementType>" + dir + "<deriv_length>1</deriv_length>";
+}
+std::string wall(const std::string& key, int j_decay, int t) {
+  return source(key, 1,
+                "<j_decay>" + std::to_string(j_decay) + "</j_decay><t_source>" + std::to_string(t) +
+                    "</t_source>");
+}
+std::string partial(int dir, int coord) {
+  return source("PARTIAL_WALL_SOURCE", 1,
+                "<FixedDirs><elem><dir>0</dir><coord>1</coord></elem><elem><dir>" +
+                    std::to_string(dir) + "</dir><coord>" + std::to_string(coord) +
+                    "</coord></elem></FixedDirs>");
+}
+// The fermion shell source smearing applied to a zero fermion.
+void shellSmearing(const std::string& body) {
+  ZAM::LatticeFermion psi = ZAM::zero;
+  (*createFromGroup<TheFermSourceSinkFactory>(
+      groupOf(source("SHELL_SOURCE", 2, body), "Source", "SourceType"), "/Source", unitLinks()))(
+      psi);
+}
+
 const probetest::Modes& modes() {
   static const probetest::Modes m = {
       {"--klein-gord-j-decay",
@@ -247,6 +277,43 @@ const probetest::Modes& modes() {
        [] {
          ZAM::LatticePropagator q = ZAM::zero;
          sink_smear2(unitLinks(), q, WVF_KIND_WUPPERTAL, ZAM::Real(1.0), 1, 3);
+       }},
+      {"--wall-t-source", [] { propSource(wall("WALL_SOURCE", 3, 8)); }},
+      {"--wall-j-decay", [] { propSource(wall("WALL_SOURCE", 4, 0)); }},
+      {"--z2-wall-t-source", [] { propSource(wall("RAND_Z2_WALL_SOURCE", 2, -1)); }},
+      {"--z2-wall-version",
+       [] {
+         propSource(source("RAND_Z2_WALL_SOURCE", 2, "<j_decay>3</j_decay><t_source>0</t_source>"));
+       }},
+      {"--partial-dir", [] { propSource(partial(4, 0)); }},
+      {"--partial-dir-negative", [] { propSource(partial(-1, 0)); }},
+      {"--partial-coord", [] { propSource(partial(3, 8)); }},
+      {"--partial-coord-negative", [] { propSource(partial(1, -1)); }},
+      {"--shell-smearing-unknown",
+       [] {
+         shellSmearing(
+             "<SmearingParam><wvf_kind>NO_SUCH_KEY</wvf_kind></SmearingParam><j_decay>3</j_decay>");
+       }},
+      {"--shell-smearing-no-j-decay",
+       [] { shellSmearing("<SmearingParam><wvf_kind>NONE</wvf_kind></SmearingParam>"); }},
+      {"--gamma-index",
+       [] {
+         propDisplacement("<DisplacementType>GAMMA_INSERTION</DisplacementType><gamma>16</gamma>");
+       }},
+      {"--deriv-version",
+       [] { propDisplacement(deriv("NABLA-DERIV", 2, "<deriv_dir>0</deriv_dir>")); }},
+      {"--deriv-sum-version", [] { propDisplacement(deriv("A1xB_A1-DERIV", 3, "")); }},
+      {"--deriv-nabla-dir",
+       [] { propDisplacement(deriv("NABLA-DERIV", 1, "<deriv_dir>4</deriv_dir>")); }},
+      {"--deriv-b-dir", [] { propDisplacement(deriv("B-DERIV", 1, "<deriv_dir>3</deriv_dir>")); }},
+      {"--deriv-d-dir",
+       [] { propDisplacement(deriv("RHOxD_T1-DERIV", 1, "<deriv_dir>3</deriv_dir>")); }},
+      {"--deriv-e-dir",
+       [] { propDisplacement(deriv("A1xNABLA_E-DERIV", 1, "<deriv_dir>2</deriv_dir>")); }},
+      {"--deriv-isign",
+       [] {
+         propDisplacement(deriv("D-DERIV", 1, "<deriv_dir>0</deriv_dir>"),
+                          static_cast<PlusMinus>(2));
        }},
       {"--list-prop-displacement",
        [] {

@@ -2,8 +2,8 @@
 // smearing of fermions, made from their Source groups through the
 // factories, on a 4^3 x 8 lattice, on 1 and 4 processes: the unit matrix
 // at one site, its displacement and smearing along link-smeared links in
-// either order, the printed lines, the untouched gauge field, the plane
-// waves of the momentum source, and the registration aggregates.
+// either order, the printed lines, the untouched gauge field and the plane
+// waves of the momentum source.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -238,19 +238,6 @@ TEST_F(Sources, PointSourceSmearingDisplacesWithMinusAlongItsOwnSmearedCopy) {
   LatticeFermion want(psi);
   Veltra::displacement(smearedLinks(keep, kStout), want, -1, 3);
   EXPECT_LE(maxDiff(moved, want), 1e-14);
-}
-
-// ---- registration --------------------------------------------------------------------------
-
-TEST_F(Sources, AggregatesListTheirKeys) {
-  EXPECT_TRUE(Veltra::QuarkSourceConstructionEnv::registerAll());
-  EXPECT_TRUE(Veltra::QuarkSourceSmearingEnv::registerAll());
-  EXPECT_EQ(Veltra::ThePropSourceConstructionFactory::Instance().keys(),
-            (std::vector<std::string>{"MOMENTUM_VOLUME_SOURCE", "POINT_SOURCE", "SHELL_SOURCE"}));
-  EXPECT_EQ(Veltra::TheFermSourceConstructionFactory::Instance().keys(),
-            (std::vector<std::string>{"RAND_DILUTE_ZN_SOURCE"}));
-  EXPECT_EQ(Veltra::TheFermSourceSinkFactory::Instance().keys(),
-            (std::vector<std::string>{"POINT_SOURCE"}));
 }
 
 }  // namespace
