@@ -81,8 +81,6 @@ void linkSmear(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_
   (*smearing)(u);
 }
 
-void unsupportedParams(int version) { unsupportedVersion("Params: parameter version ", version); }
-
 int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted) {
   return readVersion(xml, "Params: parameter version ", accepted);
 }

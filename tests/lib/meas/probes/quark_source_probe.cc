@@ -24,6 +24,7 @@
 #include "meas/sources/source_fillers.h"
 #include "meas/sources/source_smearing_aggregate.h"
 #include "probe_test_util.h"
+#include "util/gauge/reunit.h"
 #include "zam.h"
 
 namespace {
@@ -136,6 +137,57 @@ void shellSmearing(const std::string& body) {
   (*createFromGroup<TheFermSourceSinkFactory>(
       groupOf(source("SHELL_SOURCE", 2, body), "Source", "SourceType"), "/Source", unitLinks()))(
       psi);
+}
+
+// Writes, in lexicographic site order, what the sources, smearings and
+// displacements make from one gauge field: bytes that must not depend on
+// the number of processes. The links are random SU(3) from the run's
+// generator (layout-independent), reunitarised.
+void writeResults(const std::string& file) {
+  Gauge u(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) {
+    ZAM::gaussian(u[mu]);
+    reunit(u[mu]);
+  }
+  ZAM::BinaryWriter bin(file);
+  const std::string stout =
+      "<LinkSmearing><LinkSmearingType>STOUT_SMEAR</LinkSmearingType><version>2</version>"
+      "<link_smear_num>1</link_smear_num><link_smear_fact>0.1</link_smear_fact>"
+      "<no_smear_dir>3</no_smear_dir></LinkSmearing>";
+  const std::string gauss =
+      "<SmearingParam><wvf_kind>GAUGE_INV_GAUSSIAN</wvf_kind><wvf_param>2</wvf_param>"
+      "<wvfIntPar>3</wvfIntPar><no_smear_dir>3</no_smear_dir></SmearingParam>";
+  const std::string disp =
+      "<Displacement><DisplacementType>SIMPLE_DISPLACEMENT</DisplacementType>"
+      "<disp_length>2</disp_length><disp_dir>1</disp_dir></Displacement>";
+  auto prop = [&](const std::string& text) {
+    return (*createFromGroup<ThePropSourceConstructionFactory>(
+        groupOf(text, "Source", "SourceType"), "/Source"))(u);
+  };
+  ZAM::LatticePropagator shell = prop(source(
+      "SHELL_SOURCE", 2, gauss + disp + stout + "<t_srce>1 2 3 1</t_srce><j_decay>3</j_decay>"));
+  write(bin, shell);
+  write(bin, prop(source("RAND_Z2_WALL_SOURCE", 1, "<j_decay>3</j_decay><t_source>2</t_source>")));
+  write(bin, prop(source("MOMENTUM_VOLUME_SOURCE", 1, "<t_dir>3</t_dir><mom>1 2 0 1</mom>")));
+  write(bin,
+        (*createFromGroup<TheFermSourceConstructionFactory>(
+            groupOf(dilute("2 1 2", "<elem>1 0 1</elem>", "0 2", "1 3", 3), "Source", "SourceType"),
+            "/Source"))(u));
+  (*createFromGroup<ThePropSourceSinkFactory>(
+      groupOf("<Sink><version>2</version><SinkType>SHELL_SINK</SinkType>" + gauss + disp + stout +
+                  "</Sink>",
+              "Sink", "SinkType"),
+      "/Sink", u))(shell);
+  write(bin, shell);
+  (*displacementOf<ZAM::LatticePropagator>(
+      "<Displacement><version>1</version><DisplacementType>A1xD_T2-DERIV</DisplacementType>"
+      "<deriv_dir>1</deriv_dir><deriv_length>1</deriv_length></Displacement>"))(shell, u, MINUS);
+  write(bin, shell);
+  ZAM::LatticePropagator kg;
+  klein_gord(u, shell, kg, ZAM::Real(0.25), 4);
+  write(bin, kg);
+  bin.close();
+  ZARIR::cout << "fields written" << std::endl;
 }
 
 const probetest::Modes& modes() {
@@ -332,6 +384,17 @@ const probetest::Modes& modes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --write-results FILE: the bytes of the results, for comparing process
+  // counts.
+  if (argc > 2 && std::string(argv[1]) == "--write-results") {
+    const std::string file = argv[2];
+    return probetest::runProbeModes(argc, argv, {4, 4, 4, 8},
+                                    [] {
+                                      QuarkSourceConstructionEnv::registerAll();
+                                      QuarkSinkSmearingEnv::registerAll();
+                                    },
+                                    {{"--write-results", [file] { writeResults(file); }}});
+  }
   return probetest::runProbeModes(
       argc, argv, {4, 4, 4, 8},
       [] {

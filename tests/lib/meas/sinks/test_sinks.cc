@@ -27,12 +27,9 @@ using ZAM::LatticePropagator;
 
 namespace {
 
-class Sinks : public ::testing::Test {
+class Sinks : public ::testing::Test, public QuarkLattice {
  protected:
-  void SetUp() override {
-    ensureLayout(4, 4, 4, 8);
-    Veltra::QuarkSinkSmearingEnv::registerAll();
-  }
+  void SetUp() override { Veltra::QuarkSinkSmearingEnv::registerAll(); }
   const Gauge u = gaugeFrom(7, randomSU3);
 };
 

@@ -23,6 +23,12 @@ namespace quarktest {
 
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> Gauge;
 
+// A base of the fixtures with field members: the 4^3 x 8 lattice of these
+// tests exists before the members are made.
+struct QuarkLattice {
+  QuarkLattice() { gaugetest::ensureLayout(4, 4, 4, 8); }
+};
+
 // The group `tag` of a document given as text, keyed by key_tag, read as
 // the sources and sinks read their nested groups.
 inline Veltra::GroupXML_t groupOf(const std::string& text, const std::string& tag,

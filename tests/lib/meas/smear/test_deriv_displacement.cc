@@ -309,7 +309,8 @@ T gammaApplied(int n, const T& x, Veltra::PlusMinus isign, const Gauge& u) {
 
 // gamma 15 negates spins 2 and 3 (rows of a propagator), gamma 0 changes
 // nothing, 15 and 8 twice give the field back; sign and links play no part,
-// and a propagator's columns are transformed as fermions.
+// it commutes with a gauge transformation, and a propagator's columns are
+// transformed as fermions.
 TEST_F(DerivDisplacements, GammaInsertion) {
   const Gauge u = gaugeFrom(51, randomSU3);
   const LatticeFermion psi = randomField<LatticeFermion>(52);
@@ -335,6 +336,9 @@ TEST_F(DerivDisplacements, GammaInsertion) {
     EXPECT_TRUE(sameBitsField(
         gammaApplied(n, gammaApplied(n, prop, Veltra::PLUS, u), Veltra::PLUS, u), prop));
   }
+  const ZAM::LatticeColorMatrix gt = randomGaugeTransformation(54);
+  EXPECT_TRUE(sameBitsField(gammaApplied(5, gaugeTransformed(psi, gt), Veltra::PLUS, u),
+                            gaugeTransformed(gammaApplied(5, psi, Veltra::PLUS, u), gt)));
   const LatticePropagator p6 = gammaApplied(6, prop, Veltra::PLUS, u);
   for (int c = 0; c < 3; ++c)
     for (int s = 0; s < 4; ++s) {

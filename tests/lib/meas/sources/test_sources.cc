@@ -31,10 +31,9 @@ using ZAM::LatticePropagator;
 
 namespace {
 
-class Sources : public ::testing::Test {
+class Sources : public ::testing::Test, public QuarkLattice {
  protected:
   void SetUp() override {
-    ensureLayout(4, 4, 4, 8);
     Veltra::QuarkSourceConstructionEnv::registerAll();
     Veltra::QuarkSourceSmearingEnv::registerAll();
   }

@@ -30,10 +30,9 @@ using ZAM::LatticePropagator;
 
 namespace {
 
-class WallSources : public ::testing::Test {
+class WallSources : public ::testing::Test, public QuarkLattice {
  protected:
   void SetUp() override {
-    ensureLayout(4, 4, 4, 8);
     Veltra::QuarkSourceConstructionEnv::registerAll();
     Veltra::QuarkSourceSmearingEnv::registerAll();
   }
