@@ -4,6 +4,8 @@
 //    correlators against time-slice norms worked out here, the output
 //    blocks and the records in order, the SinkSmear record read back as
 //    the forward-propagator header group;
+//  - the correlators of the propagator and of its gaussian-smeared copy
+//    are gauge invariant; a random source is remade from its recorded seed;
 //  - MAKE_SOURCE_FERM and PROPAGATOR_FERM: the residual of the one column,
 //    the StateInfo taken beside Param only;
 //  - a sequential source gives the SequentialProp record;
@@ -27,6 +29,7 @@
 #include "inline_test_util.h"
 #include "io/qprop_io.h"
 #include "io/vorn_qprop_io.h"
+#include "meas/sources/source_construction.h"
 #include "prop_meas_test_util.h"
 #include "util/ferm/transf.h"
 #include "zam_internal.h"
@@ -254,6 +257,61 @@ TEST_F(PropMeas, SourcePropagatorAndSinkSmearingInARow) {
   }
 }
 
+// The time-slice norms of the propagator of a point source at the origin,
+// and of its gaussian-smeared copy, are gauge invariant: S(x, 0) goes to
+// g(x) S(x, 0) g(0)^dagger.
+TEST_F(PropMeas, CorrelatorsAreGaugeInvariant) {
+  const std::string shell =
+      "<Sink><version>2</version><SinkType>SHELL_SINK</SinkType><SmearingParam><wvf_kind>"
+      "GAUGE_INV_GAUSSIAN</wvf_kind><wvf_param>2.0</wvf_param><wvfIntPar>3</wvfIntPar>"
+      "<no_smear_dir>3</no_smear_dir></SmearingParam><j_decay>3</j_decay></Sink>";
+  const std::string chain = makeSource("MAKE_SOURCE", pointSource("0 0 0 0"), "gauge", "src") +
+                            propagator("PROPAGATOR", propParam(wilsonAction()), "src", "prop") +
+                            sinkSmear(shell, "prop", "smeared");
+  std::vector<double> corr[2][2];
+  for (int k = 0; k < 2; ++k) {
+    if (k == 1) {
+      TearDown();
+      store("gauge", smeartest::transformed(u, gaugetest::randomGaugeTransformation(33)),
+            "<hand_gauge/>");
+    }
+    ZAM::XMLBufferWriter out;
+    ZAM::push(out, "run");
+    run(chain, out);
+    ZAM::pop(out);
+    ZAM::XMLReader r(out);
+    corr[k][0] = numbers(r, "/run/elem[2]/propagator/Prop_correlator/prop_corr");
+    corr[k][1] =
+        numbers(r, "/run/elem[3]/sink_smear/SinkSmearedProp_correlator/sink_smeared_prop_corr");
+  }
+  EXPECT_TRUE(closeTo(corr[1][0], corr[0][0], 1e-8));
+  EXPECT_TRUE(closeTo(corr[1][1], corr[0][1], 1e-8));
+  EXPECT_FALSE(closeTo(corr[0][1], corr[0][0], 1e-2));
+}
+
+// A random source is remade from the seed its record holds.
+TEST_F(PropMeas, RandomSourceIsRemadeFromTheRecordedSeed) {
+  const std::string z2 = "<Source><version>1</version><SourceType>RAND_Z2_WALL_SOURCE"
+                         "</SourceType><j_decay>3</j_decay><t_source>3</t_source></Source>";
+  ZAM::XMLBufferWriter out;
+  run(makeSource("MAKE_SOURCE", z2, "gauge", "src"), out);
+  ZAM::XMLReader rec;
+  Veltra::TheNamedObjMap::Instance().get("src").getRecordXML(rec);
+  ZAM::Seed seed;
+  ZAM::read(rec, "/MakeSource/RNG", seed);
+  ZAM::RNG::setrn(seed);
+  std::istringstream is(z2);
+  ZAM::XMLReader top(is);
+  Veltra::Handle<Veltra::QuarkSourceConstruction<LatticePropagator>> make(
+      Veltra::ThePropSourceConstructionFactory::Instance().createObject("RAND_Z2_WALL_SOURCE", top,
+                                                                       "/Source"));
+  LatticePropagator again;
+  printed([&] { again = (*make)(u); });
+  EXPECT_TRUE(sameBits(again, data<LatticePropagator>("src")));
+  const std::vector<double> norms = sliceNorms(again);
+  for (int t = 0; t < 8; ++t) EXPECT_EQ(norms[t] > 0, t == 3) << t;
+}
+
 // The StateInfo of PROPAGATOR stands inside Param; that of PROPAGATOR_FERM
 // beside it, and one inside Param is not looked at.
 TEST_F(PropMeas, FermionSourceAndOneColumnPropagator) {
@@ -326,12 +384,16 @@ TEST_F(PropMeas, SequentialSourceGivesTheSequentialPropRecord) {
 TEST_F(PropMeas, EmptyXmlFileCountsAsAbsentAndANameTakesTheBlock) {
   const std::string file =
       "np" + std::to_string(ZAM::Layout::numNodes()) + "_prop_meas_own_block.xml";
+  const std::string prop_file =
+      "np" + std::to_string(ZAM::Layout::numNodes()) + "_prop_meas_own_prop_block.xml";
   ZAM::XMLBufferWriter out;
   ZAM::push(out, "run");
   run(makeSource("MAKE_SOURCE", pointSource("0 0 0 0"), "gauge", "A",
                  "<Frequency>2</Frequency><Frequency>3</Frequency><xml_file></xml_file>") +
           makeSource("MAKE_SOURCE", pointSource("0 0 0 1"), "gauge", "B",
-                     "<xml_file>" + file + "</xml_file>"),
+                     "<xml_file>" + file + "</xml_file>") +
+          propagator("PROPAGATOR", propParam(wilsonAction()), "B", "prop",
+                     "<xml_file>" + prop_file + "</xml_file>"),
       out);
   ZAM::pop(out);
   auto list = readList(makeSource("MAKE_SOURCE", pointSource("0 0 0 0"), "gauge", "A",
@@ -348,6 +410,11 @@ TEST_F(PropMeas, EmptyXmlFileCountsAsAbsentAndANameTakesTheBlock) {
   ZAM::XMLReader block(file);
   EXPECT_TRUE(closeTo(numbers(block, "/make_source/Source_correlator/source_corr"),
                       {0, 12, 0, 0, 0, 0, 0, 0}, 0));
+  EXPECT_TRUE(childrenAre(r, "/run/elem[3]/propagator", {"update_no", "xml_file"}));
+  ZAM::XMLReader prop_block(prop_file);
+  EXPECT_EQ(prop_block.count("/propagator/QuarkProp4/Qprop"), 12);
+  EXPECT_TRUE(closeTo(numbers(prop_block, "/propagator/Prop_correlator/prop_corr"),
+                      sliceNorms(data<LatticePropagator>("prop")), 1e-14));
 }
 
 // ---- QPROPADD -----------------------------------------------------------------------------
