@@ -15,6 +15,11 @@
 #   Runs a command (under mpiexec when NPROCS is given) and checks its exit
 #   code and the regular expressions its standard output and error must
 #   (or must not) match.
+#
+# veltra_add_probe_cases(PREFIX PROBE [MODE NPROCS STDERR]...)
+#   For each triple the run test PREFIX_MODE: `PROBE --MODE` on NPROCS
+#   processes must end with code 1, match the regex STDERR on its error
+#   stream and never print "probe done" (the probes of tests/lib).
 
 set(VELTRA_MPIEXEC ${MPIEXEC_EXECUTABLE})
 if(NOT VELTRA_MPIEXEC)
@@ -92,4 +97,19 @@ function(veltra_add_run_test NAME)
   endif()
   set_tests_properties(${NAME} PROPERTIES
     LABELS "${label};${T_LABELS}" PROCESSORS ${procs} TIMEOUT 300)
+endfunction()
+
+function(veltra_add_probe_cases prefix probe)
+  set(cases ${ARGN})
+  list(LENGTH cases n)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 0 ${last} 3)
+    math(EXPR j "${i} + 1")
+    math(EXPR k "${i} + 2")
+    list(GET cases ${i} mode)
+    list(GET cases ${j} np)
+    list(GET cases ${k} err)
+    veltra_add_run_test(${prefix}_${mode} COMMAND ${probe} --${mode} NPROCS ${np} EXIT 1
+      STDERR "${err}" NOT_STDOUT "probe done")
+  endforeach()
 endfunction()
