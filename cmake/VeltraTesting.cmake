@@ -16,10 +16,12 @@
 #   code and the regular expressions its standard output and error must
 #   (or must not) match.
 #
-# veltra_add_probe_cases(PREFIX PROBE [MODE NPROCS STDERR]...)
-#   For each triple the run test PREFIX_MODE: `PROBE --MODE` on NPROCS
-#   processes must end with code 1, match the regex STDERR on its error
-#   stream and never print "probe done" (the probes of tests/lib).
+# veltra_add_fatal_cases(PREFIX p CASES case np regex ... COMMAND cmd...
+#                        [WORKDIR dir] [NOT_STDOUT regex...])
+#   A table of runs that must end with exit code 1: for each triple of
+#   CASES (a case name, a process count, the regular expression its standard
+#   error must match) the run test p<case> of cmd, every @CASE@ in cmd
+#   replaced by the case name.
 
 set(VELTRA_MPIEXEC ${MPIEXEC_EXECUTABLE})
 if(NOT VELTRA_MPIEXEC)
@@ -99,17 +101,25 @@ function(veltra_add_run_test NAME)
     LABELS "${label};${T_LABELS}" PROCESSORS ${procs} TIMEOUT 300)
 endfunction()
 
-function(veltra_add_probe_cases prefix probe)
-  set(cases ${ARGN})
-  list(LENGTH cases n)
+function(veltra_add_fatal_cases)
+  cmake_parse_arguments(T "" "PREFIX;WORKDIR" "CASES;COMMAND;NOT_STDOUT" ${ARGN})
+  list(LENGTH T_CASES n)
   math(EXPR last "${n} - 1")
+  set(extra)
+  if(T_WORKDIR)
+    list(APPEND extra WORKDIR ${T_WORKDIR})
+  endif()
+  if(T_NOT_STDOUT)
+    list(APPEND extra NOT_STDOUT ${T_NOT_STDOUT})
+  endif()
   foreach(i RANGE 0 ${last} 3)
     math(EXPR j "${i} + 1")
     math(EXPR k "${i} + 2")
-    list(GET cases ${i} mode)
-    list(GET cases ${j} np)
-    list(GET cases ${k} err)
-    veltra_add_run_test(${prefix}_${mode} COMMAND ${probe} --${mode} NPROCS ${np} EXIT 1
-      STDERR "${err}" NOT_STDOUT "probe done")
+    list(GET T_CASES ${i} name)
+    list(GET T_CASES ${j} np)
+    list(GET T_CASES ${k} err)
+    string(REPLACE "@CASE@" "${name}" cmd "${T_COMMAND}")
+    veltra_add_run_test(${T_PREFIX}${name} COMMAND ${cmd} NPROCS ${np} EXIT 1
+      STDERR "${err}" ${extra})
   endforeach()
 endfunction()
