@@ -12,6 +12,8 @@
 //    in ncg_had;
 //  - on the unit field with the trivial boundary, a background symmetric
 //    under time reversal, the two boundaries give the same correlators;
+//  - on a random field, a gauge transformation that leaves the boundary
+//    slices alone changes no correlator;
 //  - a boundary condition of another kind is a cast failure before any
 //    output.
 #include <gtest/gtest.h>
@@ -197,6 +199,37 @@ TEST_F(SFCorrelators, TimeReversalSymmetricBackgroundGivesEqualBoundaries) {
       for (double v : up) largest = std::max(largest, std::abs(v));
       EXPECT_GT(largest, 1e-3) << name;
     }
+  }
+}
+
+// The correlators are gauge invariant on a field that varies from site to
+// site, under a transformation that leaves the boundary slices alone (the
+// boundary fields and the sources' walls stay as they are).
+TEST_F(SFCorrelators, GaugeInvariantUnderTransformationsFixedOnTheBoundaries) {
+  const SFBoundary b = {"SCHROEDINGER_NONPERT_FERMBC", 3, 1, "0.25 0 0", 1.0};
+  const Gauge u = statestest::randomGauge(61);
+  ZAM::LatticeColorMatrix g = gaugetest::randomGaugeTransformation(62);
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    const int t = statestest::coords(i)[3];
+    if (t == 0 || t == 7) gaugetest::put(g, i, gaugetest::unitM());
+  }
+  std::vector<Output> outs;
+  for (const Gauge& field : {u, gaugetest::gaugeTransformed(u, g)}) {
+    SFSolve s(b, field, 0.3, 1e-12);
+    ZAM::XMLBufferWriter xml;
+    Veltra::SFpcac(s.solver, s.state, Veltra::SftMom(0, true, 3), true, true, 4, 2, xml,
+                   "sfpcac");
+    outs.emplace_back(xml);
+  }
+  const std::string pm = "/sfpcac/PCAC_measurements/";
+  for (const std::string& a : {pm + "elem[1]/pseudo_prop", pm + "elem[1]/axial_prop",
+                               pm + "elem[2]/pseudo_prop", pm + "elem[2]/axial_prop",
+                               std::string("/sfpcac/ZV_measurements/vector_corr")})
+    EXPECT_TRUE(closeArrays(outs[1].array(a), outs[0].array(a), 1e-9)) << a;
+  for (const char* n : {"f_1", "f_AA", "f_AP_PA", "f_PP", "fd_AA", "fd_AP_PA", "fd_PP"}) {
+    const std::string path = std::string("/sfpcac/ZA_measurements/") + n;
+    const double want = outs[0].number(path);
+    EXPECT_NEAR(outs[1].number(path), want, 1e-9 * std::max(std::abs(want), 1e-3)) << n;
   }
 }
 
