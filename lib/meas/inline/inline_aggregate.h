@@ -4,11 +4,12 @@
 //      once (a later call returns true at once) and returns the AND of the
 //      families' results. The families register in a fixed order; those
 //      built so far are the gauge fixing (InlineGFixAggregateEnv), the gauge
-//      observables (InlineGlueAggregateEnv), the Schroedinger functional
-//      (InlineSchrFunAggregateEnv), the smearing (InlineSmearAggregateEnv)
-//      and the named-object measurements (InlineIOAggregateEnv). The link
-//      smearings (LinkSmearingEnv) are registered first, since the
-//      measurements' entries name them.
+//      observables (InlineGlueAggregateEnv), the smearing
+//      (InlineSmearAggregateEnv) and the named-object measurements
+//      (InlineIOAggregateEnv). The link smearings (LinkSmearingEnv) are
+//      registered first, since the measurements' entries name them. The
+//      Schroedinger-functional family (InlineSchrFunAggregateEnv) follows
+//      the gauge observables and the hadron measurements.
 #ifndef VELTRA_INLINE_AGGREGATE_H
 #define VELTRA_INLINE_AGGREGATE_H
 
