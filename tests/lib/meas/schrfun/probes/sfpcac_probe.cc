@@ -2,6 +2,7 @@
 // a 4^3 x 8 lattice: each mode must print its message and end the job, so
 // "probe done" on the standard output means it did not.
 //   sfpcac_probe MODE
+#include "meas/schrfun/sfcurcor_w.h"
 #include "sfpcac_test_util.h"
 
 using namespace sfpcactest;
@@ -28,6 +29,11 @@ const solvertest::ProbeModes& modes() {
       {"--decay-mismatch", [] { run(5, 2, kNonPert, 2); }},
       {"--unconverged", [] { run(5, 2, kNonPert, 3, 3); }},
       {"--check-in-range", [] { Veltra::checkZASlices(6, 1, 8); }},
+      {"--curcor-direction",
+       [] {
+         ZAM::multi1d<ZAM::Real> p, a;
+         Veltra::SFcurcor(ZAM::LatticePropagator(ZAM::zero), p, a, Veltra::SftMom(0, false, -1));
+       }},
   };
   return m;
 }
