@@ -16,6 +16,21 @@ namespace Veltra {
 
 namespace {
 
+// The system form's residual step: sres = y + a mp with |sres|^2, then
+// r = M^dag sres and |r|^2, the two norms in one global sum.
+void systemStep(const LinearOperator<ZAM::LatticeFermion>& M, ZAM::LatticeFermion& sres,
+                const ZAM::Real& a, const ZAM::LatticeFermion& mp, const ZAM::LatticeFermion& y,
+                ZAM::LatticeFermion& r, const ZAM::OrderedSubset& s, double& tested,
+                double& cp) {
+  double v[2];
+  v[0] = ZAM::nodeAxpyNorm2(sres, a, mp, y, s);
+  M(r, sres, MINUS);
+  v[1] = ZAM::nodeNorm2(r, s);
+  ZAM::Internal::globalSumArray(v, 2);
+  tested = v[0];
+  cp = v[1];
+}
+
 void reportFlops(const ZAM::FlopCounter& flops, ZAM::StopWatch& swatch) {
   swatch.stop();
   flops.report("invcg2", swatch.getTimeInSeconds());
@@ -52,11 +67,9 @@ SystemSolverResults_t InvCG2_a(const LinearOperator<T>& M, const T& chi, T& psi,
   double cp, tested;
   M(mp, psi, PLUS);
   flops += M.nFlops();
-  if (System) {
-    tested = value(cg_detail::axpyNorm2(sres, minus1, mp, chi_internal, s));
-    M(r, sres, MINUS);
+  if constexpr (System) {
+    systemStep(M, sres, minus1, mp, chi_internal, r, s, tested, cp);
     flops += M.nFlops();
-    cp = value(ZAM::norm2(r, s));
     flops.addSiteFlops(3 * vf, s);
   } else {
     M(mmp, mp, MINUS);
@@ -82,11 +95,9 @@ SystemSolverResults_t InvCG2_a(const LinearOperator<T>& M, const T& chi, T& psi,
     flops += M.nFlops();
     const double d = value(ZAM::norm2(mp, s));
     const ZAM::Real a(c / d), ma(-(c / d));
-    if (System) {
-      tested = value(cg_detail::axpyNorm2(sres, ma, mp, sres, s));
-      M(r, sres, MINUS);
+    if constexpr (System) {
+      systemStep(M, sres, ma, mp, sres, r, s, tested, cp);
       flops += M.nFlops();
-      cp = value(ZAM::norm2(r, s));
       flops.addSiteFlops(4 * vf, s);
     } else {
       M(mmp, mp, MINUS);
@@ -105,7 +116,7 @@ SystemSolverResults_t InvCG2_a(const LinearOperator<T>& M, const T& chi, T& psi,
       flops.report("invcg2", swatch.getTimeInSeconds());
       // The true residual of the system solved, recomputed from psi.
       M(mp, psi, PLUS);
-      if (System) {
+      if constexpr (System) {
         r[s] = chi - mp;
       } else {
         M(mmp, mp, MINUS);

@@ -1,0 +1,179 @@
+// The conjugate-gradient solve of an even-odd preconditioned Wilson system
+// on a 16^4 lattice in double precision, as the propagator solves it: the
+// LinOpSysSolverCG ("CG_INVERTER", RsdCG 1e-8) on EvenOddPrecWilsonLinOp
+// (Mass 0.05, antiperiodic in time) over a weak-field gauge field, for a
+// point source on an odd site, from a zero start.
+//
+//  BM_cg_eo_wilson  counters from the fastest of the solves:
+//    iterations          CG iterations of one solve (the same on every
+//                        process count, to within one);
+//    us_per_iteration    the solve's time divided by its iterations;
+//    us_per_operator     one application of the even-odd operator, timed
+//                        in the same run: the fastest of five blocks of 20
+//                        applications in a row (as a solve applies it),
+//                        each from a barrier to the slowest node's end,
+//                        over 20;
+//    iteration_over_operator  the ratio of the two: an iteration applies the
+//                        operator twice, so 2 plus the share of the vector
+//                        work (at most 2.3 asked);
+//    us_per_vectors      the vector work of one iteration alone (two norms,
+//                        the residual update with its norm, the solution
+//                        and direction update), timed as the operator;
+//    us_per_site_iteration  us_per_iteration over the sites of one node (for
+//                        the efficiency per site of process counts).
+//
+// Run on one process and on eight: mpiexec -n 8 build/bench/bench_cg (eight
+// processes take the grid 2 2 2 1 unless -geom names another one; --lattice
+// L runs on L^4). Every process runs the same fixed iteration counts and the
+// primary node reports.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <iostream>
+#include <ostream>
+#include <vector>
+
+#include "actions/ferm/fermbcs/simple_fermbc.h"
+#include "actions/ferm/fermstates/simple_fermstate.h"
+#include "actions/ferm/invert/syssolver_cg.h"
+#include "actions/ferm/linop/eoprec_wilson_linop_w.h"
+#include "actions/gauge/gaugebcs/periodic_gaugebc.h"
+#include "bench_mpi_util.h"
+#include "util/gauge/weak_field.h"
+
+using namespace ZAM;
+
+namespace {
+
+int lattice = 16;
+
+struct Setup {
+  Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> op;
+  Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>> solver;
+  LatticeFermion chi, psi, tmp;
+};
+Setup* setup = nullptr;
+
+void makeSetup() {
+  setup = new Setup;
+  multi1d<LatticeColorMatrix> u;
+  Veltra::weakField(u);
+  multi1d<int> b(Nd);
+  b = 1;
+  b[3] = -1;
+  Veltra::Handle<Veltra::WilsonTypeFermBC> fbc(new Veltra::SimpleFermBC<LatticeFermion>(
+      Veltra::Handle<Veltra::GaugeBC<Veltra::LinkFields, Veltra::LinkFields>>(
+          new Veltra::PeriodicGaugeBC()),
+      b));
+  Veltra::Handle<Veltra::WilsonTypeFermState> state(
+      new Veltra::SimpleFermState<LatticeFermion>(fbc, u));
+  setup->op = Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>>(
+      new Veltra::EvenOddPrecWilsonLinOp(state, Real(0.05)));
+  Veltra::SysSolverCGParams p;
+  p.RsdCG = 1e-8;
+  p.MaxCG = 5000;
+  setup->solver = Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>>(
+      new Veltra::LinOpSysSolverCG(setup->op, p));
+  // A point source on the odd site (1, 0, 0, 0).
+  setup->chi = zero;
+  multi1d<int> x(Nd);
+  x = 0;
+  x[0] = 1;
+  if (Layout::nodeNumber(x) == Layout::nodeNumber())
+    reinterpret_cast<double*>(setup->chi.getF() + Layout::linearSiteIndex(x))[0] = 1;
+  gaussian(setup->tmp);
+}
+
+double now() {
+  KIV_barrier();
+  return KIV_time();
+}
+double slowest(double dt) {
+  KIV_max_double(&dt);
+  return dt;
+}
+
+void BM_cg_eo_wilson(benchmark::State& state) {
+  Setup& s = *setup;
+  // The operator: blocks of applications in a row, as a solve applies it;
+  // the time of a block over its length.
+  constexpr int kBlock = 20;
+  std::vector<double> ops;
+  for (int i = 0; i < 3; ++i) (*s.op)(s.psi, s.tmp, Veltra::PLUS);
+  for (int k = 0; k < 5; ++k) {
+    const double t0 = now();
+    for (int i = 0; i < kBlock; ++i) (*s.op)(s.psi, s.tmp, Veltra::PLUS);
+    ops.push_back(slowest(KIV_time() - t0) / kBlock);
+  }
+  // The vector work of one iteration alone, on the odd sites: the norm of
+  // M p, the residual update with its norm, the norm of M^dag s, the
+  // solution and direction update.
+  LatticeFermion mp = s.tmp, r = s.tmp, sres = s.tmp, p = s.tmp, x = zero;
+  std::vector<double> vec;
+  const Real a(1e-3), b(0.5);
+  for (int k = 0; k < 5; ++k) {
+    const double t0 = now();
+    for (int i = 0; i < kBlock; ++i) {
+      benchmark::DoNotOptimize(norm2(mp, rb[1]));
+      benchmark::DoNotOptimize(axpyNorm2(sres, a, mp, sres, rb[1]));
+      benchmark::DoNotOptimize(norm2(r, rb[1]));
+      cgUpdate(x, p, a, b, r, rb[1]);
+    }
+    vec.push_back(slowest(KIV_time() - t0) / kBlock);
+  }
+  double best = 1e30;
+  int iterations = 0;
+  for (auto _ : state) {
+    s.psi = zero;
+    const double t0 = now();
+    const Veltra::SystemSolverResults_t res = (*s.solver)(s.psi, s.chi);
+    const double dt = slowest(KIV_time() - t0);
+    state.SetIterationTime(dt);
+    if (!res.converged) ZAM::fatal("bench_cg: the solve did not converge");
+    iterations = res.n_count;
+    best = std::min(best, dt);
+  }
+  const double op = *std::min_element(ops.begin(), ops.end());
+  const double perIteration = best / iterations;
+  state.counters["iterations"] = iterations;
+  state.counters["us_per_iteration"] = 1e6 * perIteration;
+  state.counters["us_per_operator"] = 1e6 * op;
+  state.counters["iteration_over_operator"] = perIteration / op;
+  state.counters["us_per_vectors"] = 1e6 * *std::min_element(vec.begin(), vec.end());
+  state.counters["us_per_site_iteration"] = 1e6 * perIteration / Layout::sitesOnNode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The layer's lines and the solver's own (starting, convergence, flop
+  // report) would spoil the table on the standard output.
+  benchutil::NullBuffer nothing;
+  std::streambuf* const out = std::cout.rdbuf(&nothing);
+  ZAM_initialize(&argc, &argv);
+  benchutil::takeLattice(&argc, argv, "bench_cg", lattice);
+  benchutil::declareGrid2221("bench_cg");
+  multi1d<int> nrow(Nd);
+  for (int mu = 0; mu < Nd; ++mu) nrow[mu] = lattice;
+  Layout::setLattSize(nrow);
+  Layout::create();
+  makeSetup();
+
+  benchmark::RegisterBenchmark("BM_cg_eo_wilson", BM_cg_eo_wilson)
+      ->Iterations(3)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchutil::addGridContext();
+  benchmark::Initialize(&argc, argv);
+  // The table goes to the standard output; the solver's lines (on
+  // ZARIR::cout) to a stream that drops them.
+  std::cout.rdbuf(out);
+  std::ostream dropped(&nothing);
+  ZARIR::cout.init(&dropped);
+  benchutil::runOnPrimaryReport();
+  ZARIR::cout.init(&std::cout);
+  delete setup;
+  setup = nullptr;
+  ZAM_finalize();
+  return 0;
+}
