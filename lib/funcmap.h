@@ -25,9 +25,15 @@
 //      on ZARIR::cerr, then throws the std::string "FunctionMap error:
 //      unknown identifier: id = KEY\n".
 //  keys()                     the registered keys in map order.
+//
+// registerFunctionsOnce(registered, map, {{key, f}, ...})  the registerAll
+//     of a map's namespace: the first call (flag `registered` false)
+//     inserts the pairs in the order given and sets the flag, returning
+//     true when every insertion did; later calls return true at once.
 #ifndef VELTRA_FUNCMAP_H
 #define VELTRA_FUNCMAP_H
 
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -82,6 +88,17 @@ class FunctionMap {
   typedef std::map<IdentifierType, FunctionType> IdToFunctionMap;
   IdToFunctionMap associations_;
 };
+
+template <class Map>
+bool registerFunctionsOnce(
+    bool& registered, Map& map,
+    std::initializer_list<std::pair<typename Map::Key, typename Map::Function>> entries) {
+  if (registered) return true;
+  bool success = true;
+  for (const auto& entry : entries) success &= map.registerFunction(entry.first, entry.second);
+  registered = true;
+  return success;
+}
 
 }  // namespace Veltra
 

@@ -10,7 +10,10 @@
 //    std::bad_alloc is thrown on. An aligned address already in the map
 //    aborts the job. The hint is not read.
 //  free(p): releases a block that allocate handed out; any other pointer, or
-//    a second free, aborts the job after "Pointer not found in map".
+//    a second free, aborts the job after "Pointer not found in map". Freed
+//    blocks are kept (256 MiB in all at most) for later requests of the
+//    same size; when the system has no memory left they are given back and
+//    the request is tried again before it fails.
 //  dump(): on the primary node, "Dumping memory map" and one line per live
 //    block in increasing order of the aligned address.
 //

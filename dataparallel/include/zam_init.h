@@ -25,6 +25,9 @@
 #ifndef ZAM_INIT_H
 #define ZAM_INIT_H
 
+#include <sstream>
+#include <string>
+
 #include "zam_stdio.h"
 
 namespace ZAM {
@@ -34,10 +37,20 @@ bool ZAM_isInitialized();
 void ZAM_finalize();
 [[noreturn]] void ZAM_abort(int status);
 
+namespace fatal_detail {
+// Writes the whole line and a line end on the primary node's error stream
+// in one write (so that lines of other nodes cannot fall inside it), then
+// ends the job.
+[[noreturn]] void end(const std::string& line, int status);
+}  // namespace fatal_detail
+
 template <class... Parts>
 [[noreturn]] void fatalStatus(int status, const Parts&... parts) {
-  (ZARIR::cerr << ... << parts) << std::endl;
-  ZAM_abort(status);
+  std::ostringstream text;
+  StandardOutputStream line;  // formats each part as ZARIR::cerr does
+  line.init(&text);
+  (line << ... << parts);
+  fatal_detail::end(text.str(), status);
 }
 
 template <class... Parts>

@@ -3,7 +3,12 @@
 //
 // Every block is one heap allocation of n + 16 bytes and one entry
 // (aligned -> raw) in alignmentMap(); freeing looks the entry up and
-// erases it. No pooling. Failures: see zam_allocator.h.
+// erases it. Freed blocks are kept, up to kCacheBytes in all, and handed
+// out again to the next request of the same size: expressions make and
+// drop temporaries of a few sizes over and over, and fetching them fresh
+// from the system each time costs a page fault per page. When memory runs
+// out, the kept blocks are given back and the request is tried once more.
+// Failures: see zam_allocator.h.
 #include "zam_allocator.h"
 
 #include <cinttypes>
@@ -13,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <new>
+#include <vector>
 
 #include "zam_init.h"
 #include "zam_layout.h"
@@ -33,17 +39,62 @@ std::map<unsigned char*, unsigned char*>& alignmentMap() {
   return *map;
 }
 
+// Freed raw blocks by their request size, most recently freed last.
+constexpr std::size_t kCacheBytes = std::size_t(256) << 20;
+struct FreeBlocks {
+  std::map<std::size_t, std::vector<unsigned char*>> bySize;
+  std::size_t bytes = 0;
+};
+FreeBlocks& freeBlocks() {
+  static auto* blocks = new FreeBlocks;
+  return *blocks;
+}
+// The raw size of each block handed out, by its raw address.
+std::map<unsigned char*, std::size_t>& rawSizes() {
+  static auto* sizes = new std::map<unsigned char*, std::size_t>;
+  return *sizes;
+}
+
+unsigned char* takeCached(std::size_t n) {
+  FreeBlocks& f = freeBlocks();
+  auto it = f.bySize.find(n);
+  if (it == f.bySize.end() || it->second.empty()) return nullptr;
+  unsigned char* raw = it->second.back();
+  it->second.pop_back();
+  f.bytes -= n;
+  return raw;
+}
+
+void releaseCache() {
+  FreeBlocks& f = freeBlocks();
+  for (auto& entry : f.bySize)
+    for (unsigned char* raw : entry.second) delete[] raw;
+  f.bySize.clear();
+  f.bytes = 0;
+}
+
+// The no-throw form, its failure turned into bad_alloc by the caller: the
+// same for this program, and it also fails this way under
+// AddressSanitizer, whose throwing form ends the process instead.
+unsigned char* fresh(std::size_t n) {
+  unsigned char* raw = new (std::nothrow) unsigned char[n + kAlignment];
+  if (raw == nullptr && freeBlocks().bytes > 0) {
+    releaseCache();
+    raw = new (std::nothrow) unsigned char[n + kAlignment];
+  }
+  return raw;
+}
+
 }  // namespace
 
 void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
   unsigned char* raw = nullptr;
   try {
     if (n > std::numeric_limits<std::size_t>::max() - kAlignment) throw std::bad_alloc();
-    // The no-throw form, its failure turned into bad_alloc here: the same
-    // for this program, and it also fails this way under AddressSanitizer,
-    // whose throwing form ends the process instead.
-    raw = new (std::nothrow) unsigned char[n + kAlignment];
+    raw = takeCached(n);
+    if (raw == nullptr) raw = fresh(n);
     if (raw == nullptr) throw std::bad_alloc();
+    rawSizes()[raw] = n;
   } catch (std::bad_alloc&) {
     ZARIR::cerr << "Unable to allocate memory in allocate()" << std::endl;
     throw;
@@ -64,7 +115,16 @@ void ZAMDefaultAllocator::free(void* p) {
   }
   unsigned char* raw = it->second;
   alignmentMap().erase(it);
-  delete[] raw;
+  auto size = rawSizes().find(raw);
+  const std::size_t n = size->second;
+  rawSizes().erase(size);
+  FreeBlocks& f = freeBlocks();
+  if (n <= kCacheBytes - f.bytes) {
+    f.bySize[n].push_back(raw);
+    f.bytes += n;
+  } else {
+    delete[] raw;
+  }
 }
 
 void ZAMDefaultAllocator::dump() {

@@ -160,6 +160,14 @@ void ZAM_abort(int status) {
   std::_Exit(status);
 }
 
+namespace fatal_detail {
+void end(const std::string& line, int status) {
+  ZARIR::cerr << line + "\n";
+  ZARIR::cerr.flush();
+  ZAM_abort(status);
+}
+}  // namespace fatal_detail
+
 void ZAM_info(const char* format, ...) {
   va_list args;
   va_start(args, format);

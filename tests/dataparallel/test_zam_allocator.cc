@@ -40,6 +40,24 @@ TEST(Allocator, BlocksAreAlignedUsableAndFreed) {
   EXPECT_EQ(a.numBlocks(), before);
 }
 
+// A freed block is handed out again for a request of its size, and only
+// then: kept blocks are not live, and a block of another size is new.
+TEST(Allocator, FreedBlocksServeRequestsOfTheirSize) {
+  Allocator::ZAMDefaultAllocator& a = theZAMAllocator::Instance();
+  const std::size_t before = a.numBlocks();
+  void* p = a.allocate(777, Allocator::MemoryPoolHint());
+  a.free(p);
+  EXPECT_EQ(a.numBlocks(), before);
+  void* q = a.allocate(777, Allocator::MemoryPoolHint());
+  EXPECT_EQ(q, p);
+  void* r = a.allocate(778, Allocator::MemoryPoolHint());
+  EXPECT_NE(r, p);
+  EXPECT_EQ(a.numBlocks(), before + 2);
+  a.free(q);
+  a.free(r);
+  EXPECT_EQ(a.numBlocks(), before);
+}
+
 TEST(Allocator, LatticeSitesAreOneBlock) {
   Allocator::ZAMDefaultAllocator& a = theZAMAllocator::Instance();
   const std::size_t before = a.numBlocks();

@@ -1,6 +1,16 @@
-// Helpers of the XML tests: outcomes of calls that may throw, and a
-// scratch directory shared by all nodes (agreement across nodes:
+// Helpers of the XML tests: outcomes of calls that may throw, what a call
+// writes on the standard streams, readers on a text, and a scratch
+// directory shared by all nodes (agreement across nodes:
 // veltra_test::sameOnEveryNode, same_bits.h).
+//
+//   outcome(f)       "V:" and f()'s value, "S:" and the text of a
+//                    std::string it throws, "E:" and another exception's
+//   capture(f)       runs f with ZARIR::cout and ZARIR::cerr going to
+//                    strings: what each received (the primary node's
+//                    text; empty elsewhere) and the text of a std::string
+//                    f throws (empty when none)
+//   openText(r, s)   opens r on the XML text s (collective)
+//   SharedTempDir    a fresh directory, removed when the object dies
 #ifndef VELTRA_TESTS_XML_TEST_UTIL_H
 #define VELTRA_TESTS_XML_TEST_UTIL_H
 
@@ -8,10 +18,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "zam_internal.h"
 #include "zam_layout.h"
+#include "zam_stdio.h"
+#include "zam_xml_reader.h"
 
 namespace xml_test {
 
@@ -26,6 +40,32 @@ std::string outcome(F&& f) {
   } catch (const std::exception& e) {
     return "E:" + std::string(e.what());
   }
+}
+
+struct Captured {
+  std::string out, err, thrown;
+};
+template <typename F>
+Captured capture(F&& f) {
+  std::ostringstream out, err;
+  ZARIR::cout.init(&out);
+  ZARIR::cerr.init(&err);
+  Captured c;
+  try {
+    f();
+  } catch (const std::string& e) {
+    c.thrown = e;
+  }
+  ZARIR::cout.init(&std::cout);
+  ZARIR::cerr.init(&std::cerr);
+  c.out = out.str();
+  c.err = err.str();
+  return c;
+}
+
+inline void openText(ZAM::XMLReader& r, const std::string& text) {
+  std::istringstream is(text);
+  r.open(is);
 }
 
 // A fresh directory made by the primary node; every node gets its name.

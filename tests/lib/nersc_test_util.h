@@ -56,18 +56,26 @@ inline int lexIndex(const int* c) {
   return c[0] + L[0] * (c[1] + L[1] * (c[2] + L[2] * c[3]));
 }
 
-// u resized to 4 fields and filled with su3Link on every on-node site.
-inline void su3Field(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
-  u.resize(4);
+// A gauge field of SU(3) links, a different one for each seed: every field
+// mu of u (as many as u holds) gets link (g, mu) as su3Link of site
+// g + 1000 seed on every on-node site (no word of it is exact in single
+// precision).
+inline void su3Fill(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, int seed) {
   for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
     int c[4];
     ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, c);
-    for (int mu = 0; mu < 4; ++mu) {
+    for (int mu = 0; mu < u.size(); ++mu) {
       double m[18];
-      su3Link(lexIndex(c), mu, m);
+      su3Link(lexIndex(c) + 1000 * seed, mu, m);
       std::memcpy(static_cast<void*>(&u[mu].elem(i)), m, sizeof m);
     }
   }
+}
+
+// u resized to 4 fields and filled with su3Link on every on-node site.
+inline void su3Field(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
+  u.resize(4);
+  su3Fill(u, 0);
 }
 
 // The data region a writer must produce for the su3Link field: m reals per

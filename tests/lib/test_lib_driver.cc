@@ -39,6 +39,9 @@ using ZAM::XMLBufferWriter;
 using ZAM::XMLReader;
 typedef multi1d<LatticeColorMatrix> GaugeField;
 typedef std::complex<double> cd;
+using xml_test::Captured;
+using xml_test::capture;
+using xml_test::openText;
 
 namespace {
 
@@ -84,11 +87,6 @@ Plaq measure(const GaugeField& u) {
   return p;
 }
 
-void openText(XMLReader& r, const std::string& text) {
-  std::istringstream is(text);
-  r.open(is);
-}
-
 // Reads a double or string at path of a document held by a buffer writer.
 template <typename T>
 T valueAt(const XMLBufferWriter& doc, const std::string& path) {
@@ -96,26 +94,6 @@ T valueAt(const XMLBufferWriter& doc, const std::string& path) {
   T v{};
   ZAM::read(r, path, v);
   return v;
-}
-
-// The output of one call on ZARIR::cerr, and the text of a std::string it
-// throws.
-struct Captured {
-  std::string err, thrown;
-};
-template <typename F>
-Captured capture(F&& f) {
-  std::ostringstream err;
-  ZARIR::cerr.init(&err);
-  Captured c;
-  try {
-    f();
-  } catch (const std::string& e) {
-    c.thrown = e;
-  }
-  ZARIR::cerr.init(&std::cerr);
-  c.err = err.str();
-  return c;
 }
 
 }  // namespace
@@ -490,13 +468,22 @@ std::string entry(const std::string& name, const std::string& extra,
 }
 }  // namespace
 
-TEST(InlineMeasurements, RegistrationHoldsTheGlueKeysOnce) {
+// The keys of the measurements built so far, in byte order.
+const char kRegisteredKeys[] =
+    "APPLY_GAUGE_STATE\nCOULOMB_GAUGEFIX\nERASE_NAMED_OBJECT\nFUZZED_WILSON_LOOP\n"
+    "GAUSSIAN_INIT_NAMED_OBJECT\nLINK_SMEAR\nLIST_NAMED_OBJECT\nNERSC_READ_NAMED_OBJECT\n"
+    "NERSC_WRITE_NAMED_OBJECT\nPLAQUETTE\nPOLYAKOV_LOOP\n"
+    "VORN_READ_NAMED_OBJECT\nVORN_WRITE_ERASE_NAMED_OBJECT\nVORN_WRITE_NAMED_OBJECT\n"
+    "WILSLP\nXML_WRITE_NAMED_OBJECT\nYONT_READ_NAMED_OBJECT\nYONT_WRITE_NAMED_OBJECT\n";
+
+TEST(InlineMeasurements, RegistrationHoldsEveryBuiltKeyOnce) {
   EXPECT_TRUE(InlineAggregateEnv::registerAll());
   const std::vector<std::string> keys = TheInlineMeasurementFactory::Instance().keys();
   EXPECT_TRUE(InlineAggregateEnv::registerAll());
   EXPECT_EQ(TheInlineMeasurementFactory::Instance().keys(), keys);
-  EXPECT_EQ(keys, (std::vector<std::string>{"APPLY_GAUGE_STATE", "LINK_SMEAR", "PLAQUETTE",
-                                            "POLYAKOV_LOOP"}));
+  std::string listed;
+  for (const std::string& k : keys) listed += k + "\n";
+  EXPECT_EQ(listed, kRegisteredKeys);
 }
 
 TEST(InlineMeasurements, FrequencyIsReadOnlyWhenGivenOnce) {
@@ -519,8 +506,8 @@ TEST(InlineMeasurements, UnknownNameListsTheKeysAndThrowsWithTheElement) {
   const Captured c = capture([] { readList(entry("PLAQUETTE", "") + entry("plaquette", "")); });
   if (ZAM::Layout::primaryNode()) {
     EXPECT_EQ(c.err,
-              "Couldnt find key plaquette in the map: \nAvailable Keys are : \n"
-              "APPLY_GAUGE_STATE\nLINK_SMEAR\nPLAQUETTE\nPOLYAKOV_LOOP\n");
+              std::string("Couldnt find key plaquette in the map: \nAvailable Keys are : \n") +
+                  kRegisteredKeys);
   }
   EXPECT_EQ(c.thrown,
             "Failed to match element 1 of array with query elem[2]\nQuery returned error: "

@@ -24,38 +24,13 @@ using namespace Veltra;
 using ZAM::XMLBufferWriter;
 using ZAM::XMLReader;
 
+using xml_test::Captured;
+using xml_test::capture;
+using xml_test::openText;
+
 namespace {
 
 bool primary() { return ZAM::Layout::primaryNode(); }
-
-// A reader on an XML text (parsed on the primary node).
-void openText(XMLReader& r, const std::string& text) {
-  std::istringstream is(text);
-  r.open(is);
-}
-
-// What ZARIR::cout and ZARIR::cerr write during one call, and the text of
-// a std::string it throws.
-struct Captured {
-  std::string out, err, thrown;
-};
-template <typename F>
-Captured capture(F&& f) {
-  std::ostringstream out, err;
-  ZARIR::cout.init(&out);
-  ZARIR::cerr.init(&err);
-  Captured c;
-  try {
-    f();
-  } catch (const std::string& e) {
-    c.thrown = e;
-  }
-  ZARIR::cout.init(&std::cout);
-  ZARIR::cerr.init(&std::cerr);
-  c.out = out.str();
-  c.err = err.str();
-  return c;
-}
 
 // ---- Named-object map ---------------------------------------------------
 

@@ -50,19 +50,10 @@ bool haveIldgFile() {
   return f.good();
 }
 
-// A gauge field of SU(3) links, a different one for each seed: link (g, mu)
-// is the su3 test link of site g + 1000 seed (no word of it is exact in
-// single precision). The readers check that links are unitary, so the
-// words of a gauge record must form SU(3) matrices.
-void su3Fill(GaugeField& u, int seed) {
-  int c[ZAM::Nd];
-  for (int mu = 0; mu < u.size(); ++mu)
-    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
-      ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, c);
-      nersc_test::su3Link(rankOf(c) + 1000 * seed, mu,
-                          reinterpret_cast<double*>(&u[mu].elem(i)));
-    }
-}
+// Gauge fields of SU(3) links (nersc_test::su3Fill): the readers check
+// that links are unitary, so the words of a gauge record must form SU(3)
+// matrices.
+using nersc_test::su3Fill;
 
 // Every word of u equals conv(word) of the su3Fill field of the seed.
 template <class Conv>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ildg_test_util.h"
 #include "lrl.h"
 
 #ifndef VELTRA_SHARED_DATA_DIR
@@ -82,22 +83,7 @@ TEST(IldgFile, RecordsTypesLengthsAndFlags) {
   EXPECT_EQ(LRL_close_read_file(fr), 0);
 }
 
-using Matrix = std::array<std::complex<double>, 9>;
-
-Matrix mul(const Matrix& a, const Matrix& b) {
-  Matrix c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) c[3 * i + j] += a[3 * i + k] * b[3 * k + j];
-  return c;
-}
-
-Matrix adj(const Matrix& a) {
-  Matrix c;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) c[3 * i + j] = std::conj(a[3 * j + i]);
-  return c;
-}
+using ildg_test::Matrix;
 
 // The binary data, read in pieces that do not line up with sites, are four
 // double-precision colour matrices per site, x running fastest.
@@ -128,37 +114,15 @@ TEST(IldgFile, GaugeFieldIsUnitaryWithPublishedPlaquette) {
   EXPECT_EQ(LRL_close_read_record(rec), 0);
   EXPECT_EQ(LRL_close_read_file(fr), 0);
 
-  if (!lime_big_endian()) lime_byte_swap(words.data(), 8, words.size());
-  std::vector<Matrix> U(size_t(V) * 4);
-  for (size_t m = 0; m < U.size(); ++m)
-    for (int e = 0; e < 9; ++e) U[m][e] = {words[18 * m + 2 * e], words[18 * m + 2 * e + 1]};
-
-  double worst = 0, trace = 0;
+  const std::vector<Matrix> U = ildg_test::ildgLinks(dst, 8, size_t(V) * 4);
+  double worst = 0;
   for (const Matrix& u : U) {
-    Matrix p = mul(u, adj(u));
+    Matrix p = ildg_test::mul(u, ildg_test::adj(u));
     for (int i = 0; i < 9; ++i) worst = std::max(worst, std::abs(p[i] - (i % 4 == 0 ? 1.0 : 0.0)));
-    trace += (u[0] + u[4] + u[8]).real() / 3;
   }
   EXPECT_LT(worst, 1e-12);
-  EXPECT_NEAR(trace / U.size(), -0.000774184637607, 1e-14);
-
-  auto index = [&](std::array<int, 4> x) {
-    return x[0] + L[0] * (x[1] + L[1] * (x[2] + L[2] * x[3]));
-  };
-  double plaq = 0;
-  for (int s = 0; s < V; ++s) {
-    std::array<int, 4> x = {s % 4, (s / 4) % 4, (s / 16) % 4, s / 64};
-    for (int mu = 0; mu < 4; ++mu)
-      for (int nu = mu + 1; nu < 4; ++nu) {
-        auto xm = x, xn = x;
-        xm[mu] = (xm[mu] + 1) % L[mu];
-        xn[nu] = (xn[nu] + 1) % L[nu];
-        Matrix p = mul(mul(U[4 * s + mu], U[4 * index(xm) + nu]),
-                       mul(adj(U[4 * index(xn) + mu]), adj(U[4 * s + nu])));
-        plaq += (p[0] + p[4] + p[8]).real() / 3;
-      }
-  }
-  EXPECT_NEAR(plaq / (6.0 * V), 0.598545559082641, 1e-13);
+  EXPECT_NEAR(ildg_test::meanLinkTrace(U), -0.000774184637607, 1e-14);
+  EXPECT_NEAR(ildg_test::meanPlaquette(U, L), 0.598545559082641, 1e-13);
 }
 
 }  // namespace

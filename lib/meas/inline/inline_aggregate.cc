@@ -2,7 +2,9 @@
 // inline_aggregate.h).
 #include "meas/inline/inline_aggregate.h"
 
+#include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
+#include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/smear/inline_smear_aggregate.h"
 #include "meas/smear/link_smearing_aggregate.h"
 
@@ -24,8 +26,10 @@ bool registerAll() {
   // registrations of the hadron family register them as well; they are in
   // the factory before any entry is read, for LINK_SMEAR as for those.
   success &= LinkSmearingEnv::registerAll();
+  success &= InlineGFixAggregateEnv::registerAll();
   success &= InlineGlueAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
+  success &= InlineIOAggregateEnv::registerAll();
   registered = true;
   return success;
 }

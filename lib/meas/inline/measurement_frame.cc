@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "meas/inline/make_xml_file.h"
+#include "zam_params.h"
 #include "zam_stdio.h"
 
 namespace Veltra {
@@ -25,6 +26,14 @@ int readVersion(ZAM::XMLReader& xml, const std::string& prefix,
   for (int v : accepted)
     if (v == version) return version;
   unsupportedVersion(prefix, version);
+}
+
+int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::string& key) {
+  int dir = 0;
+  ZAM::read(xml, element, dir);
+  if (dir < 0 || dir >= ZAM::Nd)
+    ZAM::fatal(key, ": ", element, " = ", dir, " is not a direction 0..3");
+  return dir;
 }
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version) {
@@ -52,9 +61,13 @@ MeasurementTimer::MeasurementTimer() {
   swatch_.start();
 }
 
+void confirmWritten(ZAM::XMLWriter& xml) {
+  if (auto* file = dynamic_cast<ZAM::XMLFileWriter*>(&xml)) file->flush();
+}
+
 void MeasurementTimer::finish(const std::string& key, ZAM::XMLWriter& xml) {
   // A write that failed is found here, before the run is called a success.
-  if (auto* file = dynamic_cast<ZAM::XMLFileWriter*>(&xml)) file->flush();
+  confirmWritten(xml);
   swatch_.stop();
   ZARIR::cout << key << ": total time = " << swatch_.getTimeInSeconds() << " secs" << std::endl;
   ZARIR::cout << key << ": ran successfully" << std::endl;

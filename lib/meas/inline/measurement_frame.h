@@ -8,6 +8,8 @@
 //      such element exists below the reader's context, else 1.
 //  readEntry(read)  runs read(); a text exception from it prints "Caught
 //      Exception reading XML: " and the text, and ends the job with code 1.
+//  readEntry(prefix, read)  the same with prefix before the message (for
+//      example "COULOMB_GAUGEFIX: ").
 //  readVersion(xml, prefix, accepted)  collective: the integer `version`
 //      below the reader's context, which must be one of `accepted`;
 //      otherwise prints prefix, the number and " unsupported." and ends the
@@ -15,13 +17,23 @@
 //      "InlinePlaquetteParams::Param_t: "). Reader failures pass through.
 //  unsupportedVersion(prefix, version)  that message and end, for readers
 //      that convert between versions themselves.
+//  readDirection(xml, element, key)  collective: the integer `element`
+//      below the reader's context, which must be a lattice direction 0..3;
+//      otherwise prints key, ": ", element, " = ", the value and " is not a
+//      direction 0..3" and ends the job with code 1. Reader failures pass
+//      through.
 //
 // Named objects
-//  mapCall(key, step)  runs step() and gives back what it returns; a text
-//      exception prints key, ": map call failed: " and the text, a
-//      std::bad_cast key and ": caught dynamic cast error"; both end the job
-//      with code 1. For the steps a measurement guards: fetches from the
-//      named-object map and the factory calls made with what they fetched.
+//  guardedStep(key, cast_words, text_words, step)  runs step() and gives
+//      back what it returns; a text exception prints key, text_words and the
+//      text, a std::bad_cast key and cast_words; both end the job with code
+//      1. Other exceptions pass through.
+//  mapCall(key, step)  guardedStep with ": caught dynamic cast error" and
+//      ": map call failed: ", for the steps a measurement guards: fetches
+//      from the named-object map and the factory calls made with what they
+//      fetched.
+//  mapCall(key, wording, step)  the same with wording in place of ": map
+//      call failed: " (for example ": caught error: ").
 //
 // The output block
 //  writeOutputVersion(xml, out_version)  the group Output_version holding
@@ -31,9 +43,12 @@
 //      holds only the group `group` with update_no and xml_file (the name
 //      makeXMLFileName gives), and body writes to a new XML file of that
 //      name, closed before inOwnXMLFile returns.
-//  MeasurementTimer  started when made. finish(key, xml) makes sure what
-//      the measurement wrote has reached its file (flushing xml when it is
-//      a file writer; a failed write ends the job there), then prints key,
+//  confirmWritten(xml)  collective: makes sure what was written to xml has
+//      reached its file (flushing xml when it is a file writer; a failed
+//      write ends the job there), so that no run is called a success whose
+//      output was lost.
+//  MeasurementTimer  started when made. finish(key, xml) runs
+//      confirmWritten(xml), then prints key,
 //      ": total time = ", the seconds and " secs", and key and ": ran
 //      successfully" on ZARIR::cout.
 //
@@ -66,29 +81,49 @@ namespace Veltra {
 unsigned long readFrequency(ZAM::XMLReader& entry);
 
 template <class Read>
-void readEntry(Read&& read) {
+void readEntry(const std::string& prefix, Read&& read) {
   try {
     read();
   } catch (const std::string& e) {
-    ZAM::fatal("Caught Exception reading XML: ", e);
+    ZAM::fatal(prefix, "Caught Exception reading XML: ", e);
   }
+}
+
+template <class Read>
+void readEntry(Read&& read) {
+  readEntry(std::string(), read);
 }
 
 int readVersion(ZAM::XMLReader& xml, const std::string& prefix, std::initializer_list<int> accepted);
 [[noreturn]] void unsupportedVersion(const std::string& prefix, int version);
+int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::string& key);
 
 template <class Step>
-auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
+auto guardedStep(const std::string& key, const char* cast_words, const char* text_words,
+                 Step&& step) -> decltype(step()) {
   try {
     return step();
   } catch (const std::bad_cast&) {
-    ZAM::fatal(key, ": caught dynamic cast error");
+    ZAM::fatal(key, cast_words);
   } catch (const std::string& e) {
-    ZAM::fatal(key, ": map call failed: ", e);
+    ZAM::fatal(key, text_words, e);
   }
 }
 
+template <class Step>
+auto mapCall(const std::string& key, Step&& step) -> decltype(step()) {
+  return guardedStep(key, ": caught dynamic cast error", ": map call failed: ",
+                     std::forward<Step>(step));
+}
+
+template <class Step>
+auto mapCall(const std::string& key, const char* wording, Step&& step) -> decltype(step()) {
+  return guardedStep(key, ": caught dynamic cast error", wording, std::forward<Step>(step));
+}
+
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version);
+
+void confirmWritten(ZAM::XMLWriter& xml);
 
 namespace frame_detail {
 // The head of the block in the main output when a measurement writes its

@@ -49,7 +49,9 @@ void sunProjImpl(const ZAM::LatticeColorMatrix& w, ZAM::LatticeColorMatrix& v,
   double conver = 1.0;
   const double accu = toDouble(BlkAccu);
   int iter = 0;
-  while (conver > accu && iter < BlkMax) {
+  // Not "conver > accu": a measure that is not a number (a NaN in v or w,
+  // a vanishing trace) is no convergence; the sweeps go on to BlkMax.
+  while (!(conver <= accu) && iter < BlkMax) {
     ++iter;
     for (int su2_index = 0; su2_index < ZAM::Nc * (ZAM::Nc - 1) / 2; ++su2_index)
       su3projImpl(v, w, su2_index, s);

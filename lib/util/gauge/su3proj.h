@@ -12,6 +12,7 @@
 //      maximises the sum of Re tr(v w): sweeps over the three subgroups
 //      followed by a reunitarisation are repeated while the relative change
 //      of that sum exceeds BlkAccu and fewer than BlkMax sweeps were made.
+//      A relative change that is not a number never counts as converged.
 //      To project M onto SU(3) pass w = adj(M). BlkAccu >= 1 or BlkMax <= 0
 //      returns v unchanged. Reaching BlkMax is not reported. Collective (one
 //      integer and one double global sum before the sweeps, one double sum

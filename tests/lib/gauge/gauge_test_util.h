@@ -1,7 +1,7 @@
 // Helpers of the gauge-utility tests: a lattice made once, fields filled
 // from the global site number (so every node count sees the same field),
 // plain 3x3 matrix algebra in long double independent of the code under
-// test, and a reference exponential.
+// test, a reference exponential, and random gauge transformations.
 #ifndef VELTRA_TESTS_GAUGE_TEST_UTIL_H
 #define VELTRA_TESTS_GAUGE_TEST_UTIL_H
 
@@ -248,6 +248,85 @@ inline double maxOverSites(const std::function<double(int)>& f) {
 }
 
 inline double toDouble(const ZAM::Real& r) { return r.elem().elem().elem().elem(); }
+
+// ---- Gauge transformations -------------------------------------------------------------
+// A random SU(3) matrix at every site (gaussian columns made orthonormal,
+// the determinant phase removed), the same on any node layout.
+inline ZAM::LatticeColorMatrix randomGaugeTransformation(unsigned seed) {
+  return fieldFrom(seed, randomSU3);
+}
+
+// Global lexicographic number of the site with coordinates x (taken
+// periodically).
+inline int lexOf(const int* x) {
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  int c[4];
+  for (int d = 0; d < 4; ++d) c[d] = ((x[d] % L[d]) + L[d]) % L[d];
+  return c[0] + L[0] * (c[1] + L[1] * (c[2] + L[2] * c[3]));
+}
+
+// The coordinates of the site of global lexicographic number lex.
+inline void coordsOfLex(int lex, int* x) {
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  for (int d = 0; d < 4; ++d) {
+    x[d] = lex % L[d];
+    lex /= L[d];
+  }
+}
+
+// Every site of a colour-matrix field on every node, by global
+// lexicographic number (one global sum gathers them).
+inline std::vector<M3> gatherAll(const ZAM::LatticeColorMatrix& f) {
+  const int vol = ZAM::Layout::vol();
+  std::vector<double> all(static_cast<size_t>(vol) * 18, 0.0);
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    const M3 m = at(f, i);
+    double* d = &all[static_cast<size_t>(lexIndex(i)) * 18];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) {
+        d[2 * (3 * a + b)] = double(m(a, b).real());
+        d[2 * (3 * a + b) + 1] = double(m(a, b).imag());
+      }
+  }
+  ZAM::Internal::globalSumArray(all.data(), static_cast<int>(all.size()));
+  std::vector<M3> out(static_cast<size_t>(vol));
+  for (int n = 0; n < vol; ++n) {
+    const double* d = &all[static_cast<size_t>(n) * 18];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) out[n](a, b) = Cx(d[2 * (3 * a + b)], d[2 * (3 * a + b) + 1]);
+  }
+  return out;
+}
+
+// The field g(x) u_mu(x) g(x + mu)^+, site by site in long double, with
+// g gathered from every node: nothing of the code under test but the
+// layout is used.
+inline ZAM::multi1d<ZAM::LatticeColorMatrix> gaugeTransformed(
+    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const ZAM::LatticeColorMatrix& g) {
+  const std::vector<M3> gAll = gatherAll(g);
+  ZAM::multi1d<ZAM::LatticeColorMatrix> v(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) {
+    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+      int x[4];
+      ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
+      const int here = lexOf(x);
+      ++x[mu];
+      put(v[mu], i, gAll[here] * at(u[mu], i) * dag(gAll[lexOf(x)]));
+    }
+  }
+  return v;
+}
+
+// The largest |a_mu(x) - b_mu(x)| of an element over all links and nodes.
+inline double maxLinkDistance(const ZAM::multi1d<ZAM::LatticeColorMatrix>& a,
+                              const ZAM::multi1d<ZAM::LatticeColorMatrix>& b) {
+  double m = 0.0;
+  for (int mu = 0; mu < ZAM::Nd; ++mu) {
+    const double d = maxOverSites([&](int i) { return double(dist(at(a[mu], i), at(b[mu], i))); });
+    m = double(worse(m, d));
+  }
+  return m;
+}
 
 }  // namespace gaugetest
 

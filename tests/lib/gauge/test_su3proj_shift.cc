@@ -194,6 +194,33 @@ TEST_F(SU2Subgroups, IteratedProjectionFindsTheNearestSU3Matrix) {
   }
 }
 
+// A NaN at one site makes the convergence measure not a number; that is
+// not convergence: the sweeps go on, and every other site reaches the
+// projection as without the NaN (one sweep would leave it far off).
+TEST_F(SU2Subgroups, NaNIsNotTakenForConvergence) {
+  const LatticeColorMatrix G = fieldFrom(53, randomSU3);
+  LatticeColorMatrix w = adj(G);
+  const int bad = 3;
+  if (ZAM::Layout::primaryNode()) w.elem(bad).elem().elem(0, 0) = ZAM::RComplex<double>(NAN, 0);
+  const LatticeColorMatrix start = fieldFrom(54, [](std::mt19937_64& g) {
+    const M3 x = Cx(0.3L) * randomMatrix(g);
+    const M3 a = Cx(0.5L) * (x - dag(x));
+    return refExp(a - Cx(tr(a) / Cx(3)) * unitM());
+  });
+  LatticeColorMatrix v = G * start;
+  Veltra::sun_proj(w, v, ZAM::Real(1e-14), 200);
+  auto off = [&](int i) {
+    if (ZAM::Layout::primaryNode() && i == bad) return 0.0;
+    return double(dist(at(v, i), at(G, i)));
+  };
+  EXPECT_LE(maxOverSites(off), 1e-6);
+
+  // One sweep is far from it.
+  LatticeColorMatrix once = G * start;
+  Veltra::sun_proj(adj(G), once, ZAM::Real(1e-14), 1);
+  EXPECT_GT(maxOverSites([&](int i) { return double(dist(at(once, i), at(G, i))); }), 1e-4);
+}
+
 // ---- Double shifts -------------------------------------------------------------------------
 TEST_F(SU2Subgroups, DoubleShiftAtLevelZeroIsTheUnitShift) {
   const LatticeColorMatrix x = fieldFrom(60, [](std::mt19937_64& g) { return randomMatrix(g); });

@@ -8,6 +8,8 @@
 //   --xml-file-other         ... with a different file (must pass)
 //   --default-set-twice      InlineDefaultGaugeField::set twice
 //   --default-get-unset      InlineDefaultGaugeField::get before set
+//   --default-set-held       set while the map holds the id already
+//   --default-get-erased     get after the id was erased from the map
 //   --duplicate-measurement  a second registration of PLAQUETTE
 //   --cfg-type-above         gaugeStartup with a type value of 11
 //   --cfg-type-negative      gaugeStartup with a type value of -1
@@ -67,12 +69,20 @@ int main(int argc, char** argv) {
       name += ".meas";
     }
     ZARIR::cout << "name " << Veltra::makeXMLFileName(name, 3) << std::endl;
-  } else if (mode == "--default-set-twice" || mode == "--default-get-unset") {
+  } else if (mode == "--default-set-twice" || mode == "--default-get-unset" ||
+             mode == "--default-set-held" || mode == "--default-get-erased") {
     smallLattice();
     ZAM::multi1d<ZAM::LatticeColorMatrix> u(4);
     for (int mu = 0; mu < 4; ++mu) u[mu] = 1.0;
     ZAM::XMLBufferWriter record, file;
     if (mode == "--default-get-unset") {
+      Veltra::InlineDefaultGaugeField::get(u, file, record);
+    } else if (mode == "--default-set-held") {
+      Veltra::TheNamedObjMap::Instance().create<ZAM::LatticeFermion>("default_gauge_field");
+      Veltra::InlineDefaultGaugeField::set(u, record);
+    } else if (mode == "--default-get-erased") {
+      Veltra::InlineDefaultGaugeField::set(u, record);
+      Veltra::TheNamedObjMap::Instance().erase("default_gauge_field");
       Veltra::InlineDefaultGaugeField::get(u, file, record);
     } else {
       Veltra::InlineDefaultGaugeField::set(u, record);

@@ -24,6 +24,11 @@ void applyGaugeState(const GroupXML_t& group, const ZAM::multi1d<ZAM::LatticeCol
   links = state->getLinks();
 }
 
+GroupXML_t readGaugeStateGroup(ZAM::XMLReader& param) {
+  if (param.count("GaugeState") != 0) return readXMLGroup(param, "GaugeState", "Name");
+  return CreateGaugeStateEnv::nullXMLGroup();
+}
+
 GaugeStateMeasParams::GaugeStateMeasParams(const std::string& default_id) : frequency(0) {
   param.cgs = CreateGaugeStateEnv::nullXMLGroup();
   named_obj.gauge_id = default_id;
@@ -36,10 +41,7 @@ GaugeStateMeasParams::GaugeStateMeasParams(ZAM::XMLReader& xml_in, const std::st
     frequency = readFrequency(paramtop);
     ZAM::XMLReader top(paramtop, "Param");
     readVersion(top, version_prefix, {2});
-    if (top.count("GaugeState") != 0)
-      param.cgs = readXMLGroup(top, "GaugeState", "Name");
-    else
-      param.cgs = CreateGaugeStateEnv::nullXMLGroup();
+    param.cgs = readGaugeStateGroup(top);
     ZAM::XMLReader objtop(paramtop, "NamedObject");
     ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
   });

@@ -11,7 +11,13 @@
 //      unknown identifier: id = KEY\n"; the group's own read failures pass
 //      through too.
 //
-// The parameter record that PLAQUETTE and POLYAKOV_LOOP share:
+//  readGaugeStateGroup(param)  collective: the optional GaugeState group
+//      below the reader's context, read with readXMLGroup under the key
+//      Name; the default group (CreateGaugeStateEnv::nullXMLGroup) when
+//      there is none.
+//
+// The parameter record that PLAQUETTE and POLYAKOV_LOOP share (its
+// NamedObject_t and writer serve WILSLP too):
 //  GaugeStateMeasParams(default_id)  frequency 0, the default gauge-state
 //      group (CreateGaugeStateEnv::nullXMLGroup), gauge_id default_id.
 //  GaugeStateMeasParams(xml, path, version_prefix)  collective: the entry at
@@ -41,6 +47,7 @@ namespace Veltra {
 
 void applyGaugeState(const GroupXML_t& group, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                      ZAM::multi1d<ZAM::LatticeColorMatrix>& links);
+GroupXML_t readGaugeStateGroup(ZAM::XMLReader& param);
 
 struct GaugeStateMeasParams {
   explicit GaugeStateMeasParams(const std::string& default_id);

@@ -3,8 +3,10 @@
 #include "meas/inline/glue/inline_glue_aggregate.h"
 
 #include "meas/inline/glue/inline_apply_gauge_state.h"
+#include "meas/inline/glue/inline_fuzwilp.h"
 #include "meas/inline/glue/inline_plaquette.h"
 #include "meas/inline/glue/inline_polylp.h"
+#include "meas/inline/glue/inline_wilslp.h"
 
 namespace Veltra {
 
@@ -21,8 +23,8 @@ bool registerAll() {
   // APPLY_GAUGE_STATE uses, so they come first.
   success &= InlinePlaquetteEnv::registerAll();
   success &= InlinePolyakovLoopEnv::registerAll();
-  // WILSLP and FUZZED_WILSON_LOOP register here, in this order, when they
-  // are built.
+  success &= InlineWilsonLoopEnv::registerAll();
+  success &= InlineFuzzedWilsonLoopEnv::registerAll();
   success &= InlineGaugeStateEnv::registerAll();
   registered = true;
   return success;

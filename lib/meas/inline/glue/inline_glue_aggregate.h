@@ -1,10 +1,9 @@
 // Registration of the gauge-observable measurements.
 //
 //  InlineGlueAggregateEnv::registerAll()  on its first call registers
-//      PLAQUETTE, POLYAKOV_LOOP and APPLY_GAUGE_STATE, in this order (the
-//      Wilson-loop measurements WILSLP and FUZZED_WILSON_LOOP join between
-//      the last two), and returns the AND of their results; later calls
-//      return true at once.
+//      PLAQUETTE, POLYAKOV_LOOP, WILSLP, FUZZED_WILSON_LOOP and
+//      APPLY_GAUGE_STATE, in this order, and returns the AND of their
+//      results; later calls return true at once.
 #ifndef VELTRA_INLINE_GLUE_AGGREGATE_H
 #define VELTRA_INLINE_GLUE_AGGREGATE_H
 

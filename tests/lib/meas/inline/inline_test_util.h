@@ -68,6 +68,15 @@ inline Gauge stored(const std::string& id) {
   return Veltra::TheNamedObjMap::Instance().getData<Gauge>(id);
 }
 
+// A value of a document held by a buffer writer.
+template <typename T>
+T valueAt(const ZAM::XMLBufferWriter& doc, const std::string& path) {
+  ZAM::XMLReader r(doc);
+  T v{};
+  ZAM::read(r, path, v);
+  return v;
+}
+
 inline std::string text(ZAM::XMLReader& r, const std::string& path) {
   std::string s;
   ZAM::read(r, path, s);

@@ -48,9 +48,12 @@ inline Gauge smeared(const std::string& group_text, const Gauge& u) {
 template <class F>
 std::string printed(F&& f) {
   std::ostringstream os;
+  // The stream goes back to std::cout also when f throws.
+  struct Restore {
+    ~Restore() { ZARIR::cout.init(&std::cout); }
+  } restore;
   ZARIR::cout.init(&os);
   f();
-  ZARIR::cout.init(&std::cout);
   return os.str();
 }
 #define EXPECT_PRINTS(expected, statement)                                   \

@@ -1,0 +1,85 @@
+// The GAUSSIAN_INIT_NAMED_OBJECT measurement and its function map (see
+// inline_gaussian_obj.h).
+#include "meas/inline/io/inline_gaussian_obj.h"
+
+#include "meas/inline/io/named_obj_values.h"
+#include "named_objmap.h"
+#include "zam_multi.h"
+#include "zam_random.h"
+#include "zam_types.h"
+
+namespace Veltra {
+
+namespace GaussianInitObjCallMapEnv {
+
+namespace {
+
+typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+
+bool registered = false;
+
+// The empty file and record XML of a created object.
+void emptyGroups(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml) {
+  ZAM::push(file_xml, "FileXML");
+  ZAM::pop(file_xml);
+  ZAM::push(record_xml, "RecordXML");
+  ZAM::pop(record_xml);
+}
+
+void GaussianInitLatProp(const std::string& id) {
+  NamedObjectMap& map = TheNamedObjMap::Instance();
+  map.create<ZAM::LatticePropagator>(id);
+  ZAM::XMLBufferWriter file_xml, record_xml;
+  emptyGroups(file_xml, record_xml);
+  ZAM::gaussian(map.getData<ZAM::LatticePropagator>(id));
+  map.get(id).setFileXML(file_xml);
+  map.get(id).setRecordXML(record_xml);
+}
+
+void GaussianInitMulti1dLatColMat(const std::string& id) {
+  GaugeField u(ZAM::Nd);
+  for (int mu = 0; mu < u.size(); ++mu) ZAM::gaussian(u[mu]);
+  ZAM::XMLBufferWriter file_xml, record_xml;
+  emptyGroups(file_xml, record_xml);
+  createObject<GaugeField>(id, u, file_xml, record_xml);
+}
+
+}  // namespace
+
+bool registerAll() {
+  return registerFunctionsOnce(registered, TheGaussianInitObjFuncMap::Instance(),
+                               {{"LatticePropagator", GaussianInitLatProp},
+                                {"Multi1dLatticeColorMatrix", GaussianInitMulti1dLatColMat}});
+}
+
+}  // namespace GaussianInitObjCallMapEnv
+
+namespace InlineGaussianInitNamedObjEnv {
+
+namespace {
+bool registered = false;
+}
+
+const std::string name = "GAUSSIAN_INIT_NAMED_OBJECT";
+
+bool registerAll() {
+  return registerMeasurement<InlineGaussianInitNamedObj, InlineGaussianInitNamedObjParams>(
+      registered, name, {GaussianInitObjCallMapEnv::registerAll});
+}
+
+}  // namespace InlineGaussianInitNamedObjEnv
+
+InlineGaussianInitNamedObjParams::InlineGaussianInitNamedObjParams(ZAM::XMLReader& xml_in,
+                                                                   const std::string& path)
+    : NamedObjMeasParams(xml_in, path, "InlineGaussianInitNamedObjParams") {}
+
+void InlineGaussianInitNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+  static const NamedObjMeasText text = {"gaussian_init_named_obj", ": gaussian init",
+                                        ": cast error", ": error message: "};
+  runNamedObjMeas(InlineGaussianInitNamedObjEnv::name, text, update_no, xml_out, "", nullptr, [&] {
+    TheGaussianInitObjFuncMap::Instance().callFunction(params.named_obj.object_type,
+                                                       params.named_obj.object_id);
+  });
+}
+
+}  // namespace Veltra

@@ -1,0 +1,69 @@
+// The GAUSSIAN_INIT_NAMED_OBJECT measurement.
+// Creates a named object filled with gaussian random numbers from the
+// run's generator, of the type object_type chooses in its own function map.
+//
+// TheGaussianInitObjFuncMap  the process-wide FunctionMap (made on first
+//     use) from a type name to an initialiser called as (object_id).
+// GaussianInitObjCallMapEnv::registerAll()  fills it once; keys, in order:
+//     "LatticePropagator" (every number of the propagator gaussian),
+//     "Multi1dLatticeColorMatrix" (four colour-matrix fields filled in
+//     direction order; general complex matrices, not SU(3)).
+//     The object's file XML is <FileXML/>, its record XML <RecordXML/>; an
+//     id already held throws the map's duplicate-id text.
+//
+// Entry:  NamedObject (object_id, object_type).
+// Output: <gaussian_init_named_obj> update_no (no object_id).
+// Lines:  "GAUSSIAN_INIT_NAMED_OBJECT: gaussian init", "... ran
+//         successfully".
+// Failures (code 1): "GAUSSIAN_INIT_NAMED_OBJECT: error message: " and the
+// text (a type the map lacks, after its key listing; a duplicate id), or
+// "GAUSSIAN_INIT_NAMED_OBJECT: cast error".
+//
+// InlineGaussianInitNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
+//     text exception prints "InlineGaussianInitNamedObjParams: caught Exception reading XML: " and
+//     the text and ends the job with code 1.
+// InlineGaussianInitNamedObjEnv::registerAll()  registers the key "GAUSSIAN_INIT_NAMED_OBJECT"
+//     (after its map) once; later calls return true at once.
+#ifndef VELTRA_INLINE_GAUSSIAN_OBJ_H
+#define VELTRA_INLINE_GAUSSIAN_OBJ_H
+
+#include <string>
+
+#include "funcmap.h"
+#include "meas/inline/io/named_obj_frame.h"
+#include "meas/inline/measurement_frame.h"
+#include "singleton.h"
+#include "typelist.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+namespace GaussianInitObjCallMapEnv {
+struct DumbDisambiguator {};
+bool registerAll();
+}  // namespace GaussianInitObjCallMapEnv
+
+typedef SingletonHolder<FunctionMap<GaussianInitObjCallMapEnv::DumbDisambiguator, void, std::string,
+                                    MakeTypelist<const std::string&>::Result>>
+    TheGaussianInitObjFuncMap;
+
+namespace InlineGaussianInitNamedObjEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlineGaussianInitNamedObjEnv
+
+struct InlineGaussianInitNamedObjParams : NamedObjMeasParams<ObjIdType_t, NoGroup_t> {
+  InlineGaussianInitNamedObjParams() {}
+  InlineGaussianInitNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+};
+
+class InlineGaussianInitNamedObj : public InlineMeasurementOf<InlineGaussianInitNamedObjParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+};
+
+}  // namespace Veltra
+
+#endif

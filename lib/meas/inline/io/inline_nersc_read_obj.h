@@ -1,0 +1,50 @@
+// The NERSC_READ_NAMED_OBJECT measurement.
+// Reads a NERSC archive gauge file (nersc_io.h, with its checks of
+// checksum, plaquette and link trace) into a new named gauge field.
+//
+// Entry:  NamedObject (object_id), File (file_name).
+// Output: <nersc_read_named_obj> update_no, object_id.
+// Lines:  "NERSC_READ_NAMED_OBJECT: object reader", "Attempt to read object
+//         name = ID", the header lines of the reader, "Object successfully
+//         read: time= S secs" (the file read only), "... ran successfully".
+// The object's file XML is the empty group <NERSC/>, its record XML the
+// header as the group NERSC. The id is created after the file was read:
+// an id already held prints "NERSC_READ_NAMED_OBJECT: error message: " and
+// the map's duplicate-id text, code 1, and the old object stays.
+//
+// InlineNERSCReadNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
+//     text exception prints "InlineNERSCReadNamedObjParams: caught Exception reading XML: " and the
+//     text and ends the job with code 1.
+// InlineNERSCReadNamedObjEnv::registerAll()  registers the key "NERSC_READ_NAMED_OBJECT" once;
+//     later calls return true at once.
+#ifndef VELTRA_INLINE_NERSC_READ_OBJ_H
+#define VELTRA_INLINE_NERSC_READ_OBJ_H
+
+#include <string>
+
+#include "meas/inline/io/named_obj_frame.h"
+#include "meas/inline/measurement_frame.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+namespace InlineNERSCReadNamedObjEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlineNERSCReadNamedObjEnv
+
+struct InlineNERSCReadNamedObjParams : NamedObjMeasParams<ObjId_t, ObjFile_t> {
+  InlineNERSCReadNamedObjParams() {}
+  InlineNERSCReadNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+};
+
+class InlineNERSCReadNamedObj : public InlineMeasurementOf<InlineNERSCReadNamedObjParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+};
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,51 @@
+// The NERSC_WRITE_NAMED_OBJECT measurement.
+// Writes a named gauge field as a NERSC archive gauge file (nersc_io.h,
+// default header: lattice extents, periodic boundaries, the checksum, mean
+// plaquette and link trace of the field written), which the NERSC start
+// reads back. The object's XML does not reach the file.
+//
+// Entry:  NamedObject (object_id), File (file_name).
+// Output: <nersc_write_named_obj> update_no, object_id.
+// Lines:  "NERSC_WRITE_NAMED_OBJECT: object writer", "Attempt to write
+//         object name = ID", "Object successfully written: time= S secs"
+//         (the file write only), "... ran successfully".
+// Failures (code 1): "NERSC_WRITE_NAMED_OBJECT: error message: " and the
+// text (unknown id), "NERSC_WRITE_NAMED_OBJECT: cast error" (not a gauge
+// field); the writer's own failures end the job inside it.
+//
+// InlineNERSCWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
+//     text exception prints "InlineNERSCWriteNamedObjParams: caught Exception reading XML: " and
+//     the text and ends the job with code 1.
+// InlineNERSCWriteNamedObjEnv::registerAll()  registers the key "NERSC_WRITE_NAMED_OBJECT" once;
+//     later calls return true at once.
+#ifndef VELTRA_INLINE_NERSC_WRITE_OBJ_H
+#define VELTRA_INLINE_NERSC_WRITE_OBJ_H
+
+#include <string>
+
+#include "meas/inline/io/named_obj_frame.h"
+#include "meas/inline/measurement_frame.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+namespace InlineNERSCWriteNamedObjEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlineNERSCWriteNamedObjEnv
+
+struct InlineNERSCWriteNamedObjParams : NamedObjMeasParams<ObjId_t, ObjFile_t> {
+  InlineNERSCWriteNamedObjParams() {}
+  InlineNERSCWriteNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+};
+
+class InlineNERSCWriteNamedObj : public InlineMeasurementOf<InlineNERSCWriteNamedObjParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+};
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,51 @@
+// The VORN_WRITE_ERASE_NAMED_OBJECT measurement.
+// Writes a named object as a lattice record file (as
+// VORN_WRITE_NAMED_OBJECT does), then erases it from the named-object map.
+//
+// Entry:  as VORN_WRITE_NAMED_OBJECT.
+// Output: <vorn_write_erase_named_obj> update_no, object_id.
+// Lines:  "VORN_WRITE_ERASE_NAMED_OBJECT: object writer", "Attempt to write
+//         then delete an object name = ID", "Object successfully written:
+//         time= S secs", "Object erased", "... ran successfully".
+// The object is erased only after the whole file was written; a write that
+// failed ends the job with the object still held. Failures (code 1):
+// "VORN_WRITE_ERASE_NAMED_OBJECT: error message: " and the text, or
+// "VORN_WRITE_ERASE_NAMED_OBJECT: cast error".
+//
+// InlineVORNWriteEraseNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h);
+//     a text exception prints "InlineVORNWriteEraseNamedObjParams: caught Exception reading XML: "
+//     and the text and ends the job with code 1.
+// InlineVORNWriteEraseNamedObjEnv::registerAll()  registers the key "VORN_WRITE_ERASE_NAMED_OBJECT"
+//     (after the VORN write map) once; later calls return true at once.
+#ifndef VELTRA_INLINE_VORN_WRITE_ERASE_OBJ_H
+#define VELTRA_INLINE_VORN_WRITE_ERASE_OBJ_H
+
+#include <string>
+
+#include "meas/inline/io/named_obj_frame.h"
+#include "meas/inline/measurement_frame.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+namespace InlineVORNWriteEraseNamedObjEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlineVORNWriteEraseNamedObjEnv
+
+struct InlineVORNWriteEraseNamedObjParams : NamedObjMeasParams<ObjIdType_t, ObjVolfmtFile_t> {
+  InlineVORNWriteEraseNamedObjParams() {}
+  InlineVORNWriteEraseNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+};
+
+class InlineVORNWriteEraseNamedObj
+    : public InlineMeasurementOf<InlineVORNWriteEraseNamedObjParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+};
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,49 @@
+// The YONT_READ_NAMED_OBJECT measurement.
+// Reads a file of the predecessor program into a new named object through
+// the YONT read map (yont_read_obj_funcmap.h), chosen by object_type.
+//
+// Entry:  NamedObject (object_id, object_type), File (file_name).
+// Output: <yont_read_named_obj> update_no, object_id.
+// Lines:  "YONT_READ_NAMED_OBJECT: object reader", "Attempt to read object
+//         name = ID", "Attempt to read file name = FILE", "YONT Object
+//         successfully read: time= S secs", "... ran successfully".
+// Failures (code 1): "YONT_READ_NAMED_OBJECT: error message: " and the text
+// (a type the map lacks, after its key listing; an id already held), or
+// "YONT_READ_NAMED_OBJECT: cast error".
+//
+// InlineYONTReadNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
+//     text exception prints "InlineYONTReadNamedObjParams: caught Exception reading XML: " and the
+//     text and ends the job with code 1.
+// InlineYONTReadNamedObjEnv::registerAll()  registers the key "YONT_READ_NAMED_OBJECT" (after the
+//     YONT read map) once; later calls return true at once.
+#ifndef VELTRA_INLINE_YONT_READ_OBJ_H
+#define VELTRA_INLINE_YONT_READ_OBJ_H
+
+#include <string>
+
+#include "meas/inline/io/named_obj_frame.h"
+#include "meas/inline/measurement_frame.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+namespace InlineYONTReadNamedObjEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlineYONTReadNamedObjEnv
+
+struct InlineYONTReadNamedObjParams : NamedObjMeasParams<ObjIdType_t, ObjFile_t> {
+  InlineYONTReadNamedObjParams() {}
+  InlineYONTReadNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+};
+
+class InlineYONTReadNamedObj : public InlineMeasurementOf<InlineYONTReadNamedObjParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+};
+
+}  // namespace Veltra
+
+#endif

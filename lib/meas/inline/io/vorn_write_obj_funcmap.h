@@ -1,0 +1,65 @@
+// The VORN write map: writes a named object, with the file XML and record
+// XML it carries, as a lattice record file; the function is chosen by the
+// object type named in the input.
+//
+// TheVORNWriteObjFuncMap  the process-wide FunctionMap (made on first use)
+//     from a type name to a writer called as (object_id, file, volfmt,
+//     serpar).
+// VORNWriteObjCallMapEnv::registerAll()  fills it once; later calls return
+//     true at once. Keys, in the order inserted, with the value written and
+//     the precision of its record:
+//       "LatticePropagator", "LatticePropagatorF", "LatticePropagatorD",
+//       "LatticeFermion", "EigenInfo", "LatticeStaggeredPropagator",
+//       "LatticeStaggeredPropagatorF", "LatticeStaggeredPropagatorD",
+//       "Multi1dLatticeColorMatrix", "Multi1dLatticeColorMatrixF",
+//       "Multi1dLatticeColorMatrixD"
+//     (F single precision, D or no letter double).
+//
+// Every writer (collective) fetches the object first, so an absent id
+// ("NamedObjectMap::get : unknown id = ID\n") or an object of another type
+// (std::bad_cast) creates no file. It then creates the file (an existing
+// one is replaced) in the volume format, with the object's file XML.
+// A field is one record with the object's record XML; a gauge field (an
+// array of colour-matrix fields) is one record of all its fields, and one
+// of four fields also carries the ILDG records, with the file name as its
+// logical file name. An EigenInfo is the record sequence
+//   1. <NumElem><n_vec>N</n_vec></NumElem>   one Real: the largest eigenvalue
+//   2. the object's record XML               the N eigenvalues
+//   3.. <dummy_record_xml/>                  one LatticeFermion each: the N
+//                                            eigenvectors in order
+// and an EigenInfo whose eigenvalue and eigenvector counts differ is
+// refused before any file is made ("VORNWriteEigenInfo: the object holds
+// N eigenvalues but M eigenvectors; a file of it could not be read back").
+//
+// The file writer's state is tested after the file is opened, after each
+// record and before the file is closed: a record it refused (an empty
+// array, for instance) throws "lattice record file F: record K was not
+// written\n", so a failed write is never taken for a success. Failures
+// inside the file writer (a file that cannot be created, a failing write)
+// end the job there, with code 1.
+#ifndef VELTRA_VORN_WRITE_OBJ_FUNCMAP_H
+#define VELTRA_VORN_WRITE_OBJ_FUNCMAP_H
+
+#include <string>
+
+#include "funcmap.h"
+#include "singleton.h"
+#include "typelist.h"
+#include "zam_vornio.h"
+
+namespace Veltra {
+
+namespace VORNWriteObjCallMapEnv {
+struct DumbDisambiguator {};
+bool registerAll();
+}  // namespace VORNWriteObjCallMapEnv
+
+typedef SingletonHolder<
+    FunctionMap<VORNWriteObjCallMapEnv::DumbDisambiguator, void, std::string,
+                MakeTypelist<const std::string&, const std::string&, ZAM::ZAM_volfmt_t,
+                             ZAM::ZAM_serialparallel_t>::Result>>
+    TheVORNWriteObjFuncMap;
+
+}  // namespace Veltra
+
+#endif
