@@ -198,14 +198,6 @@ TEST_F(Solvers, MultiShiftEqualsSeparateSolves) {
 }
 
 // ---- Solvers from the factories -------------------------------------------------------------
-template <class Factory>
-auto makeSolver(const std::string& inner, LinOpHandle A) {
-  const Veltra::GroupXML_t g = invertParam(inner);
-  std::istringstream is(g.xml);
-  ZAM::XMLReader xml(is);
-  typedef typename std::remove_reference<decltype(Factory::Instance())>::type::Product P;
-  return Veltra::Handle<P>(Factory::Instance().createObject(g.id, xml, g.path, A));
-}
 
 TEST_F(Solvers, LinOpSolverSolvesTheSystemAndSumsRestarts) {
   auto solver = makeSolver<Veltra::TheLinOpFermSystemSolverFactory>(cgGroup(1e-9, 500), eo);
