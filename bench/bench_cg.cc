@@ -9,10 +9,10 @@
 //                        process count, to within one);
 //    us_per_iteration    the solve's time divided by its iterations;
 //    us_per_operator     one application of the even-odd operator, timed
-//                        in the same run: the fastest of five blocks of 20
-//                        applications in a row (as a solve applies it),
-//                        each from a barrier to the slowest node's end,
-//                        over 20;
+//                        in the same run: the time the solve spent in its
+//                        applications (on the slowest node) over their
+//                        number, so that both figures see the same state of
+//                        a shared machine;
 //    iteration_over_operator  the ratio of the two: an iteration applies the
 //                        operator twice, so 2 plus the share of the vector
 //                        work (at most 2.3 asked);
@@ -47,8 +47,34 @@ namespace {
 
 int lattice = 16;
 
+// The operator with a clock: the time this process spends in its
+// applications, and their number.
+class TimedOp : public Veltra::LinearOperator<LatticeFermion> {
+ public:
+  explicit TimedOp(Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> M_) : M(M_) {}
+  void operator()(LatticeFermion& chi, const LatticeFermion& psi,
+                  Veltra::PlusMinus isign) const override {
+    const double t0 = KIV_time();
+    (*M)(chi, psi, isign);
+    seconds += KIV_time() - t0;
+    ++calls;
+  }
+  const OrderedSubset& subset() const override { return M->subset(); }
+  unsigned long nFlops() const override { return M->nFlops(); }
+  void reset() const {
+    seconds = 0;
+    calls = 0;
+  }
+  mutable double seconds = 0;
+  mutable long calls = 0;
+
+ private:
+  Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> M;
+};
+
 struct Setup {
   Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> op;
+  const TimedOp* timed = nullptr;
   Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>> solver;
   LatticeFermion chi, psi, tmp;
 };
@@ -72,8 +98,10 @@ void makeSetup() {
   Veltra::SysSolverCGParams p;
   p.RsdCG = 1e-8;
   p.MaxCG = 5000;
+  TimedOp* timed = new TimedOp(setup->op);
+  setup->timed = timed;
   setup->solver = Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>>(
-      new Veltra::LinOpSysSolverCG(setup->op, p));
+      new Veltra::LinOpSysSolverCG(Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>>(timed), p));
   // A point source on the odd site (1, 0, 0, 0).
   setup->chi = zero;
   multi1d<int> x(Nd);
@@ -95,16 +123,7 @@ double slowest(double dt) {
 
 void BM_cg_eo_wilson(benchmark::State& state) {
   Setup& s = *setup;
-  // The operator: blocks of applications in a row, as a solve applies it;
-  // the time of a block over its length.
   constexpr int kBlock = 20;
-  std::vector<double> ops;
-  for (int i = 0; i < 3; ++i) (*s.op)(s.psi, s.tmp, Veltra::PLUS);
-  for (int k = 0; k < 5; ++k) {
-    const double t0 = now();
-    for (int i = 0; i < kBlock; ++i) (*s.op)(s.psi, s.tmp, Veltra::PLUS);
-    ops.push_back(slowest(KIV_time() - t0) / kBlock);
-  }
   // The vector work of one iteration alone, on the odd sites: the norm of
   // M p, the residual update with its norm, the norm of M^dag s, the
   // solution and direction update.
@@ -121,19 +140,23 @@ void BM_cg_eo_wilson(benchmark::State& state) {
     }
     vec.push_back(slowest(KIV_time() - t0) / kBlock);
   }
-  double best = 1e30;
+  // The solves; the operator's share of each measured inside it.
+  double best = 1e30, op = 0;
   int iterations = 0;
   for (auto _ : state) {
     s.psi = zero;
+    s.timed->reset();
     const double t0 = now();
     const Veltra::SystemSolverResults_t res = (*s.solver)(s.psi, s.chi);
     const double dt = slowest(KIV_time() - t0);
     state.SetIterationTime(dt);
     if (!res.converged) ZAM::fatal("bench_cg: the solve did not converge");
     iterations = res.n_count;
-    best = std::min(best, dt);
+    if (dt < best) {
+      best = dt;
+      op = slowest(s.timed->seconds) / s.timed->calls;
+    }
   }
-  const double op = *std::min_element(ops.begin(), ops.end());
   const double perIteration = best / iterations;
   state.counters["iterations"] = iterations;
   state.counters["us_per_iteration"] = 1e6 * perIteration;
