@@ -38,7 +38,7 @@
 #include "actions/ferm/invert/syssolver_cg.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
-#include "bench_mpi_util.h"
+#include "bench_parallel.h"
 #include "util/gauge/weak_field.h"
 
 using namespace ZAM;
@@ -169,31 +169,25 @@ void BM_cg_eo_wilson(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The layer's lines and the solver's own (starting, convergence, flop
-  // report) would spoil the table on the standard output.
-  benchutil::NullBuffer nothing;
-  std::streambuf* const out = std::cout.rdbuf(&nothing);
-  ZAM_initialize(&argc, &argv);
-  benchutil::takeLattice(&argc, argv, "bench_cg", lattice);
-  benchutil::declareGrid2221("bench_cg");
-  multi1d<int> nrow(Nd);
-  for (int mu = 0; mu < Nd; ++mu) nrow[mu] = lattice;
-  Layout::setLattSize(nrow);
-  Layout::create();
+  benchutil::startOnHypercube(&argc, &argv, "bench_cg", 4, 64, lattice, [] {
+    if (Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
+      const int grid[Nd] = {2, 2, 2, 1};  // the grid of the targets
+      if (KIV_declare_logical_topology(grid, Nd) != 0)
+        fatal("bench_cg: the machine grid 2 2 2 1 could not be declared");
+    }
+  });
   makeSetup();
 
   benchmark::RegisterBenchmark("BM_cg_eo_wilson", BM_cg_eo_wilson)
       ->Iterations(3)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchutil::addGridContext();
-  benchmark::Initialize(&argc, argv);
-  // The table goes to the standard output; the solver's lines (on
-  // ZARIR::cout) to a stream that drops them.
-  std::cout.rdbuf(out);
+  // The solver's lines (starting, convergence, flop report) on ZARIR::cout
+  // would spoil the table: they go to a stream that drops them.
+  benchutil::NullBuffer nothing;
   std::ostream dropped(&nothing);
   ZARIR::cout.init(&dropped);
-  benchutil::runOnPrimaryReport();
+  benchutil::runOnEveryProcess(&argc, argv);
   ZARIR::cout.init(&std::cout);
   delete setup;
   setup = nullptr;

@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <ostream>
 #include <streambuf>
@@ -33,7 +34,7 @@
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/ferm/linop/vek_dslash_env.h"
-#include "bench_mpi_util.h"
+#include "bench_parallel.h"
 #include "kiv.h"
 
 using namespace ZAM;
@@ -99,24 +100,10 @@ void eoWilson() {
   (*s.eo)(s.chi, s.psi, Veltra::PLUS);
 }
 
-// Runs op once per iteration, each application timed on its own between a
-// barrier and the slowest node's end, and reports the fastest application
-// (the machine may be shared) and the median one.
+// The fastest application (the machine may be shared) and the median one.
 template <class Op>
 void timeApplications(benchmark::State& state, Op op, double flops) {
-  for (int i = 0; i < 3; ++i) op();
-  std::vector<double> times;
-  times.reserve(static_cast<size_t>(state.max_iterations));
-  for (auto _ : state) {
-    KIV_barrier();
-    const double t0 = KIV_time();
-    op();
-    double dt = KIV_time() - t0;
-    KIV_max_double(&dt);
-    state.SetIterationTime(dt);
-    times.push_back(dt);
-  }
-  std::sort(times.begin(), times.end());
+  const std::vector<double> times = benchutil::timeEachApplication(state, op);
   const double best = times.front();
   const double median = times[times.size() / 2];
   state.counters["us_per_site"] = 1e6 * best / sites();
@@ -148,18 +135,13 @@ void configure(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The layer's start-up and layout lines would spoil the table or the
-  // JSON on the standard output.
-  benchutil::NullBuffer nothing;
-  std::streambuf* const out = std::cout.rdbuf(&nothing);
-  ZAM_initialize(&argc, &argv);
-  benchutil::takeLattice(&argc, argv, "bench_wilson", lattice);
-  benchutil::declareGrid2221("bench_wilson");
-  multi1d<int> nrow(Nd);
-  for (int mu = 0; mu < Nd; ++mu) nrow[mu] = lattice;
-  Layout::setLattSize(nrow);
-  Layout::create();
-  std::cout.rdbuf(out);
+  benchutil::startOnHypercube(&argc, &argv, "bench_wilson", 4, 64, lattice, [] {
+    if (Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
+      const int grid[Nd] = {2, 2, 2, 1};  // the grid of the targets
+      if (KIV_declare_logical_topology(grid, Nd) != 0)
+        fatal("bench_wilson: the machine grid 2 2 2 1 could not be declared");
+    }
+  });
   makeSetup();
 
   configure(benchmark::RegisterBenchmark("BM_dslash", BM_dslash));
@@ -168,10 +150,7 @@ int main(int argc, char** argv) {
       configure(benchmark::RegisterBenchmark("BM_dslash_path", BM_dslash_path)->Arg(path));
   configure(benchmark::RegisterBenchmark("BM_eo_wilson", BM_eo_wilson));
 
-  benchutil::addGridContext();
-  benchmark::Initialize(&argc, argv);
-  benchutil::runOnPrimaryReport();
-  benchmark::Shutdown();
+  benchutil::runOnEveryProcess(&argc, argv);
   releaseSetup();
   ZAM_finalize();
   return 0;
