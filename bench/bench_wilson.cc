@@ -21,28 +21,16 @@
 // kernel started as the hopping terms do it (VEKDslashEnv). Every process runs the same fixed
 // iteration counts (an application is collective) and the primary node
 // reports.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
-#include <ostream>
-#include <streambuf>
-#include <string>
-#include <vector>
 
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/ferm/linop/vek_dslash_env.h"
-#include "bench_parallel.h"
-#include "kiv.h"
+#include "bench_util.h"
 
 using namespace ZAM;
 
 namespace {
-
-// The lattice extent; --lattice L (even, 4 to 64) picks another one.
-int lattice = 16;
 
 struct Setup {
   multi1d<LatticeColorMatrix> u;
@@ -54,7 +42,7 @@ struct Setup {
 
 Setup* setup = nullptr;
 
-int sites() { return Layout::sitesOnNode(); }
+using benchutil::sites;
 int64_t half() { return sites() / 2; }
 double* words(LatticeFermion& f) { return reinterpret_cast<double*>(f.getF()); }
 
@@ -100,16 +88,9 @@ void eoWilson() {
   (*s.eo)(s.chi, s.psi, Veltra::PLUS);
 }
 
-// The fastest application (the machine may be shared) and the median one.
 template <class Op>
 void timeApplications(benchmark::State& state, Op op, double flops) {
-  const std::vector<double> times = benchutil::timeEachApplication(state, op);
-  const double best = times.front();
-  const double median = times[times.size() / 2];
-  state.counters["us_per_site"] = 1e6 * best / sites();
-  state.counters["us_per_site_median"] = 1e6 * median / sites();
-  state.counters["gflops"] = 1e-9 * flops / best;
-  state.SetLabel(wfm_path_name(wfm_get_path()));
+  benchutil::timeApplications(state, op, flops, wfm_path_name(wfm_get_path()));
 }
 
 void BM_dslash(benchmark::State& state) {
@@ -135,13 +116,7 @@ void configure(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchutil::startOnHypercube(&argc, &argv, "bench_wilson", 4, 64, lattice, [] {
-    if (Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
-      const int grid[Nd] = {2, 2, 2, 1};  // the grid of the targets
-      if (KIV_declare_logical_topology(grid, Nd) != 0)
-        fatal("bench_wilson: the machine grid 2 2 2 1 could not be declared");
-    }
-  });
+  benchutil::startLattice(&argc, &argv, "bench_wilson");
   makeSetup();
 
   configure(benchmark::RegisterBenchmark("BM_dslash", BM_dslash));
@@ -149,8 +124,7 @@ int main(int argc, char** argv) {
     if (wfm_path_available(path))
       configure(benchmark::RegisterBenchmark("BM_dslash_path", BM_dslash_path)->Arg(path));
   configure(benchmark::RegisterBenchmark("BM_eo_wilson", BM_eo_wilson));
-
-  benchutil::runOnEveryProcess(&argc, argv);
+  benchutil::runBenchmarks(&argc, argv);
   releaseSetup();
   ZAM_finalize();
   return 0;

@@ -1,6 +1,7 @@
 // The Hamber-Wu action (see unprec_hamberwu_fermact_w.h).
 #include "actions/ferm/fermacts/unprec_hamberwu_fermact_w.h"
 
+#include "actions/ferm/fermacts/fermact_mass_io.h"
 #include "actions/ferm/fermacts/wilson_fermact_params_w.h"
 
 namespace Veltra {
@@ -8,7 +9,8 @@ namespace Veltra {
 UnprecHamberWuFermActParams::UnprecHamberWuFermActParams(ZAM::XMLReader& xml,
                                                          const std::string& path) {
   ZAM::XMLReader paramtop(xml, path);
-  Mass = readMassRule(paramtop).Mass;
+  ZAM::Real kappa;
+  readMassOrKappa(paramtop, Mass, kappa);
   ZAM::read(paramtop, "u0", u0);
   if (paramtop.count("AnisoParam") != 0) read(paramtop, "AnisoParam", anisoParam);
 }
