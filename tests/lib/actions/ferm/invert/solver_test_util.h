@@ -16,6 +16,7 @@
 #include "actions/ferm/linop/linearop_array.h"
 #include "init/veltra_init.h"
 #include "io/xml_group_reader.h"
+#include "probe_test_util.h"
 #include "reference_dslash_test_util.h"
 
 namespace solvertest {
@@ -119,24 +120,11 @@ Fields zeros() {
   for (int s = 0; s < kN5; ++s) f[s] = ZAM::zero;
   return f;
 }
-// The main program of a probe: starts the program's layers on a 4^3 x 8
-// lattice, runs the mode argv[1] names and prints "probe done" (which a
-// fatal mode never reaches); an unknown mode returns 2.
-typedef std::map<std::string, std::function<void()>> ProbeModes;
+// The main program of a probe: the frame of probe_test_util.h on a 4^3 x 8
+// lattice.
+typedef probetest::Modes ProbeModes;
 inline int runProbe(int argc, char** argv, const ProbeModes& modes) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  Veltra::initialize(&argc, &argv);
-  gaugetest::ensureLayout(4, 4, 4, 8);
-  const auto m = modes.find(mode);
-  if (m == modes.end()) {
-    ZARIR::cerr << "unknown mode " << mode << std::endl;
-    Veltra::finalize();
-    return 2;
-  }
-  m->second();
-  ZARIR::cout << "probe done" << std::endl;
-  Veltra::finalize();
-  return 0;
+  return probetest::runProbeModes(argc, argv, {4, 4, 4, 8}, [] {}, modes);
 }
 
 }  // namespace solvertest

@@ -33,6 +33,16 @@ const ProbeModes& modes() {
       {"--mass-and-kappa",
        [] { action("<FermAct>WILSON</FermAct><Mass>0</Mass><Kappa>0.125</Kappa>" + kBoundary); }},
       {"--neither-mass-nor-kappa", [] { action("<FermAct>WILSON</FermAct>" + kBoundary); }},
+      {"--wilson-kappa-zero",
+       [] { action("<FermAct>UNPRECONDITIONED_WILSON</FermAct><Kappa>0</Kappa>" + kBoundary); }},
+      // A SLIC action on the simple state is made; its operator is not.
+      {"--slic-plain-state",
+       [] {
+         auto S = action4D("<FermAct>SLIC</FermAct><Mass>0.1</Mass><clovCoeff>1</clovCoeff>" +
+                           kBoundary);
+         ZARIR::cout << "made" << std::endl;
+         S->linOp(stateOf(*S, statestest::unitGauge()));
+       }},
       {"--parwilson-hermitian",
        [] { hermitian("<FermAct>PARWILSON</FermAct><H>0.1</H><Mass>0.1</Mass>"); }},
       {"--unprec-parwilson-hermitian",
