@@ -1,10 +1,13 @@
-// The conjugate-gradient solve of an even-odd preconditioned Wilson system
-// on a 16^4 lattice in double precision, as the propagator solves it: the
-// LinOpSysSolverCG ("CG_INVERTER", RsdCG 1e-8) on EvenOddPrecWilsonLinOp
-// (Mass 0.05, antiperiodic in time) over a weak-field gauge field, for a
-// point source on an odd site, from a zero start.
+// The conjugate-gradient solve of an even-odd preconditioned system on a
+// 16^4 lattice in double precision, as the propagator solves it: the
+// LinOpSysSolverCG ("CG_INVERTER", RsdCG 1e-8) over a weak-field gauge
+// field, antiperiodic in time, for a point source on an odd site, from a
+// zero start, on
+//  BM_cg_eo_clover  EvenOddPrecCloverLinOp (Mass 0.05, clovCoeff 1), the
+//                   system the targets are set for;
+//  BM_cg_eo_wilson  EvenOddPrecWilsonLinOp (Mass 0.05).
 //
-//  BM_cg_eo_wilson  counters from the fastest of the solves:
+// Counters, from the fastest of the solves:
 //    iterations          CG iterations of one solve (the same on every
 //                        process count, to within one);
 //    us_per_iteration    the solve's time divided by its iterations;
@@ -18,7 +21,8 @@
 //                        work (at most 2.3 asked);
 //    us_per_vectors      the vector work of one iteration alone (two norms,
 //                        the residual update with its norm, the solution
-//                        and direction update), timed as the operator;
+//                        and direction update), timed in blocks of 20 from a
+//                        barrier to the slowest node's end;
 //    us_per_site_iteration  us_per_iteration over the sites of one node (for
 //                        the efficiency per site of process counts).
 //
@@ -31,21 +35,21 @@
 #include <algorithm>
 #include <iostream>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "actions/ferm/fermbcs/simple_fermbc.h"
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/invert/syssolver_cg.h"
+#include "actions/ferm/linop/eoprec_clover_linop_w.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
-#include "bench_parallel.h"
+#include "bench_util.h"
 #include "util/gauge/weak_field.h"
 
 using namespace ZAM;
 
 namespace {
-
-int lattice = 16;
 
 // The operator with a clock: the time this process spends in its
 // applications, and their number.
@@ -72,13 +76,31 @@ class TimedOp : public Veltra::LinearOperator<LatticeFermion> {
   Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> M;
 };
 
-struct Setup {
-  Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> op;
+typedef Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> OpHandle;
+
+// One system: its operator with a clock and its solver.
+struct System {
   const TimedOp* timed = nullptr;
   Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>> solver;
+};
+
+struct Setup {
+  System clover, wilson;
   LatticeFermion chi, psi, tmp;
 };
 Setup* setup = nullptr;
+
+System systemOf(OpHandle op) {
+  Veltra::SysSolverCGParams p;
+  p.RsdCG = 1e-8;
+  p.MaxCG = 5000;
+  System s;
+  TimedOp* timed = new TimedOp(op);
+  s.timed = timed;
+  s.solver = Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>>(
+      new Veltra::LinOpSysSolverCG(OpHandle(timed), p));
+  return s;
+}
 
 void makeSetup() {
   setup = new Setup;
@@ -93,15 +115,12 @@ void makeSetup() {
       b));
   Veltra::Handle<Veltra::WilsonTypeFermState> state(
       new Veltra::SimpleFermState<LatticeFermion>(fbc, u));
-  setup->op = Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>>(
-      new Veltra::EvenOddPrecWilsonLinOp(state, Real(0.05)));
-  Veltra::SysSolverCGParams p;
-  p.RsdCG = 1e-8;
-  p.MaxCG = 5000;
-  TimedOp* timed = new TimedOp(setup->op);
-  setup->timed = timed;
-  setup->solver = Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>>(
-      new Veltra::LinOpSysSolverCG(Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>>(timed), p));
+  Veltra::CloverFermActParams cp;
+  cp.Mass = 0.05;
+  cp.clovCoeffR = 1.0;
+  cp.clovCoeffT = 1.0;
+  setup->clover = systemOf(OpHandle(new Veltra::EvenOddPrecCloverLinOp(state, cp)));
+  setup->wilson = systemOf(OpHandle(new Veltra::EvenOddPrecWilsonLinOp(state, Real(0.05))));
   // A point source on the odd site (1, 0, 0, 0).
   setup->chi = zero;
   multi1d<int> x(Nd);
@@ -121,7 +140,7 @@ double slowest(double dt) {
   return dt;
 }
 
-void BM_cg_eo_wilson(benchmark::State& state) {
+void solveBench(benchmark::State& state, const System& sys) {
   Setup& s = *setup;
   constexpr int kBlock = 20;
   // The vector work of one iteration alone, on the odd sites: the norm of
@@ -145,16 +164,16 @@ void BM_cg_eo_wilson(benchmark::State& state) {
   int iterations = 0;
   for (auto _ : state) {
     s.psi = zero;
-    s.timed->reset();
+    sys.timed->reset();
     const double t0 = now();
-    const Veltra::SystemSolverResults_t res = (*s.solver)(s.psi, s.chi);
+    const Veltra::SystemSolverResults_t res = (*sys.solver)(s.psi, s.chi);
     const double dt = slowest(KIV_time() - t0);
     state.SetIterationTime(dt);
     if (!res.converged) ZAM::fatal("bench_cg: the solve did not converge");
     iterations = res.n_count;
     if (dt < best) {
       best = dt;
-      op = slowest(s.timed->seconds) / s.timed->calls;
+      op = slowest(sys.timed->seconds) / sys.timed->calls;
     }
   }
   const double perIteration = best / iterations;
@@ -166,28 +185,27 @@ void BM_cg_eo_wilson(benchmark::State& state) {
   state.counters["us_per_site_iteration"] = 1e6 * perIteration / Layout::sitesOnNode();
 }
 
+void BM_cg_eo_clover(benchmark::State& state) { solveBench(state, setup->clover); }
+void BM_cg_eo_wilson(benchmark::State& state) { solveBench(state, setup->wilson); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchutil::startOnHypercube(&argc, &argv, "bench_cg", 4, 64, lattice, [] {
-    if (Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
-      const int grid[Nd] = {2, 2, 2, 1};  // the grid of the targets
-      if (KIV_declare_logical_topology(grid, Nd) != 0)
-        fatal("bench_cg: the machine grid 2 2 2 1 could not be declared");
-    }
-  });
+  benchutil::startLattice(&argc, &argv, "bench_cg");
   makeSetup();
 
-  benchmark::RegisterBenchmark("BM_cg_eo_wilson", BM_cg_eo_wilson)
-      ->Iterations(3)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  for (auto bm : {std::make_pair("BM_cg_eo_clover", BM_cg_eo_clover),
+                  std::make_pair("BM_cg_eo_wilson", BM_cg_eo_wilson)})
+    benchmark::RegisterBenchmark(bm.first, bm.second)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   // The solver's lines (starting, convergence, flop report) on ZARIR::cout
   // would spoil the table: they go to a stream that drops them.
   benchutil::NullBuffer nothing;
   std::ostream dropped(&nothing);
   ZARIR::cout.init(&dropped);
-  benchutil::runOnEveryProcess(&argc, argv);
+  benchutil::runBenchmarks(&argc, argv);
   ZARIR::cout.init(&std::cout);
   delete setup;
   setup = nullptr;
