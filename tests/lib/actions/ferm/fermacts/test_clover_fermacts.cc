@@ -7,6 +7,7 @@
 //  - on a rough field the even-odd and unpreconditioned clover actions
 //    give one propagator whose every column meets RsdCG against the
 //    unpreconditioned clover operator, and which is not the Wilson one;
+//    its iterations and trace are the same on every process count;
 //  - SLIC: every column meets RsdCG against its own full operator; without
 //    smearing it is the clover propagator, with smearing it is not;
 //  - the hermitian forms and the propagator adaptors of the three.
@@ -139,17 +140,24 @@ TEST_F(CloverActions, EvenOddAndUnpreconditionedGiveOnePropagator) {
   const LatticePropagator src = pointSource();
   const std::string group = "</FermAct><Kappa>0.12</Kappa><clovCoeff>1.3</clovCoeff>" + kBoundary;
   LatticePropagator q[2];
+  int ncg[2];
   const char* keys[2] = {"CLOVER", "UNPRECONDITIONED_CLOVER"};
   auto un = quiet(std::string("<FermAct>UNPRECONDITIONED_CLOVER") + group);
   Veltra::Handle<const LinOp> M(un->linOp(stateOf(*un, rough)));
   for (int k = 0; k < 2; ++k) {
     auto S = quiet(std::string("<FermAct>") + keys[k] + group);
     ZAM::XMLBufferWriter w;
-    q[k] = propagator(*S, rough, src, 1e-9, w);
+    q[k] = propagator(*S, rough, src, 1e-9, w, Veltra::QUARK_SPIN_TYPE_FULL, &ncg[k]);
     expectColumnsSolve(*M, q[k], src, 1e-9, keys[k]);
     for (const Qprop& r : qpropRecords(w)) EXPECT_LE(r.resid, 1e-9) << keys[k];
   }
   EXPECT_LE(fermacttest::maxDiff(q[0], q[1]), 1e-8);
+  // The same numbers on every process count: the iterations of the
+  // even-odd solve (each column within one) and the sum of the trace.
+  const ZAM::Complex tr = ZAM::sum(ZAM::trace(q[0]));
+  EXPECT_NEAR(ncg[0], 372, 12);
+  EXPECT_NEAR(tr.elem().elem().elem().real(), 5.3943730407717, 1e-11);
+  EXPECT_NEAR(tr.elem().elem().elem().imag(), -0.0732422907634402, 1e-11);
   // The clover term is there: the Wilson propagator of the same mass is
   // another one.
   ZAM::XMLBufferWriter w;
