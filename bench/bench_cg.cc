@@ -44,7 +44,7 @@
 #include "actions/ferm/linop/eoprec_clover_linop_w.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
-#include "bench_util.h"
+#include "bench_parallel.h"
 #include "util/gauge/weak_field.h"
 
 using namespace ZAM;
@@ -191,7 +191,9 @@ void BM_cg_eo_wilson(benchmark::State& state) { solveBench(state, setup->wilson)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchutil::startLattice(&argc, &argv, "bench_cg");
+  int lattice = 16;
+  benchutil::startOnHypercube(&argc, &argv, "bench_cg", 4, 64, lattice,
+                              [] { benchutil::declareTargetGrid("bench_cg"); });
   makeSetup();
 
   for (auto bm : {std::make_pair("BM_cg_eo_clover", BM_cg_eo_clover),
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
   benchutil::NullBuffer nothing;
   std::ostream dropped(&nothing);
   ZARIR::cout.init(&dropped);
-  benchutil::runBenchmarks(&argc, argv);
+  benchutil::runOnEveryProcess(&argc, argv);
   ZARIR::cout.init(&std::cout);
   delete setup;
   setup = nullptr;

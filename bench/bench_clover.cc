@@ -28,7 +28,7 @@
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/eoprec_clover_linop_w.h"
 #include "actions/ferm/linop/unprec_clover_linop_w.h"
-#include "bench_util.h"
+#include "bench_parallel.h"
 #include "util/gauge/reunit.h"
 
 using namespace ZAM;
@@ -45,7 +45,10 @@ struct Setup {
 
 Setup* setup = nullptr;
 
-using benchutil::sites;
+// The lattice extent; --lattice L (even, 4 to 64) picks another one.
+int lattice = 16;
+
+int sites() { return Layout::sitesOnNode(); }
 
 // About two seconds of work at 0.2 us a site.
 int iterations() { return std::clamp(10000000 / sites(), 50, 4000); }
@@ -85,7 +88,7 @@ void cloverTerm() { (*setup->term)(setup->chi, setup->psi, Veltra::PLUS); }
 
 template <class Op>
 void timeApplications(benchmark::State& state, Op op, double flops) {
-  benchutil::timeApplications(state, op, flops,
+  benchutil::timeOperator(state, op, flops,
                               std::string(wfm_path_name(wfm_get_path())) + "/" +
                                   wfm_path_name(Veltra::cloverGetPath()));
 }
@@ -126,7 +129,8 @@ void configure(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchutil::startLattice(&argc, &argv, "bench_clover");
+  benchutil::startOnHypercube(&argc, &argv, "bench_clover", 4, 64, lattice,
+                              [] { benchutil::declareTargetGrid("bench_clover"); });
   makeSetup();
 
   configure(benchmark::RegisterBenchmark("BM_clover", BM_clover));
@@ -136,7 +140,7 @@ int main(int argc, char** argv) {
     for (int path : {WFM_PATH_PORTABLE, WFM_PATH_AVX2, WFM_PATH_AVX512})
       if (Veltra::cloverPathAvailable(path))
         configure(benchmark::RegisterBenchmark(bm.first, bm.second)->Arg(path));
-  benchutil::runBenchmarks(&argc, argv);
+  benchutil::runOnEveryProcess(&argc, argv);
   releaseSetup();
   ZAM_finalize();
   return 0;

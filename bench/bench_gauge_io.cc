@@ -20,7 +20,7 @@
 #include <streambuf>
 #include <string>
 
-#include "bench_util.h"
+#include "bench_parallel.h"
 #include "io/milc_io.h"
 #include "io/nersc_io.h"
 #include "io/site_order_io.h"
@@ -213,7 +213,7 @@ BENCHMARK(BM_YontRead)->Iterations(3)->UseRealTime()->Unit(benchmark::kMilliseco
 // Swallows the header lines the reader prints; other processes run the
 // benchmarks silently.
 using benchutil::NullBuffer;
-using benchutil::NullReporter;
+using NullReporter = benchutil::SilentReporter;
 
 }  // namespace
 

@@ -21,16 +21,28 @@
 // kernel started as the hopping terms do it (VEKDslashEnv). Every process runs the same fixed
 // iteration counts (an application is collective) and the primary node
 // reports.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
 
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/ferm/linop/vek_dslash_env.h"
-#include "bench_util.h"
+#include "bench_parallel.h"
+#include "kiv.h"
 
 using namespace ZAM;
 
 namespace {
+
+// The lattice extent; --lattice L (even, 4 to 64) picks another one.
+int lattice = 16;
 
 struct Setup {
   multi1d<LatticeColorMatrix> u;
@@ -42,7 +54,7 @@ struct Setup {
 
 Setup* setup = nullptr;
 
-using benchutil::sites;
+int sites() { return Layout::sitesOnNode(); }
 int64_t half() { return sites() / 2; }
 double* words(LatticeFermion& f) { return reinterpret_cast<double*>(f.getF()); }
 
@@ -88,9 +100,10 @@ void eoWilson() {
   (*s.eo)(s.chi, s.psi, Veltra::PLUS);
 }
 
+// The fastest application (the machine may be shared) and the median one.
 template <class Op>
 void timeApplications(benchmark::State& state, Op op, double flops) {
-  benchutil::timeApplications(state, op, flops, wfm_path_name(wfm_get_path()));
+  benchutil::timeOperator(state, op, flops, wfm_path_name(wfm_get_path()));
 }
 
 void BM_dslash(benchmark::State& state) {
@@ -116,7 +129,8 @@ void configure(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchutil::startLattice(&argc, &argv, "bench_wilson");
+  benchutil::startOnHypercube(&argc, &argv, "bench_wilson", 4, 64, lattice,
+                              [] { benchutil::declareTargetGrid("bench_wilson"); });
   makeSetup();
 
   configure(benchmark::RegisterBenchmark("BM_dslash", BM_dslash));
@@ -124,7 +138,8 @@ int main(int argc, char** argv) {
     if (wfm_path_available(path))
       configure(benchmark::RegisterBenchmark("BM_dslash_path", BM_dslash_path)->Arg(path));
   configure(benchmark::RegisterBenchmark("BM_eo_wilson", BM_eo_wilson));
-  benchutil::runBenchmarks(&argc, argv);
+
+  benchutil::runOnEveryProcess(&argc, argv);
   releaseSetup();
   ZAM_finalize();
   return 0;

@@ -22,12 +22,6 @@
 #   CASES (a case name, a process count, the regular expression its standard
 #   error must match) the run test p<case> of cmd, every @CASE@ in cmd
 #   replaced by the case name.
-#
-# veltra_add_probe_cases(PREFIX PROBE [MODE NPROCS STDERR]...)
-#   For each triple the run test PREFIX_MODE: `PROBE --MODE` on NPROCS
-#   processes must end with code 1, match the regex STDERR on its error
-#   stream and never print "probe done" (the probes of tests/lib); a
-#   table of veltra_add_fatal_cases.
 
 set(VELTRA_MPIEXEC ${MPIEXEC_EXECUTABLE})
 if(NOT VELTRA_MPIEXEC)
@@ -128,9 +122,4 @@ function(veltra_add_fatal_cases)
     veltra_add_run_test(${T_PREFIX}${name} COMMAND ${cmd} NPROCS ${np} EXIT 1
       STDERR "${err}" ${extra})
   endforeach()
-endfunction()
-
-function(veltra_add_probe_cases prefix probe)
-  veltra_add_fatal_cases(PREFIX ${prefix}_ CASES ${ARGN} COMMAND ${probe} --@CASE@
-    NOT_STDOUT "probe done")
 endfunction()

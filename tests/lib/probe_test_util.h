@@ -1,22 +1,17 @@
 // The frame of the probes that hold fatal paths, one per mode:
 //   runProbeModes(argc, argv, extents, setUp, modes)
 // starts the program (Veltra::initialize), lays out a lattice of the given
-// extents (none when the list is empty), runs setUp() (registrations), then
-// the mode named by argv[1]. A mode that must end the job prints its
-// message and aborts; one that comes back, or throws a text (printed as
-// "caught: " and the text), prints "probe done" and the probe ends with
-// status 0. An unknown mode prints "unknown mode MODE" on the error stream
-// and gives status 2.
-//   runProbe(argc, argv, modes, layout)
-// the same with no set-up, on a 4^4 lattice when layout is true and with
-// no lattice otherwise.
+// extents, runs setUp() (registrations), then the mode named by argv[1]. A
+// mode that must end the job prints its message and aborts; one that comes
+// back, or throws a text (printed as "caught: " and the text), prints
+// "probe done" and the probe ends with status 0. An unknown mode prints
+// "unknown mode MODE" on the error stream and gives status 2.
 #ifndef VELTRA_TESTS_PROBE_TEST_UTIL_H
 #define VELTRA_TESTS_PROBE_TEST_UTIL_H
 
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <ostream>
 #include <string>
 
 #include "init/veltra_init.h"
@@ -30,13 +25,11 @@ inline int runProbeModes(int argc, char** argv, std::initializer_list<int> exten
                          const std::function<void()>& setUp, const Modes& modes) {
   const std::string mode = argc > 1 ? argv[1] : "";
   Veltra::initialize(&argc, &argv);
-  if (extents.size() != 0) {
-    ZAM::multi1d<int> nrow(static_cast<int>(extents.size()));
-    int mu = 0;
-    for (int n : extents) nrow[mu++] = n;
-    ZAM::Layout::setLattSize(nrow);
-    ZAM::Layout::create();
-  }
+  ZAM::multi1d<int> nrow(static_cast<int>(extents.size()));
+  int mu = 0;
+  for (int n : extents) nrow[mu++] = n;
+  ZAM::Layout::setLattSize(nrow);
+  ZAM::Layout::create();
   setUp();
 
   const auto m = modes.find(mode);
@@ -53,11 +46,6 @@ inline int runProbeModes(int argc, char** argv, std::initializer_list<int> exten
   ZARIR::cout << "probe done" << std::endl;
   Veltra::finalize();
   return 0;
-}
-
-inline int runProbe(int argc, char** argv, const Modes& modes, bool layout) {
-  if (layout) return runProbeModes(argc, argv, {4, 4, 4, 4}, [] {}, modes);
-  return runProbeModes(argc, argv, {}, [] {}, modes);
 }
 
 }  // namespace probetest

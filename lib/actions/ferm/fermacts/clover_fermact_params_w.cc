@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "actions/ferm/fermacts/fermact_mass_io.h"
+#include "actions/ferm/fermacts/wilson_fermact_params_w.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
 
@@ -15,9 +15,9 @@ CloverFermActParams::CloverFermActParams(ZAM::XMLReader& xml, const std::string&
     : CloverFermActParams() {
   ZAM::XMLReader paramtop(xml, path);
 
-  ZAM::Real Kappa(0.0);
-  if (readMassOrKappa(paramtop, Mass, Kappa))
-    ZARIR::cout << "Kappa is " << Kappa << "  Mass is " << Mass << std::endl;
+  const MassRule rule = readMassRule(paramtop);
+  Mass = rule.Mass;
+  if (rule.fromKappa) ZARIR::cout << "Kappa is " << rule.Kappa << "  Mass is " << Mass << std::endl;
 
   if (paramtop.count("u0") != 0) {
     ZAM::read(paramtop, "u0", u0);

@@ -7,7 +7,7 @@
 //     AnisoParam_t defaults: isotropic). A plain value: copies copy every
 //     field.
 //  CloverFermActParams(xml, path)  reads the group at path (collective):
-//     the mass rule (readMassOrKappa; a mass from Kappa prints "Kappa is K
+//     the mass rule (readMassRule; a mass from Kappa prints "Kappa is K
 //     Mass is M"); u0 when present, else u0 = 1 and "u0 is 1" is printed;
 //     AnisoParam when present; then, when anisotropic, clovCoeffR and
 //     clovCoeffT (both required), otherwise clovCoeff (required) into both,

@@ -1,7 +1,6 @@
 // The parity-breaking Wilson actions (see parwilson_fermacts_w.h).
 #include "actions/ferm/fermacts/parwilson_fermacts_w.h"
 
-#include "actions/ferm/fermacts/fermact_mass_io.h"
 #include "actions/ferm/fermacts/wilson_fermact_params_w.h"
 
 namespace Veltra {
@@ -9,8 +8,7 @@ namespace Veltra {
 ParWilsonFermActParams::ParWilsonFermActParams(ZAM::XMLReader& xml, const std::string& path) {
   ZAM::XMLReader paramtop(xml, path);
   ZAM::read(paramtop, "H", H);
-  ZAM::Real kappa;
-  readMassOrKappa(paramtop, Mass, kappa);
+  Mass = readMassRule(paramtop).Mass;
 }
 
 void read(ZAM::XMLReader& xml, const std::string& path, ParWilsonFermActParams& p) {

@@ -1,7 +1,6 @@
 // The DWF-transfer action (see unprec_dwftransf_fermact_w.h).
 #include "actions/ferm/fermacts/unprec_dwftransf_fermact_w.h"
 
-#include "actions/ferm/fermacts/fermact_mass_io.h"
 #include "actions/ferm/fermacts/wilson_fermact_params_w.h"
 
 namespace Veltra {
@@ -10,8 +9,7 @@ UnprecDWFTransfFermActParams::UnprecDWFTransfFermActParams(ZAM::XMLReader& xml,
                                                            const std::string& path) {
   try {
     ZAM::XMLReader paramtop(xml, path);
-    ZAM::Real kappa;
-    readMassOrKappa(paramtop, Mass, kappa);
+    Mass = readMassRule(paramtop).Mass;
     ZAM::read(paramtop, "b5", b5);
     ZAM::read(paramtop, "c5", c5);
     ZAM::read(paramtop, "RsdCG", invParam.RsdCG);

@@ -1,7 +1,6 @@
 // The Hamber-Wu action (see unprec_hamberwu_fermact_w.h).
 #include "actions/ferm/fermacts/unprec_hamberwu_fermact_w.h"
 
-#include "actions/ferm/fermacts/fermact_mass_io.h"
 #include "actions/ferm/fermacts/wilson_fermact_params_w.h"
 
 namespace Veltra {
@@ -9,8 +8,7 @@ namespace Veltra {
 UnprecHamberWuFermActParams::UnprecHamberWuFermActParams(ZAM::XMLReader& xml,
                                                          const std::string& path) {
   ZAM::XMLReader paramtop(xml, path);
-  ZAM::Real kappa;
-  readMassOrKappa(paramtop, Mass, kappa);
+  Mass = readMassRule(paramtop).Mass;
   ZAM::read(paramtop, "u0", u0);
   if (paramtop.count("AnisoParam") != 0) read(paramtop, "AnisoParam", anisoParam);
 }

@@ -8,8 +8,10 @@ namespace Veltra {
 void EvenOddPrecSLICLinOp::create(Handle<WilsonTypeFermState> fs_, const CloverFermActParams& p) {
   fs = fs_;
   param = p;
-  Handle<WilsonTypeFermBC> fbc = fs_->getFermBC();
+  // The cast first: it refuses an empty handle with its message, where
+  // asking the empty handle for its BC would dereference nothing.
   const Handle<SLICFermState> slic = fs_.cast<SLICFermState>();
+  Handle<WilsonTypeFermBC> fbc = fs_->getFermBC();
   thinState = Handle<WilsonTypeFermState>(
       new SimpleFermState<ZAM::LatticeFermion>(fbc, slic->getThinLinks()));
   makeComponents(fs_, thinState);

@@ -85,6 +85,7 @@ const probetest::Modes& modes() {
          Veltra::PrimitiveClovTriang t;
          Veltra::read(*xml, "/a", t);
        }},
+      {"--slic-empty-state", [] { Veltra::EvenOddPrecSLICLinOp M(State(), params(0.1, 1.0)); }},
       {"--slic-simple-state", [] { Veltra::EvenOddPrecSLICLinOp M(unitState(), params(0.1, 1.0)); }},
       {"--slic-stout-state",
        [] {
@@ -99,4 +100,6 @@ const probetest::Modes& modes() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return probetest::runProbe(argc, argv, modes(), true); }
+int main(int argc, char** argv) {
+  return probetest::runProbeModes(argc, argv, {4, 4, 4, 4}, [] {}, modes());
+}

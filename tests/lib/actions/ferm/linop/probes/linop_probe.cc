@@ -140,4 +140,6 @@ const probetest::Modes& modes() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return probetest::runProbe(argc, argv, modes(), true); }
+int main(int argc, char** argv) {
+  return probetest::runProbeModes(argc, argv, {4, 4, 4, 4}, [] {}, modes());
+}
