@@ -16,6 +16,7 @@
 
 #include "actions/ferm/fermacts/clover_fermacts_w.h"
 #include "actions/ferm/fermacts/parwilson_fermacts_w.h"
+#include "actions/ferm/fermacts/poly_cheb_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_dwftransf_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_hamberwu_fermact_w.h"
 #include "actions/ferm/fermacts/wilson_fermacts_w.h"
@@ -82,11 +83,16 @@ TEST_F(Actions, BothFactoriesHoldEveryKey) {
        typeid(Veltra::UnprecCloverFermAct)},
       {"<FermAct>SLIC</FermAct><Mass>0.1</Mass><clovCoeff>1</clovCoeff>" + kBoundary,
        typeid(Veltra::EvenOddPrecSLICFermAct)},
+      {"<FermAct>POLYNOMIAL_CHEBYSHEV</FermAct><PolyParams><degree>4</degree>"
+       "<UpperBound>2</UpperBound><LowerBound>0.1</LowerBound><order>0</order></PolyParams>"
+       "<AuxFermAct><FermAct>WILSON</FermAct><Mass>0.1</Mass>" +
+           kBoundary + "</AuxFermAct>" + kBoundary,
+       typeid(Veltra::PolyChebFermAct)},
   };
   for (const Case& c : cases) {
     Veltra::Handle<Veltra::WilsonFermionAction> a;
     Veltra::Handle<Veltra::WilsonTypeFermAction> b;
-    statestest::coutOf([&] {  // the clover reader's lines
+    statestest::coutOf([&] {  // the clover and Chebyshev readers' lines
       a = action(c.xml);
       b = action4D(c.xml);
     });
