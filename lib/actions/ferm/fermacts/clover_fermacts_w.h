@@ -43,7 +43,8 @@ class EvenOddPrecCloverFermAct
   using CloverTypeFermAct::CloverTypeFermAct;
 };
 
-class UnprecCloverFermAct : public CloverTypeFermAct<UnprecWilsonTypeFermAction, UnprecCloverLinOp> {
+class UnprecCloverFermAct
+    : public CloverTypeFermAct<UnprecWilsonTypeFermAction, UnprecCloverLinOp> {
  public:
   using CloverTypeFermAct::CloverTypeFermAct;
 };
