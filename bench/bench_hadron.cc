@@ -37,50 +37,36 @@ struct Setup {
 Setup* setup = nullptr;
 Veltra::SftMom* phases = nullptr;
 
-int sites() { return Layout::sitesOnNode(); }
-
-template <class T>
-void fill(OLattice<T>& f, int seed) {
-  double* w = reinterpret_cast<double*>(f.getF());
-  const long n = static_cast<long>(sites()) * static_cast<long>(sizeof(T) / sizeof(double));
-  for (long k = 0; k < n; ++k) w[k] = std::sin(0.3 + 0.77 * static_cast<double>(k) + 1.9 * seed);
-}
 
 void makeSetup() {
   setup = new Setup;
   setup->u.resize(Nd);
   for (int mu = 0; mu < Nd; ++mu) {
-    fill(setup->u[mu], 10 + mu);
+    benchutil::fillWords(setup->u[mu], 10 + mu);
     Veltra::reunit(setup->u[mu]);
   }
-  fill(setup->q1, 1);
-  fill(setup->q2, 2);
+  benchutil::fillWords(setup->q1, 1);
+  benchutil::fillWords(setup->q2, 2);
   phases = new Veltra::SftMom(1, false, 3);
 }
 
-template <class Op>
-void timeApplications(benchmark::State& state, Op op) {
-  const std::vector<double> times = benchutil::timeEachApplication(state, op);
-  state.counters["us_per_site"] = 1e6 * times.front() / sites();
-  state.counters["us_per_site_median"] = 1e6 * times[times.size() / 2] / sites();
-}
 
 void BM_mesons(benchmark::State& state) {
-  timeApplications(state, [] { Veltra::mesonCorrelators(setup->q1, setup->q2, *phases); });
+  benchutil::timePerSite(state, [] { Veltra::mesonCorrelators(setup->q1, setup->q2, *phases); });
 }
 void BM_baryons(benchmark::State& state) {
   ZAM::multi3d<ZAM::Complex> t;
-  timeApplications(state, [&] { Veltra::barhqlq(setup->q1, setup->q2, *phases, t); });
+  benchutil::timePerSite(state, [&] { Veltra::barhqlq(setup->q1, setup->q2, *phases, t); });
 }
 void BM_baryons_rev(benchmark::State& state) {
-  timeApplications(state, [] {
+  benchutil::timePerSite(state, [] {
     ZAM::XMLBufferWriter w;
     ZAM::push(w, "root");
     Veltra::barhqlq(setup->q1, setup->q2, *phases, 0, -1, true, w, "baryons");
   });
 }
 void BM_currents(benchmark::State& state) {
-  timeApplications(state, [] {
+  benchutil::timePerSite(state, [] {
     ZAM::XMLBufferWriter w;
     Veltra::curcor2(setup->u, setup->q1, setup->q2, *phases, 0, 3, w, "currents");
   });
