@@ -212,6 +212,26 @@ TEST_F(Spectrum, EmptyPairsAndOwnFileKeepTheFrame) {
   EXPECT_EQ(f.count("/hadspec/Wilson_hadron_measurements/elem/Point_Point_Wilson_Baryons"), 1);
   EXPECT_EQ(f.count("/hadspec/Wilson_hadron_measurements/elem/Point_Point_Wilson_Mesons"), 0);
   if (primary()) std::remove("hadspec_own_file.xml");
+
+  // The same frame for MESON_SPECTRUM.
+  ZAM::XMLBufferWriter mout;
+  ::testing::internal::CaptureStdout();
+  spectest::run(spectest::mesonEntry({}) +
+                    spectest::mesonEntry({{spectest::Term{"q1", "q2"}}}, 0, "mesonspec_own.xml"),
+                mout);
+  const std::string mlines = ::testing::internal::GetCapturedStdout();
+  ZAM::XMLReader m(mout);
+  EXPECT_EQ(m.count("/root/elem[1]/MesonSpectrum/Wilson_hadron_measurements/*"), 0);
+  EXPECT_EQ(m.count("/root/elem[1]/MesonSpectrum/Observables"), 1);
+  EXPECT_TRUE(childrenAre(m, "/root/elem[2]/MesonSpectrum", {"update_no", "xml_file"}));
+  ZAM::XMLReader mf("mesonspec_own.xml");
+  EXPECT_EQ(mf.count("/MesonSpectrum/Wilson_hadron_measurements/elem/Mesons/momenta/elem"), 1);
+  if (primary()) {
+    std::remove("mesonspec_own.xml");
+    EXPECT_TRUE(std::regex_search(mlines, std::regex("^ MESONSPEC: [^$]*MESON_SPECTRUM: ran "
+                                                     "successfully\n[^$]*MESON_SPECTRUM: ran "
+                                                     "successfully\n$")));
+  }
 }
 
 // Term by term: RIGHT_GAMMA_INSERTION g on both sides gives Tr[A^+ Gamma(g)
