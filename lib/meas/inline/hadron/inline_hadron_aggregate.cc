@@ -4,7 +4,9 @@
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 #include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/inline/hadron/inline_apply_fermstate_w.h"
+#include "meas/inline/hadron/inline_hadspec_w.h"
 #include "meas/inline/hadron/inline_make_source_w.h"
+#include "meas/inline/hadron/inline_mesonspec_w.h"
 #include "meas/inline/hadron/inline_propagator_w.h"
 #include "meas/inline/hadron/inline_qprop_vorn_w.h"
 #include "meas/inline/hadron/inline_qpropadd_w.h"
@@ -25,7 +27,8 @@ bool registerAll() {
                    InlineMakeSourceEnv::registerAll, InlinePropagatorEnv::registerAll,
                    InlineMakeSourceFermEnv::registerAll, InlinePropagatorFermEnv::registerAll,
                    InlineSinkSmearEnv::registerAll, InlineQpropVORNEnv::registerAll,
-                   InlineQpropAddEnv::registerAll});
+                   InlineQpropAddEnv::registerAll, InlineHadSpecEnv::registerAll,
+                   InlineMesonSpecEnv::registerAll});
 }
 
 }  // namespace InlineHadronAggregateEnv
