@@ -26,9 +26,9 @@ bool registerAll() {
       registered, {WilsonTypeFermActsEnv::registerAll, InlineFermStateEnv::registerAll,
                    InlineMakeSourceEnv::registerAll, InlinePropagatorEnv::registerAll,
                    InlineMakeSourceFermEnv::registerAll, InlinePropagatorFermEnv::registerAll,
+                   InlineHadSpecEnv::registerAll, InlineMesonSpecEnv::registerAll,
                    InlineSinkSmearEnv::registerAll, InlineQpropVORNEnv::registerAll,
-                   InlineQpropAddEnv::registerAll, InlineHadSpecEnv::registerAll,
-                   InlineMesonSpecEnv::registerAll});
+                   InlineQpropAddEnv::registerAll});
 }
 
 }  // namespace InlineHadronAggregateEnv

@@ -34,6 +34,12 @@ inline std::string wilsonAction(const std::string& key = "WILSON",
          boundary + "</boundary></FermionBC></FermionAction>";
 }
 
+inline std::string cloverAction(const std::string& key, const std::string& coeff) {
+  return "<FermionAction><FermAct>" + key + "</FermAct><Kappa>0.115</Kappa><clovCoeff>" + coeff +
+         "</clovCoeff><FermionBC><FermBC>SIMPLE_FERMBC</FermBC><boundary>1 1 1 -1</boundary>"
+         "</FermionBC></FermionAction>";
+}
+
 inline std::string cg(const std::string& rsd = "1e-10") {
   return "<InvertParam><invType>CG_INVERTER</invType><RsdCG>" + rsd +
          "</RsdCG><MaxCG>1000</MaxCG></InvertParam>";

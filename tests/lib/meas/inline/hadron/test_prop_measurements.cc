@@ -6,6 +6,8 @@
 //    the forward-propagator header group;
 //  - the correlators of the propagator and of its gaussian-smeared copy
 //    are gauge invariant; a random source is remade from its recorded seed;
+//  - the clover propagator against the clover operator, and against the
+//    Wilson one at a zero clover coefficient;
 //  - MAKE_SOURCE_FERM and PROPAGATOR_FERM: the residual of the one column,
 //    the StateInfo taken beside Param only;
 //  - a sequential source gives the SequentialProp record;
@@ -112,15 +114,18 @@ bool sameBits(const LatticePropagator& a, const LatticePropagator& b) {
   return gaugetest::sameBitsField(a, b);
 }
 
-// The largest relative true residual |M psi - chi| / |chi| of the
-// unpreconditioned Wilson operator of the test's action.
-double trueResidual(const Gauge& u, const LatticeFermion& psi, const LatticeFermion& chi) {
+// The relative true residual |M psi - chi| / |chi| of the unpreconditioned
+// operator of an action group (by default that of the test's Wilson
+// action).
+double trueResidual(const Gauge& u, const LatticeFermion& psi, const LatticeFermion& chi,
+                    const std::string& action = wilsonAction("UNPRECONDITIONED_WILSON")) {
   Veltra::WilsonTypeFermActs4DEnv::registerAll();
-  std::istringstream is(wilsonAction("UNPRECONDITIONED_WILSON"));
+  std::istringstream is(action);
   ZAM::XMLReader top(is);
+  std::string key;
+  ZAM::read(top, "/FermionAction/FermAct", key);
   Veltra::Handle<Veltra::WilsonTypeFermAction> S(
-      Veltra::TheWilsonTypeFermActFactory::Instance().createObject("UNPRECONDITIONED_WILSON", top,
-                                                                   "/FermionAction"));
+      Veltra::TheWilsonTypeFermActFactory::Instance().createObject(key, top, "/FermionAction"));
   Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> M(
       S->linOp(Veltra::WilsonFermionAction::StateHandle(S->createState(u))));
   LatticeFermion r;
@@ -129,15 +134,16 @@ double trueResidual(const Gauge& u, const LatticeFermion& psi, const LatticeFerm
   return std::sqrt(gaugetest::toDouble(ZAM::norm2(r)) / gaugetest::toDouble(ZAM::norm2(chi)));
 }
 
-double worstColumnResidual(const Gauge& u, const LatticePropagator& q,
-                           const LatticePropagator& src) {
+// The largest of those over the twelve columns of a propagator.
+double worstColumnResidual(const Gauge& u, const LatticePropagator& q, const LatticePropagator& src,
+                           const std::string& action = wilsonAction("UNPRECONDITIONED_WILSON")) {
   double worst = 0;
   for (int c = 0; c < 3; ++c)
     for (int s = 0; s < 4; ++s) {
       LatticeFermion psi, chi;
       Veltra::PropToFerm(q, psi, c, s);
       Veltra::PropToFerm(src, chi, c, s);
-      worst = std::max(worst, trueResidual(u, psi, chi));
+      worst = std::max(worst, trueResidual(u, psi, chi, action));
     }
   return worst;
 }
@@ -255,6 +261,29 @@ TEST_F(PropMeas, SourcePropagatorAndSinkSmearingInARow) {
   if (ZAM::Layout::primaryNode()) {
     EXPECT_EQ(fileXML("smeared"), "<sink_smear><id>0</id></sink_smear>");
   }
+}
+
+// The clover propagator solves the clover operator's system; with a zero
+// clover coefficient it is the Wilson propagator.
+TEST_F(PropMeas, CloverPropagatorSolvesItsSystemAndReducesToWilson) {
+  ZAM::XMLBufferWriter out;
+  ZAM::push(out, "run");
+  run(makeSource("MAKE_SOURCE", pointSource("2 1 0 3"), "gauge", "src") +
+          propagator("PROPAGATOR", propParam(cloverAction("CLOVER", "1.2")), "src", "prop") +
+          propagator("PROPAGATOR", propParam(cloverAction("CLOVER", "0")), "src", "A") +
+          propagator("PROPAGATOR", propParam(wilsonAction()), "src", "B"),
+      out);
+  ZAM::pop(out);
+  const LatticePropagator& src = data<LatticePropagator>("src");
+  EXPECT_LE(worstColumnResidual(u, data<LatticePropagator>("prop"), src,
+                                cloverAction("UNPRECONDITIONED_CLOVER", "1.2")),
+            1e-8);
+  EXPECT_LE(gaugetest::relDiff(data<LatticePropagator>("A"), data<LatticePropagator>("B")), 1e-8);
+  EXPECT_GT(gaugetest::relDiff(data<LatticePropagator>("prop"), data<LatticePropagator>("B")), 1e-3);
+  ZAM::XMLReader rec;
+  Veltra::TheNamedObjMap::Instance().get("prop").getRecordXML(rec);
+  EXPECT_EQ(text(rec, "/Propagator/ForwardProp/FermionAction/FermAct"), "CLOVER");
+  EXPECT_EQ(text(rec, "/Propagator/ForwardProp/FermionAction/clovCoeff"), "1.2");
 }
 
 // The time-slice norms of the propagator of a point source at the origin,
