@@ -93,3 +93,26 @@ function(veltra_add_run_test NAME)
   set_tests_properties(${NAME} PROPERTIES
     LABELS "${label};${T_LABELS}" PROCESSORS ${procs} TIMEOUT 300)
 endfunction()
+
+# veltra_add_fatal_runs(PREFIX COMMAND probe [NOT_STDOUT regex] TABLE mode np err ...)
+#   One run test PREFIX_<mode> per triple of the table: `probe --<mode>`
+#   under mpiexec -n <np>, which must exit with code 1, print the regular
+#   expression <err> on its standard error and not print NOT_STDOUT (the
+#   probe's "done" line, by default "probe done").
+function(veltra_add_fatal_runs PREFIX)
+  cmake_parse_arguments(F "" "NOT_STDOUT" "COMMAND;TABLE" ${ARGN})
+  if(NOT F_NOT_STDOUT)
+    set(F_NOT_STDOUT "probe done")
+  endif()
+  list(LENGTH F_TABLE n)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 0 ${last} 3)
+    math(EXPR j "${i} + 1")
+    math(EXPR k "${i} + 2")
+    list(GET F_TABLE ${i} mode)
+    list(GET F_TABLE ${j} np)
+    list(GET F_TABLE ${k} err)
+    veltra_add_run_test(${PREFIX}_${mode} COMMAND ${F_COMMAND} --${mode} NPROCS ${np} EXIT 1
+      STDERR "${err}" NOT_STDOUT "${F_NOT_STDOUT}")
+  endforeach()
+endfunction()

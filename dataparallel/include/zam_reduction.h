@@ -15,6 +15,14 @@
 // arrays of them) over ordered ranges use the vector kernels; every other
 // case reduces localNorm2 / localInnerProduct / localInnerProductReal site
 // by site, in site order (over the site table for a subset).
+// Fused updates of the conjugate-gradient solvers on LatticeFermion fields
+// over the range of an ordered subset, one pass each:
+//  axpyNorm2(z, a, x, y, s)  z = a*x + y on s (z may be y), and returns
+//      |z|^2 over s: the words of z[s] = y + a*x followed by norm2(z, s),
+//      bit for bit, with the one global sum of the norm.
+//  cgUpdate(psi, p, a, b, r, s)  psi = psi + a*p, then p = b*p + r on s:
+//      the words of the two statements in that order; no communication.
+//      r must be a field other than psi and p.
 // copymask(dest, mask, src): dest = src where mask is true; no
 // communication.
 #ifndef ZAM_REDUCTION_H
@@ -215,6 +223,12 @@ Complex innerProduct(const LatticeFermion& x, const LatticeFermion& y);
 Complex innerProduct(const LatticeFermion& x, const LatticeFermion& y, const Subset& s);
 Real innerProductReal(const LatticeFermion& x, const LatticeFermion& y);
 Real innerProductReal(const LatticeFermion& x, const LatticeFermion& y, const Subset& s);
+
+// ---- fused conjugate-gradient updates ----------------------------------------------------------
+Real axpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x, const LatticeFermion& y,
+               const OrderedSubset& s);
+void cgUpdate(LatticeFermion& psi, LatticeFermion& p, const Real& a, const Real& b,
+              const LatticeFermion& r, const OrderedSubset& s);
 
 // ---- copymask ---------------------------------------------------------------------------------
 template <class T>

@@ -11,6 +11,8 @@
 //
 // The local reductions write (never accumulate) their results, except
 // zam_lcdotr, whose caller clears *out first; n <= 0 gives zeros.
+// The fused kernels both update and reduce (or update two outputs) in one
+// pass over their data.
 #ifndef ZAM_VKERNELS_H
 #define ZAM_VKERNELS_H
 
@@ -62,6 +64,16 @@ void zam_vxmag5iy(double* z, const double* a, const double* x, const double* y, 
 
 // Local reductions over n colour vectors.
 void zam_lsum2(double* out, const double* x, int n);
+// z = a*x + y, and *out = the local sum of the squares of the new z, summed
+// in the order of zam_lsum2 (so bit for bit zam_lsum2 of z afterwards): the
+// residual update of a conjugate-gradient step and its norm in one pass.
+void zam_vaxpy3_lsum2(double* z, const double* a, const double* x, const double* y, int n,
+                      double* out);
+// psi = a*p + psi, then p = b*p + r, element by element with the p read
+// before it is overwritten: the solution and direction updates of a
+// conjugate-gradient step in one pass. r may not alias psi or p.
+void zam_vcg_update(double* psi, double* p, const double* a, const double* b, const double* r,
+                    int n);
 void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, int n);
 void zam_lcdotr(double* out, const double* x, const double* y, int n);
 

@@ -90,4 +90,29 @@ Real innerProductReal(const LatticeFermion& x, const LatticeFermion& y, const Su
   return realResult(v);
 }
 
+namespace {
+double* fermionWords(LatticeFermion& x, int start) {
+  return reinterpret_cast<double*>(x.getF() + start);
+}
+double realValue(const Real& a) { return a.elem().elem().elem().elem(); }
+}  // namespace
+
+Real axpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x, const LatticeFermion& y,
+               const OrderedSubset& s) {
+  const double av = realValue(a);
+  double v = 0;
+  zam_vaxpy3_lsum2(fermionWords(z, s.start()), &av, ReductionDetail::fermionRange(x, s.start()),
+                   ReductionDetail::fermionRange(y, s.start()), colourVectors(s.start(), s.end()),
+                   &v);
+  Internal::globalSumArray(&v, 1);
+  return realResult(v);
+}
+
+void cgUpdate(LatticeFermion& psi, LatticeFermion& p, const Real& a, const Real& b,
+              const LatticeFermion& r, const OrderedSubset& s) {
+  const double av = realValue(a), bv = realValue(b);
+  zam_vcg_update(fermionWords(psi, s.start()), fermionWords(p, s.start()), &av, &bv,
+                 ReductionDetail::fermionRange(r, s.start()), colourVectors(s.start(), s.end()));
+}
+
 }  // namespace ZAM

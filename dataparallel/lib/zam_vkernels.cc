@@ -209,26 +209,60 @@ constexpr int kLanes = 8;
 
 }  // namespace
 
-void zam_lsum2(double* out, const double* x, int n) {
-  // The range is read as four interleaved quarters, which gives the
-  // hardware prefetchers four streams to follow; each quarter keeps its own
-  // partial sums, combined in a fixed order at the end.
+namespace {
+// The sum of the squares of value(i) over i = 0 .. m-1, the range read as
+// four interleaved quarters, which gives the hardware prefetchers four
+// streams to follow; each quarter keeps its own partial sums, combined in
+// a fixed order at the end. value(i) may write the element it returns (the
+// fused kernels store their result there), so every element is visited
+// exactly once.
+template <class Value>
+inline double quarterSquares(size_t m, Value value) {
   constexpr int kStreams = 4;
   constexpr int kWidth = kLanes / 2;
   double acc[kStreams][kWidth] = {};
-  const size_t m = n > 0 ? vecDoubles(n) : 0;
   const size_t q = (m / kStreams) / kWidth * kWidth;
-  const double* p[kStreams] = {x, x + q, x + 2 * q, x + 3 * q};
   for (size_t i = 0; i < q; i += kWidth)
     for (int st = 0; st < kStreams; ++st)
-      for (int k = 0; k < kWidth; ++k) acc[st][k] += p[st][i + k] * p[st][i + k];
+      for (int k = 0; k < kWidth; ++k) {
+        const double v = value(st * q + i + k);
+        acc[st][k] += v * v;
+      }
   // What the quarters left over, at the end of the range.
   double tail[kWidth] = {};
-  for (size_t i = kStreams * q, k = 0; i < m; ++i, k = (k + 1) % kWidth) tail[k] += x[i] * x[i];
+  for (size_t i = kStreams * q, k = 0; i < m; ++i, k = (k + 1) % kWidth) {
+    const double v = value(i);
+    tail[k] += v * v;
+  }
   double total = 0;
   for (int st = 0; st < kStreams; ++st)
     total += (acc[st][0] + acc[st][1]) + (acc[st][2] + acc[st][3]);
-  *out = total + ((tail[0] + tail[1]) + (tail[2] + tail[3]));
+  return total + ((tail[0] + tail[1]) + (tail[2] + tail[3]));
+}
+}  // namespace
+
+void zam_lsum2(double* out, const double* x, int n) {
+  const size_t m = n > 0 ? vecDoubles(n) : 0;
+  *out = quarterSquares(m, [x](size_t i) { return x[i]; });
+}
+
+void zam_vaxpy3_lsum2(double* z, const double* a, const double* x, const double* y, int n,
+                      double* out) {
+  const double av = *a;
+  const size_t m = n > 0 ? vecDoubles(n) : 0;
+  *out = quarterSquares(m, [=](size_t i) { return z[i] = av * x[i] + y[i]; });
+}
+
+void zam_vcg_update(double* psi, double* p, const double* a, const double* b, const double* r,
+                    int n) {
+  if (n <= 0) return;
+  const double av = *a, bv = *b;
+  const size_t m = vecDoubles(n);
+  for (size_t i = 0; i < m; ++i) {
+    const double pi = p[i];
+    psi[i] = av * pi + psi[i];
+    p[i] = bv * pi + r[i];
+  }
 }
 
 void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, int n) {

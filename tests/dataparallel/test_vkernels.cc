@@ -172,4 +172,46 @@ TEST(LocalReductions, NormAndInnerProducts) {
   EXPECT_EQ(oim, 0.0);
 }
 
+// The fused kernels of the conjugate-gradient steps give the words of the
+// separate kernels: the update of zam_vaxpy3 and, bit for bit, zam_lsum2 of
+// the result (the same order of sums), also with the output on its addend
+// and over lengths that leave a tail after the four quarters.
+TEST(FusedKernels, AxpyNormIsAxpyThenNormBitForBit) {
+  const auto x = filled(1.0);
+  for (int n : {1, 3, 4 * kSites}) {
+    auto y = filled(2.0), z = y;
+    std::vector<double> ref(kDoubles, 99.0);
+    zam_vaxpy3(ref.data(), &A, x.data(), y.data(), n);
+    double want = -1, got = -1, gotAliased = -1;
+    zam_lsum2(&want, ref.data(), n);
+    std::vector<double> out(kDoubles, 99.0);
+    zam_vaxpy3_lsum2(out.data(), &A, x.data(), y.data(), n, &got);
+    zam_vaxpy3_lsum2(z.data(), &A, x.data(), z.data(), n, &gotAliased);
+    EXPECT_EQ(got, want) << n;
+    EXPECT_EQ(gotAliased, want) << n;
+    for (int i = 0; i < 6 * n; ++i) {
+      ASSERT_EQ(out[i], ref[i]) << n << " at " << i;
+      ASSERT_EQ(z[i], ref[i]) << n << " at " << i;
+    }
+    for (int i = 6 * n; i < kDoubles; ++i) ASSERT_EQ(out[i], 99.0);
+  }
+  double out = 5;
+  std::vector<double> z(kDoubles, 99.0);
+  zam_vaxpy3_lsum2(z.data(), &A, x.data(), x.data(), 0, &out);
+  EXPECT_EQ(out, 0.0);
+  for (double v : z) ASSERT_EQ(v, 99.0);
+}
+
+TEST(FusedKernels, CgUpdateUsesTheOldDirection) {
+  const auto r = filled(3.0), psi0 = filled(1.0), p0 = filled(2.0);
+  auto psi = psi0, p = p0;
+  zam_vcg_update(psi.data(), p.data(), &A, &B, r.data(), 4 * kSites);
+  for (int i = 0; i < kDoubles; ++i) {
+    ASSERT_EQ(psi[i], A * p0[i] + psi0[i]) << i;
+    ASSERT_EQ(p[i], B * p0[i] + r[i]) << i;
+  }
+  zam_vcg_update(psi.data(), p.data(), &A, &B, r.data(), 0);
+  for (int i = 0; i < kDoubles; ++i) ASSERT_EQ(p[i], B * p0[i] + r[i]) << i;
+}
+
 }  // namespace

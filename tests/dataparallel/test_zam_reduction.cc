@@ -83,6 +83,32 @@ TEST_F(Reductions, InnerProductOfAFieldWithItselfIsItsNorm) {
   EXPECT_NEAR(k.imag(), g.imag(), 1e-10 * n);
 }
 
+// The fused updates give the words of the statements they stand for, on
+// the subset only, with one global sum for the norm.
+TEST_F(Reductions, FusedCgUpdatesAreTheirStatementsBitForBit) {
+  const Real a(-0.375), b(1.25);
+  LatticeFermion z = y, ref = y;
+  ref[odd] = y + a * x;
+  const double want = toDouble(norm2(ref, odd));
+  const long before = Internal::globalSumCount();
+  const double got = toDouble(axpyNorm2(z, a, x, z, odd));
+  EXPECT_EQ(Internal::globalSumCount(), before + 1);
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(got));
+  EXPECT_EQ(std::memcmp(z.getF(), ref.getF(), sizeof(ref.elem(0)) * Layout::sitesOnNode()), 0);
+
+  LatticeFermion psi = x, p = y, r;
+  gaussian(r);
+  LatticeFermion psiRef = psi, pRef = p;
+  psiRef[odd] = psi + a * p;
+  pRef[odd] = b * p + r;
+  cgUpdate(psi, p, a, b, r, odd);
+  EXPECT_EQ(Internal::globalSumCount(), before + 1);
+  const size_t bytes = sizeof(psi.elem(0)) * Layout::sitesOnNode();
+  EXPECT_EQ(std::memcmp(psi.getF(), psiRef.getF(), bytes), 0);
+  EXPECT_EQ(std::memcmp(p.getF(), pRef.getF(), bytes), 0);
+}
+
 TEST_F(Reductions, EmptySubsetGivesZeroAndStillSums) {
   const long before = Internal::globalSumCount();
   // mcb colour sets can be empty on small blocks; build an empty ordered

@@ -1,0 +1,56 @@
+// The DWF-transfer action "UNPRECONDITIONED_DWFTRANSF",
+// UnprecDWFTransfFermAct: its operator is the transfer-matrix form of the
+// domain-wall operator (UnprecDWFTransfLinOp), which runs an inner CG
+// solve with the record's own parameters. Its key is registered by the
+// five-dimensional aggregate; the namespace is ready for it.
+//
+// UnprecDWFTransfFermActParams  Mass, b5, c5, invParam (the inner solve:
+//   RsdCG, MaxCG; numRestarts stays 1).
+//  (xml, path), read(xml, path, p)  the mass rule, then b5, c5, RsdCG and
+//      MaxCG (all required), in one guarded block: a reader failure prints
+//      "Caught exception reading XML " and the reader's text and ends the
+//      job with code 1; nothing propagates.
+// linOp(state)           a new UnprecDWFTransfLinOp with Mass, b5, c5,
+//                        invParam.
+// hermitianLinOp(state)  linOp(state) itself: the operator is hermitian.
+#ifndef VELTRA_UNPREC_DWFTRANSF_FERMACT_W_H
+#define VELTRA_UNPREC_DWFTRANSF_FERMACT_W_H
+
+#include <string>
+
+#include "actions/ferm/fermacts/fermact_base_w.h"
+#include "actions/ferm/fermacts/fermact_factory_w.h"
+#include "actions/ferm/invert/syssolver_cg_params.h"
+#include "actions/ferm/linop/unprec_dwftransf_linop_w.h"
+
+namespace Veltra {
+
+struct UnprecDWFTransfFermActParams {
+  UnprecDWFTransfFermActParams() {}
+  UnprecDWFTransfFermActParams(ZAM::XMLReader& xml, const std::string& path);
+
+  ZAM::Real Mass = ZAM::Real(0.0);
+  ZAM::Real b5 = ZAM::Real(0.0);
+  ZAM::Real c5 = ZAM::Real(0.0);
+  SysSolverCGParams invParam;
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, UnprecDWFTransfFermActParams& p);
+
+class UnprecDWFTransfFermAct
+    : public FermActWithParams<UnprecWilsonTypeFermAction, UnprecDWFTransfFermActParams> {
+ public:
+  using FermActWithParams::FermActWithParams;
+  UnprecDWFTransfLinOp* linOp(StateHandle state) const override {
+    return new UnprecDWFTransfLinOp(state, param.Mass, param.b5, param.c5, param.invParam);
+  }
+  UnprecDWFTransfLinOp* hermitianLinOp(StateHandle state) const override {
+    return linOp(state);
+  }
+};
+
+VELTRA_FERMACT_ENV(UnprecDWFTransfFermActEnv)
+
+}  // namespace Veltra
+
+#endif

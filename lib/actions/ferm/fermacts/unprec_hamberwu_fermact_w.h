@@ -1,0 +1,49 @@
+// The Hamber-Wu action "UNPRECONDITIONED_HAMBER-WU", UnprecHamberWuFermAct.
+//
+// UnprecHamberWuFermActParams  Mass, u0 (tadpole factor), anisoParam (the
+//   isotropic default).
+//  (xml, path), read(xml, path, p)  the mass rule, u0 (required), then
+//      AnisoParam when present; reader failures pass to the caller.
+// linOp(state)  with an anisotropic record prints
+//   "UnprecHamberWuFermAct::linOp - currently no aniso support" and ends
+//   the job with code 1; otherwise a new UnprecHamberWuLinOp with Mass and
+//   u0. The action itself is made whatever the record says.
+// hermitianLinOp(state)  a new lgherm on linOp(state).
+#ifndef VELTRA_UNPREC_HAMBERWU_FERMACT_W_H
+#define VELTRA_UNPREC_HAMBERWU_FERMACT_W_H
+
+#include <string>
+
+#include "actions/ferm/fermacts/fermact_base_w.h"
+#include "actions/ferm/fermacts/fermact_factory_w.h"
+#include "actions/ferm/linop/unprec_hamberwu_linop_w.h"
+#include "io/aniso_io.h"
+
+namespace Veltra {
+
+struct UnprecHamberWuFermActParams {
+  UnprecHamberWuFermActParams() {}
+  UnprecHamberWuFermActParams(ZAM::XMLReader& xml, const std::string& path);
+
+  ZAM::Real Mass = ZAM::Real(0.0);
+  ZAM::Real u0 = ZAM::Real(1.0);
+  AnisoParam_t anisoParam;
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, UnprecHamberWuFermActParams& p);
+
+class UnprecHamberWuFermAct
+    : public FermActWithParams<UnprecWilsonTypeFermAction, UnprecHamberWuFermActParams> {
+ public:
+  using FermActWithParams::FermActWithParams;
+  UnprecHamberWuLinOp* linOp(StateHandle state) const override;
+  LinearOperator<ZAM::LatticeFermion>* hermitianLinOp(StateHandle state) const override {
+    return gamma5Hermitian(linOp(state));
+  }
+};
+
+VELTRA_FERMACT_ENV(UnprecHamberWuFermActEnv)
+
+}  // namespace Veltra
+
+#endif

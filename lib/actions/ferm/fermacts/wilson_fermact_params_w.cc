@@ -1,0 +1,41 @@
+// The Wilson action parameters and the mass rule (see
+// wilson_fermact_params_w.h).
+#include "actions/ferm/fermacts/wilson_fermact_params_w.h"
+
+#include "io/param_io.h"
+
+namespace Veltra {
+
+MassRule readMassRule(ZAM::XMLReader& paramtop) {
+  MassRule r;
+  if (paramtop.count("Mass") != 0) {
+    ZAM::read(paramtop, "Mass", r.Mass);
+    if (paramtop.count("Kappa") != 0) ZAM::fatal("Error: found both a Kappa and a Mass tag");
+  } else if (paramtop.count("Kappa") != 0) {
+    ZAM::read(paramtop, "Kappa", r.Kappa);
+    r.Mass = kappaToMass(r.Kappa);
+    r.fromKappa = true;
+  } else {
+    ZAM::fatal("Error: neither Mass or Kappa found");
+  }
+  return r;
+}
+
+WilsonFermActParams::WilsonFermActParams(ZAM::XMLReader& xml, const std::string& path) {
+  ZAM::XMLReader paramtop(xml, path);
+  Mass = readMassRule(paramtop).Mass;
+  if (paramtop.count("AnisoParam") != 0) read(paramtop, "AnisoParam", anisoParam);
+}
+
+void read(ZAM::XMLReader& xml, const std::string& path, WilsonFermActParams& p) {
+  p = WilsonFermActParams(xml, path);
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& name, const WilsonFermActParams& p) {
+  ZAM::push(xml, name);
+  ZAM::write(xml, "Mass", p.Mass);
+  if (p.anisoParam.anisoP) write(xml, "AnisoParam", p.anisoParam);
+  ZAM::pop(xml);
+}
+
+}  // namespace Veltra

@@ -1,0 +1,37 @@
+// Multi-shift conjugate gradient: solves (M + sigma_i) psi_i = chi for
+// every shift sigma_i at once, M hermitian and positive definite on its
+// subset s (an M^dag M operator), on s only. One CG sequence runs for the
+// smallest shift (the first of equal ones); the others follow it through
+// scalar recurrences at the cost of two vector updates each an iteration,
+// and each stops being updated once its own residual meets its target.
+//
+// MInvCG(M, chi, psi, shifts, RsdCG, MaxCG, n_count)
+//  n_count is set to 0 on entry and to the iterations taken.
+//  RsdCG must have one target per shift ("MInvCG: number of shifts and
+//  residuals must match") and there must be a shift ("MInvCG: You must
+//  supply at least 1 mass: mass.size() = 0"); either prints on ZARIR::cerr
+//  and ends the job with code 1. psi is resized when it has fewer entries
+//  than shifts (entries beyond them are left alone); psi_i starts at 0 on
+//  s. A source with |chi| < 1e-10 returns zero solutions after 0
+//  iterations without applying M. Shift i has converged when its iterated
+//  residual cp zeta_i^2 falls strictly below RsdCG_i^2 |chi|^2. Prints
+//  "MInvCG: N iterations" and reports the flop count under "minvcg"
+//  (collective). A solve that ends with a shift unconverged (MaxCG
+//  iterations spent) ends the job through ZAM_error_exit with "too many CG
+//  iterationns: N"; one whose last shift converges on the MaxCG-th
+//  iteration returns normally.
+#ifndef VELTRA_MINVCG_H
+#define VELTRA_MINVCG_H
+
+#include "actions/ferm/linop/linearop.h"
+#include "zam.h"
+
+namespace Veltra {
+
+void MInvCG(const LinearOperator<ZAM::LatticeFermion>& M, const ZAM::LatticeFermion& chi,
+            ZAM::multi1d<ZAM::LatticeFermion>& psi, const ZAM::multi1d<ZAM::Real>& shifts,
+            const ZAM::multi1d<ZAM::Real>& RsdCG, int MaxCG, int& n_count);
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,97 @@
+// The four-dimensional quark-propagator driver (see quarkprop4_w.h).
+#include "actions/ferm/qprop/quarkprop4_w.h"
+
+#include <cmath>
+
+#include "util/ferm/transf.h"
+
+namespace Veltra {
+
+namespace {
+
+template <class T, class Prop>
+void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
+                  Handle<const SystemSolver<T>> qprop, QuarkSpinType quarkSpinType,
+                  int& ncg_had) {
+  ZARIR::cout << "Entering quarkProp4" << std::endl;
+  ZAM::push(xml_out, "QuarkProp4");
+  ncg_had = 0;
+
+  int start_spin = 0, end_spin = ZAM::Ns;
+  switch (quarkSpinType) {
+    case QUARK_SPIN_TYPE_FULL:
+      break;
+    case QUARK_SPIN_TYPE_UPPER:
+      end_spin = ZAM::Ns / 2;
+      break;
+    case QUARK_SPIN_TYPE_LOWER:
+      start_spin = ZAM::Ns / 2;
+      break;
+    default:
+      ZAM::fatal("quarkProp4: unknown QuarkSpinType ", static_cast<int>(quarkSpinType));
+  }
+
+  for (int color_source = 0; color_source < ZAM::Nc; ++color_source) {
+    for (int spin_source = start_spin; spin_source < end_spin; ++spin_source) {
+      T psi = ZAM::zero;
+      T chi;
+      PropToFerm(q_src, chi, color_source, spin_source);
+
+      double factor = 1;
+      const double norm = std::sqrt(ZAM::norm2(chi).elem().elem().elem().elem());
+      if (static_cast<float>(norm) != 0.0f) factor = 1 / norm;
+      chi *= ZAM::Real(factor);
+
+      const SystemSolverResults_t res = (*qprop)(psi, chi);
+      ncg_had += res.n_count;
+
+      ZAM::push(xml_out, "Qprop");
+      ZAM::write(xml_out, "color_source", color_source);
+      ZAM::write(xml_out, "spin_source", spin_source);
+      ZAM::write(xml_out, "n_count", res.n_count);
+      ZAM::write(xml_out, "resid", res.resid);
+      ZAM::pop(xml_out);
+
+      if (!res.converged)
+        ZAM::fatal("quarkProp4: the solve of color_source ", color_source, ", spin_source ",
+                   spin_source, " did not converge after ", res.n_count,
+                   " iterations, resid = ",
+                   res.resid.elem().elem().elem().elem());
+
+      psi *= ZAM::Real(1 / factor);
+      FermToProp(psi, q_sol, color_source, spin_source);
+    }
+  }
+
+  // The columns the spin type did not solve.
+  if (quarkSpinType == QUARK_SPIN_TYPE_UPPER) {
+    for (int color_source = 0; color_source < ZAM::Nc; ++color_source)
+      for (int spin_source = 2; spin_source < ZAM::Ns; ++spin_source) {
+        T psi, tmp;
+        PropToFerm(q_sol, tmp, color_source, spin_source - 2);
+        psi = -tmp;
+        FermToProp(psi, q_sol, color_source, spin_source);
+      }
+  } else if (quarkSpinType == QUARK_SPIN_TYPE_LOWER) {
+    for (int color_source = 0; color_source < ZAM::Nc; ++color_source)
+      for (int spin_source = 0; spin_source < 2; ++spin_source) {
+        T psi;
+        PropToFerm(q_sol, psi, color_source, spin_source + 2);
+        FermToProp(psi, q_sol, color_source, spin_source);
+      }
+  }
+
+  ZAM::pop(xml_out);
+  ZARIR::cout << "Exiting quarkProp4" << std::endl;
+}
+
+}  // namespace
+
+void quarkProp4(ZAM::LatticePropagator& q_sol, ZAM::XMLWriter& xml_out,
+                const ZAM::LatticePropagator& q_src,
+                Handle<const SystemSolver<ZAM::LatticeFermion>> qprop,
+                QuarkSpinType quarkSpinType, int& ncg_had) {
+  quarkProp4_a<ZAM::LatticeFermion>(q_sol, xml_out, q_src, qprop, quarkSpinType, ncg_had);
+}
+
+}  // namespace Veltra

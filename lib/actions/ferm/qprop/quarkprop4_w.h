@@ -1,0 +1,35 @@
+// The four-dimensional quark-propagator driver: one solve per source
+// column, colour 0..2 outermost and spin innermost.
+//
+// quarkProp4(q_sol, xml_out, q_src, qprop, quarkSpinType, ncg_had)
+//  Prints "Entering quarkProp4"; opens QuarkProp4 on xml_out; ncg_had = 0.
+//  For each solved column (FULL: spins 0..3; UPPER: 0, 1; LOWER: 2, 3):
+//  psi = 0; chi = column (c, s) of q_src, scaled by 1/|chi| unless |chi|
+//  (in single precision) is 0; solves; adds n_count to ncg_had; writes
+//  Qprop (color_source, spin_source, n_count, resid); scales psi back and
+//  stores it as column (c, s) of q_sol. UPPER then fills spins 2, 3 of
+//  every colour with minus spins 0, 1; LOWER fills spins 0, 1 with spins
+//  2, 3. Closes QuarkProp4; prints "Exiting quarkProp4".
+//  A solve that did not converge is not a propagator: the driver prints
+//  "quarkProp4: the solve of color_source C, spin_source S did not
+//  converge after N iterations, resid = R" and ends the job with code 1
+//  before the column is stored (what was written to xml_out stays).
+//  Collective.
+#ifndef VELTRA_QUARKPROP4_W_H
+#define VELTRA_QUARKPROP4_W_H
+
+#include "actions/ferm/invert/syssolver.h"
+#include "handle.h"
+#include "io/enum_io/enum_quarkspintype_io.h"
+#include "zam.h"
+
+namespace Veltra {
+
+void quarkProp4(ZAM::LatticePropagator& q_sol, ZAM::XMLWriter& xml_out,
+                const ZAM::LatticePropagator& q_src,
+                Handle<const SystemSolver<ZAM::LatticeFermion>> qprop,
+                QuarkSpinType quarkSpinType, int& ncg_had);
+
+}  // namespace Veltra
+
+#endif
