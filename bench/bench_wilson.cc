@@ -34,6 +34,7 @@
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/ferm/linop/vek_dslash_env.h"
+#include "bench_parallel.h"
 #include "kiv.h"
 
 using namespace ZAM;
@@ -99,24 +100,10 @@ void eoWilson() {
   (*s.eo)(s.chi, s.psi, Veltra::PLUS);
 }
 
-// Runs op once per iteration, each application timed on its own between a
-// barrier and the slowest node's end, and reports the fastest application
-// (the machine may be shared) and the median one.
+// The fastest application (the machine may be shared) and the median one.
 template <class Op>
 void timeApplications(benchmark::State& state, Op op, double flops) {
-  for (int i = 0; i < 3; ++i) op();
-  std::vector<double> times;
-  times.reserve(static_cast<size_t>(state.max_iterations));
-  for (auto _ : state) {
-    KIV_barrier();
-    const double t0 = KIV_time();
-    op();
-    double dt = KIV_time() - t0;
-    KIV_max_double(&dt);
-    state.SetIterationTime(dt);
-    times.push_back(dt);
-  }
-  std::sort(times.begin(), times.end());
+  const std::vector<double> times = benchutil::timeEachApplication(state, op);
   const double best = times.front();
   const double median = times[times.size() / 2];
   state.counters["us_per_site"] = 1e6 * best / sites();
@@ -145,55 +132,16 @@ void configure(benchmark::internal::Benchmark* b) {
   b->Iterations(iterations())->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// Other processes run the benchmarks silently.
-class NullReporter : public benchmark::BenchmarkReporter {
- public:
-  bool ReportContext(const Context&) override { return true; }
-  void ReportRuns(const std::vector<Run>&) override {}
-};
-
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return c; }
-};
-
-// Takes "--lattice L" out of the argument list.
-void readLattice(int* argc, char** argv) {
-  int out = 1;
-  for (int i = 1; i < *argc; ++i) {
-    if (std::string(argv[i]) == "--lattice" && i + 1 < *argc) {
-      char* end = nullptr;
-      const long v = std::strtol(argv[i + 1], &end, 10);
-      if (*end != '\0' || v < 4 || v > 64 || v % 2 != 0)
-        ZAM::fatal("bench_wilson: --lattice ", argv[i + 1], " is not an even extent from 4 to 64");
-      lattice = static_cast<int>(v);
-      ++i;
-    } else {
-      argv[out++] = argv[i];
-    }
-  }
-  *argc = out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The layer's start-up and layout lines would spoil the table or the
-  // JSON on the standard output.
-  NullBuffer nothing;
-  std::streambuf* const out = std::cout.rdbuf(&nothing);
-  ZAM_initialize(&argc, &argv);
-  readLattice(&argc, argv);
-  if (Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
-    const int grid[Nd] = {2, 2, 2, 1};  // the grid of the targets
-    if (KIV_declare_logical_topology(grid, Nd) != 0)
-      fatal("bench_wilson: the machine grid 2 2 2 1 could not be declared");
-  }
-  multi1d<int> nrow(Nd);
-  for (int mu = 0; mu < Nd; ++mu) nrow[mu] = lattice;
-  Layout::setLattSize(nrow);
-  Layout::create();
-  std::cout.rdbuf(out);
+  benchutil::startOnHypercube(&argc, &argv, "bench_wilson", 4, 64, lattice, [] {
+    if (Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
+      const int grid[Nd] = {2, 2, 2, 1};  // the grid of the targets
+      if (KIV_declare_logical_topology(grid, Nd) != 0)
+        fatal("bench_wilson: the machine grid 2 2 2 1 could not be declared");
+    }
+  });
   makeSetup();
 
   configure(benchmark::RegisterBenchmark("BM_dslash", BM_dslash));
@@ -202,21 +150,7 @@ int main(int argc, char** argv) {
       configure(benchmark::RegisterBenchmark("BM_dslash_path", BM_dslash_path)->Arg(path));
   configure(benchmark::RegisterBenchmark("BM_eo_wilson", BM_eo_wilson));
 
-  std::string grid, extents;
-  for (int mu = 0; mu < Nd; ++mu) {
-    grid += (mu ? " " : "") + std::to_string(Layout::logicalSize()[mu]);
-    extents += (mu ? " " : "") + std::to_string(Layout::lattSize()[mu]);
-  }
-  benchmark::AddCustomContext("lattice", extents);
-  benchmark::AddCustomContext("machine_grid", grid);
-  benchmark::Initialize(&argc, argv);
-  if (Layout::primaryNode()) {
-    benchmark::RunSpecifiedBenchmarks();
-  } else {
-    NullReporter silent;
-    benchmark::RunSpecifiedBenchmarks(&silent);
-  }
-  benchmark::Shutdown();
+  benchutil::runOnEveryProcess(&argc, argv);
   releaseSetup();
   ZAM_finalize();
   return 0;

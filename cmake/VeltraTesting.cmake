@@ -15,6 +15,13 @@
 #   Runs a command (under mpiexec when NPROCS is given) and checks its exit
 #   code and the regular expressions its standard output and error must
 #   (or must not) match.
+#
+# veltra_add_fatal_cases(PREFIX p CASES case np regex ... COMMAND cmd...
+#                        [WORKDIR dir] [NOT_STDOUT regex...])
+#   A table of runs that must end with exit code 1: for each triple of
+#   CASES (a case name, a process count, the regular expression its standard
+#   error must match) the run test p<case> of cmd, every @CASE@ in cmd
+#   replaced by the case name.
 
 set(VELTRA_MPIEXEC ${MPIEXEC_EXECUTABLE})
 if(NOT VELTRA_MPIEXEC)
@@ -94,25 +101,25 @@ function(veltra_add_run_test NAME)
     LABELS "${label};${T_LABELS}" PROCESSORS ${procs} TIMEOUT 300)
 endfunction()
 
-# veltra_add_fatal_runs(PREFIX COMMAND probe [NOT_STDOUT regex] TABLE mode np err ...)
-#   One run test PREFIX_<mode> per triple of the table: `probe --<mode>`
-#   under mpiexec -n <np>, which must exit with code 1, print the regular
-#   expression <err> on its standard error and not print NOT_STDOUT (the
-#   probe's "done" line, by default "probe done").
-function(veltra_add_fatal_runs PREFIX)
-  cmake_parse_arguments(F "" "NOT_STDOUT" "COMMAND;TABLE" ${ARGN})
-  if(NOT F_NOT_STDOUT)
-    set(F_NOT_STDOUT "probe done")
-  endif()
-  list(LENGTH F_TABLE n)
+function(veltra_add_fatal_cases)
+  cmake_parse_arguments(T "" "PREFIX;WORKDIR" "CASES;COMMAND;NOT_STDOUT" ${ARGN})
+  list(LENGTH T_CASES n)
   math(EXPR last "${n} - 1")
+  set(extra)
+  if(T_WORKDIR)
+    list(APPEND extra WORKDIR ${T_WORKDIR})
+  endif()
+  if(T_NOT_STDOUT)
+    list(APPEND extra NOT_STDOUT ${T_NOT_STDOUT})
+  endif()
   foreach(i RANGE 0 ${last} 3)
     math(EXPR j "${i} + 1")
     math(EXPR k "${i} + 2")
-    list(GET F_TABLE ${i} mode)
-    list(GET F_TABLE ${j} np)
-    list(GET F_TABLE ${k} err)
-    veltra_add_run_test(${PREFIX}_${mode} COMMAND ${F_COMMAND} --${mode} NPROCS ${np} EXIT 1
-      STDERR "${err}" NOT_STDOUT "${F_NOT_STDOUT}")
+    list(GET T_CASES ${i} name)
+    list(GET T_CASES ${j} np)
+    list(GET T_CASES ${k} err)
+    string(REPLACE "@CASE@" "${name}" cmd "${T_COMMAND}")
+    veltra_add_run_test(${T_PREFIX}${name} COMMAND ${cmd} NPROCS ${np} EXIT 1
+      STDERR "${err}" ${extra})
   endforeach()
 endfunction()

@@ -145,6 +145,30 @@ class Map {
   // tables stay. Local (no message); needs message passing to be running.
   void releaseExchanges() const;
 
+  // The map in two halves, for site loops that read the moved values
+  // straight from the source field and the received face (stencils), so
+  // that the face travels while they work on the sites that need none.
+  //  gatherIndex()[j]  where the value of destination site j comes from:
+  //      below Layout::sitesOnNode() the on-node site of the source field,
+  //      otherwise sitesOnNode() plus its slot in the received face.
+  //  faceSendBuffer(S)  the buffer of the sites this node gives away, for
+  //      sites of S bytes: entry k (S bytes at k * S) belongs to site
+  //      sendOffsets()[k]; the caller fills it with the values to send
+  //      (the source values, or values computed from them). Null when the
+  //      map stays on the node.
+  //  startFace(S)  sends the filled buffer and posts the receive; nothing
+  //      when the map stays on the node.
+  //  finishFace(S)  waits for both and returns the received face, slot r at
+  //      r * S; null when the map stays on the node.
+  // startFace and finishFace are collective between neighbours: every node
+  // calls them for the same map and size at the same point. Maps started
+  // together finish in any order. A failed message ends the job through
+  // ZAM_error_exit with the message layer's text.
+  const std::vector<int>& gatherIndex() const { return gather_; }
+  char* faceSendBuffer(size_t siteBytes) const;
+  void startFace(size_t siteBytes) const;
+  const char* finishFace(size_t siteBytes) const;
+
  private:
   void apply(const char* x, char* result, size_t siteBytes) const;
   MapDetail::Exchange& exchangeFor(size_t siteBytes) const;
@@ -161,6 +185,8 @@ class Map {
   // Unpack plan: sites whose source is on this node (destination, source
   // offset pairs) and sites filled from the receive buffer, in order.
   std::vector<int> local_dest_, local_src_, remote_dest_;
+  // Per destination site: the source site, or sitesOnNode() + face slot.
+  std::vector<int> gather_;
   mutable std::vector<std::unique_ptr<MapDetail::Exchange>> exchanges_;
 };
 

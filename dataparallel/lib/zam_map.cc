@@ -101,7 +101,8 @@ Map::Map(const Map& o)
       offnodeP_(o.offnodeP_),
       local_dest_(o.local_dest_),
       local_src_(o.local_src_),
-      remote_dest_(o.remote_dest_) {
+      remote_dest_(o.remote_dest_),
+      gather_(o.gather_) {
   enlist();
 }
 
@@ -120,6 +121,7 @@ Map& Map::operator=(const Map& o) {
   local_dest_ = o.local_dest_;
   local_src_ = o.local_src_;
   remote_dest_ = o.remote_dest_;
+  gather_ = o.gather_;
   return *this;
 }
 
@@ -183,10 +185,12 @@ void Map::make(const MapFunc& func) {
   srcenodes_num_.resize(0);
   destnodes_num_.resize(0);
   send_offsets_.resize(0);
+  gather_.assign(static_cast<size_t>(V), 0);
   if (!offnodeP_) {
     for (int j = 0; j < V; ++j) {
       local_dest_.push_back(j);
       local_src_.push_back(soffsets_[j]);
+      gather_[static_cast<size_t>(j)] = soffsets_[j];
     }
     return;
   }
@@ -229,7 +233,9 @@ void Map::make(const MapFunc& func) {
     if (srcnode_[j] == me) {
       local_dest_.push_back(j);
       local_src_.push_back(soffsets_[j]);
+      gather_[static_cast<size_t>(j)] = soffsets_[j];
     } else {
+      gather_[static_cast<size_t>(j)] = V + static_cast<int>(remote_dest_.size());
       remote_dest_.push_back(j);
     }
   }
@@ -269,6 +275,25 @@ Exchange& Map::exchangeFor(size_t S) const {
   return *exchanges_.back();
 }
 
+char* Map::faceSendBuffer(size_t S) const {
+  if (!offnodeP_) return nullptr;
+  return exchangeFor(S).sendBuf;
+}
+
+void Map::startFace(size_t S) const {
+  if (!offnodeP_) return;
+  const int rc = KIV_start(exchangeFor(S).handle);
+  if (rc != 0) ZAM_error_exit("%s", KIV_error_string(rc));
+}
+
+const char* Map::finishFace(size_t S) const {
+  if (!offnodeP_) return nullptr;
+  Exchange& e = exchangeFor(S);
+  const int rc = KIV_wait(e.handle);
+  if (rc != 0) ZAM_error_exit("%s", KIV_error_string(rc));
+  return e.recvBuf;
+}
+
 void Map::apply(const char* x, char* result, size_t S) const {
   // Values that stay on this node are copied without a message.
   const size_t nl = local_dest_.size();
@@ -277,18 +302,16 @@ void Map::apply(const char* x, char* result, size_t S) const {
                 x + static_cast<size_t>(local_src_[i]) * S, S);
   if (!offnodeP_) return;
 
-  Exchange& e = exchangeFor(S);
+  char* send = faceSendBuffer(S);
   const int ns = send_offsets_.size();
   for (int k = 0; k < ns; ++k)
-    std::memcpy(e.sendBuf + static_cast<size_t>(k) * S,
-                x + static_cast<size_t>(send_offsets_[k]) * S, S);
-  int rc = KIV_start(e.handle);
-  if (rc != 0) ZAM_error_exit("%s", KIV_error_string(rc));
-  rc = KIV_wait(e.handle);
-  if (rc != 0) ZAM_error_exit("%s", KIV_error_string(rc));
+    std::memcpy(send + static_cast<size_t>(k) * S, x + static_cast<size_t>(send_offsets_[k]) * S,
+                S);
+  startFace(S);
+  const char* recv = finishFace(S);
   const size_t nr = remote_dest_.size();
   for (size_t r = 0; r < nr; ++r)
-    std::memcpy(result + static_cast<size_t>(remote_dest_[r]) * S, e.recvBuf + r * S, S);
+    std::memcpy(result + static_cast<size_t>(remote_dest_[r]) * S, recv + r * S, S);
 }
 
 void BiDirectionalMap::make(const MapFunc& func) {

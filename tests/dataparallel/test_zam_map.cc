@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "zam_layout.h"
 #include "zam_map.h"
@@ -108,6 +110,60 @@ TEST_F(Shift, BuffersAreMadeOncePerSiteSize) {
   LatticeReal q = shift(r, FORWARD, 3);
   EXPECT_EQ(m.cachedExchanges(), before + 2);
   expectShifted(q, FORWARD, 3);
+}
+
+// The map in two halves, as stencils use it: the faces of all eight shifts
+// in flight at once, each send buffer filled with values computed from the
+// sent sites (here the source value plus 0.5 in word 0), and every
+// destination site read through gatherIndex from the source field or the
+// received face. On one node nothing travels and every index is on-node.
+TEST_F(Shift, SplitApplicationWithEveryFaceInFlight) {
+  typedef LatticeFermion::Subtype_t T;
+  LatticeFermion f;
+  fillFromCoords(f);
+  const size_t S = sizeof(T);
+  const int V = Layout::sitesOnNode();
+  auto sent = [&](int site) {
+    T v = f.elem(site);
+    reinterpret_cast<double*>(&v)[0] += 0.5;
+    return v;
+  };
+  std::vector<const Map*> maps;
+  for (int mu = 0; mu < Nd; ++mu)
+    for (int sign : {FORWARD, BACKWARD}) maps.push_back(&shift.getMap(sign, mu));
+  for (const Map* m : maps) {
+    char* buf = m->faceSendBuffer(S);
+    EXPECT_EQ(buf == nullptr, !m->offNode());
+    for (int k = 0; k < m->sendOffsets().size(); ++k)
+      *reinterpret_cast<T*>(buf + k * S) = sent(m->sendOffsets()[k]);
+    m->startFace(S);
+  }
+  // Finished in the reverse order of their start.
+  std::vector<const char*> faces(maps.size());
+  for (size_t i = maps.size(); i-- > 0;) faces[i] = maps[i]->finishFace(S);
+
+  for (size_t i = 0; i < maps.size(); ++i) {
+    const int mu = static_cast<int>(i) / 2;
+    const int sign = i % 2 == 0 ? FORWARD : BACKWARD;
+    LatticeFermion g;
+    int remote = 0;
+    for (int j = 0; j < V; ++j) {
+      const int from = maps[i]->gatherIndex()[static_cast<size_t>(j)];
+      if (from < V) {
+        g.elem(j) = sent(from);
+      } else {
+        g.elem(j) = *reinterpret_cast<const T*>(faces[i] + static_cast<size_t>(from - V) * S);
+        ++remote;
+      }
+    }
+    EXPECT_EQ(remote, maps[i]->offNode() ? maps[i]->sendOffsets().size() : 0) << i;
+    const LatticeFermion plain = shift(f, sign, mu);
+    for (int j = 0; j < V; ++j) {
+      T want = plain.elem(j);
+      reinterpret_cast<double*>(&want)[0] += 0.5;
+      ASSERT_EQ(std::memcmp(&g.elem(j), &want, S), 0) << "site " << j << " map " << i;
+    }
+  }
 }
 
 // The shut-down path: every live map, the shift maps and a copy made here,

@@ -34,8 +34,9 @@
 // momToNum(mom)         the number of mom (comps entries) in the set: with
 //                       averaging that of its canonical form; -1 if absent.
 // canonicalOrder(mom)   absolute values sorted into non-increasing order.
-// numMomenta(), momentum(k) (row k), numTimeSlices(), timeSliceSet(),
-// decayDir(), numSites() (sites of the whole lattice).
+// numMomenta(), momentum(k) (row k), operator[](k) (the phase field of
+// momentum k), numTimeSlices(), timeSliceSet(), decayDir(), numSites()
+// (sites of the whole lattice).
 //
 // TimeSliceFunc(dir): the colouring of sites by their coordinate along dir
 // (0 <= dir <= 3), or a single colour for any other dir.
@@ -73,6 +74,7 @@ class SftMom {
 
   int numMomenta() const { return mom_count; }
   ZAM::multi1d<int> momentum(int mom_num) const { return mom_list[mom_num]; }
+  const ZAM::LatticeComplex& operator[](int mom_num) const { return mom_phases[mom_num]; }
   int numTimeSlices() const { return slice_set.numSubsets(); }
   const ZAM::UnorderedSet& timeSliceSet() const { return slice_set; }
   int decayDir() const { return j_decay; }

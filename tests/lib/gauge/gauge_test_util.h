@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -326,6 +327,97 @@ inline double maxLinkDistance(const ZAM::multi1d<ZAM::LatticeColorMatrix>& a,
     m = double(worse(m, d));
   }
   return m;
+
+// ---- Quark fields ---------------------------------------------------------------------
+// Fields of complex words (fermions, colour vectors, propagators, ...) seen
+// as arrays of doubles, filled, transformed and compared site by site.
+
+template <class T>
+constexpr int wordsOf() {
+  return static_cast<int>(sizeof(T) / sizeof(double));
+}
+template <class T>
+double* wordsAt(ZAM::OLattice<T>& f, int i) {
+  return reinterpret_cast<double*>(&f.elem(i));
+}
+template <class T>
+const double* wordsAt(const ZAM::OLattice<T>& f, int i) {
+  return reinterpret_cast<const double*>(&f.elem(i));
+}
+
+// A field of gaussian words drawn from a generator seeded by seed and the
+// site's global number: the same field on any node layout.
+template <class F>
+F randomField(unsigned seed) {
+  F f;
+  typedef typename F::Subtype_t T;
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    std::mt19937_64 g(seed * 7919ULL + 13ULL * static_cast<unsigned long long>(lexIndex(i)));
+    std::normal_distribution<double> n(0.0, 1.0);
+    double* w = wordsAt(f, i);
+    for (int k = 0; k < wordsOf<T>(); ++k) w[k] = n(g);
+  }
+  return f;
+}
+
+// The action of a gauge transformation g on quark fields, psi(x) -> g(x)
+// psi(x) (the colour index of every spin component; for a propagator the
+// row colour).
+template <class F>
+F gaugeTransformed(const F& psi, const ZAM::LatticeColorMatrix& g) {
+  F out = g * psi;
+  return out;
+}
+
+// The largest difference of a word over every site of every node (not a
+// number if any difference is not), and the same relative to the largest
+// word of a.
+template <class T>
+double maxDiff(const ZAM::OLattice<T>& a, const ZAM::OLattice<T>& b) {
+  return maxOverSites([&](int i) {
+    const double *x = wordsAt(a, i), *y = wordsAt(b, i);
+    double m = 0.0;
+    for (int k = 0; k < wordsOf<T>(); ++k) {
+      const double d = std::fabs(x[k] - y[k]);
+      if (std::isnan(d)) return double(NAN);
+      m = std::max(m, d);
+    }
+    return m;
+  });
+}
+template <class T>
+double maxWord(const ZAM::OLattice<T>& a) {
+  return maxOverSites([&](int i) {
+    const double* x = wordsAt(a, i);
+    double m = 0.0;
+    for (int k = 0; k < wordsOf<T>(); ++k) m = std::max(m, std::fabs(x[k]));
+    return m;
+  });
+}
+template <class T>
+double relDiff(const ZAM::OLattice<T>& a, const ZAM::OLattice<T>& b) {
+  return maxDiff(a, b) / maxWord(a);
+}
+// The same bytes at every site of every node.
+template <class T>
+bool sameBitsField(const ZAM::OLattice<T>& a, const ZAM::OLattice<T>& b) {
+  return maxOverSites([&](int i) {
+           return std::memcmp(&a.elem(i), &b.elem(i), sizeof(T)) == 0 ? 0.0 : 1.0;
+         }) == 0.0;
+}
+
+// The global coordinates of on-node site i.
+inline std::vector<int> coordsOf(int i) {
+  std::vector<int> x(ZAM::Nd);
+  ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x.data());
+  return x;
+}
+
+// The global complex sum of localInnerProduct(a, b) as a std::complex.
+template <class F>
+std::complex<double> globalInner(const F& a, const F& b) {
+  const ZAM::Complex c = ZAM::sum(localInnerProduct(a, b));
+  return {c.elem().elem().elem().real(), c.elem().elem().elem().imag()};
 }
 
 }  // namespace gaugetest

@@ -17,7 +17,7 @@
 #include "actions/gauge/gaugebcs/gaugebc_aggregate.h"
 #include "actions/gauge/gaugebcs/schr_gaugebcs.h"
 #include "actions/gauge/gaugestates/gauge_createstate_aggregate.h"
-#include "init/veltra_init.h"
+#include "probe_test_util.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 
@@ -204,29 +204,13 @@ const std::map<std::string, std::function<void()>>& modes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  Veltra::initialize(&argc, &argv);
-  ZAM::multi1d<int> nrow(4);
-  for (int mu = 0; mu < 4; ++mu) nrow[mu] = 4;
-  ZAM::Layout::setLattSize(nrow);
-  ZAM::Layout::create();
-  Veltra::GaugeTypeGaugeBCEnv::registerAll();
-  Veltra::WilsonTypeFermBCEnv::registerAll();
-  Veltra::CreateGaugeStateEnv::registerAll();
-  Veltra::CreateFermStateEnv::registerAll();
-
-  const auto m = modes().find(mode);
-  if (m == modes().end()) {
-    ZARIR::cerr << "unknown mode " << mode << std::endl;
-    Veltra::finalize();
-    return 2;
-  }
-  try {
-    m->second();
-  } catch (const std::string& e) {
-    ZARIR::cout << "caught: " << e << std::endl;
-  }
-  ZARIR::cout << "probe done" << std::endl;
-  Veltra::finalize();
-  return 0;
+  return probetest::runProbeModes(
+      argc, argv, {4, 4, 4, 4},
+      [] {
+        Veltra::GaugeTypeGaugeBCEnv::registerAll();
+        Veltra::WilsonTypeFermBCEnv::registerAll();
+        Veltra::CreateGaugeStateEnv::registerAll();
+        Veltra::CreateFermStateEnv::registerAll();
+      },
+      modes());
 }

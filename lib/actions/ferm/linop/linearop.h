@@ -44,11 +44,11 @@
 #define VELTRA_LINEAROP_H
 
 #include "actions/ferm/fermbcs/fermbc.h"
+#include "actions/ferm/linop/plus_minus.h"
 #include "zam.h"
 
 namespace Veltra {
 
-enum PlusMinus { PLUS = 1, MINUS = -1 };
 enum Chirality { CH_PLUS = 1, CH_MINUS = -1 };
 
 inline PlusMinus oppositeSign(PlusMinus isign) { return isign == PLUS ? MINUS : PLUS; }

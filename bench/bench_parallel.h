@@ -1,0 +1,124 @@
+// What the benchmarks that run on several processes share:
+//  NullBuffer             a stream buffer that swallows everything (the
+//                         start-up and layout lines would spoil the table);
+//  SilentReporter         the reporter of every process but the primary;
+//  takeLatticeOption(argc, argv, program, lo, hi, lattice)
+//                         takes "--lattice L" out of the argument list and
+//                         sets lattice; L must be even and lie in lo..hi,
+//                         else the job ends naming the program;
+//  startOnHypercube(argc, argv, program, lo, hi, lattice, before_layout)
+//                         starts the data-parallel layer, takes the lattice
+//                         option, runs before_layout() and lays out the
+//                         lattice^4 lattice, with the lines of the start-up
+//                         and the layout swallowed;
+//  timeEachApplication(state, op)
+//                         three applications to warm up, then one per
+//                         iteration, each timed alone from a barrier to the
+//                         end on the slowest node (set as the iteration's
+//                         manual time); returns the times sorted;
+//  runOnEveryProcess(argc, argv)
+//                         adds the lattice and machine grid to the context,
+//                         then runs the registered benchmarks on every
+//                         process (an application is collective), the
+//                         primary one reporting.
+#ifndef VELTRA_BENCH_PARALLEL_H
+#define VELTRA_BENCH_PARALLEL_H
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "kiv.h"
+#include "zam.h"
+
+namespace benchutil {
+
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+class SilentReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>&) override {}
+};
+
+inline void takeLatticeOption(int* argc, char** argv, const char* program, int lo, int hi,
+                              int& lattice) {
+  int out = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::string(argv[i]) == "--lattice" && i + 1 < *argc) {
+      char* end = nullptr;
+      const long v = std::strtol(argv[i + 1], &end, 10);
+      if (*end != '\0' || v < lo || v > hi || v % 2 != 0)
+        ZAM::fatal(program, ": --lattice ", argv[i + 1], " is not an even extent from ", lo, " to ",
+                   hi);
+      lattice = static_cast<int>(v);
+      ++i;
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  *argc = out;
+}
+
+template <class Hook>
+void startOnHypercube(int* argc, char*** argv, const char* program, int lo, int hi, int& lattice,
+                      Hook before_layout) {
+  NullBuffer nothing;
+  std::streambuf* const out = std::cout.rdbuf(&nothing);
+  ZAM::ZAM_initialize(argc, argv);
+  takeLatticeOption(argc, *argv, program, lo, hi, lattice);
+  before_layout();
+  ZAM::multi1d<int> nrow(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) nrow[mu] = lattice;
+  ZAM::Layout::setLattSize(nrow);
+  ZAM::Layout::create();
+  std::cout.rdbuf(out);
+}
+
+template <class Op>
+std::vector<double> timeEachApplication(benchmark::State& state, Op op) {
+  for (int i = 0; i < 3; ++i) op();
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(state.max_iterations));
+  for (auto _ : state) {
+    KIV_barrier();
+    const double t0 = KIV_time();
+    op();
+    double dt = KIV_time() - t0;
+    KIV_max_double(&dt);
+    state.SetIterationTime(dt);
+    times.push_back(dt);
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+inline void runOnEveryProcess(int* argc, char** argv) {
+  std::string grid, extents;
+  for (int mu = 0; mu < ZAM::Nd; ++mu) {
+    grid += (mu ? " " : "") + std::to_string(ZAM::Layout::logicalSize()[mu]);
+    extents += (mu ? " " : "") + std::to_string(ZAM::Layout::lattSize()[mu]);
+  }
+  benchmark::AddCustomContext("lattice", extents);
+  benchmark::AddCustomContext("machine_grid", grid);
+  benchmark::Initialize(argc, argv);
+  if (ZAM::Layout::primaryNode()) {
+    benchmark::RunSpecifiedBenchmarks();
+  } else {
+    SilentReporter silent;
+    benchmark::RunSpecifiedBenchmarks(&silent);
+  }
+  benchmark::Shutdown();
+}
+
+}  // namespace benchutil
+
+#endif

@@ -1,0 +1,102 @@
+// The nested parameter groups of sources, sinks and smearings (LinkSmearing,
+// SmearingParam, Displacement): kept as text by the kind that reads them,
+// turned into objects only when that kind builds or applies them.
+//
+//  createFromGroup<Factory>(group, root, args...)  a Handle on a new product
+//      of Factory: the group's text parsed as a document, the product of key
+//      group.id reading its parameters at the fixed root ("/LinkSmearing",
+//      "/SmearingParam", "/Displacement"), args handed on after the reader
+//      and the path. Factory misses and reader failures (std::string) pass
+//      through. Collective.
+//  optionalGroup(xml, tag, key_tag, fallback)  the element tag below xml's
+//      context read as a group keyed by key_tag (readXMLGroup, whose
+//      failures end the job) when it is present, else fallback.
+//  simpleDisplacementGroup(xml, who)  the displacement of the version-1
+//      groups, made from their top-level disp_length and disp_dir (each 0
+//      when absent): id "SIMPLE_DISPLACEMENT", path empty, xml the text
+//      (without prologue) of <Displacement><DisplacementType>
+//      SIMPLE_DISPLACEMENT</DisplacementType><disp_length/><disp_dir/>
+//      </Displacement>. A disp_dir outside 0..3 ends the job (checkDirection
+//      of the record WHO).
+//  writtenGroup(params, tag, id)  the group that params.writeXML writes under
+//      tag, as text without prologue (on the primary node), with the given
+//      id and an empty path: the default groups of the smearing kinds.
+//  displacementGroupOf(xml, version, who)  the displacement of a point or
+//      shell group: for version 1 simpleDisplacementGroup(xml, who), for
+//      the later versions the optional Displacement group, else the default
+//      (QuarkDisplacementEnv::nullXMLGroup).
+//  linkSmearingGroupOf(xml)  the optional LinkSmearing group (key
+//      LinkSmearingType), else the default (LinkSmearingEnv::nullXMLGroup).
+//  checkSite(record, element, coords)  Nd coordinates, each inside the
+//      lattice, else the job ends with "RECORD: Invalid size for ELEMENT..."
+//      or "RECORD: Invalid value for ELEMENT[mu]. Should be between 0 and
+//      L-1  but is N" (code 1).
+//  checkSlice(record, j_decay, t_source)  j_decay a direction 0..3 and
+//      t_source a coordinate inside the lattice along it, else "RECORD:
+//      Invalid value for j_decay..." or "RECORD: Invalid value for t_source.
+//      Should be between 0 and L-1  but is N" and the end of the job.
+//  groupText(group)  the group's text without a leading XML declaration,
+//      for writers that insert it into another document.
+//  linkSmear(u, link_group)  u replaced by its smeared links, the link
+//      smearing made from link_group at "/LinkSmearing". Collective.
+//  readParamsVersion(xml, accepted)  the integer version below xml's
+//      context, one of accepted; another prints "Params: parameter version N
+//      unsupported." and ends the job with code 1: the one message of every
+//      source, sink and smearing reader given a version it does not know.
+//      Reader failures pass through.
+// Values that choose a direction or size an array are checked with
+// checkDirection and checkSize (actions/gauge/gaugebcs/param_checks.h).
+#ifndef VELTRA_SMEARING_GROUPS_H
+#define VELTRA_SMEARING_GROUPS_H
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "handle.h"
+#include "io/xml_group_reader.h"
+#include "zam_multi.h"
+#include "zam_types.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+template <class Factory, class... Args>
+Handle<typename std::remove_reference_t<decltype(Factory::Instance())>::Product> createFromGroup(
+    const GroupXML_t& group, const std::string& root, Args&&... args) {
+  typedef typename std::remove_reference_t<decltype(Factory::Instance())>::Product Product;
+  std::istringstream is(group.xml);
+  ZAM::XMLReader reader(is);
+  return Handle<Product>(
+      Factory::Instance().createObject(group.id, reader, root, std::forward<Args>(args)...));
+}
+
+template <class Params>
+GroupXML_t writtenGroup(const Params& params, const std::string& tag, const std::string& id) {
+  ZAM::XMLBufferWriter xml;
+  params.writeXML(xml, tag);
+  GroupXML_t group;
+  group.xml = xml.printCurrentContext();
+  group.id = id;
+  group.path = "";
+  return group;
+}
+
+GroupXML_t optionalGroup(ZAM::XMLReader& xml, const std::string& tag, const std::string& key_tag,
+                         const GroupXML_t& fallback);
+GroupXML_t simpleDisplacementGroup(ZAM::XMLReader& xml, const std::string& who);
+GroupXML_t displacementGroupOf(ZAM::XMLReader& xml, int version, const std::string& who);
+GroupXML_t linkSmearingGroupOf(ZAM::XMLReader& xml);
+void checkSite(const std::string& record, const std::string& element,
+               const ZAM::multi1d<int>& coords);
+void checkSlice(const std::string& record, int j_decay, int t_source);
+std::string groupText(const GroupXML_t& group);
+void linkSmear(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_group);
+int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted);
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,103 @@
+// The diluted random Z(N) source (see dilutezN_source_const.h).
+#include "meas/sources/dilutezN_source_const.h"
+
+#include "actions/gauge/gaugebcs/kind_registration.h"
+#include "actions/gauge/gaugebcs/param_checks.h"
+#include "meas/smear/field_kinds.h"
+#include "meas/smear/smearing_groups.h"
+#include "meas/sources/source_fillers.h"
+#include "zam.h"
+
+namespace Veltra {
+
+namespace DiluteZNQuarkSourceConstEnv {
+
+VELTRA_KIND_REGISTRATION(TheFermSourceConstructionFactory, "RAND_DILUTE_ZN_SOURCE", createFerm)
+
+namespace {
+
+// The checks of the masks, N and j_decay, made where the record is read and
+// again before a source is built from it.
+void check(const Params& p) {
+  if (p.spatial_mask_size.size() != ZAM::Nd - 1)
+    ZAM::fatal(name, ": spatial mask size incorrect 1");
+  if (p.spatial_mask.size() == 0) ZAM::fatal(name, ": spatial mask incorrect 2");
+  for (int i = 0; i < p.spatial_mask.size(); ++i)
+    if (p.spatial_mask[i].size() != ZAM::Nd - 1) ZAM::fatal(name, ": spatial mask incorrect 3");
+  for (int i = 0; i < p.color_mask.size(); ++i)
+    if (p.color_mask[i] < 0 || p.color_mask[i] >= ZAM::Nc)
+      ZAM::fatal(name, ": color mask incorrect 6");
+  for (int i = 0; i < p.spin_mask.size(); ++i)
+    if (p.spin_mask[i] < 0 || p.spin_mask[i] >= ZAM::Ns)
+      ZAM::fatal(name, ": spin mask incorrect 7");
+  for (int k = 0; k < p.spatial_mask_size.size(); ++k)
+    if (p.spatial_mask_size[k] < 1)
+      refuseParam(name, "value for spatial_mask_size", "at least 1", p.spatial_mask_size[k]);
+  if (p.N < 1) refuseParam(name, "value for N", "at least 1", p.N);
+  checkDirection(name, "j_decay", p.j_decay);
+}
+
+}  // namespace
+
+QuarkSourceConstruction<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml,
+                                                         const std::string& path) {
+  return new SourceConst(Params(xml, path));
+}
+
+Params::Params(ZAM::XMLReader& xml, const std::string& path) {
+  ZAM::XMLReader paramtop(xml, path);
+  readParamsVersion(paramtop, {1});
+  ZAM::read(paramtop, "ran_seed", ran_seed);
+  ZAM::read(paramtop, "N", N);
+  ZAM::read(paramtop, "j_decay", j_decay);
+  ZAM::read(paramtop, "t_source", t_source);
+  ZAM::read(paramtop, "spatial_mask_size", spatial_mask_size);
+  ZAM::read(paramtop, "spatial_mask", spatial_mask);
+  ZAM::read(paramtop, "color_mask", color_mask);
+  ZAM::read(paramtop, "spin_mask", spin_mask);
+  check(*this);
+}
+
+VELTRA_PARAMS_READ()
+
+ZAM::LatticeFermion SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {
+  ZARIR::cout << "Diluted random complex ZN source" << std::endl;
+  check(params);
+
+  // The three spatial directions, those other than j_decay in order.
+  int dirs[ZAM::Nd - 1];
+  for (int k = 0, mu = 0; mu < ZAM::Nd; ++mu)
+    if (mu != params.j_decay) dirs[k++] = mu;
+
+  ZAM::Seed saved;
+  ZAM::RNG::savern(saved);
+  ZAM::RNG::setrn(params.ran_seed);
+  ZAM::LatticeFermion eta;
+  zN_src(eta, params.N);
+  ZAM::RNG::setrn(saved);
+
+  ZAM::LatticeFermion src = ZAM::zero;
+  int x[ZAM::Nd];
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
+    if (x[params.j_decay] != params.t_source) continue;
+    bool kept = false;
+    for (int e = 0; e < params.spatial_mask.size() && !kept; ++e) {
+      bool match = true;
+      for (int k = 0; k < ZAM::Nd - 1; ++k)
+        match = match && x[dirs[k]] % params.spatial_mask_size[k] == params.spatial_mask[e][k];
+      kept = match;
+    }
+    if (!kept) continue;
+    for (int s = 0; s < params.spin_mask.size(); ++s)
+      for (int c = 0; c < params.color_mask.size(); ++c) {
+        const int sp = params.spin_mask[s], co = params.color_mask[c];
+        src.elem(i).elem(sp).elem(co) = eta.elem(i).elem(sp).elem(co);
+      }
+  }
+  return src;
+}
+
+}  // namespace DiluteZNQuarkSourceConstEnv
+
+}  // namespace Veltra

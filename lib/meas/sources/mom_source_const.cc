@@ -1,0 +1,82 @@
+// The momentum volume source (see mom_source_const.h).
+#include "meas/sources/mom_source_const.h"
+
+#include <cmath>
+
+#include "actions/gauge/gaugebcs/kind_registration.h"
+#include "actions/gauge/gaugebcs/param_checks.h"
+#include "meas/smear/field_kinds.h"
+#include "meas/smear/smearing_groups.h"
+#include "util/ferm/transf.h"
+#include "util/ft/sftmom.h"
+#include "veltra_constants.h"
+#include "zam.h"
+
+namespace Veltra {
+
+namespace MomWallQuarkSourceConstEnv {
+
+VELTRA_KIND_REGISTRATION(ThePropSourceConstructionFactory, "MOMENTUM_VOLUME_SOURCE", createProp)
+
+QuarkSourceConstruction<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml,
+                                                            const std::string& path) {
+  return new SourceConst(Params(xml, path));
+}
+
+Params::Params(ZAM::XMLReader& xml, const std::string& path) {
+  ZAM::XMLReader paramtop(xml, path);
+  readParamsVersion(paramtop, {1});
+  ZAM::read(paramtop, "t_dir", t_dir);
+  checkDirection(name, "t_dir", t_dir);
+  ZAM::read(paramtop, "mom", mom);
+  checkSize(name, "mom", ZAM::Nd, mom.size());
+}
+
+VELTRA_PARAMS_READ()
+
+ZAM::LatticePropagator SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {
+  ZARIR::cout << "MomWall source" << std::endl;
+
+  // The spatial momentum, its squared length and its class.
+  ZAM::multi1d<int> p(ZAM::Nd - 1);
+  int p2 = 0;
+  for (int mu = 0, j = 0; mu < ZAM::Nd; ++mu) {
+    if (mu == params.t_dir) continue;
+    p[j] = params.mom[mu];
+    p2 += p[j] * p[j];
+    ++j;
+  }
+  const SftMom phases(p2, true, params.t_dir);
+  p = phases.canonicalOrder(p);
+
+  const double theta = twopi * params.mom[params.t_dir] / ZAM::Layout::lattSize()[params.t_dir];
+  ZAM::LatticeReal time_factor;
+  int x[ZAM::Nd];
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
+    time_factor.elem(i).elem().elem().elem() = std::cos(theta * x[params.t_dir]);
+  }
+
+  ZAM::LatticePropagator result;
+  for (int c = 0; c < ZAM::Nc; ++c)
+    for (int s = 0; s < ZAM::Ns; ++s) {
+      ZAM::LatticeFermion::Subtype_t unit;
+      zero_rep(unit);
+      unit.elem(s).elem(c) = ZAM::RComplex<double>(1.0, 0.0);
+      ZAM::LatticeFermion column;
+      for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) column.elem(i) = unit;
+      column = time_factor * column;
+      for (int m = 0; m < phases.numMomenta(); ++m) {
+        const ZAM::multi1d<int> q = phases.canonicalOrder(phases.momentum(m));
+        bool same = true;
+        for (int j = 0; j < q.size(); ++j) same = same && q[j] == p[j];
+        if (same) column = phases[m] * column;
+      }
+      FermToProp(column, result, c, s);
+    }
+  return result;
+}
+
+}  // namespace MomWallQuarkSourceConstEnv
+
+}  // namespace Veltra

@@ -1,0 +1,62 @@
+// POINT_SOURCE in the fermion source and sink smearing factory: applied to a
+// built fermion source, it displaces it along link-smeared links and
+// smears nothing. (Another kind than the point source construction of the
+// same key.)
+//
+//  Params  displacement_group, link_smearing_group (GroupXML_t), j_decay
+//      (kept, not used). Read from the group at path: version 1 or 2
+//      (another prints "Params: parameter version N unsupported." and ends
+//      the job with code 1); the displacement as for the point source
+//      (version 1 from disp_length and disp_dir, version 2 the optional
+//      Displacement group); j_decay (required); the optional LinkSmearing
+//      group. Reader failures pass through.
+//  SourceSmear  keeps the Params and a copy of the gauge field, link-smeared
+//      once when it is made. operator()(psi) makes the fermion displacement
+//      anew and applies it with MINUS; a text exception there prints
+//      "POINT_SOURCE: Caught Exception smearing: " and the text and ends
+//      the job with code 1. Nothing is printed otherwise.
+//  createFerm(xml, path, u), registerAll()  the creation function (failures
+//      of the reading and of the link smearing pass through) and the
+//      first-time registration (the link smearings, the displacements, then
+//      "POINT_SOURCE" in the fermion source and sink smearing factory).
+#ifndef VELTRA_PT_SOURCE_SMEARING_H
+#define VELTRA_PT_SOURCE_SMEARING_H
+
+#include <string>
+
+#include "io/xml_group_reader.h"
+#include "meas/smear/quark_source_sink.h"
+#include "zam_xml_reader.h"
+
+namespace Veltra {
+
+namespace PointQuarkSourceSmearingEnv {
+
+extern const std::string name;
+bool registerAll();
+
+struct Params {
+  Params() {}
+  Params(ZAM::XMLReader& xml, const std::string& path);
+
+  GroupXML_t displacement_group;
+  GroupXML_t link_smearing_group;
+  int j_decay = -1;
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
+
+class SourceSmear : public LinkSmearedSourceSink<ZAM::LatticeFermion, Params> {
+ public:
+  using LinkSmearedSourceSink::LinkSmearedSourceSink;
+  void operator()(ZAM::LatticeFermion& psi) const override;
+};
+
+QuarkSourceSink<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,
+                                                 const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
+
+}  // namespace PointQuarkSourceSmearingEnv
+
+}  // namespace Veltra
+
+#endif
