@@ -1,6 +1,7 @@
 // The registration of the Wilson-type actions (see fermacts_aggregate_w.h).
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 
+#include "actions/ferm/fermacts/ovlap_partfrac4d_fermact_w.h"
 #include "actions/ferm/fermacts/parwilson_fermacts_w.h"
 #include "actions/ferm/fermacts/poly_cheb_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_hamberwu_fermact_w.h"
@@ -22,7 +23,8 @@ bool registerAll() {
       {LinOpSysSolverEnv::registerAll, MdagMSysSolverEnv::registerAll,
        MdagMMultiSysSolverEnv::registerAll, WilsonTypeFermBCEnv::registerAll,
        CreateFermStateEnv::registerAll, EvenOddPrecWilsonFermActEnv::registerAll,
-       UnprecWilsonFermActEnv::registerAll, EvenOddPrecParWilsonFermActEnv::registerAll,
+       UnprecWilsonFermActEnv::registerAll, OvlapPartFrac4DFermActEnv::registerAll,
+       EvenOddPrecParWilsonFermActEnv::registerAll,
        UnprecParWilsonFermActEnv::registerAll, UnprecHamberWuFermActEnv::registerAll,
        PolyChebFermActEnv::registerAll});
 }

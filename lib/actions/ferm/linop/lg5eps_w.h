@@ -28,6 +28,7 @@ template <bool DoublePass>
 class lg5epsT : public LinearOperator<ZAM::LatticeFermion> {
  public:
   typedef ZAM::LatticeFermion T;
+  typedef LinearOperator<ZAM::LatticeFermion> Base_t;
   lg5epsT(const UnprecWilsonTypeFermAction& aux, OverlapCore::StateHandle state, int numPoles,
           const ZAM::Real& constCoeff, const OverlapCore::Reals& resP,
           const OverlapCore::Reals& rootQ, int numEig, const OverlapCore::Reals& eigFactor,

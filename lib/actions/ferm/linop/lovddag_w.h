@@ -37,6 +37,7 @@ template <bool DoublePass>
 class lovddagT : public DiffLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> {
  public:
   typedef ZAM::LatticeFermion T;
+  typedef DiffLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> Base_t;
   lovddagT(const UnprecWilsonTypeFermAction& aux, OverlapCore::StateHandle state,
            const ZAM::Real& quarkMass, int numPoles, const ZAM::Real& constCoeff,
            const OverlapCore::Reals& resP, const OverlapCore::Reals& rootQ, int numEig,

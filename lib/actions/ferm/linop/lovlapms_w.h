@@ -29,6 +29,7 @@ template <bool DoublePass>
 class lovlapmsT : public UnprecLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> {
  public:
   typedef ZAM::LatticeFermion T;
+  typedef UnprecLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> Base_t;
   lovlapmsT(const UnprecWilsonTypeFermAction& aux, OverlapCore::StateHandle state,
             const ZAM::Real& quarkMass, int numPoles, const ZAM::Real& constCoeff,
             const OverlapCore::Reals& resP, const OverlapCore::Reals& rootQ, int numEig,

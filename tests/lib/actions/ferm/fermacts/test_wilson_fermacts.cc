@@ -42,7 +42,7 @@ class Actions : public ::testing::Test, public Lattice {
 const std::string kBoundary = "<boundary>1 1 1 -1</boundary>";
 
 std::vector<std::string> expectedKeys() {
-  return {"PARWILSON", "POLYNOMIAL_CHEBYSHEV", "UNPRECONDITIONED_HAMBER-WU",
+  return {"OVERLAP_PARTIAL_FRACTION_4D", "PARWILSON", "POLYNOMIAL_CHEBYSHEV", "UNPRECONDITIONED_HAMBER-WU",
           "UNPRECONDITIONED_PARWILSON", "UNPRECONDITIONED_WILSON", "WILSON"};
 }
 
