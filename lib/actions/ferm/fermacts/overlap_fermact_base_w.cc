@@ -125,7 +125,10 @@ void OverlapFermActBase::multiQprop(ZAM::multi1d<T>& psi, const ZAM::multi1d<ZAM
           ZAM::Real(4)));
     else
       B = Handle<const LinearOperator<T>>(new MdagMLinOp<T>(A));
-    MInvCG(*B, chi, psi, shifts, p.RsdCG, p.MaxCG, ncg_had);
+    // One RsdCG serves every shift, as for the multi-shift solver.
+    ZAM::multi1d<ZAM::Real> rsd = p.RsdCG;
+    residualsPerShift(p, N, rsd);
+    MInvCG(*B, chi, psi, shifts, rsd, p.MaxCG, ncg_had);
   }
   // MInvCG ends the job itself when a shift does not converge; a count at
   // MaxCG is then a solve that converged on its last iteration.
