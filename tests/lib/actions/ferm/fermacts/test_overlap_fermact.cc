@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "fermact_test_util.h"
+#include "io/eigen_io.h"
 #include "named_objmap.h"
 #include "overlap_fermact_test_util.h"
 
@@ -201,7 +202,101 @@ TEST_F(OverlapAction, StateOfStoredPairsProjectsThem) {
   // And the sign function of the projected state squares to one.
   const OpH E(quiet([&] { return narrow->lgamma5epsH(with); }));
   EXPECT_LE(relNorm(apply(E, apply(E, a, Veltra::PLUS), Veltra::MINUS), a), 1e-6);
+
+  // The same pairs through an eigenvector file set give the same operator.
+  Veltra::VeltraWilsonRitz_t h;
+  {
+    auto hx = statestest::xmlOf(
+        "<h><Param><version>1</version><FermionAction><FermAct>UNPRECONDITIONED_WILSON"
+        "</FermAct><Mass>0.1</Mass></FermionAction><nrow>4 4 4 8</nrow><rng><Seed><elem>1"
+        "</elem><elem>0</elem><elem>0</elem><elem>0</elem></Seed></rng></Param><RitzParams>"
+        "<Neig>12</Neig><RsdR>1e-06</RsdR><RsdA>1e-4</RsdA><RsdZero>1e-08</RsdZero><ProjApsiP>"
+        "false</ProjApsiP><Ndummy>0</Ndummy><GammaFactor>0.1</GammaFactor><MaxKS>10</MaxKS>"
+        "<MaxCG>10</MaxCG><MinKSIter>1</MinKSIter><MaxKSIter>10</MaxKSIter><Nrenorm>1</Nrenorm>"
+        "</RitzParams><Cfg><cfg_type>UNIT</cfg_type><cfg_file>none</cfg_file></Cfg><Eigen>"
+        "<eigen_file_stem>x</eigen_file_stem><eigen_volfmt>SINGLEFILE</eigen_volfmt></Eigen></h>");
+    read(*hx, "/h", h);
+  }
+  h.eigen_io.eigen_file_stem = "ovact_ev_np" + std::to_string(ZAM::Layout::numNodes());
+  statestest::coutOf([&] {
+    Veltra::writeEigen(h, info.getEvalues(), info.getEvectors(), ZAM::Real(8.1), ZAM::ZAM_SERIAL);
+  });
+  Veltra::TheNamedObjMap::Instance().create<Veltra::EigenInfo>("ev_file");
+  Veltra::EigenInfo& back =
+      Veltra::TheNamedObjMap::Instance().getData<Veltra::EigenInfo>("ev_file");
+  Veltra::VeltraWilsonRitz_t hb;
+  statestest::coutOf([&] {
+    Veltra::readEigen(hb, back.getEvalues(), back.getEvectors(), back.getLargest(),
+                      h.eigen_io.eigen_file_stem, 12, ZAM::ZAM_SERIAL);
+  });
+  auto sif = statestest::xmlOf("<StateInfo><eigen_info_id>ev_file</eigen_info_id></StateInfo>");
+  linoptest::State from_file;
+  statestest::coutOf(
+      [&] { from_file = linoptest::State(narrow->createState(u, *sif, "/StateInfo")); });
+  const LatticeFermion via_file =
+      apply(OpH(quiet([&] { return narrow->linOp(from_file); })), a, Veltra::PLUS);
+  EXPECT_TRUE(linoptest::sameSites(via_file, projected, ZAM::all));
+  Veltra::TheNamedObjMap::Instance().erase("ev_file");
   Veltra::TheNamedObjMap::Instance().erase("ev");
+}
+
+// ---- The other operators -----------------------------------------------------------------------
+TEST_F(OverlapAction, ChiralSymmetryBreakingAndNormalOperators) {
+  auto S = overlap(group(0.2, 0.5, 8.5, 20, "<RatPolyDegPrecond>8</RatPolyDegPrecond>"));
+  const linoptest::State st = stateOf(*S);
+  // Delta_L = (1 - eps^2)/4 vanishes to the fraction's accuracy.
+  const LatticeFermion dl = apply(OpH(quiet([&] { return S->DeltaLs(st); })), a, Veltra::PLUS);
+  EXPECT_LE(linoptest::norm(dl) / linoptest::norm(a), 1e-7);
+  // lMdagM(state) and lMdagM(state, 0) are D^dag D; the chiral form its
+  // block on a chiral source.
+  const OpH D(quiet([&] { return S->linOp(st); }));
+  const LatticeFermion DdD = apply(D, apply(D, a, Veltra::PLUS), Veltra::MINUS);
+  EXPECT_LE(relNorm(apply(OpH(quiet([&] { return S->lMdagM(st); })), a, Veltra::PLUS), DdD),
+            1e-12);
+  EXPECT_LE(relNorm(apply(OpH(quiet([&] { return S->lMdagM(st, Veltra::Chirality(0)); })), a,
+                          Veltra::PLUS),
+                    DdD),
+            1e-12);
+  const LatticeFermion p = chiralPart(a, 1);
+  const LatticeFermion block =
+      apply(OpH(quiet([&] { return S->lMdagM(st, Veltra::CH_PLUS); })), p, Veltra::PLUS);
+  EXPECT_LE(relNorm(block, chiralPart(apply(D, apply(D, p, Veltra::PLUS), Veltra::MINUS), 1)),
+            1e-8);
+  // The preconditioning operators use the degree-8 set: close to D, not D.
+  const OpH P(quiet([&] { return S->linOpPrecondition(st); }));
+  const double dp = relNorm(apply(P, a, Veltra::PLUS), apply(D, a, Veltra::PLUS));
+  EXPECT_GT(dp, 1e-9);
+  EXPECT_LT(dp, 1e-1);
+  const std::string report = statestest::coutOf([&] { OpH(S->lgamma5epsHPrecondition(st)); });
+  // The builders without a message of their own pass a state of another
+  // kind on as std::bad_cast; the chirality-0 form needs no cast.
+  const linoptest::State simple = linoptest::antiperiodicState(u);
+  EXPECT_THROW(S->lgamma5epsHPrecondition(simple), std::bad_cast);
+  EXPECT_THROW(S->lMdagM(simple, Veltra::CH_MINUS), std::bad_cast);
+  if (statestest::primary()) {
+    EXPECT_NE(report.find("PartFrac Preconditioner 4d n=8 scale="), std::string::npos);
+    EXPECT_NE(report.find("Leaving Init!\n"), std::string::npos);
+  }
+}
+
+TEST_F(OverlapAction, SolvedGuessTakesNoIteration) {
+  const double m = 0.3;
+  auto S = overlap(group(m));
+  const linoptest::State st = stateOf(*S);
+  Handle<const Veltra::SystemSolver<LatticeFermion>> tight(
+      quiet([&] { return S->qprop(st, solvertest::invertParam(solvertest::cgGroup(1e-9, 500))); }));
+  Handle<const Veltra::SystemSolver<LatticeFermion>> loose(
+      quiet([&] { return S->qprop(st, solvertest::invertParam(solvertest::cgGroup(1e-6, 500))); }));
+  LatticeFermion psi = ZAM::zero;
+  statestest::coutOf([&] { (*tight)(psi, a); });
+  // D^-1 a as the start of a looser solve: nothing to do, the subtracted
+  // solution again.
+  LatticeFermion guess = ZAM::Real(1 - m) * psi + a, again = guess;
+  Veltra::SystemSolverResults_t res;
+  statestest::coutOf([&] { res = (*loose)(again, a); });
+  EXPECT_EQ(res.n_count, 0);
+  EXPECT_TRUE(res.converged);
+  EXPECT_LE(relNorm(again, psi), 1e-12);
 }
 
 // ---- Several masses ----------------------------------------------------------------------------

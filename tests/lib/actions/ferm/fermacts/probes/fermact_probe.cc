@@ -86,6 +86,11 @@ const ProbeModes& modes() {
       {"--ov-multi-mass-nonzero", [] { multi(0.01, {0.1}, 1); }},
       {"--ov-multi-nsoln", [] { multi(0, {0.1}, 5); }},
       {"--ov-multi-mass-one", [] { multi(0, {0.1, -1}, 1); }},
+      {"--ov-state-kind",
+       [] {
+         auto S = overlapacttest::overlap(overlapacttest::group(0.1));
+         S->unprecLinOp(linoptest::antiperiodicState(statestest::unitGauge()), ZAM::Real(0.1));
+       }},
       {"--ov-qprop-unconverged",
        [] {
          auto S = overlapacttest::overlap(overlapacttest::group(0.1));
