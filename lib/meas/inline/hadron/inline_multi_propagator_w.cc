@@ -243,7 +243,7 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
       ZAM::pop(record_xml);
 
       id = indexedName(params.named_obj.prop_id, m);
-      ZARIR::cout << "Attempting to save " << id << std::endl;
+      ZARIR::cout << "Attempt to save " << id << std::endl;
       map.create<ZAM::LatticePropagator>(id);
       map.getData<ZAM::LatticePropagator>(id) = Q[m];
       map.get(id).setFileXML(file_xml);

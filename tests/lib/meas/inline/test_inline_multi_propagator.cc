@@ -74,6 +74,8 @@ TEST_F(MultiPropagator, StoresThePropagatorOfEachMass) {
   if (ZAM::Layout::primaryNode()) {
     EXPECT_EQ(said.compare(0, 51, "MULTI_PROPAGATOR: multimass propagator calculation\n"), 0);
     EXPECT_TRUE(std::regex_search(said, std::regex(endLines("MULTI_PROPAGATOR") + "$")));
+    EXPECT_NE(said.find("Attempt to save mp_000\n"), std::string::npos);
+    EXPECT_NE(said.find("Attempt to save mp_001\n"), std::string::npos);
   }
 
   // Each stored propagator against the single-mass solves of its action.
