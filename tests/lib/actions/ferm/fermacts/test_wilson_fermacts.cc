@@ -42,8 +42,10 @@ class Actions : public ::testing::Test, public Lattice {
 const std::string kBoundary = "<boundary>1 1 1 -1</boundary>";
 
 std::vector<std::string> expectedKeys() {
-  return {"OVERLAP_PARTIAL_FRACTION_4D", "PARWILSON", "POLYNOMIAL_CHEBYSHEV", "UNPRECONDITIONED_HAMBER-WU",
-          "UNPRECONDITIONED_PARWILSON", "UNPRECONDITIONED_WILSON", "WILSON"};
+  return {"OVERLAP_PARTIAL_FRACTION_4D", "PARWILSON",
+          "POLYNOMIAL_CHEBYSHEV",        "UNPRECONDITIONED_HAMBER-WU",
+          "UNPRECONDITIONED_PARWILSON",  "UNPRECONDITIONED_WILSON",
+          "WILSON"};
 }
 
 TEST_F(Actions, BothFactoriesHoldEveryKey) {
