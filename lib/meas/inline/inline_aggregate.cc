@@ -4,7 +4,7 @@
 
 #include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
-#include "meas/inline/hadron/inline_multi_propagator_w.h"
+#include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/schrfun/inline_schrfun_aggregate.h"
 #include "meas/inline/smear/inline_smear_aggregate.h"
@@ -30,7 +30,7 @@ bool registerAll() {
   success &= LinkSmearingEnv::registerAll();
   success &= InlineGFixAggregateEnv::registerAll();
   success &= InlineGlueAggregateEnv::registerAll();
-  success &= InlineMultiPropagatorEnv::registerAll();
+  success &= InlineHadronAggregateEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();
