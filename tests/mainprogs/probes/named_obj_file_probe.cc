@@ -8,7 +8,8 @@
 //       nersc_test::su3Fill of seed 23), all double precision, and eigen.lime (an EigenInfo of
 //       3 eigenpairs); each with the file XML <fixture><kind>K</kind>
 //       </fixture> and the record XML <fixture_record><kind>K</kind>
-//       </fixture_record>. Broken files for the readers' refusals:
+//       </fixture_record>; source.lime, the propagator of seed 22 with a
+//       MakeSource record. Broken files for the readers' refusals:
 //       precision_i.lime (a fermion record of precision "I"),
 //       eigen_negative.lime (n_vec -2) and eigen_no_count.lime (no n_vec).
 //   named_obj_file_probe check FILE KIND PREC SEED
@@ -169,6 +170,17 @@ void fixtures() {
                   ZAM_SERIAL);
   write(w, mass_record, prop);
   close(w);
+  // A source as the source measurement stores it: the record's root is
+  // MakeSource, with the source header first.
+  XMLBufferWriter source_file, source_record;
+  source_record.writeXML(
+      "<MakeSource><PropSource><version>6</version><Source><version>1</version>"
+      "<SourceType>POINT_SOURCE</SourceType><j_decay>3</j_decay><t_srce>0 0 0 0</t_srce>"
+      "</Source></PropSource><RNG><Seed>11</Seed></RNG></MakeSource>");
+  ZAMFileWriter ws(kindXML(source_file, "fixture", "source"), "source.lime", ZAM_SINGLEFILE,
+                   ZAM_SERIAL);
+  write(ws, source_record, prop);
+  close(ws);
   ZARIR::cout << "fixtures written" << std::endl;
 }
 

@@ -2,6 +2,7 @@
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 
 #include "actions/ferm/fermacts/clover_fermacts_w.h"
+#include "actions/ferm/fermacts/ovlap_partfrac4d_fermact_w.h"
 #include "actions/ferm/fermacts/parwilson_fermacts_w.h"
 #include "actions/ferm/fermacts/poly_cheb_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_hamberwu_fermact_w.h"
@@ -23,10 +24,10 @@ bool registerAll() {
       {LinOpSysSolverEnv::registerAll, MdagMSysSolverEnv::registerAll,
        MdagMMultiSysSolverEnv::registerAll, WilsonTypeFermBCEnv::registerAll,
        CreateFermStateEnv::registerAll, EvenOddPrecWilsonFermActEnv::registerAll,
-       UnprecWilsonFermActEnv::registerAll, EvenOddPrecParWilsonFermActEnv::registerAll,
-       UnprecParWilsonFermActEnv::registerAll, EvenOddPrecCloverFermActEnv::registerAll,
-       UnprecCloverFermActEnv::registerAll, EvenOddPrecSLICFermActEnv::registerAll,
-       UnprecHamberWuFermActEnv::registerAll,
+       UnprecWilsonFermActEnv::registerAll, OvlapPartFrac4DFermActEnv::registerAll,
+       EvenOddPrecParWilsonFermActEnv::registerAll, UnprecParWilsonFermActEnv::registerAll,
+       EvenOddPrecCloverFermActEnv::registerAll, UnprecCloverFermActEnv::registerAll,
+       EvenOddPrecSLICFermActEnv::registerAll, UnprecHamberWuFermActEnv::registerAll,
        PolyChebFermActEnv::registerAll});
 }
 }  // namespace WilsonTypeFermActs4DEnv

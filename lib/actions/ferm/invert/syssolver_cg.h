@@ -152,14 +152,9 @@ class MultiShiftCGSolver : public Kind {
 template <class Kind, class Op, class F>
  SystemSolverResults_t MultiShiftCGSolver<Kind, Op, F>::operator()(
     ZAM::multi1d<F>& psi, const ZAM::multi1d<ZAM::Real>& shifts, const F& chi) const {
-  ZAM::multi1d<ZAM::Real> rsd(shifts.size());
-  if (invParam.RsdCG.size() == 1) {
-    rsd = invParam.RsdCG[0];
-  } else if (invParam.RsdCG.size() == shifts.size()) {
-    for (int i = 0; i < shifts.size(); ++i) rsd[i] = invParam.RsdCG[i];
-  } else {
+  ZAM::multi1d<ZAM::Real> rsd;
+  if (!residualsPerShift(invParam, shifts.size(), rsd))
     ZAM::fatal("MdagMMultiSysSolverCG: shifts incompatible");
-  }
   SystemSolverResults_t res;
   MInvCG(*A, chi, psi, shifts, rsd, invParam.MaxCG, res.n_count);
   res.resid = ZAM::Real(0.0);

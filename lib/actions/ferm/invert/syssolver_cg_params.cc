@@ -47,4 +47,11 @@ void write(ZAM::XMLWriter& xml, const std::string& name, const MultiSysSolverCGP
   ZAM::pop(xml);
 }
 
+bool residualsPerShift(const MultiSysSolverCGParams& p, int n, ZAM::multi1d<ZAM::Real>& rsd) {
+  if (p.RsdCG.size() != 1 && p.RsdCG.size() != n) return false;
+  rsd.resize(n);
+  for (int i = 0; i < n; ++i) rsd[i] = p.RsdCG[p.RsdCG.size() == 1 ? 0 : i];
+  return true;
+}
+
 }  // namespace Veltra

@@ -15,6 +15,9 @@
 //  MultiSysSolverCGParams(xml, path), read(xml, path, p)  collective, as
 //      above; the number of RsdCG values is checked by the solver.
 //  write(xml, name, p)  invType "CG_INVERTER", RsdCG, MaxCG.
+//  residualsPerShift(p, n, rsd)  rsd = one target per shift for n shifts:
+//      the single value repeated, or the list as given when it holds n;
+//      false (rsd untouched) for any other length.
 #ifndef VELTRA_SYSSOLVER_CG_PARAMS_H
 #define VELTRA_SYSSOLVER_CG_PARAMS_H
 
@@ -46,6 +49,7 @@ struct MultiSysSolverCGParams {
 
 void read(ZAM::XMLReader& xml, const std::string& path, MultiSysSolverCGParams& p);
 void write(ZAM::XMLWriter& xml, const std::string& name, const MultiSysSolverCGParams& p);
+bool residualsPerShift(const MultiSysSolverCGParams& p, int n, ZAM::multi1d<ZAM::Real>& rsd);
 
 }  // namespace Veltra
 

@@ -11,7 +11,8 @@
 //
 // PlusMinus  PLUS = +1 applies the operator, MINUS = -1 its adjoint;
 //            oppositeSign(s) is MINUS for PLUS and PLUS otherwise.
-// Chirality  CH_PLUS = 1, CH_MINUS = -1.
+// Chirality  CH_PLUS = 1, CH_MINUS = -1 (an int: other values, 0 for none,
+//            are representable).
 //
 // LinearOperator<T>
 //  operator()(chi, psi, isign)  chi = M psi (PLUS) or M^dag psi (MINUS) on
@@ -49,7 +50,9 @@
 
 namespace Veltra {
 
-enum Chirality { CH_PLUS = 1, CH_MINUS = -1 };
+// A fixed underlying type: 0 (no chirality) and other values read in are
+// well-defined ints that the operators can refuse.
+enum Chirality : int { CH_PLUS = 1, CH_MINUS = -1 };
 
 inline PlusMinus oppositeSign(PlusMinus isign) { return isign == PLUS ? MINUS : PLUS; }
 

@@ -7,6 +7,7 @@
 #include "meas/inline/hadron/inline_hadspec_w.h"
 #include "meas/inline/hadron/inline_make_source_w.h"
 #include "meas/inline/hadron/inline_mesonspec_w.h"
+#include "meas/inline/hadron/inline_multi_propagator_w.h"
 #include "meas/inline/hadron/inline_propagator_w.h"
 #include "meas/inline/hadron/inline_qprop_vorn_w.h"
 #include "meas/inline/hadron/inline_qpropadd_w.h"
@@ -25,8 +26,9 @@ bool registerAll() {
   return registerKinds(
       registered, {WilsonTypeFermActsEnv::registerAll, InlineFermStateEnv::registerAll,
                    InlineMakeSourceEnv::registerAll, InlinePropagatorEnv::registerAll,
-                   InlineMakeSourceFermEnv::registerAll, InlinePropagatorFermEnv::registerAll,
-                   InlineHadSpecEnv::registerAll, InlineMesonSpecEnv::registerAll,
+                   InlineMultiPropagatorEnv::registerAll, InlineMakeSourceFermEnv::registerAll,
+                   InlinePropagatorFermEnv::registerAll, InlineHadSpecEnv::registerAll,
+                   InlineMesonSpecEnv::registerAll,
                    InlineSinkSmearEnv::registerAll, InlineQpropVORNEnv::registerAll,
                    InlineQpropAddEnv::registerAll});
 }

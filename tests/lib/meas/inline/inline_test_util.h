@@ -45,6 +45,21 @@ inline void store(const std::string& id, const Gauge& u, const std::string& reco
   Veltra::storeGaugeField(id, u, rec);
 }
 
+// Stores the propagator q under id with the file XML <make_source/> and the
+// record XML given as text.
+inline void storeSource(const std::string& id, const ZAM::LatticePropagator& q,
+                        const std::string& record) {
+  Veltra::NamedObjectMap& map = Veltra::TheNamedObjMap::Instance();
+  map.create<ZAM::LatticePropagator>(id);
+  map.getData<ZAM::LatticePropagator>(id) = q;
+  ZAM::XMLBufferWriter file_xml, record_xml;
+  ZAM::push(file_xml, "make_source");
+  ZAM::pop(file_xml);
+  record_xml.writeXML(record);
+  map.get(id).setFileXML(file_xml);
+  map.get(id).setRecordXML(record_xml);
+}
+
 // XML text without the white space between tags and around it.
 inline std::string compact(const std::string& xml) {
   return std::regex_replace(std::regex_replace(xml, std::regex(">\\s+<"), "><"),

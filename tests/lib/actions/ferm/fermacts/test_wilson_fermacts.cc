@@ -45,6 +45,7 @@ const std::string kBoundary = "<boundary>1 1 1 -1</boundary>";
 
 std::vector<std::string> expectedKeys() {
   return {"CLOVER",
+          "OVERLAP_PARTIAL_FRACTION_4D",
           "PARWILSON",
           "POLYNOMIAL_CHEBYSHEV",
           "SLIC",

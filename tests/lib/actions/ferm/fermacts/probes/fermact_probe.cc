@@ -7,6 +7,7 @@
 #include "actions/ferm/fermacts/clover_fermact_params_w.h"
 #include "actions/ferm/fermacts/unprec_dwftransf_fermact_w.h"
 #include "fermact_test_util.h"
+#include "overlap_fermact_test_util.h"
 
 using namespace fermacttest;
 using namespace solvertest;
@@ -29,8 +30,77 @@ void hermitian(const std::string& group) {
   S->hermitianLinOp(stateOf(*S, statestest::unitGauge()));
 }
 
+// An overlap group with `inner` in place of the part from RatPolyDeg to
+// IsChiral.
+void overlapWith(const std::string& inner, const std::string& aux = "UNPRECONDITIONED_WILSON") {
+  action("<FermAct>OVERLAP_PARTIAL_FRACTION_4D</FermAct>" + inner +
+         "<AuxFermAct><FermAct>" + aux + "</FermAct><Mass>0.5</Mass>" + kBoundary +
+         "</AuxFermAct>" + kBoundary);
+}
+const std::string kOverlapRest =
+    "<ApproxMin>0.5</ApproxMin><ApproxMax>8.5</ApproxMax><InnerSolve><MaxCG>100</MaxCG>"
+    "<RsdCG>1e-8</RsdCG></InnerSolve><IsChiral>true</IsChiral>";
+// The multi-mass solve of an action of mass `mass` with these masses.
+void multi(double mass, const std::vector<double>& ms, int n_soln) {
+  auto S = overlapacttest::overlap(overlapacttest::group(mass));
+  ZAM::multi1d<ZAM::Real> masses(int(ms.size()));
+  for (size_t i = 0; i < ms.size(); ++i) masses[int(i)] = ZAM::Real(ms[i]);
+  ZAM::multi1d<ZAM::LatticeFermion> psi;
+  int ncg = 0;
+  S->multiQprop(psi, masses, linoptest::State(S->createState(statestest::unitGauge())),
+                linoptest::randomFermion(1), invertParam(cgGroup(1e-8, 100)), n_soln, ncg);
+}
+
 const ProbeModes& modes() {
   static const ProbeModes m = {
+      {"--ov-two-aux",
+       [] {
+         action("<FermAct>OVERLAP_PARTIAL_FRACTION_4D</FermAct><Mass>0</Mass>"
+                "<AuxFermAct/><AuxFermAct/>" + kBoundary);
+       }},
+      {"--ov-no-mass", [] { overlapWith("<RatPolyDeg>4</RatPolyDeg>" + kOverlapRest); }},
+      {"--ov-degree-zero",
+       [] { overlapWith("<Mass>0</Mass><RatPolyDeg>0</RatPolyDeg>" + kOverlapRest); }},
+      {"--ov-mass-one",
+       [] { overlapWith("<Mass>1</Mass><RatPolyDeg>4</RatPolyDeg>" + kOverlapRest); }},
+      {"--ov-reorth-zero",
+       [] {
+         overlapWith("<Mass>0</Mass><RatPolyDeg>4</RatPolyDeg>" + kOverlapRest +
+                     "<InnerSolve><ReorthFreq>0</ReorthFreq></InnerSolve>");
+       }},
+      {"--ov-maxcg-negative",
+       [] {
+         overlapWith(
+             "<Mass>0</Mass><RatPolyDeg>4</RatPolyDeg><ApproxMin>0.5</ApproxMin><ApproxMax>8.5"
+             "</ApproxMax><InnerSolve><MaxCG>-1</MaxCG><RsdCG>1e-8</RsdCG></InnerSolve>"
+             "<IsChiral>true</IsChiral>");
+       }},
+      {"--ov-approx-order",
+       [] {
+         overlapWith(
+             "<Mass>0</Mass><RatPolyDeg>4</RatPolyDeg><ApproxMin>2</ApproxMin><ApproxMax>1"
+             "</ApproxMax><InnerSolve><MaxCG>10</MaxCG><RsdCG>1e-8</RsdCG></InnerSolve>"
+             "<IsChiral>true</IsChiral>");
+       }},
+      {"--ov-even-odd-aux",
+       [] { overlapWith("<Mass>0</Mass><RatPolyDeg>4</RatPolyDeg>" + kOverlapRest, "WILSON"); }},
+      {"--ov-multi-mass-nonzero", [] { multi(0.01, {0.1}, 1); }},
+      {"--ov-multi-nsoln", [] { multi(0, {0.1}, 5); }},
+      {"--ov-multi-mass-one", [] { multi(0, {0.1, -1}, 1); }},
+      {"--ov-state-kind",
+       [] {
+         auto S = overlapacttest::overlap(overlapacttest::group(0.1));
+         S->unprecLinOp(linoptest::antiperiodicState(statestest::unitGauge()), ZAM::Real(0.1));
+       }},
+      {"--ov-qprop-unconverged",
+       [] {
+         auto S = overlapacttest::overlap(overlapacttest::group(0.1));
+         Veltra::Handle<const Veltra::SystemSolver<ZAM::LatticeFermion>> solver(
+             S->qprop(linoptest::State(S->createState(statestest::randomGauge(3))),
+                      invertParam(cgGroup(1e-12, 2))));
+         ZAM::LatticeFermion psi = ZAM::zero;
+         (*solver)(psi, linoptest::randomFermion(2));
+       }},
       {"--mass-and-kappa",
        [] { action("<FermAct>WILSON</FermAct><Mass>0</Mass><Kappa>0.125</Kappa>" + kBoundary); }},
       {"--neither-mass-nor-kappa", [] { action("<FermAct>WILSON</FermAct>" + kBoundary); }},

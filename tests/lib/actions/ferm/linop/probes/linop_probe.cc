@@ -5,8 +5,12 @@
 #include <string>
 
 #include "actions/ferm/linop/eoprec_parwilson_linop_w.h"
+#include "actions/ferm/linop/lg5eps_w.h"
+#include "actions/ferm/linop/lovddag_w.h"
+#include "actions/ferm/linop/lovlapms_w.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/ferm/linop/unprec_hamberwu_linop_w.h"
+#include "overlap_test_util.h"
 #include "probe_test_util.h"
 #include "reference_dslash_test_util.h"
 
@@ -74,8 +78,106 @@ class NoBlockForces : public Veltra::EvenOddPrecConstDetLinearOperator<
   State s = state();
 };
 
+// The overlap operators on unit links with a degree-4 fraction: one
+// eigenvector (a unit constant of positive chirality), one sign.
+struct OverlapArgs {
+  Veltra::UnprecWilsonFermAct aux = overlaptest::wilsonAux(0.5);
+  State st = state();
+  overlaptest::PartialFraction f = overlaptest::zolotarevOn(0.5, 8.5, 4);
+  overlaptest::Fields vec;
+  overlaptest::Reals sign;
+  int numPoles = f.numPoles, numEig = 1, maxcg = 100, reorth = 5;
+  double mass = 0.1;
+  OverlapArgs() {
+    ZAM::LatticeColorMatrix one = ZAM::Real(1);
+    const std::vector<LatticeFermion> v = overlaptest::chiralConstants(1, one);
+    vec.resize(1);
+    vec[0] = v[0];
+    sign.resize(1);
+    sign[0] = ZAM::Real(1);
+  }
+  void sign5() const {
+    Veltra::lg5eps(aux, st, numPoles, f.constCoeff, f.resP, f.rootQ, numEig, sign, vec, maxcg,
+                   real(1e-8), reorth);
+  }
+  void overlap() const {
+    Veltra::lovlapms(aux, st, real(mass), numPoles, f.constCoeff, f.resP, f.rootQ, numEig, sign,
+                     vec, maxcg, real(1e-8), reorth);
+  }
+  template <class N>
+  void chiral(int ichiral) const {
+    N op(aux, st, real(mass), numPoles, f.constCoeff, f.resP, f.rootQ, numEig, sign, vec, maxcg,
+         real(1e-8), reorth, static_cast<Veltra::Chirality>(ichiral));
+    LatticeFermion chi;
+    op(chi, overlaptest::chiralPart(randomFermion(3), 1), Veltra::PLUS);
+  }
+};
+
 const probetest::Modes& modes() {
   static const probetest::Modes m = {
+      {"--ov-poles-zero",
+       [] {
+         OverlapArgs a;
+         a.numPoles = 0;
+         a.sign5();
+       }},
+      {"--ov-poles-length",
+       [] {
+         OverlapArgs a;
+         a.numPoles = 3;
+         a.overlap();
+       }},
+      {"--ov-numeig",
+       [] {
+         OverlapArgs a;
+         a.numEig = 2;
+         a.sign5();
+       }},
+      {"--ov-reorth-zero",
+       [] {
+         OverlapArgs a;
+         a.reorth = 0;
+         a.overlap();
+       }},
+      {"--ov-maxcg-negative",
+       [] {
+         OverlapArgs a;
+         a.maxcg = -1;
+         a.chiral<Veltra::lovddag_double_pass>(1);
+       }},
+      {"--ov-mass-one",
+       [] {
+         OverlapArgs a;
+         a.mass = 1;
+         a.overlap();
+       }},
+      {"--ov-mass-minus-one",
+       [] {
+         OverlapArgs a;
+         a.mass = -1;
+         a.chiral<Veltra::lovddag>(1);
+       }},
+      {"--ov-isign",
+       [] {
+         OverlapArgs a;
+         Veltra::lg5eps_double_pass E(a.aux, a.st, a.numPoles, a.f.constCoeff, a.f.resP,
+                                      a.f.rootQ, 0, a.sign, a.vec, 10, real(1e-8), 1);
+         LatticeFermion chi;
+         E(chi, randomFermion(4), static_cast<Veltra::PlusMinus>(0));
+       }},
+      {"--ov-ichiral-range", [] { OverlapArgs().chiral<Veltra::lovddag_double_pass>(3); }},
+      {"--ov-unsupported-chirality",
+       [] {
+         OverlapArgs a;
+         a.numEig = 0;
+         a.chiral<Veltra::lovddag>(0);
+       }},
+      {"--ov-unsupported-chirality-dp",
+       [] {
+         OverlapArgs a;
+         a.numEig = 0;
+         a.chiral<Veltra::lovddag_double_pass>(2);
+       }},
       {"--eo-wilson-mass-4",
        [] { Veltra::EvenOddPrecWilsonLinOp M(state(), real(-4.0)); }},
       {"--eo-wilson-aniso-zero",

@@ -1,0 +1,323 @@
+// Eigenvector files and the Ritz parameter groups (see eigen_io.h).
+#include "io/eigen_io.h"
+
+#include <sstream>
+
+#include "io/indexed_name.h"
+#include "io/yont_qprop_io.h"
+#include "zam_init.h"
+#include "zam_stdio.h"
+#include "zam_xmlio.h"
+
+namespace Veltra {
+
+namespace {
+
+// The XML text of the element `path` selects below xml (tags included).
+std::string elementText(ZAM::XMLReader& xml, const std::string& path) {
+  ZAM::XMLReader element(xml, path);
+  std::ostringstream os;
+  element.print(os);
+  return os.str();
+}
+
+// The stored element text parsed and written back at the writer's
+// position; `root` is the element the text must hold.
+void writeElementText(ZAM::XMLWriter& xml, const std::string& text, const std::string& root) {
+  std::string printed;
+  try {
+    std::istringstream is(text);
+    ZAM::XMLReader doc(is);
+    printed = elementText(doc, "/" + root);
+  } catch (const std::string& e) {
+    ZAM::fatal("Caught exception : ", e);
+  }
+  xml.writeXML(printed);
+}
+
+// Reads one record of a TRELVO file and checks it arrived.
+template <class T>
+void readRecord(ZAM::ZAMFileReader& reader, ZAM::XMLReader& record_xml, T& value,
+                const std::string& file) {
+  ZAM::read(reader, record_xml, value);
+  if (reader.bad()) ZAM::fatal("readEigenPair: error reading file ", file);
+}
+
+int readPairNumber(ZAM::XMLReader& record_xml, const std::string& path, const char* which) {
+  int n = 0;
+  try {
+    ZAM::read(record_xml, path, n);
+  } catch (const std::string& e) {
+    ZARIR::cerr << "Caught exception reading " << which << " " << e << std::endl;
+    ZAM::fatal("Exiting");
+  }
+  return n;
+}
+
+}  // namespace
+
+// ---- EigenIO_t ---------------------------------------------------------------------------------
+
+void read(ZAM::XMLReader& xml, const std::string& path, EigenIO_t& io) {
+  try {
+    ZAM::XMLReader top(xml, path);
+    ZAM::read(top, "eigen_file_stem", io.eigen_file_stem);
+    read(top, "eigen_volfmt", io.eigen_volfmt);
+    if (top.count("eigen_filefmt") == 1)
+      read(top, "eigen_filefmt", io.eigen_filefmt);
+    else
+      io.eigen_filefmt = EVEC_TYPE_TRELVO;
+  } catch (const std::string& e) {
+    ZARIR::cerr << "Caught exception " << e << std::endl;
+    ZAM::fatal("Exiting");
+  }
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& path, const EigenIO_t& io) {
+  ZAM::push(xml, path);
+  write(xml, "eigen_filefmt", io.eigen_filefmt);
+  ZAM::write(xml, "eigen_file_stem", io.eigen_file_stem);
+  write(xml, "eigen_volfmt", io.eigen_volfmt);
+  ZAM::pop(xml);
+}
+
+// ---- RitzParams_t ------------------------------------------------------------------------------
+
+void read(ZAM::XMLReader& xml, const std::string& path, RitzParams_t& p) {
+  try {
+    ZAM::XMLReader top(xml, path);
+    ZAM::read(top, "Neig", p.Neig);
+    ZAM::read(top, "RsdR", p.RsdR);
+    ZAM::read(top, "RsdA", p.RsdA);
+    ZAM::read(top, "RsdZero", p.RsdZero);
+    ZAM::read(top, "ProjApsiP", p.ProjApsiP);
+    ZAM::read(top, "Ndummy", p.Ndummy);
+    ZAM::read(top, "GammaFactor", p.GammaFactor);
+    ZAM::read(top, "MaxKS", p.MaxKS);
+    ZAM::read(top, "MaxCG", p.MaxCG);
+    ZAM::read(top, "MinKSIter", p.MinKSIter);
+    ZAM::read(top, "MaxKSIter", p.MaxKSIter);
+    ZAM::read(top, "Nrenorm", p.Nrenorm);
+    // Neig sizes the eigenpair arrays of the solver and of the file set.
+    if (p.Neig < 1) {
+      std::ostringstream os;
+      os << "RitzParams: Neig = " << p.Neig << " must be at least 1";
+      throw os.str();
+    }
+  } catch (const std::string& e) {
+    ZARIR::cerr << "Caught Exception " << e << std::endl;
+    ZAM::fatal("Exiting");
+  }
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& path, const RitzParams_t& p) {
+  ZAM::push(xml, path);
+  ZAM::write(xml, "Neig", p.Neig);
+  ZAM::write(xml, "RsdR", p.RsdR);
+  ZAM::write(xml, "RsdA", p.RsdA);
+  ZAM::write(xml, "RsdZero", p.RsdZero);
+  ZAM::write(xml, "ProjApsiP", p.ProjApsiP);
+  ZAM::write(xml, "Ndummy", p.Ndummy);
+  ZAM::write(xml, "GammaFactor", p.GammaFactor);
+  ZAM::write(xml, "MaxKS", p.MaxKS);
+  ZAM::write(xml, "MaxCG", p.MaxCG);
+  ZAM::write(xml, "MinKSIter", p.MinKSIter);
+  ZAM::write(xml, "MaxKSIter", p.MaxKSIter);
+  ZAM::write(xml, "Nrenorm", p.Nrenorm);
+  ZAM::pop(xml);
+}
+
+// ---- VeltraWilsonRitz_t ------------------------------------------------------------------------
+
+void read(ZAM::XMLReader& xml, const std::string& path, VeltraWilsonRitz_t& h) {
+  try {
+    ZAM::XMLReader top(xml, path);
+    ZAM::read(top, "Param/version", h.version);
+    h.fermact = elementText(top, "Param/FermionAction");
+    ZAM::read(top, "Param/nrow", h.nrow);
+    // The seed limbs: a list of elem, of which the first four are taken.
+    ZAM::multi1d<ZAM::RScalar<int>> limbs;
+    ZAM::read(top, "Param/rng/Seed", limbs);
+    if (limbs.size() < 4) {
+      std::ostringstream os;
+      os << "Param/rng/Seed has " << limbs.size() << " elem entries; a seed needs 4";
+      throw os.str();
+    }
+    for (int i = 0; i < 4; ++i) h.seed.elem().elem().elem(i) = limbs[i];
+    read(top, "RitzParams", h.ritz_params);
+    read(top, "Cfg", h.cfg);
+    read(top, "Eigen", h.eigen_io);
+    if (top.count("StateInfo") == 1) {
+      h.state_info = elementText(top, "StateInfo");
+    } else {
+      ZAM::XMLBufferWriter empty;
+      ZAM::push(empty, "StateInfo");
+      ZAM::pop(empty);
+      h.state_info = empty.printCurrentContext();
+    }
+  } catch (const std::string& e) {
+    ZARIR::cerr << "Caught exception " << e << std::endl;
+    ZAM::fatal("Exiting ");
+  }
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& path, const VeltraWilsonRitz_t& h) {
+  ZAM::push(xml, path);
+  ZAM::push(xml, "Param");
+  ZAM::write(xml, "version", h.version);
+  // The stored text is the FermionAction element itself: written as it is,
+  // not inside another FermionAction (which would nest one level deeper on
+  // every round trip).
+  if (h.fermact.empty()) {
+    ZAM::push(xml, "FermionAction");
+    ZAM::pop(xml);
+  } else {
+    writeElementText(xml, h.fermact, "FermionAction");
+  }
+  ZAM::write(xml, "nrow", h.nrow);
+  ZAM::write(xml, "rng", h.seed);
+  ZAM::pop(xml);
+  write(xml, "RitzParams", h.ritz_params);
+  write(xml, "Cfg", h.cfg);
+  writeElementText(xml, h.state_info, "StateInfo");
+  write(xml, "Eigen", h.eigen_io);
+  ZAM::pop(xml);
+}
+
+// ---- The file set ------------------------------------------------------------------------------
+
+void writeEigen(const VeltraWilsonRitz_t& header, const ZAM::multi1d<ZAM::Real>& lambda,
+                const ZAM::multi1d<ZAM::LatticeFermion>& eigv, const ZAM::Real& lambda_hi,
+                ZAM::ZAM_serialparallel_t serpar) {
+  if (header.eigen_io.eigen_filefmt != EVEC_TYPE_TRELVO)
+    ZAM::fatal("Writing Eigenvectors only supported in Trelvo format");
+  const int n = header.ritz_params.Neig;
+  if (lambda.size() < n || eigv.size() < n)
+    ZAM::fatal("writeEigen: the header gives Neig = ", n, " but ", lambda.size(),
+               " eigenvalues and ", eigv.size(), " eigenvectors are given");
+
+  ZAM::XMLBufferWriter file_xml;
+  ZAM::push(file_xml, "WilsonRitzEigen");
+  write(file_xml, "InputParams", header);
+  ZAM::write(file_xml, "lambda_hi", lambda_hi);
+  ZAM::write(file_xml, "Neig_file", 1);
+  ZAM::pop(file_xml);
+
+  for (int i = 0; i < n; ++i) {
+    const std::string file = indexedName(header.eigen_io.eigen_file_stem, i);
+    ZAM::XMLBufferWriter eval_xml, evec_xml;
+    ZAM::push(eval_xml, "record_eval");
+    ZAM::write(eval_xml, "eval_num", i);
+    ZAM::pop(eval_xml);
+    ZAM::push(evec_xml, "record_evec");
+    ZAM::write(evec_xml, "evec_num", i);
+    ZAM::pop(evec_xml);
+
+    ZARIR::cout << "Opening eigenvector file: " << file << std::endl;
+    ZAM::ZAMFileWriter writer(file_xml, file, header.eigen_io.eigen_volfmt, serpar,
+                              ZAM::ZAM_TRUNCATE);
+    ZAM::multi1d<ZAM::Real> value(1);
+    value[0] = lambda[i];
+    ZAM::write(writer, eval_xml, value);
+    ZAM::write(writer, evec_xml, eigv[i]);
+    if (writer.bad()) ZAM::fatal("writeEigen: error writing file ", file);
+    ZAM::close(writer);
+  }
+}
+
+void readEigenPair(ZAM::Real& lambda, int& eig_index, ZAM::LatticeFermion& eigv,
+                   const std::string& file, ZAM::ZAM_serialparallel_t serpar,
+                   ZAM::XMLReader& file_xml) {
+  ZARIR::cout << "Attempting to read from " << file << std::endl;
+  ZAM::ZAMFileReader reader(file_xml, file, serpar);
+  ZAM::XMLReader eval_xml, evec_xml;
+  ZAM::multi1d<ZAM::Real> value(1);
+  readRecord(reader, eval_xml, value, file);
+  if (value.size() != 1)
+    ZAM::fatal("readEigenPair: the eigenvalue record of ", file, " holds ", value.size(),
+               " values, not 1");
+  readRecord(reader, evec_xml, eigv, file);
+  lambda = value[0];
+
+  const int eval_num = readPairNumber(eval_xml, "/record_eval/eval_num", "eval_num");
+  const int evec_num = readPairNumber(evec_xml, "/record_evec/evec_num", "evec_num");
+  if (eval_num != evec_num) ZAM::fatal("Eval num and evec_num are different");
+  eig_index = eval_num;
+  ZAM::close(reader);
+}
+
+void readEigen(VeltraWilsonRitz_t& header, ZAM::multi1d<ZAM::Real>& lambda,
+               ZAM::multi1d<ZAM::LatticeFermion>& eigv, ZAM::Real& lambda_hi,
+               const std::string& stem, int count, ZAM::ZAM_serialparallel_t serpar) {
+  int limit = count;
+  for (int i = 0; i < count && i < limit; ++i) {
+    const std::string file = indexedName(stem, i);
+    ZAM::XMLReader file_xml;
+    ZAM::Real value;
+    ZAM::LatticeFermion vec;
+    int index = -1;
+    readEigenPair(value, index, vec, file, serpar, file_xml);
+
+    if (i == 0) {
+      try {
+        read(file_xml, "/WilsonRitzEigen/InputParams", header);
+      } catch (const std::string& e) {
+        ZARIR::cerr << "Caught Exception reading header: " << e << std::endl;
+        ZAM::fatal("Exiting");
+      }
+      try {
+        ZAM::read(file_xml, "/WilsonRitzEigen/lambda_hi", lambda_hi);
+      } catch (const std::string& e) {
+        ZARIR::cerr << "Caught Exception reading lambda_hi: " << e << std::endl;
+        ZAM::fatal("Exiting");
+      }
+      // The header reader has refused an Neig below 1.
+      const int stored = header.ritz_params.Neig;
+      if (stored < count) {
+        ZARIR::cout << "Requested " << count << " eigenpairs but only " << stored
+                    << " were computed. Will only read " << stored << " pairs" << std::endl;
+        limit = stored;
+      } else {
+        header.ritz_params.Neig = count;
+      }
+      lambda.resize(limit);
+      eigv.resize(limit);
+    }
+
+    if (index != i) {
+      ZARIR::cerr << "Error: index and eig_index dont match lo = " << i
+                  << " eig_index = " << index << std::endl;
+      ZAM::fatal("Exiting");
+    }
+    lambda[i] = value;
+    eigv[i] = vec;
+  }
+}
+
+void readEigenYont(ZAM::multi1d<ZAM::Real>& lambda, ZAM::multi1d<ZAM::LatticeFermion>& eigv,
+                   ZAM::Real& lambda_hi, int count, const std::string& stem) {
+  const std::string xml_file = stem + ".xml";
+  ZARIR::cout << "Attempting to open " << xml_file << std::endl;
+  try {
+    ZAM::XMLReader doc(xml_file);
+    ZAM::XMLReader top(doc, "/Eigenvalues");
+    ZAM::read(top, "lambda_lo", lambda);
+    ZAM::read(top, "lambda_hi", lambda_hi);
+  } catch (const std::string& e) {
+    ZAM::fatal("Caught exception : ", e);
+  }
+  if (count != lambda.size())
+    ZAM::fatal("Mismatch in no of low eigenvalues. Neig = ", count, "but read ", lambda.size());
+  eigv.resize(lambda.size());
+  for (int i = 0; i < lambda.size(); ++i) {
+    const std::string file = indexedName(stem, i);
+    ZARIR::cout << "Attempting to open " << file << std::endl;
+    try {
+      readYontFerm(eigv[i], file);
+    } catch (const std::string& e) {
+      ZAM::fatal("Caught exception ", e);
+    }
+  }
+}
+
+}  // namespace Veltra
