@@ -327,6 +327,7 @@ inline double maxLinkDistance(const ZAM::multi1d<ZAM::LatticeColorMatrix>& a,
     m = double(worse(m, d));
   }
   return m;
+}
 
 // ---- Quark fields ---------------------------------------------------------------------
 // Fields of complex words (fermions, colour vectors, propagators, ...) seen
