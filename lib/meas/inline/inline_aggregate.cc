@@ -4,6 +4,7 @@
 
 #include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
+#include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/smear/inline_smear_aggregate.h"
 #include "meas/smear/link_smearing_aggregate.h"
@@ -28,6 +29,7 @@ bool registerAll() {
   success &= LinkSmearingEnv::registerAll();
   success &= InlineGFixAggregateEnv::registerAll();
   success &= InlineGlueAggregateEnv::registerAll();
+  success &= InlineHadronAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();
   registered = true;
