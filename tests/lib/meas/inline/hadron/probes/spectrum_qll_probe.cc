@@ -5,6 +5,8 @@
 //       its message and ends the job, so "probe done" means it did not;
 //   spectrum_qll_probe --write FILE    runs the measurement with every sink
 //       and link smearing into the XML file FILE and prints "written";
+//   spectrum_qll_probe --fixture FILE  writes the point-source propagator
+//       as a lattice record file with its record XML, prints "written";
 //   spectrum_qll_probe --same A B      compares two such files: the same
 //       elements and texts outside ProgramInfo and the file's own name,
 //       numbers agreeing to 1e-12 of their size; prints "same" or the
@@ -22,6 +24,7 @@
 #include "probe_test_util.h"
 #include "spectrum_qll_test_util.h"
 #include "zam.h"
+#include "zam_vornio.h"
 
 namespace {
 
@@ -86,6 +89,20 @@ void same(const std::string& a, const std::string& b) {
   ZARIR::cout << "same (" << numbers << " numbers)" << std::endl;
 }
 
+// The point-source propagator of setUp as a lattice record file with its
+// record, for runs of the program that read it.
+void writePropFile(const std::string& file) {
+  ZAM::XMLBufferWriter file_xml, record_xml;
+  ZAM::push(file_xml, "fixture");
+  ZAM::pop(file_xml);
+  record_xml.writeXML(propRecord("POINT_SOURCE", kQsrc));
+  ZAM::ZAMFileWriter w(file_xml, file, ZAM::ZAM_SINGLEFILE, ZAM::ZAM_SERIAL);
+  write(w, record_xml, Veltra::TheNamedObjMap::Instance().getData<ZAM::LatticePropagator>("pt"));
+  if (w.bad()) ZAM::fatal("could not write ", file);
+  close(w);
+  ZARIR::cout << "written" << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +141,7 @@ int main(int argc, char** argv) {
          ZARIR::cout << "written" << std::endl;
        }},
       {"--same", [&] { same(arg2, arg3); }},
+      {"--fixture", [&] { writePropFile(arg2); }},
   };
   return probetest::runProbeModes(argc, argv, {4, 4, 4, 8}, setUp, modes);
 }
