@@ -1,10 +1,12 @@
-// The hadron measurements' registration (see inline_hadron_aggregate.h).
+// Registration of the hadron measurements (see inline_hadron_aggregate.h).
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
 
+#include "actions/gauge/gaugebcs/kind_registration.h"
+#include "meas/inline/hadron/inline_hadspec_w.h"
+#include "meas/inline/hadron/inline_mesonspec_w.h"
 #include "meas/inline/hadron/inline_spectrumQll.h"
 
 namespace Veltra {
-
 namespace InlineHadronAggregateEnv {
 
 namespace {
@@ -12,13 +14,9 @@ bool registered = false;
 }
 
 bool registerAll() {
-  if (registered) return true;
-  bool success = true;
-  success &= InlineSpectrumQllEnv::registerAll();
-  registered = true;
-  return success;
+  return registerKinds(registered, {InlineHadSpecEnv::registerAll, InlineMesonSpecEnv::registerAll,
+                                     InlineSpectrumQllEnv::registerAll});
 }
 
 }  // namespace InlineHadronAggregateEnv
-
 }  // namespace Veltra

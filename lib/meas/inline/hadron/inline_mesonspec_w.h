@@ -1,0 +1,123 @@
+// The MESON_SPECTRUM measurement: meson correlators spelled out term by
+// term. A correlator is the sum over its terms of factor x Tr[Q2 Q1] per
+// site, Q1 the source spin insertion applied to the first propagator and
+// Q2 the sink spin insertion applied to gamma_5 q2^dagger gamma_5,
+// projected onto the momenta of a set taken around the first term's
+// source.
+//
+// Entry:  <elem><Name>MESON_SPECTRUM</Name><Frequency>1</Frequency>
+//           <Param><version>1</version><mom2_max>..</mom2_max>
+//             <avg_equiv_mom>..</avg_equiv_mom></Param>
+//           <NamedObject><gauge_id>..</gauge_id><correlators><elem>
+//             <source_particle/><source_wavetype/><sink_particle/>
+//             <sink_wavetype/><correlator_terms><elem><first_id/>
+//             <second_id/><SourceSpinInsertion><SpinInsertionType>..
+//             </SpinInsertionType>..</SourceSpinInsertion>
+//             <SinkSpinInsertion>..</SinkSpinInsertion><factor/></elem>
+//             </correlator_terms></elem></correlators></NamedObject>
+//           [<xml_file>..</xml_file>]</elem>
+// Output: <MesonSpectrum> update_no, ProgramInfo, Input, Config_info,
+//         Output_version (out_version 3), Observables,
+//         Wilson_hadron_measurements: per correlator its labels, Mass_1,
+//         Mass_2, t0, per term Forward_prop_headers, Forward_prop_correlator
+//         and SourceSinkType entries, and Mesons/momenta.
+//
+// InlineMesonSpecParams(xml, path)  a Param version other than 1 prints
+//     "Input parameter version N unsupported."; other read errors
+//     "InlineMesonSpecParams: Caught Exception reading XML: " and the text;
+//     a correlator without terms prints "InlineMesonSpecParams: correlator
+//     N has an empty correlator_terms" (N from 0); each ends the job with
+//     code 1. An insertion group without SpinInsertionType fails in
+//     readXMLGroup.
+// InlineMesonSpec::operator()(update_no, xml_out)  collective. Map
+//     failures of gauge_id print "MESON_SPECTRUM: map call failed: " or
+//     "MESON_SPECTRUM: caught dynamic cast error"; propagators are read as
+//     sink_prop_input.h says (no default displacement types) and every one
+//     must share the first term's j_decay, bc[j_decay] and t_source; an
+//     error making or applying an insertion prints "MESON_SPECTRUM: Caught
+//     Exception inserting: " and the text; all end the job with code 1.
+// InlineMesonSpecEnv::registerAll()  registers the spin insertions, then
+//     "MESON_SPECTRUM", once.
+#ifndef VELTRA_INLINE_MESONSPEC_W_H
+#define VELTRA_INLINE_MESONSPEC_W_H
+
+#include <string>
+
+#include "io/xml_group_reader.h"
+#include "meas/inline/hadron/sink_prop_input.h"
+#include "meas/inline/measurement_frame.h"
+#include "zam_multi.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+namespace InlineMesonSpecEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlineMesonSpecEnv
+
+struct InlineMesonSpecParams {
+  InlineMesonSpecParams();
+  InlineMesonSpecParams(ZAM::XMLReader& xml_in, const std::string& path);
+  void write(ZAM::XMLWriter& xml, const std::string& path) const;
+
+  unsigned long frequency;
+
+  struct Param_t {
+    int mom2_max = 0;
+    bool avg_equiv_mom = false;
+  } param;
+
+  struct NamedObject_t {
+    std::string gauge_id;
+
+    struct Correlators_t {
+      std::string source_particle;
+      std::string source_wavetype;
+      std::string sink_particle;
+      std::string sink_wavetype;
+
+      struct CorrelatorTerms_t {
+        std::string first_id;
+        std::string second_id;
+        GroupXML_t source_spin_insertion;
+        GroupXML_t sink_spin_insertion;
+        double factor = 0;
+      };
+      ZAM::multi1d<CorrelatorTerms_t> correlator_terms;
+    };
+    ZAM::multi1d<Correlators_t> correlators;
+  } named_obj;
+
+  std::string xml_file;
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, InlineMesonSpecParams::Param_t& param);
+void read(ZAM::XMLReader& xml, const std::string& path,
+          InlineMesonSpecParams::NamedObject_t& input);
+void read(ZAM::XMLReader& xml, const std::string& path,
+          InlineMesonSpecParams::NamedObject_t::Correlators_t& input);
+void read(ZAM::XMLReader& xml, const std::string& path,
+          InlineMesonSpecParams::NamedObject_t::Correlators_t::CorrelatorTerms_t& input);
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const InlineMesonSpecParams::Param_t& param);
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const InlineMesonSpecParams::NamedObject_t& input);
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const InlineMesonSpecParams::NamedObject_t::Correlators_t& input);
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const InlineMesonSpecParams::NamedObject_t::Correlators_t::CorrelatorTerms_t& input);
+
+class InlineMesonSpec : public InlineMeasurementOf<InlineMesonSpecParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+
+ private:
+  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+};
+
+}  // namespace Veltra
+
+#endif

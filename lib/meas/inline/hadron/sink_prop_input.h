@@ -1,0 +1,107 @@
+// Sink-smeared propagators as the spectroscopy measurements take them from
+// the named-object map: the headers of the record XML (root SinkSmear, with
+// PropSink, ForwardProp and PropSource), the quark mass, the boundary
+// integers, the source and sink kinds, and the checks that tie two of them
+// together. The propagator field itself stays in the map.
+//
+// SinkPropContainer_t  forward_header, prop_id, Mass, bc, source_type,
+//     source_disp_type, sink_type, sink_disp_type.
+// AllSinkProps_t       sink_prop_1, sink_prop_2.
+// SinkProps_t          first_id, second_id (both required); written as the
+//     group of the given name with first_id and second_id.
+//
+// readSinkProp(s, id, key, disp_default_none)  collective: fills s from the
+//     propagator stored under id. The entry must be a LatticePropagator;
+//     another type prints key ": caught dynamic cast error", any text error
+//     of the lookup or the headers (an unknown id, an unreadable header, a
+//     missing SourceType or SinkType, a missing displacement type when
+//     disp_default_none is false) prints key ": error message: " and the
+//     text; both end the job with code 1. With disp_default_none a source
+//     or sink without Displacement/DisplacementType has the type "NONE".
+//     Then prints "Try action and mass"; the mass is the action's Mass,
+//     else 1/(2 Kappa) - 4, else m_q, else "Neither Mass nor Kappa found" is
+//     printed and thrown; bc is the action's boundary. A text error there
+//     prints "Error reading fermact or mass: " and the text and ends the job
+//     with code 1. Prints "FermAct = " and "Mass = " lines.
+// readAllSinks(s, names, key)  "Attempt to parse forward propagator = ID",
+//     readSinkProp, "Forward propagator successfully parsed", for first_id
+//     then second_id.
+// SinkReference  what the contractions take from one propagator: j_decay
+//     and t0 (the source header's), bc_spec (bc[j_decay]) and t_srce.
+//     referenceOf(s, key) checks first that j_decay is a direction 0..3
+//     ("KEY: j_decay = J of propagator ID is not a direction 0..3"), that
+//     bc has 4 entries ("KEY: bc of propagator ID has N entries, not 4") and
+//     that t0 is a time slice along j_decay ("KEY: t_source = T of
+//     propagator ID is not a time slice 0..Lt-1"); each ends the job with
+//     code 1.
+// checkSameSource(ref, s)  s agrees with ref in j_decay, bc[j_decay] and
+//     t_source, checked in that order with the messages "Error!! j_decay
+//     must be the same for all propagators ", "Error!! bc must be the same
+//     for all propagators " and "Error!! t_source must be the same for all
+//     propagators " (code 1); bc is checked for 4 entries before it is
+//     indexed.
+// checkSinkPair(s, key)  the reference of sink_prop_1 and the checks of a
+//     pair: checkSameSource for sink_prop_2, then equal source_type ("Error!!
+//     source_type must be the same in a pair ") and sink_type ("Error!!
+//     sink_type must be the same in a pair ").
+// shortSourceName / shortSinkName  "Point", "Shell", "Wall" for the POINT,
+//     SHELL and WALL kinds; any other prints "Unsupported source type = "
+//     (or "Unsupported sink type = ") and the type and ends the job with
+//     code 1.
+#ifndef VELTRA_SINK_PROP_INPUT_H
+#define VELTRA_SINK_PROP_INPUT_H
+
+#include <string>
+
+#include "io/qprop_io.h"
+#include "zam_multi.h"
+#include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
+
+namespace Veltra {
+
+struct SinkPropContainer_t {
+  ForwardProp_t forward_header;
+  std::string prop_id;
+  double Mass = 0;
+  ZAM::multi1d<int> bc;
+  std::string source_type;
+  std::string source_disp_type;
+  std::string sink_type;
+  std::string sink_disp_type;
+};
+
+struct AllSinkProps_t {
+  SinkPropContainer_t sink_prop_1;
+  SinkPropContainer_t sink_prop_2;
+};
+
+struct SinkProps_t {
+  std::string first_id;
+  std::string second_id;
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, SinkProps_t& input);
+void write(ZAM::XMLWriter& xml, const std::string& path, const SinkProps_t& input);
+
+void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::string& key,
+                  bool disp_default_none);
+void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key);
+
+struct SinkReference {
+  int j_decay;
+  int t0;
+  int bc_spec;
+  ZAM::multi1d<int> t_srce;
+};
+
+SinkReference referenceOf(const SinkPropContainer_t& s, const std::string& key);
+void checkSameSource(const SinkReference& ref, const SinkPropContainer_t& s);
+SinkReference checkSinkPair(const AllSinkProps_t& s, const std::string& key);
+
+std::string shortSourceName(const std::string& source_type);
+std::string shortSinkName(const std::string& sink_type);
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,54 @@
+// Fatal paths of the hadron contractions and spin insertions, one per mode,
+// on a 4^3 x 8 lattice: each must print its message and end the job, so
+// "probe done" on the standard output means it did not.
+//   hadron_probe --MODE
+#include <sstream>
+#include <string>
+
+#include "handle.h"
+#include "meas/hadron/barspinmat_w.h"
+#include "meas/hadron/curcor2_w.h"
+#include "meas/hadron/spin_insertion.h"
+#include "meas/hadron/spin_insertion_aggregate.h"
+#include "probe_test_util.h"
+#include "util/ft/sftmom.h"
+#include "zam.h"
+
+namespace {
+
+using namespace Veltra;
+
+void currents(int n) {
+  ZAM::multi1d<ZAM::LatticeColorMatrix> u(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) u[mu] = 1.0;
+  const ZAM::LatticePropagator q = ZAM::zero;
+  ZAM::XMLBufferWriter w;
+  ZAM::push(w, "root");
+  curcor2(u, q, q, SftMom(0, false, 3), 0, n, w, "Currents");
+}
+
+void insertion(const std::string& key, int gamma) {
+  std::istringstream is("<SourceSpinInsertion><SpinInsertionType>" + key +
+                        "</SpinInsertionType><gamma>" + std::to_string(gamma) +
+                        "</gamma></SourceSpinInsertion>");
+  ZAM::XMLReader xml(is);
+  Handle<SpinInsertion<ZAM::LatticePropagator>> h(
+      ThePropSpinInsertionFactory::Instance().createObject(key, xml, "/SourceSpinInsertion"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return probetest::runProbeModes(
+      argc, argv, {4, 4, 4, 8}, [] { SpinInsertionEnv::registerAll(); },
+      {
+          {"--cgk-minus-1", [] { BaryonSpinMats::Cgk(-1); }},
+          {"--cgk-4", [] { BaryonSpinMats::Cgk(4); }},
+          {"--cgknr-0", [] { BaryonSpinMats::CgkNR(0); }},
+          {"--cg4gk-0", [] { BaryonSpinMats::Cg4gk(0); }},
+          {"--currents-1", [] { currents(1); }},
+          {"--currents-5", [] { currents(5); }},
+          {"--left-gamma-16", [] { insertion("LEFT_GAMMA_INSERTION", 16); }},
+          {"--right-gamma-minus-1", [] { insertion("RIGHT_GAMMA_INSERTION", -1); }},
+      });
+}
