@@ -4,19 +4,18 @@
 #include <memory>
 #include <sstream>
 
-#include "io/param_io.h"
 #include "io/qprop_io.h"
-#include "meas/glue/mesplq.h"
 #include "meas/hadron/barQll_w.h"
 #include "meas/hadron/mesQl_w.h"
 #include "meas/hadron/wall_qprop_w.h"
+#include "meas/inline/hadron/sink_prop_input.h"
+#include "meas/inline/hadron/spectrum_output.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "meas/sinks/sink_smear2.h"
 #include "meas/smear/ape_smear.h"
 #include "meas/smear/smearing_groups.h"
 #include "named_objmap.h"
 #include "util/ft/sftmom.h"
-#include "util/info/proginfo.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -42,30 +41,17 @@ namespace {
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
 using InlineSpectrumQllEnv::name;
 
-// The quark mass of a fermion-action group: Mass, else the mass of Kappa,
-// else m_q.
+// The quark mass of a fermion-action group (quarkMass); a text error ends
+// the job.
 double massOf(const GroupXML_t& fermact) {
-  double mass = 0.0;
   try {
     std::istringstream is(fermact.xml);
     ZAM::XMLReader fermacttop(is);
     ZAM::XMLReader top(fermacttop, fermact.path);
-    if (top.count("Mass") != 0) {
-      ZAM::read(top, "Mass", mass);
-    } else if (top.count("Kappa") != 0) {
-      double kappa = 0.0;
-      ZAM::read(top, "Kappa", kappa);
-      mass = kappaToMass(kappa);
-    } else if (top.count("m_q") != 0) {
-      ZAM::read(top, "m_q", mass);
-    } else {
-      ZARIR::cerr << "Neither Mass nor Kappa found" << std::endl;
-      throw std::string("Neither Mass nor Kappa found");
-    }
+    return quarkMass(top);
   } catch (const std::string& e) {
     ZAM::fatal("Error reading fermact or mass: ", e);
   }
-  return mass;
 }
 
 // The short name of a source construction key.
@@ -179,17 +165,9 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   if (params.param.wvf_param.size() != params.named_obj.prop_ids.size())
     ZAM::fatal("wvf_param size inconsistent with prop_ids size");
 
-  const ZAM::multi1d<int>& nrow = ZAM::Layout::lattSize();
-  ZARIR::cout << std::endl << "     Gauge group: SU(" << ZAM::Nc << ")" << std::endl;
-  ZARIR::cout << "     volume: " << nrow[0];
-  for (int mu = 1; mu < ZAM::Nd; ++mu) ZARIR::cout << " x " << nrow[mu];
-  ZARIR::cout << std::endl;
-
-  proginfo(xml_out);
-  params.write(xml_out, "Input");
-  ZAM::write(xml_out, "Config_info", gauge_xml);
-  writeOutputVersion(xml_out, 2);
-  MesPlq(xml_out, "Observables", u);
+  printSpectrumHead();
+  writeSpectrumHead(
+      xml_out, [&](ZAM::XMLWriter& xml) { params.write(xml, "Input"); }, gauge_xml, 2, u);
 
   // The static quark of Qsrc_coord, made with the first propagator and
   // shared by all.
@@ -240,7 +218,7 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
     write(xml_array, "ForwardProp", prop_header);
     write(xml_array, "PropSource", source_header);
     ZAM::push(xml_array, "Forward_prop_correlator");
-    ZAM::write(xml_array, "forward_prop_corr", sumMulti(localNorm2(S), phases.timeSliceSet()));
+    ZAM::write(xml_array, "forward_prop_corr", sliceNorms(S, phases));
     ZAM::pop(xml_array);
 
     const std::string src = sourceKind(source_header.source.id);
