@@ -20,6 +20,7 @@
 #include <streambuf>
 #include <string>
 
+#include "bench_parallel.h"
 #include "io/milc_io.h"
 #include "io/nersc_io.h"
 #include "io/site_order_io.h"
@@ -209,18 +210,10 @@ void BM_YontRead(benchmark::State& state) {
 }
 BENCHMARK(BM_YontRead)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Swallows the header lines the reader prints.
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return c; }
-};
-
-// Other processes run the benchmarks silently.
-class NullReporter : public benchmark::BenchmarkReporter {
- public:
-  bool ReportContext(const Context&) override { return true; }
-  void ReportRuns(const std::vector<Run>&) override {}
-};
+// Swallows the header lines the reader prints; other processes run the
+// benchmarks silently.
+using benchutil::NullBuffer;
+using NullReporter = benchutil::SilentReporter;
 
 }  // namespace
 

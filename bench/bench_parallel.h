@@ -16,6 +16,17 @@
 //                         iteration, each timed alone from a barrier to the
 //                         end on the slowest node (set as the iteration's
 //                         manual time); returns the times sorted;
+//  declareTargetGrid(program)
+//                         on eight processes, the machine grid 2 2 2 1 of
+//                         the operator targets unless -geom declared one
+//                         (a hook for startOnHypercube); a refused grid
+//                         ends the job naming the program;
+//  timeOperator(state, op, flops, label)
+//                         timeEachApplication, then the operator counters:
+//                         us_per_site (the fastest application over the
+//                         sites of one node), us_per_site_median and gflops
+//                         (flops of one application in the fastest one),
+//                         and the label (the site loops that ran);
 //  runOnEveryProcess(argc, argv)
 //                         adds the lattice and machine grid to the context,
 //                         then runs the registered benchmarks on every
@@ -99,6 +110,25 @@ std::vector<double> timeEachApplication(benchmark::State& state, Op op) {
   }
   std::sort(times.begin(), times.end());
   return times;
+}
+
+inline void declareTargetGrid(const char* program) {
+  if (ZAM::Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
+    const int grid[ZAM::Nd] = {2, 2, 2, 1};
+    if (KIV_declare_logical_topology(grid, ZAM::Nd) != 0)
+      ZAM::fatal(program, ": the machine grid 2 2 2 1 could not be declared");
+  }
+}
+
+template <class Op>
+void timeOperator(benchmark::State& state, Op op, double flops, const std::string& label) {
+  const std::vector<double> times = timeEachApplication(state, op);
+  const double best = times.front();
+  const double sites = ZAM::Layout::sitesOnNode();
+  state.counters["us_per_site"] = 1e6 * best / sites;
+  state.counters["us_per_site_median"] = 1e6 * times[times.size() / 2] / sites;
+  state.counters["gflops"] = 1e-9 * flops / best;
+  state.SetLabel(label);
 }
 
 inline void runOnEveryProcess(int* argc, char** argv) {

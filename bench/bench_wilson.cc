@@ -103,13 +103,7 @@ void eoWilson() {
 // The fastest application (the machine may be shared) and the median one.
 template <class Op>
 void timeApplications(benchmark::State& state, Op op, double flops) {
-  const std::vector<double> times = benchutil::timeEachApplication(state, op);
-  const double best = times.front();
-  const double median = times[times.size() / 2];
-  state.counters["us_per_site"] = 1e6 * best / sites();
-  state.counters["us_per_site_median"] = 1e6 * median / sites();
-  state.counters["gflops"] = 1e-9 * flops / best;
-  state.SetLabel(wfm_path_name(wfm_get_path()));
+  benchutil::timeOperator(state, op, flops, wfm_path_name(wfm_get_path()));
 }
 
 void BM_dslash(benchmark::State& state) {
@@ -135,13 +129,8 @@ void configure(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchutil::startOnHypercube(&argc, &argv, "bench_wilson", 4, 64, lattice, [] {
-    if (Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
-      const int grid[Nd] = {2, 2, 2, 1};  // the grid of the targets
-      if (KIV_declare_logical_topology(grid, Nd) != 0)
-        fatal("bench_wilson: the machine grid 2 2 2 1 could not be declared");
-    }
-  });
+  benchutil::startOnHypercube(&argc, &argv, "bench_wilson", 4, 64, lattice,
+                              [] { benchutil::declareTargetGrid("bench_wilson"); });
   makeSetup();
 
   configure(benchmark::RegisterBenchmark("BM_dslash", BM_dslash));

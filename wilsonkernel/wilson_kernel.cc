@@ -86,23 +86,6 @@ const SiteLoops* loopsOf(int path) {
   }
 }
 
-// Whether this processor (and its operating system) runs the loops.
-bool cpuRuns(int path) {
-  switch (path) {
-    case WFM_PATH_PORTABLE:
-      return true;
-#if defined(__x86_64__) || defined(__i386__)
-    case WFM_PATH_AVX2:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    case WFM_PATH_AVX512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma");
-#endif
-    default:
-      return false;
-  }
-}
-
 // ---- Tables ---------------------------------------------------------------------
 
 struct Geometry {
@@ -411,7 +394,23 @@ void wfm_vec_end(WilsonArg*) {
 
 int wfm_vec_started() { return kernel.started ? 1 : 0; }
 
-int wfm_path_available(int path) { return loopsOf(path) != nullptr && cpuRuns(path) ? 1 : 0; }
+int wfm_cpu_runs(int path) {
+  switch (path) {
+    case WFM_PATH_PORTABLE:
+      return 1;
+#if defined(__x86_64__) || defined(__i386__)
+    case WFM_PATH_AVX2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case WFM_PATH_AVX512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma");
+#endif
+    default:
+      return 0;
+  }
+}
+
+int wfm_path_available(int path) { return loopsOf(path) != nullptr && wfm_cpu_runs(path) ? 1 : 0; }
 
 int wfm_best_path() {
   if (wfm_path_available(WFM_PATH_AVX512)) return WFM_PATH_AVX512;

@@ -86,9 +86,14 @@ int wfm_vec_started();
 // holds); wfm_vec_init selects it. wfm_set_path selects another one for the
 // following applications and returns 0, or -1 (nothing changed) when the
 // processor or the build lacks it. Every node must select the same path.
+// wfm_cpu_runs(path) is 1 when the processor (and its operating system)
+// runs the instructions of the path, whatever this build holds; other
+// kernels with site loops of the same instruction sets (the clover term's)
+// choose by it too.
 enum { WFM_PATH_PORTABLE = 0, WFM_PATH_AVX2 = 1, WFM_PATH_AVX512 = 2 };
 int wfm_best_path();
 int wfm_path_available(int path);
+int wfm_cpu_runs(int path);
 int wfm_get_path();
 int wfm_set_path(int path);
 const char* wfm_path_name(int path);

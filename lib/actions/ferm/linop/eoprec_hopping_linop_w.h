@@ -35,12 +35,10 @@ class EvenOddPrecHoppingLinOp
   const FermBC<T, LinkFields, LinkFields>& getFermBC() const override { return D.getFermBC(); }
 
   void evenOddLinOp(T& chi, const T& psi, PlusMinus isign) const override {
-    D.apply(chi, psi, isign, 0);
-    chi[ZAM::rb[0]] *= -0.5;
+    halfHopping(D, chi, psi, isign, 0);
   }
   void oddEvenLinOp(T& chi, const T& psi, PlusMinus isign) const override {
-    D.apply(chi, psi, isign, 1);
-    chi[ZAM::rb[1]] *= -0.5;
+    halfHopping(D, chi, psi, isign, 1);
   }
 
   void derivEvenEvenLinOp(LinkFields& dU, const T&, const T&, PlusMinus) const override {

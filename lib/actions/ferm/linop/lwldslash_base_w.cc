@@ -41,6 +41,12 @@ void WilsonDslashBase::deriv(LinkFields& dU, const ZAM::LatticeFermion& chi,
   dU += dUtmp;
 }
 
+void halfHopping(const WilsonDslashBase& D, ZAM::LatticeFermion& chi,
+                 const ZAM::LatticeFermion& psi, PlusMinus isign, int cb) {
+  D.apply(chi, psi, isign, cb);
+  chi[ZAM::rb[cb]] *= ZAM::Real(-0.5);
+}
+
 void halfHoppingForce(const WilsonDslashBase& D, LinkFields& dU, const ZAM::LatticeFermion& chi,
                       const ZAM::LatticeFermion& psi, PlusMinus isign, int cb) {
   dU.resize(ZAM::Nd);

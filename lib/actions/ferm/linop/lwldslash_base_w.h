@@ -30,8 +30,10 @@
 //  deriv(dU, chi, psi, isign)  the sum of the forces of both checkerboards.
 //  getAnisoParam()  the anisotropy record that scaled the links.
 //
-// Forces of the Wilson-type operators whose hopping blocks are -D/2 and
-// whose diagonal blocks do not depend on the links:
+// The hopping blocks -D/2 of the even-odd Wilson-type operators and their
+// forces:
+//  halfHopping(D, chi, psi, isign, cb)  chi = -1/2 D psi on rb[cb] only
+//      (D.apply, then the scaling of that checkerboard);
 //  halfHoppingForce(D, dU, chi, psi, isign, cb)  -1/2 times D's force on
 //      sink checkerboard cb (dU resized to Nd);
 //  halfHoppingForce(D, dU, chi, psi, isign)  -1/2 times D's force on both;
@@ -63,6 +65,8 @@ class WilsonDslashBase : public DslashLinearOperator<ZAM::LatticeFermion, LinkFi
   virtual const AnisoParam_t& getAnisoParam() const = 0;
 };
 
+void halfHopping(const WilsonDslashBase& D, ZAM::LatticeFermion& chi,
+                 const ZAM::LatticeFermion& psi, PlusMinus isign, int cb);
 void halfHoppingForce(const WilsonDslashBase& D, LinkFields& dU, const ZAM::LatticeFermion& chi,
                       const ZAM::LatticeFermion& psi, PlusMinus isign, int cb);
 void halfHoppingForce(const WilsonDslashBase& D, LinkFields& dU, const ZAM::LatticeFermion& chi,

@@ -2,8 +2,9 @@
 // whole-field expressions of the data-parallel layer's shift and Gamma
 // (the route the hopping kernel is checked against), fermion fields that
 // are the same on every node layout, the fermion states the tests use,
-// comparisons and inner products over all nodes, and the pairing of a
-// force with a link perturbation for the finite-difference checks.
+// comparisons and inner products over all nodes, the adjoint check of an
+// operator, and the pairing of a force with a link perturbation for the
+// finite-difference checks.
 //
 // ReferenceWilsonDslash  a WilsonDslashBase: create(state[, aniso]) copies
 //   the state's links, scales them by nu / xi_0 off t_dir when anisotropic
@@ -203,6 +204,19 @@ inline Cd derivative(const std::function<Cd(double)>& f, double h = 0.02) {
 
 // Relative distance of two complex numbers.
 inline double relDist(Cd a, Cd b) { return std::abs(a - b) / std::max(std::abs(b), 1e-300); }
+
+// <a, M(PLUS) b> = conj <b, M(MINUS) a> over the operator's subset, a
+// number of size above 1.
+inline void expectAdjoint(const Veltra::LinearOperator<ZAM::LatticeFermion>& M,
+                          const ZAM::LatticeFermion& a, const ZAM::LatticeFermion& b,
+                          const char* what) {
+  ZAM::LatticeFermion Mb, Ma;
+  M(Mb, b, Veltra::PLUS);
+  M(Ma, a, Veltra::MINUS);
+  const Cd lhs = inner(a, Mb, M.subset()), rhs = std::conj(inner(b, Ma, M.subset()));
+  EXPECT_LE(relDist(lhs, rhs), 1e-13) << what << ": " << lhs << " vs " << rhs;
+  EXPECT_GT(std::abs(lhs), 1.0) << what;
+}
 
 typedef Veltra::DiffLinearOperator<ZAM::LatticeFermion, Veltra::LinkFields, Veltra::LinkFields>
     DiffOp;

@@ -52,17 +52,6 @@ class Operators : public ::testing::Test, public Lattice {
 typedef ::testing::Types<ReferenceWilsonDslash, Veltra::VEKWilsonDslash> Kinds;
 TYPED_TEST_SUITE(Operators, Kinds);
 
-// <a, M(PLUS) b> = conj <b, M(MINUS) a> over the operator's subset.
-void expectAdjoint(const Veltra::LinearOperator<LatticeFermion>& M, const LatticeFermion& a,
-                   const LatticeFermion& b, const char* what) {
-  LatticeFermion Mb, Ma;
-  M(Mb, b, PLUS);
-  M(Ma, a, MINUS);
-  const Cd lhs = inner(a, Mb, M.subset()), rhs = std::conj(inner(b, Ma, M.subset()));
-  EXPECT_LE(relDist(lhs, rhs), 1e-13) << what << ": " << lhs << " vs " << rhs;
-  EXPECT_GT(std::abs(lhs), 1.0) << what;
-}
-
 // ---- Even-odd and unpreconditioned Wilson ---------------------------------------------
 TYPED_TEST(Operators, FusedSchurComplementEqualsTheGenericOne) {
   typedef Veltra::EvenOddPrecLinearOperator<LatticeFermion, Veltra::LinkFields,

@@ -4,6 +4,7 @@
 //   fermact_probe MODE
 #include <string>
 
+#include "actions/ferm/fermacts/clover_fermact_params_w.h"
 #include "actions/ferm/fermacts/unprec_dwftransf_fermact_w.h"
 #include "fermact_test_util.h"
 
@@ -33,6 +34,13 @@ const ProbeModes& modes() {
       {"--mass-and-kappa",
        [] { action("<FermAct>WILSON</FermAct><Mass>0</Mass><Kappa>0.125</Kappa>" + kBoundary); }},
       {"--neither-mass-nor-kappa", [] { action("<FermAct>WILSON</FermAct>" + kBoundary); }},
+      {"--kappa-zero", [] { action("<FermAct>WILSON</FermAct><Kappa>0</Kappa>" + kBoundary); }},
+      // The clover parameters take their mass by the same rule.
+      {"--clover-kappa-zero",
+       [] {
+         auto xml = statestest::xmlOf("<a><Kappa>0</Kappa><clovCoeff>1</clovCoeff></a>");
+         Veltra::CloverFermActParams p(*xml, "/a");
+       }},
       {"--parwilson-hermitian",
        [] { hermitian("<FermAct>PARWILSON</FermAct><H>0.1</H><Mass>0.1</Mass>"); }},
       {"--unprec-parwilson-hermitian",

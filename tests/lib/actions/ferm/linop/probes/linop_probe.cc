@@ -2,14 +2,12 @@
 // must print its message and end the job, so "probe done" on the standard
 // output means it did not.
 //   linop_probe MODE
-#include <functional>
-#include <map>
 #include <string>
 
 #include "actions/ferm/linop/eoprec_parwilson_linop_w.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/ferm/linop/unprec_hamberwu_linop_w.h"
-#include "init/veltra_init.h"
+#include "probe_test_util.h"
 #include "reference_dslash_test_util.h"
 
 using namespace linoptest;
@@ -76,8 +74,8 @@ class NoBlockForces : public Veltra::EvenOddPrecConstDetLinearOperator<
   State s = state();
 };
 
-const std::map<std::string, std::function<void()>>& modes() {
-  static const std::map<std::string, std::function<void()>> m = {
+const probetest::Modes& modes() {
+  static const probetest::Modes m = {
       {"--eo-wilson-mass-4",
        [] { Veltra::EvenOddPrecWilsonLinOp M(state(), real(-4.0)); }},
       {"--eo-wilson-aniso-zero",
@@ -143,21 +141,5 @@ const std::map<std::string, std::function<void()>>& modes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  Veltra::initialize(&argc, &argv);
-  ZAM::multi1d<int> nrow(4);
-  for (int mu = 0; mu < 4; ++mu) nrow[mu] = 4;
-  ZAM::Layout::setLattSize(nrow);
-  ZAM::Layout::create();
-
-  const auto m = modes().find(mode);
-  if (m == modes().end()) {
-    ZARIR::cerr << "unknown mode " << mode << std::endl;
-    Veltra::finalize();
-    return 2;
-  }
-  m->second();
-  ZARIR::cout << "probe done" << std::endl;
-  Veltra::finalize();
-  return 0;
+  return probetest::runProbeModes(argc, argv, {4, 4, 4, 4}, [] {}, modes());
 }

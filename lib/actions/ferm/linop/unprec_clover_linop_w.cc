@@ -1,0 +1,35 @@
+// The clover operator on all sites (see unprec_clover_linop_w.h).
+#include "actions/ferm/linop/unprec_clover_linop_w.h"
+
+#include "zam.h"
+
+namespace Veltra {
+
+void UnprecCloverLinOp::create(Handle<WilsonTypeFermState> fs, const CloverFermActParams& p) {
+  param = p;
+  clov.create(fs, param);
+  D.create(fs, param.anisoParam);
+}
+
+void UnprecCloverLinOp::operator()(T& chi, const T& psi, PlusMinus isign) const {
+  for (int cb = 0; cb < 2; ++cb) {
+    D.apply(chi, psi, isign, cb);             // chi_cb = D psi
+    clov.applyAdd(chi, psi, chi, -0.5, cb);   // chi_cb = A psi - chi_cb / 2
+  }
+  getFermBC().modifyF(chi);
+}
+
+void UnprecCloverLinOp::deriv(LinkFields& dU, const T& chi, const T& psi, PlusMinus isign) const {
+  clov.deriv(dU, chi, psi, isign);
+  LinkFields t(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) t[mu] = ZAM::zero;
+  D.deriv(t, chi, psi, isign);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) dU[mu] = dU[mu] - ZAM::Real(0.5) * t[mu];
+  getFermBC().zero(dU);
+}
+
+unsigned long UnprecCloverLinOp::nFlops() const {
+  return (D.nFlops() + clov.nFlops() + 48) * static_cast<unsigned long>(ZAM::Layout::sitesOnNode());
+}
+
+}  // namespace Veltra
