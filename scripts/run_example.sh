@@ -1,13 +1,18 @@
 #!/bin/sh
-# Runs the bundled example, the plaquette and Polyakov-loop measurements on a
-# unit gauge field, on several MPI processes: run_example.sh BUILD NP
+# Runs the bundled example, hadron spectroscopy on a weak-field gauge field
+# (examples/spectrum.ini.xml: a point source, a Wilson propagator, point and
+# shell sinks, HADRON_SPECTRUM), on several MPI processes:
+# run_example.sh BUILD NP
 set -eu
 BUILD=${1:-build}
 NP=${2:-4}
 OUT=out
 mkdir -p "$OUT"
-echo "running $BUILD/mainprogs/main/veltra on $NP processes with examples/plaquette.ini.xml"
+echo "running $BUILD/mainprogs/main/veltra on $NP processes with examples/spectrum.ini.xml"
 mpiexec -n "$NP" "$BUILD/mainprogs/main/veltra" \
-  -i examples/plaquette.ini.xml -o "$OUT/plaquette.out.xml" | tee "$OUT/plaquette.stdout"
-echo "XML output written to $(pwd)/$OUT/plaquette.out.xml"
-echo "standard output saved in $(pwd)/$OUT/plaquette.stdout"
+  -i examples/spectrum.ini.xml -o "$OUT/spectrum.out.xml" > "$OUT/spectrum.stdout"
+tail -n 2 "$OUT/spectrum.stdout"
+echo "XML output written to $(pwd)/$OUT/spectrum.out.xml"
+echo "standard output saved in $(pwd)/$OUT/spectrum.stdout"
+echo "the pion correlator (gamma_value 15, zero momentum) is at"
+echo "  /veltra/InlineObservables/elem[5]/hadspec/Wilson_hadron_measurements/elem[1]/Point_Point_Wilson_Mesons/elem[16]/momenta/elem[1]/mesprop"

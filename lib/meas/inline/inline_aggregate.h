@@ -4,7 +4,8 @@
 //      once (a later call returns true at once) and returns the AND of the
 //      families' results. The families register in a fixed order; those
 //      built so far are the gauge fixing (InlineGFixAggregateEnv), the gauge
-//      observables (InlineGlueAggregateEnv), the smearing
+//      observables (InlineGlueAggregateEnv), the hadron measurements
+//      (InlineHadronAggregateEnv), the smearing
 //      (InlineSmearAggregateEnv) and the named-object measurements
 //      (InlineIOAggregateEnv). The link smearings (LinkSmearingEnv) are
 //      registered first, since the measurements' entries name them.

@@ -11,6 +11,19 @@
 //     --same OTHER           FILE and OTHER are the same document (element
 //                            names, order and trimmed texts) once the
 //                            ignored nodes are dropped
+//     --close XPATH OTHER REL
+//                            XPATH selects exactly one node in FILE and in
+//                            OTHER, both texts are lists of the same number
+//                            of blank-separated numbers, and each pair
+//                            differs by at most REL times the largest
+//                            magnitude of OTHER's list
+//     --close-each XPATH OTHER REL
+//                            XPATH selects as many nodes (at least one) in
+//                            FILE and in OTHER; for each pair, in document
+//                            order, the numbers of all texts below the
+//                            nodes are as many, and each pair differs by at
+//                            most REL times the largest magnitude below
+//                            OTHER's node
 //     --absent PATH          no file PATH exists
 // Prints every failed check on the standard error stream and exits 1 if
 // any failed; otherwise prints "xml_check_probe: N checks passed" and
@@ -108,6 +121,33 @@ void dropNodes(xmlDocPtr doc, const std::vector<std::string>& ignore) {
     }
 }
 
+// The blank-separated numbers of a text; false when one does not convert.
+bool numbersOf(const std::string& text, std::vector<double>& out) {
+  const char* p = text.c_str();
+  while (true) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    if (*p == '\0') return true;
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) return false;
+    out.push_back(v);
+    p = end;
+  }
+}
+
+// The numbers of every text below n, in document order; false when a text
+// is not a list of numbers.
+bool numbersBelow(xmlNodePtr n, std::vector<double>& out) {
+  for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
+    if (c->type == XML_ELEMENT_NODE) {
+      if (!numbersBelow(c, out)) return false;
+    } else if (c->type == XML_TEXT_NODE) {
+      if (!numbersOf(reinterpret_cast<const char*>(c->content), out)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +226,54 @@ int main(int argc, char** argv) {
       xmlFreeDoc(mine);
       xmlFreeDoc(other);
       ++i;
+    } else if (a == "--close") {
+      need(3);
+      ++checks;
+      std::string mine, theirs;
+      xmlDocPtr other = load(args[i + 2]);
+      if (oneText(document(), args[i + 1], mine) && oneText(other, args[i + 1], theirs)) {
+        std::vector<double> x, y;
+        const double rel = std::atof(args[i + 3].c_str());
+        if (!numbersOf(mine, x) || !numbersOf(theirs, y) || x.size() != y.size() || x.empty()) {
+          fail(args[i + 1] + ": '" + mine + "' and '" + theirs + "' are not lists of as many numbers");
+        } else {
+          double scale = 0;
+          for (double v : y) scale = std::max(scale, std::fabs(v));
+          for (size_t k = 0; k < x.size(); ++k)
+            if (!(std::fabs(x[k] - y[k]) <= rel * scale))
+              fail(args[i + 1] + " entry " + std::to_string(k) + " differs beyond " + args[i + 3]);
+        }
+      }
+      xmlFreeDoc(other);
+      i += 3;
+    } else if (a == "--close-each") {
+      need(3);
+      ++checks;
+      xmlDocPtr other = load(args[i + 2]);
+      const std::vector<xmlNodePtr> mine = select(document(), args[i + 1]),
+                                    theirs = select(other, args[i + 1]);
+      const double rel = std::atof(args[i + 3].c_str());
+      if (mine.empty() || mine.size() != theirs.size()) {
+        fail(args[i + 1] + " selects " + std::to_string(mine.size()) + " and " +
+             std::to_string(theirs.size()) + " nodes");
+      } else {
+        for (size_t n = 0; n < mine.size(); ++n) {
+          std::vector<double> x, y;
+          if (!numbersBelow(mine[n], x) || !numbersBelow(theirs[n], y) || x.size() != y.size() ||
+              x.empty()) {
+            fail(args[i + 1] + " node " + std::to_string(n) + " does not hold as many numbers");
+            continue;
+          }
+          double scale = 0;
+          for (double v : y) scale = std::max(scale, std::fabs(v));
+          for (size_t k = 0; k < x.size(); ++k)
+            if (!(std::fabs(x[k] - y[k]) <= rel * scale))
+              fail(args[i + 1] + " node " + std::to_string(n) + " entry " + std::to_string(k) +
+                   " differs beyond " + args[i + 3]);
+        }
+      }
+      xmlFreeDoc(other);
+      i += 3;
     } else if (a == "--absent") {
       need(1);
       ++checks;

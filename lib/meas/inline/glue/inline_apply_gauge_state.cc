@@ -1,7 +1,6 @@
 // The APPLY_GAUGE_STATE measurement (see inline_apply_gauge_state.h).
 #include "meas/inline/glue/inline_apply_gauge_state.h"
 
-#include "meas/glue/mesplq.h"
 #include "meas/inline/glue/glue_gauge_state.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "zam_multi.h"
@@ -51,32 +50,11 @@ void InlineGaugeStateParams::writeXML(ZAM::XMLWriter& xml_out, const std::string
 
 void InlineGaugeState::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  const std::string& key = InlineGaugeStateEnv::name;
-  MeasurementTimer timer;
-
-  ZAM::push(xml_out, "apply_gauge_state");
-  ZAM::write(xml_out, "update_no", update_no);
-  params.writeXML(xml_out, "Input");
-  writeOutputVersion(xml_out, 1);
-
-  GaugeField u;
-  ZAM::XMLBufferWriter gauge_xml;
-  mapCall(key, [&] { fetchGaugeField(params.named_obj.gauge_id, u, gauge_xml); });
-  ZAM::write(xml_out, "Config_info", gauge_xml);
-  MesPlq(xml_out, "Observables", u);
-
-  mapCall(key, [&] {
-    GaugeField links;
-    applyGaugeState(params.param.cgs, u, links);
-    u = links;
-  });
-  MesPlq(xml_out, "Link_observables", u);
-
-  // An output_id already stored is not caught: the main program reports it.
-  storeGaugeField(params.named_obj.output_id, u, gauge_xml);
-
-  ZAM::pop(xml_out);
-  timer.finish(key, xml_out);
+  runLinkStateMeasurement(
+      InlineGaugeStateEnv::name, "apply_gauge_state", update_no, xml_out,
+      [&](ZAM::XMLWriter& xml) { params.writeXML(xml, "Input"); }, params.named_obj.gauge_id,
+      params.named_obj.output_id,
+      [&](const GaugeField& u, GaugeField& links) { applyGaugeState(params.param.cgs, u, links); });
 }
 
 }  // namespace Veltra

@@ -1,16 +1,22 @@
 // Registration of the hadron measurements.
 //
-// InlineHadronAggregateEnv::registerAll()  the first call registers
-//     HADRON_SPECTRUM, MESON_SPECTRUM (with the spin insertions) and
-//     SPECTRUM_QLL, each whatever the others returned, and returns the AND;
-//     later calls return true.
+//  InlineHadronAggregateEnv::registerAll()  on its first call registers the
+//      Wilson-type fermion actions (with their solvers, fermion BCs and
+//      fermion states), then APPLY_FERM_STATE, MAKE_SOURCE, PROPAGATOR,
+//      MAKE_SOURCE_FERM, PROPAGATOR_FERM, SINK_SMEAR, QPROPVORN, QPROPADD,
+//      HADRON_SPECTRUM, MESON_SPECTRUM (with the spin insertions) and
+//      SPECTRUM_QLL, in
+//      this order and every one whatever the others returned, and returns
+//      the AND of their results; later calls return true at once.
 #ifndef VELTRA_INLINE_HADRON_AGGREGATE_H
 #define VELTRA_INLINE_HADRON_AGGREGATE_H
 
 namespace Veltra {
+
 namespace InlineHadronAggregateEnv {
 bool registerAll();
-}  // namespace InlineHadronAggregateEnv
+}
+
 }  // namespace Veltra
 
 #endif

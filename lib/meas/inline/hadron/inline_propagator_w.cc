@@ -1,0 +1,323 @@
+// The PROPAGATOR and PROPAGATOR_FERM measurements (see
+// inline_propagator_w.h).
+#include "meas/inline/hadron/inline_propagator_w.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "actions/ferm/fermacts/fermact_factory_w.h"
+#include "actions/ferm/fermacts/fermacts_aggregate_w.h"
+#include "handle.h"
+#include "io/seqprop_io.h"
+#include "meas/glue/mesplq.h"
+#include "meas/inline/hadron/prop_meas_frame.h"
+#include "named_objmap.h"
+#include "util/info/proginfo.h"
+#include "zam.h"
+#include "zam_stdio.h"
+#include "zam_xmlio.h"
+
+namespace Veltra {
+
+namespace InlinePropagatorEnv {
+namespace {
+bool registered = false;
+}
+const std::string name = "PROPAGATOR";
+bool registerAll() {
+  return registerMeasurement<InlinePropagator, InlinePropagatorParams>(
+      registered, name, {WilsonTypeFermActsEnv::registerAll});
+}
+}  // namespace InlinePropagatorEnv
+
+namespace InlinePropagatorFermEnv {
+namespace {
+bool registered = false;
+}
+const std::string name = "PROPAGATOR_FERM";
+bool registerAll() {
+  return registerMeasurement<InlinePropagatorFerm, InlinePropagatorFermParams>(
+      registered, name, {WilsonTypeFermActsEnv::registerAll});
+}
+}  // namespace InlinePropagatorFermEnv
+
+void read(ZAM::XMLReader& xml, const std::string& path, PropagatorMeasParams::NamedObject_t& n) {
+  ZAM::XMLReader top(xml, path);
+  ZAM::read(top, "gauge_id", n.gauge_id);
+  ZAM::read(top, "source_id", n.source_id);
+  ZAM::read(top, "prop_id", n.prop_id);
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const PropagatorMeasParams::NamedObject_t& n) {
+  ZAM::push(xml, path);
+  ZAM::write(xml, "gauge_id", n.gauge_id);
+  ZAM::write(xml, "source_id", n.source_id);
+  ZAM::write(xml, "prop_id", n.prop_id);
+  ZAM::pop(xml);
+}
+
+PropagatorMeasParams::PropagatorMeasParams(ZAM::XMLReader& xml_in, const std::string& path,
+                                           const char* record, const char* state_info_path) {
+  readEntry(std::string(record) + ": ", [&] {
+    ZAM::XMLReader paramtop(xml_in, path);
+    frequency = readFrequency(paramtop);
+    read(paramtop, "Param", param);
+    stateInfo = stateInfoText(paramtop, state_info_path);
+    read(paramtop, "NamedObject", named_obj);
+    if (paramtop.count("xml_file") > 0) ZAM::read(paramtop, "xml_file", xml_file);
+  });
+}
+
+void PropagatorMeasParams::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
+  ZAM::push(xml, path);
+  Veltra::write(xml, "Param", param);
+  xml.writeXML(stateInfo);
+  Veltra::write(xml, "NamedObject", named_obj);
+  ZAM::pop(xml);
+}
+
+InlinePropagatorParams::InlinePropagatorParams(ZAM::XMLReader& xml_in, const std::string& path)
+    : PropagatorMeasParams(xml_in, path, "InlinePropagatorParams", "Param/StateInfo") {}
+
+InlinePropagatorFermParams::InlinePropagatorFermParams(ZAM::XMLReader& xml_in,
+                                                       const std::string& path)
+    : PropagatorMeasParams(xml_in, path, "InlinePropagatorFermParams", "StateInfo") {}
+
+void read(ZAM::XMLReader& xml, const std::string& path, InlinePropagatorFermParams& p) {
+  const InlinePropagatorFermParams made(xml, path);
+  p = made;
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& path, const InlinePropagatorFermParams& p) {
+  p.writeXML(xml, path);
+}
+
+namespace {
+
+typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+
+// The head of the block, up to the plaquettes of the gauge field.
+void writeHead(const std::string& key, const PropagatorMeasParams& params, unsigned long update_no,
+               ZAM::XMLWriter& xml_out, ZAM::XMLBufferWriter& gauge_xml, const GaugeField& u) {
+  ZAM::push(xml_out, "propagator");
+  ZAM::write(xml_out, "update_no", update_no);
+  ZARIR::cout << key << ": propagator calculation" << std::endl;
+  proginfo(xml_out);
+  params.writeXML(xml_out, "Input");
+  ZAM::write(xml_out, "Config_info", gauge_xml);
+  writeOutputVersion(xml_out, 1);
+  MesPlq(xml_out, "Observables", u);
+}
+
+// The source's file and record XML opened on the readers; the kind of its
+// record.
+SourceKind readSourceDocuments(const std::string& id, ZAM::XMLReader& file_xml,
+                               ZAM::XMLReader& record_xml) {
+  NamedObjectMap& map = TheNamedObjMap::Instance();
+  map.get(id).getFileXML(file_xml);
+  map.get(id).getRecordXML(record_xml);
+  return sourceKind(record_xml);
+}
+
+void writeSourceDocuments(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml,
+                          ZAM::XMLWriter& xml_out) {
+  ZAM::write(xml_out, "Source_file_info", file_xml);
+  ZAM::write(xml_out, "Source_record_info", record_xml);
+}
+
+// The action and its state, made from the stored groups.
+struct ActionAndState {
+  Handle<WilsonFermionAction> action;
+  WilsonFermionAction::StateHandle state;
+};
+
+ActionAndState makeAction(const PropagatorMeasParams& params, const GaugeField& u) {
+  ZARIR::cout << "Try the various factories" << std::endl;
+  std::istringstream is(params.param.fermact.xml);
+  ZAM::XMLReader fermacttop(is);
+  std::istringstream ss(params.stateInfo);
+  ZAM::XMLReader statetop(ss);
+  ActionAndState made;
+  made.action = Handle<WilsonFermionAction>(TheFermionActionFactory::Instance().createObject(
+      params.param.fermact.id, fermacttop, params.param.fermact.path));
+  made.state = WilsonFermionAction::StateHandle(made.action->createState(u, statetop, "/StateInfo"));
+  return made;
+}
+
+// The file and record XML of the solution, announced.
+void solutionDocuments(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml,
+                       SourceKind kind, const PropagatorMeasParams& params,
+                       ZAM::XMLReader& source_record) {
+  ZARIR::cout << "Start writing propagator info" << std::endl;
+  idFileXML(file_xml, "propagator");
+  writePropagatorRecord(record_xml, kind, params.param, params.stateInfo, source_record);
+}
+
+void writeRelaxation(ZAM::XMLWriter& xml_out, int ncg_had) {
+  ZAM::push(xml_out, "Relaxation_Iterations");
+  ZAM::write(xml_out, "ncg_had", ncg_had);
+  ZAM::pop(xml_out);
+}
+
+void reportSolveTime(const ZAM::StopWatch& swatch) {
+  ZARIR::cout << "Propagator computed: time= " << swatch.getTimeInSeconds() << " secs"
+              << std::endl;
+}
+
+}  // namespace
+
+void InlinePropagator::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+  inOwnXMLFile("propagator", params.xml_file, update_no, xml_out,
+               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
+}
+
+void InlinePropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+  const std::string& key = InlinePropagatorEnv::name;
+  MeasurementTimer timer;
+  NamedObjectMap& map = TheNamedObjMap::Instance();
+
+  ZAM::XMLBufferWriter gauge_xml;
+  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
+  writeHead(key, params, update_no, xml_out, gauge_xml, u);
+
+  ZARIR::cout << "Snarf the source from a named buffer" << std::endl;
+  ZAM::XMLReader source_file_xml, source_record_xml;
+  SourceKind kind = SourceKind::Ordinary;
+  int j_decay = -1;
+  int t0 = -1;
+  guardedStep(key, ": caught dynamic cast error", ": error extracting source_header: ", [&] {
+    map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
+    kind = readSourceDocuments(params.named_obj.source_id, source_file_xml, source_record_xml);
+    if (kind == SourceKind::Ordinary) {
+      PropSourceConst_t source_header;
+      read(source_record_xml, "/MakeSource/PropSource", source_header);
+      j_decay = checkedDecayDir(source_header.j_decay);
+      t0 = source_header.t_source;
+    } else {
+      SeqSource_t seqsource_header;
+      read(source_record_xml, "/SequentialSource/SeqSource", seqsource_header);
+      VeltraProp_t forward_header;
+      read(source_record_xml, "/SequentialSource/ForwardProps/elem[1]/ForwardProp",
+           forward_header);
+      PropSourceConst_t source_header;
+      read(source_record_xml, "/SequentialSource/ForwardProps/elem[1]/PropSource",
+           source_header);
+      j_decay = checkedDecayDir(source_header.j_decay);
+      t0 = seqsource_header.t_sink;
+    }
+    writeSourceDocuments(source_file_xml, source_record_xml, xml_out);
+  });
+
+  const ZAM::LatticePropagator& quark_source =
+      map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
+  ZARIR::cout << "Source successfully read and parsed" << std::endl;
+  writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", quark_source, 3);
+
+  // The solve writes straight into the stored field.
+  guardedStep(key, ": caught dynamic cast error", ": error creating prop: ",
+              [&] { map.create<ZAM::LatticePropagator>(params.named_obj.prop_id); });
+  ZAM::LatticePropagator& quark_propagator =
+      map.getData<ZAM::LatticePropagator>(params.named_obj.prop_id);
+  int ncg_had = 0;
+
+  ZARIR::cout << "FermAct = " << params.param.fermact.id << std::endl;
+  bool success = false;
+  try {
+    ZAM::StopWatch swatch;
+    swatch.reset();
+    ActionAndState s = makeAction(params, u);
+    ZARIR::cout << "Suitable factory found: compute the quark prop" << std::endl;
+    swatch.start();
+    s.action->quarkProp(quark_propagator, xml_out, quark_source, t0, j_decay, s.state,
+                        params.param.invParam, params.param.quarkSpinType, params.param.obsvP,
+                        ncg_had);
+    swatch.stop();
+    reportSolveTime(swatch);
+    success = true;
+  } catch (const std::string& e) {
+    ZARIR::cout << key << ": caught exception around quarkprop: " << e << std::endl;
+  }
+  if (!success) ZAM::fatal("Error: no fermact found");
+
+  writeRelaxation(xml_out, ncg_had);
+  writeTimeSliceNorms(xml_out, "Prop_correlator", "prop_corr", quark_propagator, 3);
+
+  guardedStep(key, ": caught dynamic cast error", ": error extracting prop_header: ", [&] {
+    ZAM::XMLBufferWriter file_xml, record_xml;
+    solutionDocuments(file_xml, record_xml, kind, params, source_record_xml);
+    map.get(params.named_obj.prop_id).setFileXML(file_xml);
+    map.get(params.named_obj.prop_id).setRecordXML(record_xml);
+    ZARIR::cout << "Propagator successfully updated" << std::endl;
+  });
+
+  ZAM::pop(xml_out);
+  timer.finish(key, xml_out);
+}
+
+void InlinePropagatorFerm::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+  inOwnXMLFile("propagator", params.xml_file, update_no, xml_out,
+               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
+}
+
+void InlinePropagatorFerm::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+  const std::string& key = InlinePropagatorFermEnv::name;
+  MeasurementTimer timer;
+  NamedObjectMap& map = TheNamedObjMap::Instance();
+
+  ZAM::XMLBufferWriter gauge_xml;
+  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
+  writeHead(key, params, update_no, xml_out, gauge_xml, u);
+
+  ZARIR::cout << "Snarf the source from a named buffer" << std::endl;
+  ZAM::XMLReader source_file_xml, source_record_xml;
+  ZAM::LatticeFermion chi;
+  SourceKind kind = SourceKind::Ordinary;
+  guardedStep(key, ": caught dynamic cast error", ": error extracting source_header: ", [&] {
+    chi = map.getData<ZAM::LatticeFermion>(params.named_obj.source_id);
+    kind = readSourceDocuments(params.named_obj.source_id, source_file_xml, source_record_xml);
+    writeSourceDocuments(source_file_xml, source_record_xml, xml_out);
+  });
+  ZARIR::cout << "Source successfully read and parsed" << std::endl;
+  writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", chi, 3);
+
+  ZAM::LatticeFermion psi = ZAM::zero;
+  int ncg_had = 0;
+
+  ZARIR::cout << "FermAct = " << params.param.fermact.id << std::endl;
+  try {
+    ZAM::StopWatch swatch;
+    swatch.reset();
+    ActionAndState s = makeAction(params, u);
+    Handle<const SystemSolver<ZAM::LatticeFermion>> solver(
+        s.action->qprop(s.state, params.param.invParam));
+    ZARIR::cout << "Suitable factory found: compute the quark prop" << std::endl;
+    swatch.start();
+    const SystemSolverResults_t res = (*solver)(psi, chi);
+    ncg_had = res.n_count;
+    swatch.stop();
+    reportSolveTime(swatch);
+  } catch (const std::string& e) {
+    ZARIR::cout << key << ": caught exception around qprop: " << e << std::endl;
+    ZAM::ZAM_abort(1);
+  }
+
+  writeRelaxation(xml_out, ncg_had);
+  writeTimeSliceNorms(xml_out, "Prop_correlator", "prop_corr", psi, 3);
+
+  guardedStep(key, ": caught dynamic cast error", ": error extracting prop_header: ", [&] {
+    ZAM::XMLBufferWriter file_xml, record_xml;
+    solutionDocuments(file_xml, record_xml, kind, params, source_record_xml);
+    const std::string& id = params.named_obj.prop_id;
+    map.create<ZAM::LatticeFermion>(id);
+    map.getData<ZAM::LatticeFermion>(id) = psi;
+    map.get(id).setFileXML(file_xml);
+    map.get(id).setRecordXML(record_xml);
+    ZARIR::cout << "Propagator successfully updated" << std::endl;
+  });
+
+  ZAM::pop(xml_out);
+  timer.finish(key, xml_out);
+}
+
+}  // namespace Veltra

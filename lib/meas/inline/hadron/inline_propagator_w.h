@@ -1,0 +1,134 @@
+// The PROPAGATOR and PROPAGATOR_FERM measurements: the quark propagator of
+// a stored source, solved with a Wilson-type action chosen by its key.
+// PROPAGATOR solves every spin-colour column of a LatticePropagator source
+// through the action's propagator routine; PROPAGATOR_FERM solves the one
+// column of a LatticeFermion source with the action's solver.
+//
+// Entry:  <elem><Name>PROPAGATOR</Name><Frequency>1</Frequency>
+//           <Param> a propagator header (VeltraProp_t: quarkSpinType, obsvP,
+//             FermionAction, InvertParam)[<StateInfo>..</StateInfo>]</Param>
+//           <NamedObject><gauge_id/><source_id/><prop_id/></NamedObject>
+//           [<xml_file>..</xml_file>]</elem>
+//         PROPAGATOR_FERM takes its StateInfo beside Param, not inside it.
+// Output: <propagator> update_no, ProgramInfo, Input (Param, StateInfo,
+//         NamedObject), Config_info, Output_version (1), Observables,
+//         Source_file_info, Source_record_info, Source_correlator
+//         (source_corr), [PROPAGATOR: the driver's QuarkProp4 group],
+//         Relaxation_Iterations (ncg_had), Prop_correlator (prop_corr)
+//         </propagator>; both correlators along direction 3. A non-empty
+//         xml_file takes the block; the main output then holds update_no
+//         and xml_file.
+// Stored:  prop_id, of the source's field type, with the file XML
+//         <propagator><id>0</id></propagator> and the record of
+//         writePropagatorRecord (prop_meas_frame.h): <Propagator> for a
+//         source with a MakeSource record, <SequentialProp> for one with a
+//         SequentialSource record.
+//
+// PropagatorMeasParams(xml, path, record, state_info_path)  collective:
+//     Frequency (readFrequency), Param, the StateInfo text at
+//     state_info_path (stateInfoText), NamedObject (gauge_id, source_id,
+//     prop_id), xml_file when present. A text exception prints record,
+//     ": Caught Exception reading XML: " and the text and ends the job with
+//     code 1. writeXML(xml, path) writes the Input group.
+// InlinePropagatorParams ("InlinePropagatorParams", Param/StateInfo) and
+//     InlinePropagatorFermParams ("InlinePropagatorFermParams", StateInfo)
+//     are the two records; read(xml, path, p) and write(xml, path, p) of the
+//     fermion one.
+// InlinePropagator::operator()(update_no, xml)  collective. After the key:
+//     ": map call failed: " / ": caught dynamic cast error" for the gauge
+//     field; ": error extracting source_header: " and the text for a
+//     missing source, a record with neither root ("No appropriate header
+//     found"), a header that does not read or whose j_decay is not a
+//     direction 0..3; ": caught dynamic cast error" for a source of another
+//     type; ": error creating prop: " for a prop_id already stored (before
+//     any solve); ": caught exception around quarkprop: " and the text on
+//     ZARIR::cout, then "Error: no fermact found", for an action, state or
+//     solve that fails; ": error extracting prop_header: " for a failed
+//     store. Each ends the job with code 1.
+// InlinePropagatorFerm::operator()(update_no, xml)  the same with these
+//     differences: the source must be a LatticeFermion; only the roots of
+//     its record are looked at; a failing action, state or solve prints
+//     ": caught exception around qprop: " and the text on ZARIR::cout and
+//     ends the job with code 1; prop_id is created after the solve, so one
+//     already stored is reported there, with ": error extracting
+//     prop_header: ".
+// InlinePropagatorEnv / InlinePropagatorFermEnv::registerAll()  the
+//     Wilson-type actions with their solvers, BCs and states, then the key,
+//     once.
+#ifndef VELTRA_INLINE_PROPAGATOR_W_H
+#define VELTRA_INLINE_PROPAGATOR_W_H
+
+#include <string>
+
+#include "io/qprop_io.h"
+#include "meas/inline/measurement_frame.h"
+
+namespace Veltra {
+
+namespace InlinePropagatorEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlinePropagatorEnv
+
+namespace InlinePropagatorFermEnv {
+extern const std::string name;
+bool registerAll();
+}  // namespace InlinePropagatorFermEnv
+
+struct PropagatorMeasParams {
+  unsigned long frequency = 0;
+  VeltraProp_t param;
+  std::string stateInfo;
+  struct NamedObject_t {
+    std::string gauge_id;
+    std::string source_id;
+    std::string prop_id;
+  } named_obj;
+  std::string xml_file;
+
+  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
+
+ protected:
+  PropagatorMeasParams() {}
+  PropagatorMeasParams(ZAM::XMLReader& xml_in, const std::string& path, const char* record,
+                       const char* state_info_path);
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, PropagatorMeasParams::NamedObject_t& n);
+void write(ZAM::XMLWriter& xml, const std::string& path,
+           const PropagatorMeasParams::NamedObject_t& n);
+
+struct InlinePropagatorParams : PropagatorMeasParams {
+  InlinePropagatorParams() {}
+  InlinePropagatorParams(ZAM::XMLReader& xml_in, const std::string& path);
+};
+
+struct InlinePropagatorFermParams : PropagatorMeasParams {
+  InlinePropagatorFermParams() {}
+  InlinePropagatorFermParams(ZAM::XMLReader& xml_in, const std::string& path);
+};
+
+void read(ZAM::XMLReader& xml, const std::string& path, InlinePropagatorFermParams& p);
+void write(ZAM::XMLWriter& xml, const std::string& path, const InlinePropagatorFermParams& p);
+
+class InlinePropagator : public InlineMeasurementOf<InlinePropagatorParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+
+ private:
+  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+};
+
+class InlinePropagatorFerm : public InlineMeasurementOf<InlinePropagatorFermParams> {
+ public:
+  using InlineMeasurementOf::InlineMeasurementOf;
+  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+
+ private:
+  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+};
+
+}  // namespace Veltra
+
+#endif

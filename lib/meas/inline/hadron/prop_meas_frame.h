@@ -1,0 +1,82 @@
+// What the measurements that make, solve, smear and combine quark sources
+// and propagators share: their time-slice norms, the file XML of what they
+// store, the StateInfo text of their entries, the check of a decay
+// direction taken from a stored header, and the record of a solved
+// propagator built from its source's record.
+//
+//  timeSliceNorms(f, dir)  collective: entry t (t = 0 .. L_dir - 1) is the
+//      sum over the sites with coordinate t along dir, on all nodes, of the
+//      squared moduli of every spin and colour component of f (the time
+//      slices of an SftMom with momentum 0, averaged, along dir). dir must
+//      be a direction 0..3.
+//  writeTimeSliceNorms(xml, group, name, f, dir)  the group `group`
+//      holding the element `name` with those values, blank-separated.
+//  storedGaugeField(key, id, gauge_xml)  collective: the gauge field stored
+//      under id, by reference (it is never changed), its record XML written
+//      into gauge_xml. A missing id prints key, ": map call failed: " and the
+//      map's text, an entry of another kind key and ": caught dynamic cast
+//      error"; both end the job with code 1.
+//  idFileXML(root)  the file XML <root><id>0</id></root> of a stored object.
+//  stateInfoText(top, path)  collective: the text of the StateInfo element
+//      at path below top, its own tags included, when exactly one exists;
+//      otherwise the text of an empty StateInfo element.
+//  checkedDecayDir(j_decay)  j_decay when it is a direction 0..3; otherwise
+//      throws "j_decay = N in the source header is not a direction 0..3\n",
+//      so a header stored by an earlier measurement never indexes anything
+//      with a value outside the lattice's directions.
+//  SourceKind, sourceKind(record)  collective: Ordinary when the source's
+//      record has a node at "/MakeSource", else Sequential when it has one
+//      at "/SequentialSource"; else throws "No appropriate header found".
+//  writePropagatorRecord(rec, kind, param, state_info, source_record)
+//      collective: the record XML of a propagator solved on that source:
+//      for an ordinary source <Propagator> holding ForwardProp (param),
+//      the StateInfo text and every child of the source record's
+//      MakeSource root; for a sequential one <SequentialProp> holding
+//      SeqProp (param) and every child of its SequentialSource root.
+#ifndef VELTRA_PROP_MEAS_FRAME_H
+#define VELTRA_PROP_MEAS_FRAME_H
+
+#include <string>
+
+#include "io/qprop_io.h"
+#include "util/ft/sftmom.h"
+#include "zam.h"
+#include "zam_xmlio.h"
+
+namespace Veltra {
+
+template <class Field>
+ZAM::multi1d<ZAM::Real> timeSliceNorms(const Field& f, int dir) {
+  const SftMom phases(0, true, dir);
+  return ZAM::sumMulti(ZAM::localNorm2(f), phases.timeSliceSet());
+}
+
+template <class Field>
+void writeTimeSliceNorms(ZAM::XMLWriter& xml, const std::string& group, const std::string& name,
+                         const Field& f, int dir) {
+  const ZAM::multi1d<ZAM::Real> corr = timeSliceNorms(f, dir);
+  ZAM::push(xml, group);
+  ZAM::write(xml, name, corr);
+  ZAM::pop(xml);
+}
+
+const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
+                                                             const std::string& id,
+                                                             ZAM::XMLBufferWriter& gauge_xml);
+
+void idFileXML(ZAM::XMLBufferWriter& file_xml, const std::string& root);
+
+std::string stateInfoText(ZAM::XMLReader& top, const std::string& path);
+
+int checkedDecayDir(int j_decay);
+
+enum class SourceKind { Ordinary, Sequential };
+
+SourceKind sourceKind(ZAM::XMLReader& record);
+
+void writePropagatorRecord(ZAM::XMLBufferWriter& rec, SourceKind kind, const VeltraProp_t& param,
+                           const std::string& state_info, ZAM::XMLReader& source_record);
+
+}  // namespace Veltra
+
+#endif
