@@ -6,6 +6,7 @@
 #include "meas/inline/glue/inline_glue_aggregate.h"
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/io/inline_io_aggregate.h"
+#include "meas/inline/schrfun/inline_schrfun_aggregate.h"
 #include "meas/inline/smear/inline_smear_aggregate.h"
 #include "meas/smear/link_smearing_aggregate.h"
 
@@ -30,6 +31,7 @@ bool registerAll() {
   success &= InlineGFixAggregateEnv::registerAll();
   success &= InlineGlueAggregateEnv::registerAll();
   success &= InlineHadronAggregateEnv::registerAll();
+  success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();
   registered = true;

@@ -8,7 +8,9 @@
 //      (InlineHadronAggregateEnv), the smearing
 //      (InlineSmearAggregateEnv) and the named-object measurements
 //      (InlineIOAggregateEnv). The link smearings (LinkSmearingEnv) are
-//      registered first, since the measurements' entries name them.
+//      registered first, since the measurements' entries name them. The
+//      Schroedinger-functional family (InlineSchrFunAggregateEnv) follows
+//      the gauge observables and the hadron measurements.
 #ifndef VELTRA_INLINE_AGGREGATE_H
 #define VELTRA_INLINE_AGGREGATE_H
 

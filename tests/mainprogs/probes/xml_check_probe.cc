@@ -24,6 +24,10 @@
 //                            nodes are as many, and each pair differs by at
 //                            most REL times the largest magnitude below
 //                            OTHER's node
+//     --same-within OTHER RTOL
+//                            like --same, except that blank-separated words
+//                            that are numbers need only agree to RTOL
+//                            relative to the larger of the two
 //     --absent PATH          no file PATH exists
 // Prints every failed check on the standard error stream and exits 1 if
 // any failed; otherwise prints "xml_check_probe: N checks passed" and
@@ -34,10 +38,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +152,44 @@ bool numbersBelow(xmlNodePtr n, std::vector<double>& out) {
   return true;
 }
 
+// The numbers of two flattened lines agree to rtol and every other word is
+// the same.
+bool closeLine(const std::string& a, const std::string& b, double rtol) {
+  if (a == b) return true;
+  std::istringstream sa(a), sb(b);
+  std::string x, y;
+  while (true) {
+    const bool ga = static_cast<bool>(sa >> x), gb = static_cast<bool>(sb >> y);
+    if (ga != gb) return false;
+    if (!ga) return true;
+    if (x == y) continue;
+    char *ex = nullptr, *ey = nullptr;
+    const double u = std::strtod(x.c_str(), &ex), v = std::strtod(y.c_str(), &ey);
+    if (ex == x.c_str() || *ex != '\0' || ey == y.c_str() || *ey != '\0') return false;
+    if (!(std::fabs(u - v) <= rtol * std::max(std::fabs(u), std::fabs(v)))) return false;
+  }
+}
+
+// The documents flattened, the given nodes dropped from both.
+void flattenBoth(const std::string& a, const std::string& b,
+                 const std::vector<std::string>& ignore, std::string& x, std::string& y) {
+  xmlDocPtr mine = load(a);
+  xmlDocPtr other = load(b);
+  dropNodes(mine, ignore);
+  dropNodes(other, ignore);
+  flatten(xmlDocGetRootElement(mine), 0, x);
+  flatten(xmlDocGetRootElement(other), 0, y);
+  xmlFreeDoc(mine);
+  xmlFreeDoc(other);
+}
+
+std::vector<std::string> linesOf(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream is(s);
+  for (std::string l; std::getline(is, l);) out.push_back(l);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,13 +250,8 @@ int main(int argc, char** argv) {
     } else if (a == "--same") {
       need(1);
       ++checks;
-      xmlDocPtr mine = load(file);
-      xmlDocPtr other = load(args[i + 1]);
-      dropNodes(mine, ignore);
-      dropNodes(other, ignore);
       std::string x, y;
-      flatten(xmlDocGetRootElement(mine), 0, x);
-      flatten(xmlDocGetRootElement(other), 0, y);
+      flattenBoth(file, args[i + 1], ignore, x, y);
       if (x != y) {
         // Name the first line that differs.
         size_t p = 0;
@@ -223,8 +260,6 @@ int main(int argc, char** argv) {
         fail(file + " and " + args[i + 1] + " differ at line " + std::to_string(line) +
              " of their flattened forms");
       }
-      xmlFreeDoc(mine);
-      xmlFreeDoc(other);
       ++i;
     } else if (a == "--close") {
       need(3);
@@ -274,6 +309,23 @@ int main(int argc, char** argv) {
       }
       xmlFreeDoc(other);
       i += 3;
+    } else if (a == "--same-within") {
+      need(2);
+      ++checks;
+      std::string x, y;
+      flattenBoth(file, args[i + 1], ignore, x, y);
+      const std::vector<std::string> lx = linesOf(x), ly = linesOf(y);
+      const double rtol = std::atof(args[i + 2].c_str());
+      if (lx.size() != ly.size())
+        fail(file + " and " + args[i + 1] + " have " + std::to_string(lx.size()) + " and " +
+             std::to_string(ly.size()) + " flattened lines");
+      for (size_t k = 0; k < lx.size() && k < ly.size(); ++k)
+        if (!closeLine(lx[k], ly[k], rtol)) {
+          fail(file + " and " + args[i + 1] + " differ at flattened line " +
+               std::to_string(k + 1) + ": '" + lx[k] + "' vs '" + ly[k] + "'");
+          break;
+        }
+      i += 2;
     } else if (a == "--absent") {
       need(1);
       ++checks;
