@@ -16,6 +16,14 @@
 //                         iteration, each timed alone from a barrier to the
 //                         end on the slowest node (set as the iteration's
 //                         manual time); returns the times sorted;
+//  timePerSite(state, op)
+//                         timeEachApplication, then the counters
+//                         us_per_site (the fastest application over the
+//                         sites of one node) and us_per_site_median;
+//                         returns the times sorted;
+//  fillWords(field, seed) every word of the node's sites a smooth function
+//                         of its position and the seed (no generator, so
+//                         cheap on large lattices);
 //  declareTargetGrid(program)
 //                         on eight processes, the machine grid 2 2 2 1 of
 //                         the operator targets unless -geom declared one
@@ -38,6 +46,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
@@ -112,6 +121,23 @@ std::vector<double> timeEachApplication(benchmark::State& state, Op op) {
   return times;
 }
 
+template <class Op>
+std::vector<double> timePerSite(benchmark::State& state, Op op) {
+  const std::vector<double> times = timeEachApplication(state, op);
+  const double sites = ZAM::Layout::sitesOnNode();
+  state.counters["us_per_site"] = 1e6 * times.front() / sites;
+  state.counters["us_per_site_median"] = 1e6 * times[times.size() / 2] / sites;
+  return times;
+}
+
+template <class T>
+void fillWords(ZAM::OLattice<T>& f, int seed) {
+  double* w = reinterpret_cast<double*>(f.getF());
+  const long n = static_cast<long>(ZAM::Layout::sitesOnNode()) *
+                 static_cast<long>(sizeof(T) / sizeof(double));
+  for (long k = 0; k < n; ++k) w[k] = std::sin(0.3 + 0.77 * static_cast<double>(k) + 1.9 * seed);
+}
+
 inline void declareTargetGrid(const char* program) {
   if (ZAM::Layout::numNodes() == 8 && !KIV_logical_topology_is_declared()) {
     const int grid[ZAM::Nd] = {2, 2, 2, 1};
@@ -122,12 +148,8 @@ inline void declareTargetGrid(const char* program) {
 
 template <class Op>
 void timeOperator(benchmark::State& state, Op op, double flops, const std::string& label) {
-  const std::vector<double> times = timeEachApplication(state, op);
-  const double best = times.front();
-  const double sites = ZAM::Layout::sitesOnNode();
-  state.counters["us_per_site"] = 1e6 * best / sites;
-  state.counters["us_per_site_median"] = 1e6 * times[times.size() / 2] / sites;
-  state.counters["gflops"] = 1e-9 * flops / best;
+  const std::vector<double> times = timePerSite(state, op);
+  state.counters["gflops"] = 1e-9 * flops / times.front();
   state.SetLabel(label);
 }
 

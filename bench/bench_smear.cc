@@ -43,23 +43,17 @@ Setup* setup = nullptr;
 
 int sites() { return Layout::sitesOnNode(); }
 
-template <class T>
-void fill(OLattice<T>& f, int seed) {
-  double* w = reinterpret_cast<double*>(f.getF());
-  const long n = static_cast<long>(sites()) * static_cast<long>(sizeof(T) / sizeof(double));
-  for (long k = 0; k < n; ++k) w[k] = std::sin(0.3 + 0.77 * static_cast<double>(k) + 1.9 * seed);
-}
 
 void makeSetup() {
   setup = new Setup;
   setup->u.resize(Nd);
   for (int mu = 0; mu < Nd; ++mu) {
-    fill(setup->u[mu], 10 + mu);
+    benchutil::fillWords(setup->u[mu], 10 + mu);
     Veltra::reunit(setup->u[mu]);
   }
-  fill(setup->psi, 1);
-  fill(setup->prop, 2);
-  fill(setup->chi, 3);
+  benchutil::fillWords(setup->psi, 1);
+  benchutil::fillWords(setup->prop, 2);
+  benchutil::fillWords(setup->chi, 3);
 }
 
 template <class F>
@@ -78,33 +72,27 @@ int iterations(int site_bytes) {
                     2000);
 }
 
-template <class Op>
-void timeApplications(benchmark::State& state, Op op) {
-  const std::vector<double> times = benchutil::timeEachApplication(state, op);
-  state.counters["us_per_site"] = 1e6 * times.front() / sites();
-  state.counters["us_per_site_median"] = 1e6 * times[times.size() / 2] / sites();
-}
 
 void BM_kg_fermion_stencil(benchmark::State& state) {
   Setup& s = *setup;
-  timeApplications(state, [&] { Veltra::klein_gord(s.u, s.psi, s.chi, s.m2, 3); });
+  benchutil::timePerSite(state, [&] { Veltra::klein_gord(s.u, s.psi, s.chi, s.m2, 3); });
 }
 void BM_kg_fermion_shifts(benchmark::State& state) {
   Setup& s = *setup;
-  timeApplications(state, [&] { shifts(s.u, s.psi, s.chi, s.m2, 3); });
+  benchutil::timePerSite(state, [&] { shifts(s.u, s.psi, s.chi, s.m2, 3); });
 }
 void BM_kg_propagator_stencil(benchmark::State& state) {
   Setup& s = *setup;
-  timeApplications(state, [&] { Veltra::klein_gord(s.u, s.prop, s.prop_out, s.m2, 3); });
+  benchutil::timePerSite(state, [&] { Veltra::klein_gord(s.u, s.prop, s.prop_out, s.m2, 3); });
 }
 void BM_kg_propagator_shifts(benchmark::State& state) {
   Setup& s = *setup;
-  timeApplications(state, [&] { shifts(s.u, s.prop, s.prop_out, s.m2, 3); });
+  benchutil::timePerSite(state, [&] { shifts(s.u, s.prop, s.prop_out, s.m2, 3); });
 }
 
 void BM_gaus_smear_fermion(benchmark::State& state) {
   Setup& s = *setup;
-  timeApplications(state, [&] { Veltra::gausSmear(s.u, s.chi, Real(2.0), 10, 3); });
+  benchutil::timePerSite(state, [&] { Veltra::gausSmear(s.u, s.chi, Real(2.0), 10, 3); });
 }
 
 void add(const char* name, void (*fn)(benchmark::State&), int site_bytes) {

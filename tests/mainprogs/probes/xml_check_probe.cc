@@ -11,7 +11,10 @@
 //     --same OTHER           FILE and OTHER are the same document (element
 //                            names, order and trimmed texts) once the
 //                            ignored nodes are dropped
-//     --close XPATH OTHER REL
+//     --close OTHER RTOL     the same, except that blank-separated words
+//                            that are numbers need only agree to RTOL
+//                            relative to the larger of the two
+//     --close-list XPATH OTHER REL
 //                            XPATH selects exactly one node in FILE and in
 //                            OTHER, both texts are lists of the same number
 //                            of blank-separated numbers, and each pair
@@ -24,10 +27,6 @@
 //                            nodes are as many, and each pair differs by at
 //                            most REL times the largest magnitude below
 //                            OTHER's node
-//     --same-within OTHER RTOL
-//                            like --same, except that blank-separated words
-//                            that are numbers need only agree to RTOL
-//                            relative to the larger of the two
 //     --absent PATH          no file PATH exists
 // Prints every failed check on the standard error stream and exits 1 if
 // any failed; otherwise prints "xml_check_probe: N checks passed" and
@@ -262,6 +261,23 @@ int main(int argc, char** argv) {
       }
       ++i;
     } else if (a == "--close") {
+      need(2);
+      ++checks;
+      std::string x, y;
+      flattenBoth(file, args[i + 1], ignore, x, y);
+      const std::vector<std::string> lx = linesOf(x), ly = linesOf(y);
+      const double rtol = std::atof(args[i + 2].c_str());
+      if (lx.size() != ly.size())
+        fail(file + " and " + args[i + 1] + " have " + std::to_string(lx.size()) + " and " +
+             std::to_string(ly.size()) + " flattened lines");
+      for (size_t k = 0; k < lx.size() && k < ly.size(); ++k)
+        if (!closeLine(lx[k], ly[k], rtol)) {
+          fail(file + " and " + args[i + 1] + " differ at flattened line " +
+               std::to_string(k + 1) + ": '" + lx[k] + "' vs '" + ly[k] + "'");
+          break;
+        }
+      i += 2;
+    } else if (a == "--close-list") {
       need(3);
       ++checks;
       std::string mine, theirs;
@@ -309,23 +325,6 @@ int main(int argc, char** argv) {
       }
       xmlFreeDoc(other);
       i += 3;
-    } else if (a == "--same-within") {
-      need(2);
-      ++checks;
-      std::string x, y;
-      flattenBoth(file, args[i + 1], ignore, x, y);
-      const std::vector<std::string> lx = linesOf(x), ly = linesOf(y);
-      const double rtol = std::atof(args[i + 2].c_str());
-      if (lx.size() != ly.size())
-        fail(file + " and " + args[i + 1] + " have " + std::to_string(lx.size()) + " and " +
-             std::to_string(ly.size()) + " flattened lines");
-      for (size_t k = 0; k < lx.size() && k < ly.size(); ++k)
-        if (!closeLine(lx[k], ly[k], rtol)) {
-          fail(file + " and " + args[i + 1] + " differ at flattened line " +
-               std::to_string(k + 1) + ": '" + lx[k] + "' vs '" + ly[k] + "'");
-          break;
-        }
-      i += 2;
     } else if (a == "--absent") {
       need(1);
       ++checks;

@@ -1,4 +1,4 @@
-// Output pieces the spectroscopy measurements share (see
+// Output blocks the spectroscopy measurements share (see
 // spectrum_output.h).
 #include "meas/inline/hadron/spectrum_output.h"
 

@@ -1,4 +1,4 @@
-// Output pieces the spectroscopy measurements share.
+// Output blocks the spectroscopy measurements share.
 //
 // printSpectrumHead()  after a measurement's own title line: an empty line,
 //     "     Gauge group: SU(3)" and "     volume: " with the four lattice

@@ -488,13 +488,15 @@ TEST_F(PropMeas, QpropVornConvertsBetweenVolumeFormatsAndBack) {
   const std::string said = run(qpropVorn(own("qv_in.lime"), own("qv_multi.lime"), "MULTIFILE") +
                                    qpropVorn(own("qv_multi.lime"), own("qv_back.lime"), "SINGLEFILE") +
                                    qpropVorn(own("qv_back.lime"), own("qv_back.lime"), "SINGLEFILE") +
-                                   qpropVorn(own("qv_multi.lime"), own("qv_multi.lime"), "MULTIFILE"),
+                                   qpropVorn(own("qv_multi.lime"), own("qv_multi.lime"), "MULTIFILE") +
+                                   qpropVorn(own("qv_multi.lime"), own("qv_part.lime"), "PARTFILE") +
+                                   qpropVorn(own("qv_part.lime"), own("qv_part.lime"), "PARTFILE"),
                                out);
   ZAM::pop(out);
   EXPECT_TRUE(matches(said, "(QPROPVORN: propagator transformation utility\n[^]*QpropVORN ran "
-                            "successfully\n){4}"))
+                            "successfully\n){6}"))
       << said;
-  for (const std::string& f : {own("qv_back.lime"), own("qv_multi.lime")}) {
+  for (const std::string& f : {own("qv_back.lime"), own("qv_multi.lime"), own("qv_part.lime")}) {
     LatticePropagator back;
     std::string file_xml, record_xml;
     readBack(f, back, file_xml, record_xml);

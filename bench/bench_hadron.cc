@@ -1,0 +1,96 @@
+// The hadron contractions of one propagator pair on an 8^4 lattice (the
+// smallest hypercube the start-up takes; --lattice L for L^4), momenta up
+// to |p|^2 = 1 (seven momenta):
+//  BM_mesons      mesonCorrelators, all sixteen gamma insertions;
+//  BM_baryons     barhqlq, the sixteen baryons;
+//  BM_baryons_rev the baryons with the time-reversed pass as well;
+//  BM_currents    curcor2 with three vector-current kinds.
+// Each application is timed alone, from a barrier to the end on the slowest
+// node; counters us_per_site (the fastest application over the sites of
+// one node) and us_per_site_median.
+//
+// Run on one process and on several: mpiexec -n 4 build/bench/bench_hadron.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench_parallel.h"
+#include "meas/hadron/barhqlq_w.h"
+#include "meas/hadron/curcor2_w.h"
+#include "meas/hadron/mesons2_w.h"
+#include "util/ft/sftmom.h"
+#include "util/gauge/reunit.h"
+#include "zam.h"
+
+using namespace ZAM;
+
+namespace {
+
+int lattice = 8;
+
+struct Setup {
+  multi1d<LatticeColorMatrix> u;
+  LatticePropagator q1, q2;
+};
+
+Setup* setup = nullptr;
+Veltra::SftMom* phases = nullptr;
+
+
+void makeSetup() {
+  setup = new Setup;
+  setup->u.resize(Nd);
+  for (int mu = 0; mu < Nd; ++mu) {
+    benchutil::fillWords(setup->u[mu], 10 + mu);
+    Veltra::reunit(setup->u[mu]);
+  }
+  benchutil::fillWords(setup->q1, 1);
+  benchutil::fillWords(setup->q2, 2);
+  phases = new Veltra::SftMom(1, false, 3);
+}
+
+
+void BM_mesons(benchmark::State& state) {
+  benchutil::timePerSite(state, [] { Veltra::mesonCorrelators(setup->q1, setup->q2, *phases); });
+}
+void BM_baryons(benchmark::State& state) {
+  ZAM::multi3d<ZAM::Complex> t;
+  benchutil::timePerSite(state, [&] { Veltra::barhqlq(setup->q1, setup->q2, *phases, t); });
+}
+void BM_baryons_rev(benchmark::State& state) {
+  benchutil::timePerSite(state, [] {
+    ZAM::XMLBufferWriter w;
+    ZAM::push(w, "root");
+    Veltra::barhqlq(setup->q1, setup->q2, *phases, 0, -1, true, w, "baryons");
+  });
+}
+void BM_currents(benchmark::State& state) {
+  benchutil::timePerSite(state, [] {
+    ZAM::XMLBufferWriter w;
+    Veltra::curcor2(setup->u, setup->q1, setup->q2, *phases, 0, 3, w, "currents");
+  });
+}
+
+void add(const char* name, void (*fn)(benchmark::State&), int iterations) {
+  benchmark::RegisterBenchmark(name, fn)
+      ->Iterations(iterations)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchutil::startOnHypercube(&argc, &argv, "bench_hadron", 4, 32, lattice, [] {});
+  makeSetup();
+  add("BM_mesons", BM_mesons, 10);
+  add("BM_baryons", BM_baryons, 5);
+  add("BM_baryons_rev", BM_baryons_rev, 3);
+  add("BM_currents", BM_currents, 10);
+  benchutil::runOnEveryProcess(&argc, argv);
+  delete phases;
+  delete setup;
+  ZAM_finalize();
+  return 0;
+}
