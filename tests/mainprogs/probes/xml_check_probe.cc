@@ -14,12 +14,6 @@
 //     --close OTHER RTOL     the same, except that blank-separated words
 //                            that are numbers need only agree to RTOL
 //                            relative to the larger of the two
-//     --close-list XPATH OTHER REL
-//                            XPATH selects exactly one node in FILE and in
-//                            OTHER, both texts are lists of the same number
-//                            of blank-separated numbers, and each pair
-//                            differs by at most REL times the largest
-//                            magnitude of OTHER's list
 //     --close-each XPATH OTHER REL
 //                            XPATH selects as many nodes (at least one) in
 //                            FILE and in OTHER; for each pair, in document
@@ -277,26 +271,6 @@ int main(int argc, char** argv) {
           break;
         }
       i += 2;
-    } else if (a == "--close-list") {
-      need(3);
-      ++checks;
-      std::string mine, theirs;
-      xmlDocPtr other = load(args[i + 2]);
-      if (oneText(document(), args[i + 1], mine) && oneText(other, args[i + 1], theirs)) {
-        std::vector<double> x, y;
-        const double rel = std::atof(args[i + 3].c_str());
-        if (!numbersOf(mine, x) || !numbersOf(theirs, y) || x.size() != y.size() || x.empty()) {
-          fail(args[i + 1] + ": '" + mine + "' and '" + theirs + "' are not lists of as many numbers");
-        } else {
-          double scale = 0;
-          for (double v : y) scale = std::max(scale, std::fabs(v));
-          for (size_t k = 0; k < x.size(); ++k)
-            if (!(std::fabs(x[k] - y[k]) <= rel * scale))
-              fail(args[i + 1] + " entry " + std::to_string(k) + " differs beyond " + args[i + 3]);
-        }
-      }
-      xmlFreeDoc(other);
-      i += 3;
     } else if (a == "--close-each") {
       need(3);
       ++checks;

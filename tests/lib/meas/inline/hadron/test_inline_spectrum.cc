@@ -212,6 +212,26 @@ TEST_F(Spectrum, EmptyPairsAndOwnFileKeepTheFrame) {
   EXPECT_EQ(f.count("/hadspec/Wilson_hadron_measurements/elem/Point_Point_Wilson_Baryons"), 1);
   EXPECT_EQ(f.count("/hadspec/Wilson_hadron_measurements/elem/Point_Point_Wilson_Mesons"), 0);
   if (primary()) std::remove("hadspec_own_file.xml");
+
+  // The same frame for MESON_SPECTRUM.
+  ZAM::XMLBufferWriter mout;
+  ::testing::internal::CaptureStdout();
+  spectest::run(spectest::mesonEntry({}) +
+                    spectest::mesonEntry({{spectest::Term{"q1", "q2"}}}, 0, "mesonspec_own.xml"),
+                mout);
+  const std::string mlines = ::testing::internal::GetCapturedStdout();
+  ZAM::XMLReader m(mout);
+  EXPECT_EQ(m.count("/root/elem[1]/MesonSpectrum/Wilson_hadron_measurements/*"), 0);
+  EXPECT_EQ(m.count("/root/elem[1]/MesonSpectrum/Observables"), 1);
+  EXPECT_TRUE(childrenAre(m, "/root/elem[2]/MesonSpectrum", {"update_no", "xml_file"}));
+  ZAM::XMLReader mf("mesonspec_own.xml");
+  EXPECT_EQ(mf.count("/MesonSpectrum/Wilson_hadron_measurements/elem/Mesons/momenta/elem"), 1);
+  if (primary()) {
+    std::remove("mesonspec_own.xml");
+    EXPECT_TRUE(std::regex_search(mlines, std::regex("^ MESONSPEC: [^$]*MESON_SPECTRUM: ran "
+                                                     "successfully\n[^$]*MESON_SPECTRUM: ran "
+                                                     "successfully\n$")));
+  }
 }
 
 // Term by term: RIGHT_GAMMA_INSERTION g on both sides gives Tr[A^+ Gamma(g)
@@ -281,6 +301,84 @@ TEST_F(Spectrum, MesonTermsAgreeWithTheMesonContractions) {
   if (primary()) {
     EXPECT_TRUE(std::regex_search(lines, std::regex("^ MESONSPEC: Meson spectroscopy for "
                                                     "Wilson-like fermions\n\n")));
+  }
+}
+
+// The road of a run, MAKE_SOURCE, PROPAGATOR, SINK_SMEAR (point and shell)
+// and HADRON_SPECTRUM, on the gauge field under gauge_id; the objects it
+// stores carry the suffix.
+std::string road(const std::string& gauge_id, const std::string& suffix) {
+  const std::string named = "<NamedObject><gauge_id>" + gauge_id + "</gauge_id>";
+  const auto sink = [&](const std::string& body, const std::string& id) {
+    return "<elem><Name>SINK_SMEAR</Name><Param><version>5</version><Sink><version>2</version>" +
+           body + "<j_decay>3</j_decay></Sink></Param>" + named + "<prop_id>prop" + suffix +
+           "</prop_id><smeared_prop_id>" + id + suffix + "</smeared_prop_id></NamedObject></elem>";
+  };
+  return "<elem><Name>MAKE_SOURCE</Name><Param><version>6</version><Source><version>2</version>"
+         "<SourceType>POINT_SOURCE</SourceType><j_decay>3</j_decay><t_srce>1 2 0 5</t_srce>"
+         "</Source></Param>" +
+         named + "<source_id>src" + suffix + "</source_id></NamedObject></elem>" +
+         "<elem><Name>PROPAGATOR</Name><Param><version>9</version><quarkSpinType>FULL"
+         "</quarkSpinType><obsvP>false</obsvP><FermionAction><FermAct>WILSON</FermAct>"
+         "<Kappa>0.11</Kappa><FermionBC><FermBC>SIMPLE_FERMBC</FermBC><boundary>1 1 1 -1"
+         "</boundary></FermionBC></FermionAction><InvertParam><invType>CG_INVERTER</invType>"
+         "<RsdCG>1e-12</RsdCG><MaxCG>1000</MaxCG></InvertParam></Param>" +
+         named + "<source_id>src" + suffix + "</source_id><prop_id>prop" + suffix +
+         "</prop_id></NamedObject></elem>" + sink("<SinkType>POINT_SINK</SinkType>", "pt") +
+         sink("<SinkType>SHELL_SINK</SinkType><SmearingParam><wvf_kind>GAUGE_INV_GAUSSIAN"
+              "</wvf_kind><wvf_param>2.0</wvf_param><wvfIntPar>3</wvfIntPar><no_smear_dir>3"
+              "</no_smear_dir></SmearingParam>",
+              "sh") +
+         "<elem><Name>HADRON_SPECTRUM</Name><Param><version>1</version><MesonP>true</MesonP>"
+         "<CurrentP>true</CurrentP><BaryonP>true</BaryonP><time_rev>true</time_rev><mom2_max>1"
+         "</mom2_max><avg_equiv_mom>false</avg_equiv_mom></Param>" +
+         named + "<sink_pairs><elem><first_id>pt" + suffix + "</first_id><second_id>pt" + suffix +
+         "</second_id></elem><elem><first_id>sh" + suffix + "</first_id><second_id>sh" + suffix +
+         "</second_id></elem></sink_pairs></NamedObject></elem>";
+}
+
+// The number lists of every correlator element (mesprop, barprop and the
+// current rows) of a printed block, in order.
+std::vector<std::vector<double>> correlatorLists(const std::string& text) {
+  std::vector<std::vector<double>> out;
+  const std::regex block("<(mesprop|barprop|vector_current|axial_current)>([^]*?)</\\1>");
+  const std::regex number("-?[0-9.]+(e[-+]?[0-9]+)?");
+  for (auto b = std::sregex_iterator(text.begin(), text.end(), block); b != std::sregex_iterator();
+       ++b) {
+    const std::string inner = (*b)[2];
+    std::vector<double> v;
+    for (auto n = std::sregex_iterator(inner.begin(), inner.end(), number);
+         n != std::sregex_iterator(); ++n)
+      v.push_back(std::stod(n->str()));
+    out.push_back(v);
+  }
+  return out;
+}
+
+// A random gauge transformation of the field changes none of the spectrum's
+// correlators: the whole road, solves and sink smearing included.
+TEST_F(Spectrum, TheRoadIsGaugeInvariant) {
+  spectest::storeGauge("gauge_g", gaugetest::gaugeTransformed(u, gaugetest::randomGaugeTransformation(95)));
+  ZAM::XMLBufferWriter out;
+  ::testing::internal::CaptureStdout();
+  spectest::run(road("gauge", "") + road("gauge_g", "_g"), out);
+  ::testing::internal::GetCapturedStdout();
+  ZAM::XMLReader r(out);
+  EXPECT_EQ(text(r, "/root/elem[5]/hadspec/Wilson_hadron_measurements/elem[1]/t0"), "5");
+  const std::string a = printed(r, "/root/elem[5]/hadspec/Wilson_hadron_measurements"),
+                    b = printed(r, "/root/elem[10]/hadspec/Wilson_hadron_measurements");
+  if (!primary()) return;
+  const auto x = correlatorLists(a), y = correlatorLists(b);
+  // Per pair 16 mesons and 16 baryons at 7 momenta; currents of the point pair.
+  ASSERT_EQ(x.size(), size_t(2 * 2 * 16 * 7 + 11));
+  ASSERT_EQ(y.size(), x.size());
+  for (size_t k = 0; k < x.size(); ++k) {
+    ASSERT_EQ(x[k].size(), y[k].size());
+    double scale = 0;
+    for (double v : x[k]) scale = std::max(scale, std::fabs(v));
+    EXPECT_GT(scale, 0) << k;
+    for (size_t n = 0; n < x[k].size(); ++n)
+      EXPECT_NEAR(x[k][n], y[k][n], 1e-9 * scale) << "correlator " << k << " entry " << n;
   }
 }
 
