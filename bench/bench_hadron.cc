@@ -3,6 +3,8 @@
 // to |p|^2 = 1 (seven momenta):
 //  BM_mesons      mesonCorrelators, all sixteen gamma insertions;
 //  BM_baryons     barhqlq, the sixteen baryons;
+//  BM_baryons_one_field  the same with one field as both propagators (one
+//                 diquark per spin matrix instead of three);
 //  BM_baryons_rev the baryons with the time-reversed pass as well;
 //  BM_currents    curcor2 with three vector-current kinds.
 // Each application is timed alone, from a barrier to the end on the slowest
@@ -58,6 +60,10 @@ void BM_baryons(benchmark::State& state) {
   ZAM::multi3d<ZAM::Complex> t;
   benchutil::timePerSite(state, [&] { Veltra::barhqlq(setup->q1, setup->q2, *phases, t); });
 }
+void BM_baryons_one_field(benchmark::State& state) {
+  ZAM::multi3d<ZAM::Complex> t;
+  benchutil::timePerSite(state, [&] { Veltra::barhqlq(setup->q1, setup->q1, *phases, t); });
+}
 void BM_baryons_rev(benchmark::State& state) {
   benchutil::timePerSite(state, [] {
     ZAM::XMLBufferWriter w;
@@ -86,6 +92,7 @@ int main(int argc, char** argv) {
   makeSetup();
   add("BM_mesons", BM_mesons, 10);
   add("BM_baryons", BM_baryons, 5);
+  add("BM_baryons_one_field", BM_baryons_one_field, 5);
   add("BM_baryons_rev", BM_baryons_rev, 3);
   add("BM_currents", BM_currents, 10);
   benchutil::runOnEveryProcess(&argc, argv);

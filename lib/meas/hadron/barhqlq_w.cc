@@ -4,7 +4,9 @@
 // products with the sparse spin matrices, the diquarks (only the spin
 // entries that the sparse factors can make non-zero) and the two trace
 // forms, for all sixteen baryons at once and, with the backward pass, for
-// the time-reversed propagators of the same site too.
+// the time-reversed propagators of the same site too. When both arguments
+// are one field, the three diquarks of a spin matrix are one and are made
+// once.
 #include "meas/hadron/barhqlq_w.h"
 
 #include <vector>
@@ -162,8 +164,10 @@ class BaryonKernel {
         cg5NR(diquark(BaryonSpinMats::Cg5NR())),
         cgmNR(diquark(BaryonSpinMats::CgmNR())) {}
 
-  // The sixteen baryons of one site.
-  void operator()(const SiteProp& q1, const SiteProp& q2, Cx* out) {
+  // The sixteen baryons of one site; `same` when q1 and q2 are one field,
+  // whose three diquarks are then one.
+  void operator()(const SiteProp& q1, const SiteProp& q2, bool same, Cx* out) {
+    sameProps = same;
     makeDiquarks(q1, q2, cg5);
     const Forms m5 = forms(q1, q2, D, cg5, Tmixed), u5 = forms(q1, q2, D, cg5, Tunpol);
     makeDiquarks(q1, q2, cgm);
@@ -196,6 +200,14 @@ class BaryonKernel {
 
  private:
   void makeDiquarks(const SiteProp& q1, const SiteProp& q2, const Diquark& d) {
+    if (sameProps) {
+      timesRight(x1, q1, d.sp);
+      timesLeft(y1, d.sp, q1);
+      contract13(D.d12, x1, y1, d);
+      D.d21 = D.d12;
+      D.d22 = D.d12;
+      return;
+    }
     timesRight(x1, q1, d.sp);
     timesRight(x2, q2, d.sp);
     timesLeft(y1, d.sp, q1);
@@ -209,6 +221,7 @@ class BaryonKernel {
   Diquark cg5, cgm, cg5g4, cg4m, cg5NR, cgmNR;
   SiteProp x1, x2, y1, y2;
   Diquarks D;
+  bool sameProps = false;
 };
 
 Cx value(const ZAM::Complex& z) {
@@ -236,17 +249,18 @@ ZAM::multi3d<ZAM::Complex> baryonTable(const ZAM::LatticePropagator& propagator_
                                        const ZAM::LatticePropagator& propagator_2,
                                        const SftMom& phases, bool backward) {
   BaryonKernel kernel;
+  const bool same = &propagator_1 == &propagator_2;
   SliceMomentumSums sums(phases, backward ? 32 : 16);
   SiteProp q1, q2, r1, r2;
   Cx corr[32];
   for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
     load(q1, propagator_1, i);
     load(q2, propagator_2, i);
-    kernel(q1, q2, corr);
+    kernel(q1, q2, same, corr);
     if (backward) {
       timeReversed(r1, q1);
       timeReversed(r2, q2);
-      kernel(r1, r2, corr + 16);
+      kernel(r1, r2, same, corr + 16);
     }
     sums.add(i, corr);
   }

@@ -472,9 +472,13 @@ TEST_F(Hadrons, BaryonsAgreeWithWholeFieldExpressionsAndAreGaugeInvariant) {
 
 TEST_F(Hadrons, BaryonsOfEqualPropagatorsRepeatEachOther) {
   const SftMom phases(1, false, 3);
-  const LatticePropagator q = hadrontest::randomProp(51);
-  Table t;
+  const LatticePropagator q = hadrontest::randomProp(51), copy = q;
+  Table t, t2;
   Veltra::barhqlq(q, q, phases, t);
+  // One field passed twice takes the diquarks once: the numbers of two
+  // equal fields, bit for bit.
+  Veltra::barhqlq(q, copy, phases, t2);
+  for (int i = 0; i < t.numElem(); ++i) ASSERT_EQ(value(t.slice()[i]), value(t2.slice()[i])) << i;
   const std::pair<int, int> same[] = {{14, 12}, {13, 9}, {15, 0}};
   for (const auto& s : same)
     for (int p = 0; p < 7; ++p)
