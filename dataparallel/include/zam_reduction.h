@@ -20,6 +20,10 @@
 //  axpyNorm2(z, a, x, y, s)  z = a*x + y on s (z may be y), and returns
 //      |z|^2 over s: the words of z[s] = y + a*x followed by norm2(z, s),
 //      bit for bit, with the one global sum of the norm.
+//  nodeAxpyNorm2(z, a, x, y, s), nodeNorm2(x, s)  the same update and norm,
+//      and the norm of x over s, without the global sum: this node's part,
+//      for a caller that sums several reductions in one global sum
+//      (Internal::globalSumArray); summed, they are axpyNorm2 and norm2.
 //  cgUpdate(psi, p, a, b, r, s)  psi = psi + a*p, then p = b*p + r on s:
 //      the words of the two statements in that order; no communication.
 //      r must be a field other than psi and p.
@@ -227,6 +231,9 @@ Real innerProductReal(const LatticeFermion& x, const LatticeFermion& y, const Su
 // ---- fused conjugate-gradient updates ----------------------------------------------------------
 Real axpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x, const LatticeFermion& y,
                const OrderedSubset& s);
+double nodeAxpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x,
+                     const LatticeFermion& y, const OrderedSubset& s);
+double nodeNorm2(const LatticeFermion& x, const OrderedSubset& s);
 void cgUpdate(LatticeFermion& psi, LatticeFermion& p, const Real& a, const Real& b,
               const LatticeFermion& r, const OrderedSubset& s);
 

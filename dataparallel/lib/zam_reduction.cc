@@ -97,13 +97,23 @@ double* fermionWords(LatticeFermion& x, int start) {
 double realValue(const Real& a) { return a.elem().elem().elem().elem(); }
 }  // namespace
 
-Real axpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x, const LatticeFermion& y,
-               const OrderedSubset& s) {
+double nodeAxpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x,
+                     const LatticeFermion& y, const OrderedSubset& s) {
   const double av = realValue(a);
   double v = 0;
   zam_vaxpy3_lsum2(fermionWords(z, s.start()), &av, ReductionDetail::fermionRange(x, s.start()),
                    ReductionDetail::fermionRange(y, s.start()), colourVectors(s.start(), s.end()),
                    &v);
+  return v;
+}
+
+double nodeNorm2(const LatticeFermion& x, const OrderedSubset& s) {
+  return localNorm2Range(x, s.start(), s.end());
+}
+
+Real axpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x, const LatticeFermion& y,
+               const OrderedSubset& s) {
+  double v = nodeAxpyNorm2(z, a, x, y, s);
   Internal::globalSumArray(&v, 1);
   return realResult(v);
 }

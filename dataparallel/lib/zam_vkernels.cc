@@ -6,6 +6,10 @@
 
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kVec = 6;    // doubles per colour vector
@@ -266,37 +270,58 @@ void zam_vcg_update(double* psi, double* p, const double* a, const double* b, co
 }
 
 void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, int n) {
-  // Real parts pair like with like (x.re y.re + x.im y.im). For the
-  // imaginary parts each lane k keeps x[k] y[k^1], the product with the
-  // other half of the same complex number: even lanes hold x.re y.im, odd
-  // lanes x.im y.re, and the imaginary part is their difference. The range
-  // is read as four interleaved quarters (see zam_lsum2).
-  constexpr int kStreams = 4;
-  constexpr int kWidth = kLanes / 2;
-  double re[kStreams][kWidth] = {};
-  double cross[kStreams][kWidth] = {};
+  // One stream, read in blocks of four complex numbers; lane j of block
+  // position k keeps, for the complex number at k, re[k][j] += x_j y_j
+  // (x.re y.re, x.im y.im) and cross[k][j] += x_j y_(1-j) (x.re y.im,
+  // x.im y.re). The real part is the sum of all re lanes, the imaginary
+  // part the sum of the cross lanes 0 minus that of the lanes 1. With SSE2
+  // each (k) pair of lanes is one register and y_(1-j) one swap; the
+  // portable loop does the same sums in the same order, so both give the
+  // same bits. (Interleaved quarters, as in zam_lsum2, left the compiler
+  // shuffling between registers and cost a fifth of the bandwidth.)
+  constexpr int kBlock = 4;  // complex numbers per step
   const size_t m = n > 0 ? vecDoubles(n) : 0;
-  const size_t q = (m / kStreams) / kWidth * kWidth;
-  for (size_t i = 0; i < q; i += kWidth)
-    for (int st = 0; st < kStreams; ++st) {
-      const double* xs = x + st * q + i;
-      const double* ys = y + st * q + i;
-      for (int k = 0; k < kWidth; ++k) re[st][k] += xs[k] * ys[k];
-      for (int k = 0; k < kWidth; ++k) cross[st][k] += xs[k] * ys[k ^ 1];
+  const size_t q = m / (2 * kBlock) * (2 * kBlock);
+  double re[kBlock][2], cross[kBlock][2];
+#if defined(__SSE2__)
+  __m128d vre[kBlock], vcross[kBlock];
+  for (int k = 0; k < kBlock; ++k) vre[k] = vcross[k] = _mm_setzero_pd();
+  for (size_t i = 0; i < q; i += 2 * kBlock)
+    for (int k = 0; k < kBlock; ++k) {
+      const __m128d a = _mm_loadu_pd(x + i + 2 * k), b = _mm_loadu_pd(y + i + 2 * k);
+      vre[k] = _mm_add_pd(vre[k], _mm_mul_pd(a, b));
+      vcross[k] = _mm_add_pd(vcross[k], _mm_mul_pd(a, _mm_shuffle_pd(b, b, 1)));
     }
-  double tre[2] = {0, 0}, tcross[2] = {0, 0};
-  for (size_t i = kStreams * q; i < m; ++i) {
-    tre[i & 1] += x[i] * y[i];
-    tcross[i & 1] += x[i] * y[i ^ 1];
+  for (int k = 0; k < kBlock; ++k) {
+    _mm_storeu_pd(re[k], vre[k]);
+    _mm_storeu_pd(cross[k], vcross[k]);
   }
+#else
+  for (int k = 0; k < kBlock; ++k) re[k][0] = re[k][1] = cross[k][0] = cross[k][1] = 0;
+  for (size_t i = 0; i < q; i += 2 * kBlock)
+    for (int k = 0; k < kBlock; ++k) {
+      const double* a = x + i + 2 * k;
+      const double* b = y + i + 2 * k;
+      re[k][0] += a[0] * b[0];
+      re[k][1] += a[1] * b[1];
+      cross[k][0] += a[0] * b[1];
+      cross[k][1] += a[1] * b[0];
+    }
+#endif
   double sre = 0, seven = 0, sodd = 0;
-  for (int st = 0; st < kStreams; ++st) {
-    sre += (re[st][0] + re[st][1]) + (re[st][2] + re[st][3]);
-    seven += cross[st][0] + cross[st][2];
-    sodd += cross[st][1] + cross[st][3];
+  for (int k = 0; k < kBlock; ++k) {
+    sre += re[k][0] + re[k][1];
+    seven += cross[k][0];
+    sodd += cross[k][1];
   }
-  *outRe = sre + (tre[0] + tre[1]);
-  *outIm = (seven + tcross[0]) - (sodd + tcross[1]);
+  // What the blocks left over, complex number by complex number.
+  for (size_t i = q; i < m; i += 2) {
+    sre += x[i] * y[i] + x[i + 1] * y[i + 1];
+    seven += x[i] * y[i + 1];
+    sodd += x[i + 1] * y[i];
+  }
+  *outRe = sre;
+  *outIm = seven - sodd;
 }
 
 void zam_lcdotr(double* out, const double* x, const double* y, int n) {

@@ -6,6 +6,9 @@
 // FermActWithParams<Base, Params>(cfs, params)  Base one of the action
 //     kinds of fermact.h; the kinds supply linOp and hermitianLinOp.
 // gamma5Hermitian(M)  a new lgherm owning M: gamma5 M, M with PLUS.
+// Gamma5HermitianFermAct<Base, Params>  a FermActWithParams whose
+//     hermitianLinOp(state) is gamma5Hermitian(linOp(state)), a fresh
+//     operator each call; the action supplies linOp.
 #ifndef VELTRA_FERMACT_BASE_W_H
 #define VELTRA_FERMACT_BASE_W_H
 
@@ -32,6 +35,16 @@ inline LinearOperator<ZAM::LatticeFermion>* gamma5Hermitian(
     LinearOperator<ZAM::LatticeFermion>* M) {
   return new lgherm<ZAM::LatticeFermion>(Handle<const LinearOperator<ZAM::LatticeFermion>>(M));
 }
+
+template <class Base, class Params>
+class Gamma5HermitianFermAct : public FermActWithParams<Base, Params> {
+ public:
+  using FermActWithParams<Base, Params>::FermActWithParams;
+  LinearOperator<ZAM::LatticeFermion>* hermitianLinOp(
+      typename Base::StateHandle state) const override {
+    return gamma5Hermitian(this->linOp(state));
+  }
+};
 
 typedef UnprecWilsonTypeFermAct<ZAM::LatticeFermion, LinkFields, LinkFields>
     UnprecWilsonTypeFermAction;

@@ -1,6 +1,7 @@
 // The registration of the Wilson-type actions (see fermacts_aggregate_w.h).
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 
+#include "actions/ferm/fermacts/clover_fermacts_w.h"
 #include "actions/ferm/fermacts/parwilson_fermacts_w.h"
 #include "actions/ferm/fermacts/poly_cheb_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_hamberwu_fermact_w.h"
@@ -23,7 +24,9 @@ bool registerAll() {
        MdagMMultiSysSolverEnv::registerAll, WilsonTypeFermBCEnv::registerAll,
        CreateFermStateEnv::registerAll, EvenOddPrecWilsonFermActEnv::registerAll,
        UnprecWilsonFermActEnv::registerAll, EvenOddPrecParWilsonFermActEnv::registerAll,
-       UnprecParWilsonFermActEnv::registerAll, UnprecHamberWuFermActEnv::registerAll,
+       UnprecParWilsonFermActEnv::registerAll, EvenOddPrecCloverFermActEnv::registerAll,
+       UnprecCloverFermActEnv::registerAll, EvenOddPrecSLICFermActEnv::registerAll,
+       UnprecHamberWuFermActEnv::registerAll,
        PolyChebFermActEnv::registerAll});
 }
 }  // namespace WilsonTypeFermActs4DEnv

@@ -6,8 +6,9 @@
 // WilsonTypeFermActs4DEnv::registerAll()  the LinOp, MdagM and multi-shift
 //   MdagM solver aggregates, the fermion BCs, the fermion states, then the
 //   actions "WILSON", "UNPRECONDITIONED_WILSON", "PARWILSON",
-//   "UNPRECONDITIONED_PARWILSON", "UNPRECONDITIONED_HAMBER-WU" and
-//   "POLYNOMIAL_CHEBYSHEV" in both action factories.
+//   "UNPRECONDITIONED_PARWILSON", "CLOVER", "UNPRECONDITIONED_CLOVER",
+//   "SLIC", "UNPRECONDITIONED_HAMBER-WU" and "POLYNOMIAL_CHEBYSHEV" in both
+//   action factories (the overlap key joins them with its action).
 // WilsonTypeFermActsEnv::registerAll()  the four-dimensional aggregate
 //   (the five-dimensional one, which also registers
 //   "UNPRECONDITIONED_DWFTRANSF", joins it when those actions exist).

@@ -33,13 +33,10 @@ struct UnprecHamberWuFermActParams {
 void read(ZAM::XMLReader& xml, const std::string& path, UnprecHamberWuFermActParams& p);
 
 class UnprecHamberWuFermAct
-    : public FermActWithParams<UnprecWilsonTypeFermAction, UnprecHamberWuFermActParams> {
+    : public Gamma5HermitianFermAct<UnprecWilsonTypeFermAction, UnprecHamberWuFermActParams> {
  public:
-  using FermActWithParams::FermActWithParams;
+  using Gamma5HermitianFermAct::Gamma5HermitianFermAct;
   UnprecHamberWuLinOp* linOp(StateHandle state) const override;
-  LinearOperator<ZAM::LatticeFermion>* hermitianLinOp(StateHandle state) const override {
-    return gamma5Hermitian(linOp(state));
-  }
 };
 
 VELTRA_FERMACT_ENV(UnprecHamberWuFermActEnv)

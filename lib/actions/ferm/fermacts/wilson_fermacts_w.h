@@ -20,26 +20,20 @@
 namespace Veltra {
 
 class EvenOddPrecWilsonFermAct
-    : public FermActWithParams<EvenOddPrecConstDetWilsonTypeFermAction, WilsonFermActParams> {
+    : public Gamma5HermitianFermAct<EvenOddPrecConstDetWilsonTypeFermAction, WilsonFermActParams> {
  public:
-  using FermActWithParams::FermActWithParams;
+  using Gamma5HermitianFermAct::Gamma5HermitianFermAct;
   EvenOddPrecWilsonLinOp* linOp(StateHandle state) const override {
     return new EvenOddPrecWilsonLinOp(state, param.Mass, param.anisoParam);
-  }
-  LinearOperator<ZAM::LatticeFermion>* hermitianLinOp(StateHandle state) const override {
-    return gamma5Hermitian(linOp(state));
   }
 };
 
 class UnprecWilsonFermAct
-    : public FermActWithParams<UnprecWilsonTypeFermAction, WilsonFermActParams> {
+    : public Gamma5HermitianFermAct<UnprecWilsonTypeFermAction, WilsonFermActParams> {
  public:
-  using FermActWithParams::FermActWithParams;
+  using Gamma5HermitianFermAct::Gamma5HermitianFermAct;
   UnprecWilsonLinOp* linOp(StateHandle state) const override {
     return new UnprecWilsonLinOp(state, param.Mass, param.anisoParam);
-  }
-  LinearOperator<ZAM::LatticeFermion>* hermitianLinOp(StateHandle state) const override {
-    return gamma5Hermitian(linOp(state));
   }
 };
 

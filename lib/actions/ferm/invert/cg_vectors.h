@@ -1,54 +1,151 @@
 // The vector steps of the conjugate-gradient kernels, on the operator's
-// subset s. For LatticeFermion they are the fused kernels of the
-// data-parallel layer (one pass each, one global sum per reduction); any
-// other field type takes the expression statements with the same values.
+// subset s, for a fermion field (LatticeFermion, LatticeStaggeredFermion)
+// and for an array of LatticeFermion slices (the five-dimensional forms,
+// slice by slice, their reductions summed over the slices before one
+// global sum). For LatticeFermion they are the fast paths and fused
+// kernels of the data-parallel layer; other field types take the
+// expression statements, with the same values.
 //
-//  axpyNorm2(z, a, x, y, s)  z = a x + y on s; returns |z|^2 over s.
-//  cgUpdate(psi, p, a, b, r, s)  psi = psi + a p, then p = b p + r, on s.
-//  siteFlops<T>()            flops of one complex multiply-add per site
-//                            component pair, the unit of the flop counts
-//                            (48 for LatticeFermion: 4 x 3 x 4).
+//  like(x)                     a field of x's kind (an array of x's size).
+//  assign(z, x, s)             z = x.
+//  zeroOn(z, s)                z = 0.
+//  scaleTo(z, a, x, s)         z = a x.
+//  axpyTo(z, a, x, y, s)       z = a x + y (z may be x or y).
+//  axpbyTo(z, a, x, b, y, s)   z = a x + b y (z may be y).
+//  norm2(x, s), innerProductReal(x, y, s)   one global sum each.
+//  axpyNorm2(z, a, x, y, s)    z = a x + y, returns |z|^2: one global sum.
+//  nodeAxpyNorm2, nodeNorm2    this node's parts of axpyNorm2 and norm2,
+//                              for one global sum of several (LatticeFermion
+//                              and arrays of it).
+//  cgUpdate(psi, p, a, b, r, s)  psi = psi + a p, then p = b p + r.
+//  siteFlops<F>()              flops of a multiply-add per site (48 for a
+//                              four-spin field, 12 for a one-spin one),
+//                              per slice for arrays.
 #ifndef VELTRA_CG_VECTORS_H
 #define VELTRA_CG_VECTORS_H
+
+#include <type_traits>
 
 #include "zam.h"
 
 namespace Veltra {
 namespace cg_detail {
 
-inline ZAM::Real axpyNorm2(ZAM::LatticeFermion& z, const ZAM::Real& a,
-                           const ZAM::LatticeFermion& x, const ZAM::LatticeFermion& y,
-                           const ZAM::OrderedSubset& s) {
-  return ZAM::axpyNorm2(z, a, x, y, s);
-}
-template <class T>
-ZAM::Real axpyNorm2(T& z, const ZAM::Real& a, const T& x, const T& y,
-                    const ZAM::OrderedSubset& s) {
-  z[s] = y + a * x;
-  return ZAM::norm2(z, s);
-}
+typedef ZAM::LatticeFermion LF;
+typedef ZAM::multi1d<LF> LFArray;
+typedef ZAM::OrderedSubset Sub;
 
-inline void cgUpdate(ZAM::LatticeFermion& psi, ZAM::LatticeFermion& p, const ZAM::Real& a,
-                     const ZAM::Real& b, const ZAM::LatticeFermion& r,
-                     const ZAM::OrderedSubset& s) {
-  ZAM::cgUpdate(psi, p, a, b, r, s);
+inline double value(const ZAM::Real& r) { return r.elem().elem().elem().elem(); }
+
+// ---- one field -------------------------------------------------------------------------------
+template <class T>
+T like(const T&) {
+  return T();
 }
 template <class T>
-void cgUpdate(T& psi, T& p, const ZAM::Real& a, const ZAM::Real& b, const T& r,
-              const ZAM::OrderedSubset& s) {
+void assign(T& z, const T& x, const Sub& s) {
+  z[s] = x;
+}
+template <class T>
+void zeroOn(T& z, const Sub& s) {
+  z[s] = ZAM::zero;
+}
+template <class T>
+void scaleTo(T& z, const ZAM::Real& a, const T& x, const Sub& s) {
+  z[s] = a * x;
+}
+template <class T>
+void axpyTo(T& z, const ZAM::Real& a, const T& x, const T& y, const Sub& s) {
+  z[s] = y + a * x;
+}
+template <class T>
+void axpbyTo(T& z, const ZAM::Real& a, const T& x, const ZAM::Real& b, const T& y,
+             const Sub& s) {
+  z[s] = a * x + b * y;
+}
+template <class T>
+double norm2(const T& x, const Sub& s) {
+  return value(ZAM::norm2(x, s));
+}
+template <class T>
+double innerProductReal(const T& x, const T& y, const Sub& s) {
+  return value(ZAM::innerProductReal(x, y, s));
+}
+template <class T>
+double axpyNorm2(T& z, const ZAM::Real& a, const T& x, const T& y, const Sub& s) {
+  axpyTo(z, a, x, y, s);
+  return norm2(z, s);
+}
+inline double axpyNorm2(LF& z, const ZAM::Real& a, const LF& x, const LF& y, const Sub& s) {
+  return value(ZAM::axpyNorm2(z, a, x, y, s));
+}
+inline double nodeAxpyNorm2(LF& z, const ZAM::Real& a, const LF& x, const LF& y, const Sub& s) {
+  return ZAM::nodeAxpyNorm2(z, a, x, y, s);
+}
+inline double nodeNorm2(const LF& x, const Sub& s) { return ZAM::nodeNorm2(x, s); }
+template <class T>
+void cgUpdate(T& psi, T& p, const ZAM::Real& a, const ZAM::Real& b, const T& r, const Sub& s) {
   psi[s] += a * p;
   p[s] = b * p + r;
 }
-
-// Real flops of a multiply-add over one site's complex components: 4 per
-// complex number, so 48 for a four-spin fermion (12 components) and 12 for
-// a one-spin one.
-template <class T>
-constexpr unsigned long siteFlops() {
-  return std::is_same<T, ZAM::LatticeFermion>::value ? 48 : 12;
+inline void cgUpdate(LF& psi, LF& p, const ZAM::Real& a, const ZAM::Real& b, const LF& r,
+                     const Sub& s) {
+  ZAM::cgUpdate(psi, p, a, b, r, s);
 }
 
-inline double value(const ZAM::Real& r) { return r.elem().elem().elem().elem(); }
+// ---- arrays of LatticeFermion slices ---------------------------------------------------------
+inline LFArray like(const LFArray& x) { return LFArray(x.size()); }
+inline void assign(LFArray& z, const LFArray& x, const Sub& s) {
+  for (int k = 0; k < x.size(); ++k) cg_detail::assign(z[k], x[k], s);
+}
+inline void zeroOn(LFArray& z, const Sub& s) {
+  for (int k = 0; k < z.size(); ++k) cg_detail::zeroOn(z[k], s);
+}
+inline void scaleTo(LFArray& z, const ZAM::Real& a, const LFArray& x, const Sub& s) {
+  for (int k = 0; k < x.size(); ++k) cg_detail::scaleTo(z[k], a, x[k], s);
+}
+inline void axpyTo(LFArray& z, const ZAM::Real& a, const LFArray& x, const LFArray& y,
+                   const Sub& s) {
+  for (int k = 0; k < x.size(); ++k) cg_detail::axpyTo(z[k], a, x[k], y[k], s);
+}
+inline void axpbyTo(LFArray& z, const ZAM::Real& a, const LFArray& x, const ZAM::Real& b,
+                    const LFArray& y, const Sub& s) {
+  for (int k = 0; k < x.size(); ++k) cg_detail::axpbyTo(z[k], a, x[k], b, y[k], s);
+}
+inline double norm2(const LFArray& x, const Sub& s) { return value(ZAM::norm2(x, s)); }
+inline double innerProductReal(const LFArray& x, const LFArray& y, const Sub& s) {
+  return value(ZAM::innerProductReal(x, y, s));
+}
+inline double nodeAxpyNorm2(LFArray& z, const ZAM::Real& a, const LFArray& x, const LFArray& y,
+                            const Sub& s) {
+  double v = 0;
+  for (int k = 0; k < x.size(); ++k) v += cg_detail::nodeAxpyNorm2(z[k], a, x[k], y[k], s);
+  return v;
+}
+inline double nodeNorm2(const LFArray& x, const Sub& s) {
+  double v = 0;
+  for (int k = 0; k < x.size(); ++k) v += cg_detail::nodeNorm2(x[k], s);
+  return v;
+}
+inline double axpyNorm2(LFArray& z, const ZAM::Real& a, const LFArray& x, const LFArray& y,
+                        const Sub& s) {
+  double v = nodeAxpyNorm2(z, a, x, y, s);
+  ZAM::Internal::globalSumArray(&v, 1);
+  return v;
+}
+inline void cgUpdate(LFArray& psi, LFArray& p, const ZAM::Real& a, const ZAM::Real& b,
+                     const LFArray& r, const Sub& s) {
+  for (int k = 0; k < psi.size(); ++k) cg_detail::cgUpdate(psi[k], p[k], a, b, r[k], s);
+}
+
+// ---- flop units ------------------------------------------------------------------------------
+template <class T>
+constexpr unsigned long siteFlops() {
+  return std::is_same<T, ZAM::LatticeStaggeredFermion>::value ? 12 : 48;
+}
+inline unsigned long slices(const LF&) { return 1; }
+inline unsigned long slices(const ZAM::LatticeStaggeredFermion&) { return 1; }
+inline unsigned long slices(const LFArray& x) { return static_cast<unsigned long>(x.size()); }
 
 }  // namespace cg_detail
 }  // namespace Veltra

@@ -27,11 +27,19 @@
 // reports the flop count under "invcg2" (collective), before the true
 // residual is computed. The fields are LatticeFermion or
 // LatticeStaggeredFermion.
+//
+// The array forms, on an operator of arrays of N5 fermion fields (psi and
+// chi of N5 fields), run the same steps slice by slice, every norm the sum
+// over the slices: the start that meets the tolerance also prints "InvCG:
+// k = 0  cp = X  rsd_sq = Y", convergence also "Actual residual r = R
+// Actual relative residual=Q", non-convergence only the warning line; the
+// flop report is "invcg2_array".
 #ifndef VELTRA_INVCG2_H
 #define VELTRA_INVCG2_H
 
 #include "actions/ferm/invert/syssolver.h"
 #include "actions/ferm/linop/linearop.h"
+#include "actions/ferm/linop/linearop_array.h"
 
 namespace Veltra {
 
@@ -42,8 +50,16 @@ SystemSolverResults_t InvCG2(const LinearOperator<ZAM::LatticeStaggeredFermion>&
                              const ZAM::LatticeStaggeredFermion& chi,
                              ZAM::LatticeStaggeredFermion& psi, const ZAM::Real& RsdCG,
                              int MaxCG);
+SystemSolverResults_t InvCG2(const LinearOperatorArray<ZAM::LatticeFermion>& M,
+                             const ZAM::multi1d<ZAM::LatticeFermion>& chi,
+                             ZAM::multi1d<ZAM::LatticeFermion>& psi, const ZAM::Real& RsdCG,
+                             int MaxCG);
 SystemSolverResults_t InvCG2System(const LinearOperator<ZAM::LatticeFermion>& M,
                                    const ZAM::LatticeFermion& chi, ZAM::LatticeFermion& psi,
+                                   const ZAM::Real& RsdCG, int MaxCG);
+SystemSolverResults_t InvCG2System(const LinearOperatorArray<ZAM::LatticeFermion>& M,
+                                   const ZAM::multi1d<ZAM::LatticeFermion>& chi,
+                                   ZAM::multi1d<ZAM::LatticeFermion>& psi,
                                    const ZAM::Real& RsdCG, int MaxCG);
 
 }  // namespace Veltra

@@ -20,10 +20,21 @@
 //  iterations spent) ends the job through ZAM_error_exit with "too many CG
 //  iterationns: N"; one whose last shift converges on the MaxCG-th
 //  iteration returns normally.
+// The array form, on an operator of arrays of N5 fields: the same steps
+//  slice by slice (norms and inner products summed over the slices before
+//  their global sum); its messages begin "MinvCG: " ("... shift.size() =
+//  0" for no shift); psi always becomes n arrays of N5 fields; it prints
+//  "MinvCG starting", on a zero source "MinvCG: Finished. Iters taken = 0",
+//  at the end "MinvCGArray finished: N iterations ", "MinvCG Explicit
+//  solution check: " and per shift "MInvCG (conv): s = I shift = S r = R"
+//  (R the relative true residual); the flop report is "MinvCGArray"; an
+//  unconverged end prints "too many CG iterationns: N" on ZARIR::cout and
+//  aborts with code 1.
 #ifndef VELTRA_MINVCG_H
 #define VELTRA_MINVCG_H
 
 #include "actions/ferm/linop/linearop.h"
+#include "actions/ferm/linop/linearop_array.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -31,6 +42,11 @@ namespace Veltra {
 void MInvCG(const LinearOperator<ZAM::LatticeFermion>& M, const ZAM::LatticeFermion& chi,
             ZAM::multi1d<ZAM::LatticeFermion>& psi, const ZAM::multi1d<ZAM::Real>& shifts,
             const ZAM::multi1d<ZAM::Real>& RsdCG, int MaxCG, int& n_count);
+void MInvCG(const LinearOperatorArray<ZAM::LatticeFermion>& M,
+            const ZAM::multi1d<ZAM::LatticeFermion>& chi,
+            ZAM::multi1d<ZAM::multi1d<ZAM::LatticeFermion>>& psi,
+            const ZAM::multi1d<ZAM::Real>& shifts, const ZAM::multi1d<ZAM::Real>& RsdCG,
+            int MaxCG, int& n_count);
 
 }  // namespace Veltra
 

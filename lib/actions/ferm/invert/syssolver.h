@@ -16,6 +16,9 @@
 //                        subset(): the sites solved on.
 // MultiSystemSolver<T>   operator()(psi, shifts, chi): one solution per
 //                        shift in psi (output only); subset() as above.
+// SystemSolverArray<T>, MultiSystemSolverArray<T>  the same on arrays of
+//                        fermion fields indexed by the fifth dimension;
+//                        size() is the number of slices.
 // Solves communicate (operators, global sums): every node makes the same
 // calls in the same order.
 #ifndef VELTRA_SYSSOLVER_H
@@ -46,6 +49,27 @@ class MultiSystemSolver {
   virtual SystemSolverResults_t operator()(ZAM::multi1d<T>& psi,
                                            const ZAM::multi1d<ZAM::Real>& shifts,
                                            const T& chi) const = 0;
+  virtual const ZAM::OrderedSubset& subset() const = 0;
+};
+
+template <class T>
+class SystemSolverArray {
+ public:
+  virtual ~SystemSolverArray() {}
+  virtual int size() const = 0;
+  virtual SystemSolverResults_t operator()(ZAM::multi1d<T>& psi,
+                                           const ZAM::multi1d<T>& chi) const = 0;
+  virtual const ZAM::OrderedSubset& subset() const = 0;
+};
+
+template <class T>
+class MultiSystemSolverArray {
+ public:
+  virtual ~MultiSystemSolverArray() {}
+  virtual int size() const = 0;
+  virtual SystemSolverResults_t operator()(ZAM::multi1d<ZAM::multi1d<T>>& psi,
+                                           const ZAM::multi1d<ZAM::Real>& shifts,
+                                           const ZAM::multi1d<T>& chi) const = 0;
   virtual const ZAM::OrderedSubset& subset() const = 0;
 };
 

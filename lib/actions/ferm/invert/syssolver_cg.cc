@@ -3,7 +3,6 @@
 #include "actions/ferm/invert/syssolver_cg.h"
 
 #include "actions/ferm/invert/invcg1.h"
-#include "actions/ferm/invert/minvcg.h"
 #include "actions/gauge/gaugebcs/kind_registration.h"
 
 namespace Veltra {
@@ -18,57 +17,39 @@ SystemSolverResults_t PolyPrecSysSolverCG::operator()(ZAM::LatticeFermion& psi,
   return InvCG1(*A, chi2, psi, invParam.RsdCG, invParam.MaxCG);
 }
 
-SystemSolverResults_t MdagMMultiSysSolverCG::operator()(ZAM::multi1d<ZAM::LatticeFermion>& psi,
-                                                        const ZAM::multi1d<ZAM::Real>& shifts,
-                                                        const ZAM::LatticeFermion& chi) const {
-  ZAM::multi1d<ZAM::Real> rsd(shifts.size());
-  if (invParam.RsdCG.size() == 1) {
-    rsd = invParam.RsdCG[0];
-  } else if (invParam.RsdCG.size() == shifts.size()) {
-    for (int i = 0; i < shifts.size(); ++i) rsd[i] = invParam.RsdCG[i];
-  } else {
-    ZAM::fatal("MdagMMultiSysSolverCG: shifts incompatible");
+// createFerm reads the record at path and makes the solver on A.
+#define VELTRA_CG_SOLVER_REGISTRATION(NS, KIND, OPHANDLE, SOLVER, PARAMS, FACTORY)         \
+  namespace NS {                                                                        \
+  KIND<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,   \
+                                        OPHANDLE A) {                                   \
+    return new SOLVER(A, PARAMS(xml, path));                                            \
+  }                                                                                     \
+  VELTRA_KIND_REGISTRATION(FACTORY, "CG_INVERTER", createFerm)                          \
   }
-  SystemSolverResults_t res;
-  MInvCG(*A, chi, psi, shifts, rsd, invParam.MaxCG, res.n_count);
-  res.resid = ZAM::Real(0.0);
-  res.converged = true;
-  return res;
-}
 
-namespace LinOpSysSolverCGEnv {
-LinOpSystemSolver<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,
-                                                   FermLinOpHandle A) {
-  return new LinOpSysSolverCG(A, SysSolverCGParams(xml, path));
-}
-VELTRA_KIND_REGISTRATION(TheLinOpFermSystemSolverFactory, "CG_INVERTER", createFerm)
-}  // namespace LinOpSysSolverCGEnv
+VELTRA_CG_SOLVER_REGISTRATION(LinOpSysSolverCGEnv, LinOpSystemSolver, FermLinOpHandle,
+                              LinOpSysSolverCG, SysSolverCGParams,
+                              TheLinOpFermSystemSolverFactory)
+VELTRA_CG_SOLVER_REGISTRATION(MdagMSysSolverCGEnv, MdagMSystemSolver, FermLinOpHandle,
+                              MdagMSysSolverCG, SysSolverCGParams,
+                              TheMdagMFermSystemSolverFactory)
+VELTRA_CG_SOLVER_REGISTRATION(PolyPrecSysSolverCGEnv, PolyPrecSystemSolver, FermLinOpHandle,
+                              PolyPrecSysSolverCG, SysSolverCGParams,
+                              ThePolyPrecFermSystemSolverFactory)
+VELTRA_CG_SOLVER_REGISTRATION(MdagMMultiSysSolverCGEnv, MdagMMultiSystemSolver,
+                              FermLinOpHandle, MdagMMultiSysSolverCG, MultiSysSolverCGParams,
+                              TheMdagMFermMultiSystemSolverFactory)
+VELTRA_CG_SOLVER_REGISTRATION(LinOpSysSolverCGArrayEnv, LinOpSystemSolverArray,
+                              FermLinOpArrayHandle, LinOpSysSolverCGArray, SysSolverCGParams,
+                              TheLinOpFermSystemSolverArrayFactory)
+VELTRA_CG_SOLVER_REGISTRATION(MdagMSysSolverCGArrayEnv, MdagMSystemSolverArray,
+                              FermLinOpArrayHandle, MdagMSysSolverCGArray, SysSolverCGParams,
+                              TheMdagMFermSystemSolverArrayFactory)
+VELTRA_CG_SOLVER_REGISTRATION(MdagMMultiSysSolverCGArrayEnv, MdagMMultiSystemSolverArray,
+                              FermLinOpArrayHandle, MdagMMultiSysSolverCGArray,
+                              MultiSysSolverCGParams, TheMdagMFermMultiSystemSolverArrayFactory)
 
-namespace MdagMSysSolverCGEnv {
-MdagMSystemSolver<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,
-                                                   FermLinOpHandle A) {
-  return new MdagMSysSolverCG(A, SysSolverCGParams(xml, path));
-}
-VELTRA_KIND_REGISTRATION(TheMdagMFermSystemSolverFactory, "CG_INVERTER", createFerm)
-}  // namespace MdagMSysSolverCGEnv
-
-namespace PolyPrecSysSolverCGEnv {
-PolyPrecSystemSolver<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml,
-                                                      const std::string& path,
-                                                      FermLinOpHandle A) {
-  return new PolyPrecSysSolverCG(A, SysSolverCGParams(xml, path));
-}
-VELTRA_KIND_REGISTRATION(ThePolyPrecFermSystemSolverFactory, "CG_INVERTER", createFerm)
-}  // namespace PolyPrecSysSolverCGEnv
-
-namespace MdagMMultiSysSolverCGEnv {
-MdagMMultiSystemSolver<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml,
-                                                        const std::string& path,
-                                                        FermLinOpHandle A) {
-  return new MdagMMultiSysSolverCG(A, MultiSysSolverCGParams(xml, path));
-}
-VELTRA_KIND_REGISTRATION(TheMdagMFermMultiSystemSolverFactory, "CG_INVERTER", createFerm)
-}  // namespace MdagMMultiSysSolverCGEnv
+#undef VELTRA_CG_SOLVER_REGISTRATION
 
 #define VELTRA_SOLVER_AGGREGATE(NS, MEMBER)                                    \
   namespace NS {                                                               \
@@ -82,6 +63,9 @@ VELTRA_SOLVER_AGGREGATE(LinOpSysSolverEnv, LinOpSysSolverCGEnv)
 VELTRA_SOLVER_AGGREGATE(MdagMSysSolverEnv, MdagMSysSolverCGEnv)
 VELTRA_SOLVER_AGGREGATE(PolyPrecSysSolverEnv, PolyPrecSysSolverCGEnv)
 VELTRA_SOLVER_AGGREGATE(MdagMMultiSysSolverEnv, MdagMMultiSysSolverCGEnv)
+VELTRA_SOLVER_AGGREGATE(LinOpSysSolverArrayEnv, LinOpSysSolverCGArrayEnv)
+VELTRA_SOLVER_AGGREGATE(MdagMSysSolverArrayEnv, MdagMSysSolverCGArrayEnv)
+VELTRA_SOLVER_AGGREGATE(MdagMMultiSysSolverArrayEnv, MdagMMultiSysSolverCGArrayEnv)
 
 #undef VELTRA_SOLVER_AGGREGATE
 

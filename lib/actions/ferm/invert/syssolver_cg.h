@@ -22,16 +22,22 @@
 //     "MdagMMultiSysSolverCG: shifts incompatible" and ends the job with
 //     code 1. resid 0, converged (MInvCG ends the job otherwise).
 //
+// LinOpSysSolverCGArray, MdagMSysSolverCGArray, MdagMMultiSysSolverCGArray
+//     the same on arrays of fermion fields (the array kernels); size() the
+//     operator's.
+//
 // The registering namespaces (key `name` = "CG_INVERTER", createFerm(xml,
 // path, A) reading the record at path, registerAll() once):
 // LinOpSysSolverCGEnv, MdagMSysSolverCGEnv, PolyPrecSysSolverCGEnv,
-// MdagMMultiSysSolverCGEnv.
+// MdagMMultiSysSolverCGEnv and the array ones LinOpSysSolverCGArrayEnv,
+// MdagMSysSolverCGArrayEnv, MdagMMultiSysSolverCGArrayEnv.
 #ifndef VELTRA_SYSSOLVER_CG_H
 #define VELTRA_SYSSOLVER_CG_H
 
 #include <string>
 
 #include "actions/ferm/invert/invcg2.h"
+#include "actions/ferm/invert/minvcg.h"
 #include "actions/ferm/invert/syssolver_cg_params.h"
 #include "actions/ferm/invert/syssolver_factories.h"
 
@@ -50,17 +56,15 @@ class PolyPrecSource {
 
 // A solver that runs a normal-equation kernel numRestarts times, each run
 // continuing from the psi the previous one left: iterations summed, the
-// last run's residual and verdict.
-template <template <class> class Kind, SystemSolverResults_t (*Kernel)(
-                                           const LinearOperator<ZAM::LatticeFermion>&,
-                                           const ZAM::LatticeFermion&, ZAM::LatticeFermion&,
-                                           const ZAM::Real&, int)>
-class RestartedCGSolver : public Kind<ZAM::LatticeFermion> {
+// last run's residual and verdict. Kind is the solver kind, Op the
+// operator (LinearOperator or LinearOperatorArray), F its field.
+template <class Kind, class Op, class F,
+          SystemSolverResults_t (*Kernel)(const Op&, const F&, F&, const ZAM::Real&, int)>
+class RestartedCGSolver : public Kind {
  public:
-  RestartedCGSolver(FermLinOpHandle A_, const SysSolverCGParams& p) : A(A_), invParam(p) {}
+  RestartedCGSolver(Handle<const Op> A_, const SysSolverCGParams& p) : A(A_), invParam(p) {}
   ~RestartedCGSolver() override {}
-  SystemSolverResults_t operator()(ZAM::LatticeFermion& psi,
-                                   const ZAM::LatticeFermion& chi) const override {
+  SystemSolverResults_t operator()(F& psi, const F& chi) const override {
     SystemSolverResults_t res;
     for (int i = 0; i < invParam.numRestarts; ++i) {
       const SystemSolverResults_t run = Kernel(*A, chi, psi, invParam.RsdCG, invParam.MaxCG);
@@ -71,20 +75,46 @@ class RestartedCGSolver : public Kind<ZAM::LatticeFermion> {
     return res;
   }
   const ZAM::OrderedSubset& subset() const override { return A->subset(); }
+  // The number of slices (array kinds).
+  int size() const { return A->size(); }
 
  private:
-  FermLinOpHandle A;
+  Handle<const Op> A;
   SysSolverCGParams invParam;
 };
 
-class LinOpSysSolverCG : public RestartedCGSolver<LinOpSystemSolver, InvCG2System> {
+typedef ZAM::multi1d<ZAM::LatticeFermion> FermArray;
+
+class LinOpSysSolverCG
+    : public RestartedCGSolver<LinOpSystemSolver<ZAM::LatticeFermion>,
+                               LinearOperator<ZAM::LatticeFermion>, ZAM::LatticeFermion,
+                               InvCG2System> {
  public:
   using RestartedCGSolver::RestartedCGSolver;
 };
 
-class MdagMSysSolverCG : public RestartedCGSolver<MdagMSystemSolver, InvCG2> {
+class MdagMSysSolverCG
+    : public RestartedCGSolver<MdagMSystemSolver<ZAM::LatticeFermion>,
+                               LinearOperator<ZAM::LatticeFermion>, ZAM::LatticeFermion, InvCG2> {
  public:
   using RestartedCGSolver::RestartedCGSolver;
+};
+
+class LinOpSysSolverCGArray
+    : public RestartedCGSolver<LinOpSystemSolverArray<ZAM::LatticeFermion>,
+                               LinearOperatorArray<ZAM::LatticeFermion>, FermArray,
+                               InvCG2System> {
+ public:
+  using RestartedCGSolver::RestartedCGSolver;
+  int size() const override { return RestartedCGSolver::size(); }
+};
+
+class MdagMSysSolverCGArray
+    : public RestartedCGSolver<MdagMSystemSolverArray<ZAM::LatticeFermion>,
+                               LinearOperatorArray<ZAM::LatticeFermion>, FermArray, InvCG2> {
+ public:
+  using RestartedCGSolver::RestartedCGSolver;
+  int size() const override { return RestartedCGSolver::size(); }
 };
 
 class PolyPrecSysSolverCG : public PolyPrecSystemSolver<ZAM::LatticeFermion> {
@@ -101,33 +131,73 @@ class PolyPrecSysSolverCG : public PolyPrecSystemSolver<ZAM::LatticeFermion> {
   SysSolverCGParams invParam;
 };
 
-class MdagMMultiSysSolverCG : public MdagMMultiSystemSolver<ZAM::LatticeFermion> {
+// The multi-shift solvers: the residual target of every shift from the
+// record (one value for all, or one per shift), then MInvCG once.
+template <class Kind, class Op, class F>
+class MultiShiftCGSolver : public Kind {
  public:
-  MdagMMultiSysSolverCG(FermLinOpHandle A_, const MultiSysSolverCGParams& p)
+  MultiShiftCGSolver(Handle<const Op> A_, const MultiSysSolverCGParams& p)
       : A(A_), invParam(p) {}
-  ~MdagMMultiSysSolverCG() override {}
-  SystemSolverResults_t operator()(ZAM::multi1d<ZAM::LatticeFermion>& psi,
-                                   const ZAM::multi1d<ZAM::Real>& shifts,
-                                   const ZAM::LatticeFermion& chi) const override;
+  ~MultiShiftCGSolver() override {}
+  SystemSolverResults_t operator()(ZAM::multi1d<F>& psi, const ZAM::multi1d<ZAM::Real>& shifts,
+                                   const F& chi) const override;
   const ZAM::OrderedSubset& subset() const override { return A->subset(); }
+  int size() const { return A->size(); }
 
  private:
-  FermLinOpHandle A;
+  Handle<const Op> A;
   MultiSysSolverCGParams invParam;
 };
 
-#define VELTRA_CG_SOLVER_ENV(NS, KIND)                                                   \
+template <class Kind, class Op, class F>
+ SystemSolverResults_t MultiShiftCGSolver<Kind, Op, F>::operator()(
+    ZAM::multi1d<F>& psi, const ZAM::multi1d<ZAM::Real>& shifts, const F& chi) const {
+  ZAM::multi1d<ZAM::Real> rsd(shifts.size());
+  if (invParam.RsdCG.size() == 1) {
+    rsd = invParam.RsdCG[0];
+  } else if (invParam.RsdCG.size() == shifts.size()) {
+    for (int i = 0; i < shifts.size(); ++i) rsd[i] = invParam.RsdCG[i];
+  } else {
+    ZAM::fatal("MdagMMultiSysSolverCG: shifts incompatible");
+  }
+  SystemSolverResults_t res;
+  MInvCG(*A, chi, psi, shifts, rsd, invParam.MaxCG, res.n_count);
+  res.resid = ZAM::Real(0.0);
+  res.converged = true;
+  return res;
+}
+
+class MdagMMultiSysSolverCG
+    : public MultiShiftCGSolver<MdagMMultiSystemSolver<ZAM::LatticeFermion>,
+                                LinearOperator<ZAM::LatticeFermion>, ZAM::LatticeFermion> {
+ public:
+  using MultiShiftCGSolver::MultiShiftCGSolver;
+};
+
+class MdagMMultiSysSolverCGArray
+    : public MultiShiftCGSolver<MdagMMultiSystemSolverArray<ZAM::LatticeFermion>,
+                                LinearOperatorArray<ZAM::LatticeFermion>, FermArray> {
+ public:
+  using MultiShiftCGSolver::MultiShiftCGSolver;
+  int size() const override { return MultiShiftCGSolver::size(); }
+};
+
+#define VELTRA_CG_SOLVER_ENV(NS, KIND, OPHANDLE)                                         \
   namespace NS {                                                                         \
   extern const std::string name;                                                         \
   KIND<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,    \
-                                        FermLinOpHandle A);                              \
+                                        OPHANDLE A);                                     \
   bool registerAll();                                                                    \
   }
 
-VELTRA_CG_SOLVER_ENV(LinOpSysSolverCGEnv, LinOpSystemSolver)
-VELTRA_CG_SOLVER_ENV(MdagMSysSolverCGEnv, MdagMSystemSolver)
-VELTRA_CG_SOLVER_ENV(PolyPrecSysSolverCGEnv, PolyPrecSystemSolver)
-VELTRA_CG_SOLVER_ENV(MdagMMultiSysSolverCGEnv, MdagMMultiSystemSolver)
+VELTRA_CG_SOLVER_ENV(LinOpSysSolverCGEnv, LinOpSystemSolver, FermLinOpHandle)
+VELTRA_CG_SOLVER_ENV(MdagMSysSolverCGEnv, MdagMSystemSolver, FermLinOpHandle)
+VELTRA_CG_SOLVER_ENV(PolyPrecSysSolverCGEnv, PolyPrecSystemSolver, FermLinOpHandle)
+VELTRA_CG_SOLVER_ENV(MdagMMultiSysSolverCGEnv, MdagMMultiSystemSolver, FermLinOpHandle)
+VELTRA_CG_SOLVER_ENV(LinOpSysSolverCGArrayEnv, LinOpSystemSolverArray, FermLinOpArrayHandle)
+VELTRA_CG_SOLVER_ENV(MdagMSysSolverCGArrayEnv, MdagMSystemSolverArray, FermLinOpArrayHandle)
+VELTRA_CG_SOLVER_ENV(MdagMMultiSysSolverCGArrayEnv, MdagMMultiSystemSolverArray,
+                     FermLinOpArrayHandle)
 
 #undef VELTRA_CG_SOLVER_ENV
 

@@ -11,6 +11,10 @@
 //                            operator                  ThePolyPrecFermSystemSolverFactory
 // MdagMMultiSystemSolver<T>  solves (M + shift_i) psi_i = chi for the
 //                            hermitian M it is given   TheMdagMFermMultiSystemSolverFactory
+// and on arrays of fermion fields, with a Handle on a LinearOperatorArray:
+// LinOpSystemSolverArray<T>       TheLinOpFermSystemSolverArrayFactory
+// MdagMSystemSolverArray<T>       TheMdagMFermSystemSolverArrayFactory
+// MdagMMultiSystemSolverArray<T>  TheMdagMFermMultiSystemSolverArrayFactory
 // Each kind derives virtually from its interface and adds nothing.
 #ifndef VELTRA_SYSSOLVER_FACTORIES_H
 #define VELTRA_SYSSOLVER_FACTORIES_H
@@ -19,6 +23,7 @@
 
 #include "actions/ferm/invert/syssolver.h"
 #include "actions/ferm/linop/linearop.h"
+#include "actions/ferm/linop/linearop_array.h"
 #include "handle.h"
 #include "objfactory.h"
 #include "singleton.h"
@@ -50,14 +55,33 @@ class MdagMMultiSystemSolver : virtual public MultiSystemSolver<T> {
   ~MdagMMultiSystemSolver() override {}
 };
 
+template <class T>
+class LinOpSystemSolverArray : virtual public SystemSolverArray<T> {
+ public:
+  ~LinOpSystemSolverArray() override {}
+};
+
+template <class T>
+class MdagMSystemSolverArray : virtual public SystemSolverArray<T> {
+ public:
+  ~MdagMSystemSolverArray() override {}
+};
+
+template <class T>
+class MdagMMultiSystemSolverArray : virtual public MultiSystemSolverArray<T> {
+ public:
+  ~MdagMMultiSystemSolverArray() override {}
+};
+
 typedef Handle<const LinearOperator<ZAM::LatticeFermion>> FermLinOpHandle;
+typedef Handle<const LinearOperatorArray<ZAM::LatticeFermion>> FermLinOpArrayHandle;
 
 namespace syssolver_detail {
-template <template <class> class Kind>
+template <template <class> class Kind, class OpHandle = FermLinOpHandle>
 using Factory = SingletonHolder<ObjectFactory<
     Kind<ZAM::LatticeFermion>, std::string,
-    MakeTypelist<ZAM::XMLReader&, const std::string&, FermLinOpHandle>::Result,
-    Kind<ZAM::LatticeFermion>* (*)(ZAM::XMLReader&, const std::string&, FermLinOpHandle),
+    typename MakeTypelist<ZAM::XMLReader&, const std::string&, OpHandle>::Result,
+    Kind<ZAM::LatticeFermion>* (*)(ZAM::XMLReader&, const std::string&, OpHandle),
     StringFactoryError>>;
 }  // namespace syssolver_detail
 
@@ -65,6 +89,12 @@ typedef syssolver_detail::Factory<LinOpSystemSolver> TheLinOpFermSystemSolverFac
 typedef syssolver_detail::Factory<MdagMSystemSolver> TheMdagMFermSystemSolverFactory;
 typedef syssolver_detail::Factory<PolyPrecSystemSolver> ThePolyPrecFermSystemSolverFactory;
 typedef syssolver_detail::Factory<MdagMMultiSystemSolver> TheMdagMFermMultiSystemSolverFactory;
+typedef syssolver_detail::Factory<LinOpSystemSolverArray, FermLinOpArrayHandle>
+    TheLinOpFermSystemSolverArrayFactory;
+typedef syssolver_detail::Factory<MdagMSystemSolverArray, FermLinOpArrayHandle>
+    TheMdagMFermSystemSolverArrayFactory;
+typedef syssolver_detail::Factory<MdagMMultiSystemSolverArray, FermLinOpArrayHandle>
+    TheMdagMFermMultiSystemSolverArrayFactory;
 
 // The aggregates, one per factory: each registers the factory's members
 // once (its own flag) and returns their AND.
@@ -78,6 +108,15 @@ namespace PolyPrecSysSolverEnv {
 bool registerAll();
 }
 namespace MdagMMultiSysSolverEnv {
+bool registerAll();
+}
+namespace LinOpSysSolverArrayEnv {
+bool registerAll();
+}
+namespace MdagMSysSolverArrayEnv {
+bool registerAll();
+}
+namespace MdagMMultiSysSolverArrayEnv {
 bool registerAll();
 }
 

@@ -137,6 +137,40 @@ inline SpinMatrix freePropagator(double mass, const statestest::Coords& x) {
   return S;
 }
 
+// The free propagator of a point source at the origin as a field: the
+// spin matrix of freePropagator at every site, diagonal in colour.
+inline ZAM::LatticePropagator freePropagatorField(double mass) {
+  ZAM::LatticePropagator ref = ZAM::zero;
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
+    const SpinMatrix S = freePropagator(mass, statestest::coords(i));
+    for (int a = 0; a < 4; ++a)
+      for (int b = 0; b < 4; ++b)
+        for (int c = 0; c < 3; ++c)
+          ref.elem(i).elem(a, b).elem(c, c) = ZAM::RComplex<double>(S[a][b].real(), S[a][b].imag());
+  }
+  return ref;
+}
+
+// The propagator of a point source at the origin through quarkProp, with
+// its writer.
+inline ZAM::LatticePropagator propagator(const Veltra::WilsonFermionAction& S,
+                                        const statestest::Gauge& u,
+                                        const ZAM::LatticePropagator& src, double rsd,
+                                        ZAM::XMLBufferWriter& w,
+                                        Veltra::QuarkSpinType type = Veltra::QUARK_SPIN_TYPE_FULL,
+                                        int* ncg = nullptr) {
+  ZAM::LatticePropagator q = ZAM::zero;
+  int n = -1;
+  ZAM::push(w, "root");
+  statestest::coutOf([&] {
+    S.quarkProp(q, w, src, stateOf(S, u), solvertest::invertParam(solvertest::cgGroup(rsd, 1000)),
+                type, n);
+  });
+  ZAM::pop(w);
+  if (ncg) *ncg = n;
+  return q;
+}
+
 // The records of QuarkProp4 in a writer's text: (colour, spin, n_count,
 // resid) in order.
 struct Qprop {

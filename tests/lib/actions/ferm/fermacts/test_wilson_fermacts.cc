@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "actions/ferm/fermacts/clover_fermacts_w.h"
 #include "actions/ferm/fermacts/parwilson_fermacts_w.h"
+#include "actions/ferm/fermacts/poly_cheb_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_dwftransf_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_hamberwu_fermact_w.h"
 #include "actions/ferm/fermacts/wilson_fermacts_w.h"
@@ -42,8 +44,15 @@ class Actions : public ::testing::Test, public Lattice {
 const std::string kBoundary = "<boundary>1 1 1 -1</boundary>";
 
 std::vector<std::string> expectedKeys() {
-  return {"PARWILSON", "POLYNOMIAL_CHEBYSHEV", "UNPRECONDITIONED_HAMBER-WU",
-          "UNPRECONDITIONED_PARWILSON", "UNPRECONDITIONED_WILSON", "WILSON"};
+  return {"CLOVER",
+          "PARWILSON",
+          "POLYNOMIAL_CHEBYSHEV",
+          "SLIC",
+          "UNPRECONDITIONED_CLOVER",
+          "UNPRECONDITIONED_HAMBER-WU",
+          "UNPRECONDITIONED_PARWILSON",
+          "UNPRECONDITIONED_WILSON",
+          "WILSON"};
 }
 
 TEST_F(Actions, BothFactoriesHoldEveryKey) {
@@ -67,10 +76,26 @@ TEST_F(Actions, BothFactoriesHoldEveryKey) {
        typeid(Veltra::UnprecParWilsonFermAct)},
       {"<FermAct>UNPRECONDITIONED_HAMBER-WU</FermAct><Mass>0.1</Mass><u0>0.9</u0>" + kBoundary,
        typeid(Veltra::UnprecHamberWuFermAct)},
+      {"<FermAct>CLOVER</FermAct><Mass>0.1</Mass><clovCoeff>1</clovCoeff>" + kBoundary,
+       typeid(Veltra::EvenOddPrecCloverFermAct)},
+      {"<FermAct>UNPRECONDITIONED_CLOVER</FermAct><Kappa>0.12</Kappa><clovCoeff>1</clovCoeff>" +
+           kBoundary,
+       typeid(Veltra::UnprecCloverFermAct)},
+      {"<FermAct>SLIC</FermAct><Mass>0.1</Mass><clovCoeff>1</clovCoeff>" + kBoundary,
+       typeid(Veltra::EvenOddPrecSLICFermAct)},
+      {"<FermAct>POLYNOMIAL_CHEBYSHEV</FermAct><PolyParams><degree>4</degree>"
+       "<UpperBound>2</UpperBound><LowerBound>0.1</LowerBound><order>0</order></PolyParams>"
+       "<AuxFermAct><FermAct>WILSON</FermAct><Mass>0.1</Mass>" +
+           kBoundary + "</AuxFermAct>" + kBoundary,
+       typeid(Veltra::PolyChebFermAct)},
   };
   for (const Case& c : cases) {
-    auto a = action(c.xml);
-    auto b = action4D(c.xml);
+    Veltra::Handle<Veltra::WilsonFermionAction> a;
+    Veltra::Handle<Veltra::WilsonTypeFermAction> b;
+    statestest::coutOf([&] {  // the clover and Chebyshev readers' lines
+      a = action(c.xml);
+      b = action4D(c.xml);
+    });
     EXPECT_EQ(typeid(*a), c.type) << c.xml;
     EXPECT_EQ(typeid(*b), c.type) << c.xml;
   }
@@ -134,34 +159,10 @@ TEST_F(Actions, MassRuleAndRecords) {
   }
 }
 
-// The propagator of a point source at the origin through quarkProp, with
-// its writer.
-LatticePropagator propagator(const Veltra::WilsonFermionAction& S, const statestest::Gauge& u,
-                             const LatticePropagator& src, double rsd, ZAM::XMLBufferWriter& w,
-                             Veltra::QuarkSpinType type = Veltra::QUARK_SPIN_TYPE_FULL,
-                             int* ncg = nullptr) {
-  LatticePropagator q = ZAM::zero;
-  int n = -1;
-  ZAM::push(w, "root");
-  statestest::coutOf([&] {
-    S.quarkProp(q, w, src, stateOf(S, u), invertParam(cgGroup(rsd, 1000)), type, n);
-  });
-  ZAM::pop(w);
-  if (ncg) *ncg = n;
-  return q;
-}
-
 TEST_F(Actions, FreePropagatorEqualsMomentumSpace) {
   const double mass = 0.1;
   const LatticePropagator src = pointSource();
-  LatticePropagator ref = ZAM::zero;
-  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
-    const SpinMatrix S = freePropagator(mass, statestest::coords(i));
-    for (int a = 0; a < 4; ++a)
-      for (int b = 0; b < 4; ++b)
-        for (int c = 0; c < 3; ++c)
-          ref.elem(i).elem(a, b).elem(c, c) = ZAM::RComplex<double>(S[a][b].real(), S[a][b].imag());
-  }
+  const LatticePropagator ref = freePropagatorField(mass);
   for (const std::string key : {"WILSON", "UNPRECONDITIONED_WILSON"}) {
     auto S = action("<FermAct>" + key + "</FermAct><Mass>0.1</Mass>" + kBoundary);
     ZAM::XMLBufferWriter w;

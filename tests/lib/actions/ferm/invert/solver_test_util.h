@@ -13,8 +13,10 @@
 #include <string>
 
 #include "actions/ferm/invert/syssolver_factories.h"
+#include "actions/ferm/linop/linearop_array.h"
 #include "init/veltra_init.h"
 #include "io/xml_group_reader.h"
+#include "probe_test_util.h"
 #include "reference_dslash_test_util.h"
 
 namespace solvertest {
@@ -63,6 +65,17 @@ inline std::string cgGroup(double rsd, int maxcg, int restarts = 0) {
   return os.str();
 }
 
+// The solver Factory makes for the solver group with content `inner` on
+// the operator A (a Handle on a LinearOperator or a LinearOperatorArray).
+template <class Factory, class OpHandle>
+auto makeSolver(const std::string& inner, OpHandle A) {
+  const Veltra::GroupXML_t g = invertParam(inner);
+  std::istringstream is(g.xml);
+  ZAM::XMLReader xml(is);
+  typedef typename std::remove_reference<decltype(Factory::Instance())>::type::Product P;
+  return Veltra::Handle<P>(Factory::Instance().createObject(g.id, xml, g.path, A));
+}
+
 // The text ZARIR::cerr writes while f runs (the primary node's).
 inline std::string cerrOf(const std::function<void()>& f) {
   ::testing::internal::CaptureStderr();
@@ -70,24 +83,48 @@ inline std::string cerrOf(const std::function<void()>& f) {
   return ::testing::internal::GetCapturedStderr();
 }
 
-// The main program of a probe: starts the program's layers on a 4^3 x 8
-// lattice, runs the mode argv[1] names and prints "probe done" (which a
-// fatal mode never reaches); an unknown mode returns 2.
-typedef std::map<std::string, std::function<void()>> ProbeModes;
-inline int runProbe(int argc, char** argv, const ProbeModes& modes) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  Veltra::initialize(&argc, &argv);
-  gaugetest::ensureLayout(4, 4, 4, 8);
-  const auto m = modes.find(mode);
-  if (m == modes.end()) {
-    ZARIR::cerr << "unknown mode " << mode << std::endl;
-    Veltra::finalize();
-    return 2;
+// ---- Arrays of fifth-dimension slices -----------------------------------------------------
+typedef ZAM::multi1d<ZAM::LatticeFermion> Fields;
+typedef Veltra::LinearOperatorArray<ZAM::LatticeFermion> ArrayOp;
+typedef Veltra::Handle<const ArrayOp> ArrayHandle;
+
+constexpr int kN5 = 4;
+
+// chi[s] = M psi[s] + k psi[(s + 1) mod N5]; the adjoint M^dag psi[s] +
+// k psi[(s - 1) mod N5]; on M's subset.
+class Coupled : public ArrayOp {
+ public:
+  Coupled(LinOpHandle M_, double k_) : M(M_), k(k_) {}
+  int size() const override { return kN5; }
+  void operator()(Fields& chi, const Fields& psi, Veltra::PlusMinus isign) const override {
+    for (int s = 0; s < kN5; ++s) {
+      const int t = isign == Veltra::PLUS ? (s + 1) % kN5 : (s + kN5 - 1) % kN5;
+      (*M)(chi[s], psi[s], isign);
+      chi[s][M->subset()] += k * psi[t];
+    }
   }
-  m->second();
-  ZARIR::cout << "probe done" << std::endl;
-  Veltra::finalize();
-  return 0;
+  const ZAM::OrderedSubset& subset() const override { return M->subset(); }
+
+ private:
+  LinOpHandle M;
+  ZAM::Real k;
+};
+
+Fields randomFields(unsigned seed) {
+  Fields f(kN5);
+  for (int s = 0; s < kN5; ++s) f[s] = linoptest::randomFermion(seed + 17 * s);
+  return f;
+}
+Fields zeros() {
+  Fields f(kN5);
+  for (int s = 0; s < kN5; ++s) f[s] = ZAM::zero;
+  return f;
+}
+// The main program of a probe: the frame of probe_test_util.h on a 4^3 x 8
+// lattice.
+typedef probetest::Modes ProbeModes;
+inline int runProbe(int argc, char** argv, const ProbeModes& modes) {
+  return probetest::runProbeModes(argc, argv, {4, 4, 4, 8}, [] {}, modes);
 }
 
 }  // namespace solvertest

@@ -12,10 +12,11 @@
 //    multi-shift residual targets, the factory's key listing, the
 //    parameter records;
 //  - the iteration counts are the same on every process count (within
-//    one).
+//    one); two global sums an iteration.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "actions/ferm/invert/invcg1.h"
 #include "actions/ferm/invert/invcg2.h"
@@ -25,6 +26,7 @@
 #include "actions/ferm/linop/linop_wrappers.h"
 #include "actions/ferm/linop/unprec_wilson_linop_w.h"
 #include "solver_test_util.h"
+#include "zam_internal.h"
 
 using namespace linoptest;
 using namespace solvertest;
@@ -198,14 +200,6 @@ TEST_F(Solvers, MultiShiftEqualsSeparateSolves) {
 }
 
 // ---- Solvers from the factories -------------------------------------------------------------
-template <class Factory>
-auto makeSolver(const std::string& inner, LinOpHandle A) {
-  const Veltra::GroupXML_t g = invertParam(inner);
-  std::istringstream is(g.xml);
-  ZAM::XMLReader xml(is);
-  typedef typename std::remove_reference<decltype(Factory::Instance())>::type::Product P;
-  return Veltra::Handle<P>(Factory::Instance().createObject(g.id, xml, g.path, A));
-}
 
 TEST_F(Solvers, LinOpSolverSolvesTheSystemAndSumsRestarts) {
   auto solver = makeSolver<Veltra::TheLinOpFermSystemSolverFactory>(cgGroup(1e-9, 500), eo);
@@ -305,6 +299,40 @@ TEST_F(Solvers, ParameterRecords) {
   EXPECT_EQ(fresh.n_count, 0);
   EXPECT_EQ(value(fresh.resid), 0.0);
   EXPECT_FALSE(fresh.converged);
+}
+
+// Each reduction of an iteration is one global sum: two an iteration for
+// every single-shift kernel (the system form sums its two norms
+// together), counted as the difference between solves that stop at
+// different iterations, so the set-up and the end cancel.
+TEST_F(Solvers, TwoGlobalSumsAnIteration) {
+  const auto sums = [](const std::function<void()>& f) {
+    const long before = ZAM::Internal::globalSumCount();
+    statestest::coutOf([&] { cerrOf(f); });
+    return ZAM::Internal::globalSumCount() - before;
+  };
+  LatticeFermion psi;
+  // Out of iterations at 4 and at 9.
+  for (const bool system : {false, true}) {
+    const auto run = [&](int maxcg) {
+      return sums([&] {
+        psi = ZAM::zero;
+        if (system)
+          Veltra::InvCG2System(*eo, chi, psi, real(1e-12), maxcg);
+        else
+          Veltra::InvCG2(*un, chi, psi, real(1e-12), maxcg);
+      });
+    };
+    EXPECT_EQ(run(9) - run(4), 2 * 5) << (system ? "system form" : "normal equations");
+  }
+  // Converged at k1 < k2.
+  int k1 = 0, k2 = 0;
+  const long s1 =
+      sums([&] { k1 = Veltra::InvCG1(*mdagm, chi, psi = ZAM::zero, real(1e-4), 500).n_count; });
+  const long s2 =
+      sums([&] { k2 = Veltra::InvCG1(*mdagm, chi, psi = ZAM::zero, real(1e-9), 500).n_count; });
+  ASSERT_LT(k1, k2);
+  EXPECT_EQ(s2 - s1, 2 * (k2 - k1));
 }
 
 // The field is the same on every node layout and the sums agree to

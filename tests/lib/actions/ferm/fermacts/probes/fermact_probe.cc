@@ -41,6 +41,14 @@ const ProbeModes& modes() {
          auto xml = statestest::xmlOf("<a><Kappa>0</Kappa><clovCoeff>1</clovCoeff></a>");
          Veltra::CloverFermActParams p(*xml, "/a");
        }},
+      // A SLIC action on the simple state is made; its operator is not.
+      {"--slic-plain-state",
+       [] {
+         auto S = action4D("<FermAct>SLIC</FermAct><Mass>0.1</Mass><clovCoeff>1</clovCoeff>" +
+                           kBoundary);
+         ZARIR::cout << "made" << std::endl;
+         S->linOp(stateOf(*S, statestest::unitGauge()));
+       }},
       {"--parwilson-hermitian",
        [] { hermitian("<FermAct>PARWILSON</FermAct><H>0.1</H><Mass>0.1</Mass>"); }},
       {"--unprec-parwilson-hermitian",

@@ -10,6 +10,7 @@
 #include "actions/ferm/invert/syssolver_cg.h"
 #include "actions/ferm/linop/linop_wrappers.h"
 #include "actions/ferm/linop/unprec_wilson_linop_w.h"
+#include "actions/ferm/qprop/fermact_qprop.h"
 #include "solver_test_util.h"
 
 using namespace linoptest;
@@ -22,6 +23,13 @@ LinOpHandle mdagm() {
   LinOpHandle un(new Veltra::UnprecWilsonLinOp(antiperiodicState(statestest::randomGauge(601)),
                                                real(0.2)));
   return LinOpHandle(new Veltra::MdagMLinOp<LatticeFermion>(un));
+}
+
+// A hermitian array operator: the normal operator of the coupled slices.
+ArrayHandle coupled() {
+  LinOpHandle un(new Veltra::UnprecWilsonLinOp(antiperiodicState(statestest::randomGauge(601)),
+                                               real(0.2)));
+  return ArrayHandle(new Veltra::MdagMLinOpArray<LatticeFermion>(ArrayHandle(new Coupled(un, 0.4))));
 }
 
 ZAM::multi1d<ZAM::Real> reals(std::initializer_list<double> v) {
@@ -61,6 +69,33 @@ const ProbeModes& modes() {
          Veltra::MdagMMultiSysSolverCG s(mdagm(), Veltra::MultiSysSolverCGParams(*xml, "/g"));
          ZAM::multi1d<LatticeFermion> psi;
          s(psi, reals({0.1, 0.2, 0.3}), randomFermion(21));
+       }},
+      {"--array-mismatch",
+       [] {
+         ZAM::multi1d<Fields> psi;
+         int n = 0;
+         Veltra::MInvCG(*coupled(), randomFields(3), psi, reals({0.1, 0.5}), reals({1e-8}), 100, n);
+       }},
+      {"--array-no-shift",
+       [] {
+         ZAM::multi1d<Fields> psi;
+         int n = 0;
+         Veltra::MInvCG(*coupled(), randomFields(3), psi, reals({}), reals({}), 100, n);
+       }},
+      {"--array-maxcg",
+       [] {
+         ZAM::multi1d<Fields> psi;
+         int n = 0;
+         Veltra::MInvCG(*coupled(), randomFields(3), psi, reals({0.1}), reals({1e-8}), 2, n);
+       }},
+      {"--fa5d-sizes",
+       [] {
+         Veltra::SysSolverCGParams p;
+         Veltra::FermAct5DQprop<LatticeFermion> q(
+             coupled(), Veltra::Handle<const Veltra::LinOpSystemSolverArray<LatticeFermion>>(
+                            new Veltra::LinOpSysSolverCGArray(coupled(), p)));
+         Fields psi(kN5), chi(kN5 + 1);
+         q(psi, chi);
        }},
       {"--polyprec-cast",
        [] {

@@ -1,0 +1,216 @@
+// The conjugate-gradient solve of an even-odd preconditioned system on a
+// 16^4 lattice in double precision, as the propagator solves it: the
+// LinOpSysSolverCG ("CG_INVERTER", RsdCG 1e-8) over a weak-field gauge
+// field, antiperiodic in time, for a point source on an odd site, from a
+// zero start, on
+//  BM_cg_eo_clover  EvenOddPrecCloverLinOp (Mass 0.05, clovCoeff 1), the
+//                   system the targets are set for;
+//  BM_cg_eo_wilson  EvenOddPrecWilsonLinOp (Mass 0.05).
+//
+// Counters, from the fastest of the solves:
+//    iterations          CG iterations of one solve (the same on every
+//                        process count, to within one);
+//    us_per_iteration    the solve's time divided by its iterations;
+//    us_per_operator     one application of the even-odd operator, timed
+//                        in the same run: the time the solve spent in its
+//                        applications (on the slowest node) over their
+//                        number, so that both figures see the same state of
+//                        a shared machine;
+//    iteration_over_operator  the ratio of the two: an iteration applies the
+//                        operator twice, so 2 plus the share of the vector
+//                        work (at most 2.3 asked);
+//    us_per_vectors      the vector work of one iteration alone (two norms,
+//                        the residual update with its norm, the solution
+//                        and direction update), timed in blocks of 20 from a
+//                        barrier to the slowest node's end;
+//    us_per_site_iteration  us_per_iteration over the sites of one node (for
+//                        the efficiency per site of process counts).
+//
+// Run on one process and on eight: mpiexec -n 8 build/bench/bench_cg (eight
+// processes take the grid 2 2 2 1 unless -geom names another one; --lattice
+// L runs on L^4). Every process runs the same fixed iteration counts and the
+// primary node reports.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <iostream>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "actions/ferm/fermbcs/simple_fermbc.h"
+#include "actions/ferm/fermstates/simple_fermstate.h"
+#include "actions/ferm/invert/syssolver_cg.h"
+#include "actions/ferm/linop/eoprec_clover_linop_w.h"
+#include "actions/ferm/linop/eoprec_wilson_linop_w.h"
+#include "actions/gauge/gaugebcs/periodic_gaugebc.h"
+#include "bench_parallel.h"
+#include "util/gauge/weak_field.h"
+
+using namespace ZAM;
+
+namespace {
+
+// The operator with a clock: the time this process spends in its
+// applications, and their number.
+class TimedOp : public Veltra::LinearOperator<LatticeFermion> {
+ public:
+  explicit TimedOp(Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> M_) : M(M_) {}
+  void operator()(LatticeFermion& chi, const LatticeFermion& psi,
+                  Veltra::PlusMinus isign) const override {
+    const double t0 = KIV_time();
+    (*M)(chi, psi, isign);
+    seconds += KIV_time() - t0;
+    ++calls;
+  }
+  const OrderedSubset& subset() const override { return M->subset(); }
+  unsigned long nFlops() const override { return M->nFlops(); }
+  void reset() const {
+    seconds = 0;
+    calls = 0;
+  }
+  mutable double seconds = 0;
+  mutable long calls = 0;
+
+ private:
+  Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> M;
+};
+
+typedef Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> OpHandle;
+
+// One system: its operator with a clock and its solver.
+struct System {
+  const TimedOp* timed = nullptr;
+  Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>> solver;
+};
+
+struct Setup {
+  System clover, wilson;
+  LatticeFermion chi, psi, tmp;
+};
+Setup* setup = nullptr;
+
+System systemOf(OpHandle op) {
+  Veltra::SysSolverCGParams p;
+  p.RsdCG = 1e-8;
+  p.MaxCG = 5000;
+  System s;
+  TimedOp* timed = new TimedOp(op);
+  s.timed = timed;
+  s.solver = Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>>(
+      new Veltra::LinOpSysSolverCG(OpHandle(timed), p));
+  return s;
+}
+
+void makeSetup() {
+  setup = new Setup;
+  multi1d<LatticeColorMatrix> u;
+  Veltra::weakField(u);
+  multi1d<int> b(Nd);
+  b = 1;
+  b[3] = -1;
+  Veltra::Handle<Veltra::WilsonTypeFermBC> fbc(new Veltra::SimpleFermBC<LatticeFermion>(
+      Veltra::Handle<Veltra::GaugeBC<Veltra::LinkFields, Veltra::LinkFields>>(
+          new Veltra::PeriodicGaugeBC()),
+      b));
+  Veltra::Handle<Veltra::WilsonTypeFermState> state(
+      new Veltra::SimpleFermState<LatticeFermion>(fbc, u));
+  Veltra::CloverFermActParams cp;
+  cp.Mass = 0.05;
+  cp.clovCoeffR = 1.0;
+  cp.clovCoeffT = 1.0;
+  setup->clover = systemOf(OpHandle(new Veltra::EvenOddPrecCloverLinOp(state, cp)));
+  setup->wilson = systemOf(OpHandle(new Veltra::EvenOddPrecWilsonLinOp(state, Real(0.05))));
+  // A point source on the odd site (1, 0, 0, 0).
+  setup->chi = zero;
+  multi1d<int> x(Nd);
+  x = 0;
+  x[0] = 1;
+  if (Layout::nodeNumber(x) == Layout::nodeNumber())
+    reinterpret_cast<double*>(setup->chi.getF() + Layout::linearSiteIndex(x))[0] = 1;
+  gaussian(setup->tmp);
+}
+
+double now() {
+  KIV_barrier();
+  return KIV_time();
+}
+double slowest(double dt) {
+  KIV_max_double(&dt);
+  return dt;
+}
+
+void solveBench(benchmark::State& state, const System& sys) {
+  Setup& s = *setup;
+  constexpr int kBlock = 20;
+  // The vector work of one iteration alone, on the odd sites: the norm of
+  // M p, the residual update with its norm, the norm of M^dag s, the
+  // solution and direction update.
+  LatticeFermion mp = s.tmp, r = s.tmp, sres = s.tmp, p = s.tmp, x = zero;
+  std::vector<double> vec;
+  const Real a(1e-3), b(0.5);
+  for (int k = 0; k < 5; ++k) {
+    const double t0 = now();
+    for (int i = 0; i < kBlock; ++i) {
+      benchmark::DoNotOptimize(norm2(mp, rb[1]));
+      benchmark::DoNotOptimize(axpyNorm2(sres, a, mp, sres, rb[1]));
+      benchmark::DoNotOptimize(norm2(r, rb[1]));
+      cgUpdate(x, p, a, b, r, rb[1]);
+    }
+    vec.push_back(slowest(KIV_time() - t0) / kBlock);
+  }
+  // The solves; the operator's share of each measured inside it.
+  double best = 1e30, op = 0;
+  int iterations = 0;
+  for (auto _ : state) {
+    s.psi = zero;
+    sys.timed->reset();
+    const double t0 = now();
+    const Veltra::SystemSolverResults_t res = (*sys.solver)(s.psi, s.chi);
+    const double dt = slowest(KIV_time() - t0);
+    state.SetIterationTime(dt);
+    if (!res.converged) ZAM::fatal("bench_cg: the solve did not converge");
+    iterations = res.n_count;
+    if (dt < best) {
+      best = dt;
+      op = slowest(sys.timed->seconds) / sys.timed->calls;
+    }
+  }
+  const double perIteration = best / iterations;
+  state.counters["iterations"] = iterations;
+  state.counters["us_per_iteration"] = 1e6 * perIteration;
+  state.counters["us_per_operator"] = 1e6 * op;
+  state.counters["iteration_over_operator"] = perIteration / op;
+  state.counters["us_per_vectors"] = 1e6 * *std::min_element(vec.begin(), vec.end());
+  state.counters["us_per_site_iteration"] = 1e6 * perIteration / Layout::sitesOnNode();
+}
+
+void BM_cg_eo_clover(benchmark::State& state) { solveBench(state, setup->clover); }
+void BM_cg_eo_wilson(benchmark::State& state) { solveBench(state, setup->wilson); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int lattice = 16;
+  benchutil::startOnHypercube(&argc, &argv, "bench_cg", 4, 64, lattice,
+                              [] { benchutil::declareTargetGrid("bench_cg"); });
+  makeSetup();
+
+  for (auto bm : {std::make_pair("BM_cg_eo_clover", BM_cg_eo_clover),
+                  std::make_pair("BM_cg_eo_wilson", BM_cg_eo_wilson)})
+    benchmark::RegisterBenchmark(bm.first, bm.second)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  // The solver's lines (starting, convergence, flop report) on ZARIR::cout
+  // would spoil the table: they go to a stream that drops them.
+  benchutil::NullBuffer nothing;
+  std::ostream dropped(&nothing);
+  ZARIR::cout.init(&dropped);
+  benchutil::runOnEveryProcess(&argc, argv);
+  ZARIR::cout.init(&std::cout);
+  delete setup;
+  setup = nullptr;
+  ZAM_finalize();
+  return 0;
+}
