@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the bundled example, hadron spectroscopy on a weak-field gauge field
-# (examples/spectrum.ini.xml: a point source, a Wilson propagator, point and
+# (examples/spectrum.ini.xml: a point source, a clover propagator, point and
 # shell sinks, HADRON_SPECTRUM), on several MPI processes:
 # run_example.sh BUILD NP
 set -eu
