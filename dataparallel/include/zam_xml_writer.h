@@ -20,7 +20,10 @@
 //                   named element holding one "elem" child per entry, the
 //                   entry count checked when a positive size is given.
 //                   Misuse and a wrong count end the job through
-//                   ZAM_error_exit on every node alike.
+//                   ZAM_error_exit on every node alike. Destroyed while
+//                   an exception passes, it leaves the array open and
+//                   checks nothing, so that the exception reaches its
+//                   handler.
 //
 // Free functions: push/pop for nested groups, write(xml, name, value) for
 // one named value, operator<< for a bare value or a buffered document.

@@ -6,6 +6,7 @@
 #include "zam_xml_writer.h"
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include "zam_init.h"
@@ -180,7 +181,10 @@ XMLArrayWriter::XMLArrayWriter(XMLWriter& xml, int size)
 }
 
 XMLArrayWriter::~XMLArrayWriter() {
-  if (arrayTag) closeArray();
+  // While an exception passes, the array is left as it is: its handler
+  // decides what becomes of the output, and the count and context checks
+  // would end the job with a message that hides the exception.
+  if (arrayTag && std::uncaught_exceptions() == 0) closeArray();
 }
 
 std::ostream& XMLArrayWriter::getOstream() { return output_xml.getOstream(); }

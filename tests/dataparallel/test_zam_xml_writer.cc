@@ -160,6 +160,25 @@ TEST(XMLArrayWriter, ArrayWithoutEntriesClosesCleanly) {
             expectOnPrimary("\n<top>\n</top>"));
 }
 
+TEST(XMLArrayWriter, ExceptionPassesThroughAnOpenArray) {
+  // Thrown with an entry and a group inside it open, and with too few
+  // entries: the text reaches the catcher instead of a count check ending
+  // the job.
+  XMLBufferWriter b;
+  push(b, "top");
+  std::string caught;
+  try {
+    XMLArrayWriter arr(b, 3);
+    push(arr, "A");
+    push(arr);
+    push(arr, "g");
+    throw std::string("thrown inside");
+  } catch (const std::string& e) {
+    caught = e;
+  }
+  EXPECT_EQ(caught, "thrown inside");
+}
+
 TEST(XMLArrayWriter, NamedValueIsNoEntryAndOneWriterWritesOneArray) {
   XMLBufferWriter b;
   push(b, "top");

@@ -12,6 +12,7 @@
 #include "meas/inline/hadron/inline_qprop_vorn_w.h"
 #include "meas/inline/hadron/inline_qpropadd_w.h"
 #include "meas/inline/hadron/inline_sink_smear_w.h"
+#include "meas/inline/hadron/inline_spectrumQll.h"
 
 namespace Veltra {
 
@@ -28,7 +29,7 @@ bool registerAll() {
                    InlineMakeSourceEnv::registerAll, InlinePropagatorEnv::registerAll,
                    InlineMultiPropagatorEnv::registerAll, InlineMakeSourceFermEnv::registerAll,
                    InlinePropagatorFermEnv::registerAll, InlineHadSpecEnv::registerAll,
-                   InlineMesonSpecEnv::registerAll,
+                   InlineMesonSpecEnv::registerAll, InlineSpectrumQllEnv::registerAll,
                    InlineSinkSmearEnv::registerAll, InlineQpropVORNEnv::registerAll,
                    InlineQpropAddEnv::registerAll});
 }

@@ -38,6 +38,23 @@ std::string typeAt(ZAM::XMLReader& xml, const std::string& path, bool default_no
 
 }  // namespace
 
+double quarkMass(ZAM::XMLReader& fermact_top) {
+  double mass = 0;
+  if (fermact_top.count("Mass") != 0) {
+    ZAM::read(fermact_top, "Mass", mass);
+  } else if (fermact_top.count("Kappa") != 0) {
+    double kappa = 0;
+    ZAM::read(fermact_top, "Kappa", kappa);
+    mass = kappaToMass(kappa);
+  } else if (fermact_top.count("m_q") != 0) {
+    ZAM::read(fermact_top, "m_q", mass);
+  } else {
+    ZARIR::cerr << "Neither Mass nor Kappa found" << std::endl;
+    throw std::string("Neither Mass nor Kappa found");
+  }
+  return mass;
+}
+
 void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::string& key,
                   bool disp_default_none) {
   guardedStep(key, ": caught dynamic cast error", ": error message: ", [&] {
@@ -63,18 +80,7 @@ void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::stri
     ZAM::XMLReader fermacttop(xml_s);
     ZARIR::cout << "Try action and mass" << std::endl;
     ZAM::XMLReader top(fermacttop, fermact.path);
-    if (top.count("Mass") != 0) {
-      ZAM::read(top, "Mass", s.Mass);
-    } else if (top.count("Kappa") != 0) {
-      double kappa = 0;
-      ZAM::read(top, "Kappa", kappa);
-      s.Mass = kappaToMass(kappa);
-    } else if (top.count("m_q") != 0) {
-      ZAM::read(top, "m_q", s.Mass);
-    } else {
-      ZARIR::cerr << "Neither Mass nor Kappa found" << std::endl;
-      throw std::string("Neither Mass nor Kappa found");
-    }
+    s.Mass = quarkMass(top);
     s.bc = getFermActBoundary(fermact);
   } catch (const std::string& e) {
     ZAM::fatal("Error reading fermact or mass: ", e);

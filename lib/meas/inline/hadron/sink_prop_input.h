@@ -23,6 +23,10 @@
 //     printed and thrown; bc is the action's boundary. A text error there
 //     prints "Error reading fermact or mass: " and the text and ends the job
 //     with code 1. Prints "FermAct = " and "Mass = " lines.
+// quarkMass(fermact_top)  collective: the quark mass of the fermion-action
+//     group the reader is opened at: Mass, else 1/(2 Kappa) - 4, else m_q;
+//     with none of them prints "Neither Mass nor Kappa found" on the error
+//     stream and throws that text. Reader failures pass through.
 // readAllSinks(s, names, key)  "Attempt to parse forward propagator = ID",
 //     readSinkProp, "Forward propagator successfully parsed", for first_id
 //     then second_id.
@@ -86,6 +90,7 @@ void write(ZAM::XMLWriter& xml, const std::string& path, const SinkProps_t& inpu
 
 void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::string& key,
                   bool disp_default_none);
+double quarkMass(ZAM::XMLReader& fermact_top);
 void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key);
 
 struct SinkReference {
