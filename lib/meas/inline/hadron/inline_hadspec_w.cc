@@ -4,7 +4,7 @@
 #include "meas/hadron/barhqlq_w.h"
 #include "meas/hadron/curcor2_w.h"
 #include "meas/hadron/mesons2_w.h"
-#include "meas/inline/hadron/spectrum_output.h"
+#include "meas/inline/hadron/hadron_meas_output.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "named_objmap.h"
 #include "util/ft/sftmom.h"

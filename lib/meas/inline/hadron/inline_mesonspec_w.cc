@@ -8,7 +8,7 @@
 #include "meas/hadron/hadron_sites.h"
 #include "meas/hadron/spin_insertion.h"
 #include "meas/hadron/spin_insertion_aggregate.h"
-#include "meas/inline/hadron/spectrum_output.h"
+#include "meas/inline/hadron/hadron_meas_output.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "named_objmap.h"
 #include "util/ft/sftmom.h"

@@ -9,7 +9,7 @@
 #include "meas/hadron/mesQl_w.h"
 #include "meas/hadron/wall_qprop_w.h"
 #include "meas/inline/hadron/sink_prop_input.h"
-#include "meas/inline/hadron/spectrum_output.h"
+#include "meas/inline/hadron/hadron_meas_output.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "meas/sinks/sink_smear2.h"
 #include "meas/smear/ape_smear.h"

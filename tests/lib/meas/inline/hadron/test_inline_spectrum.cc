@@ -17,7 +17,7 @@
 #include "meas/hadron/barhqlq_w.h"
 #include "meas/hadron/curcor2_w.h"
 #include "meas/hadron/mesons2_w.h"
-#include "spectrum_test_util.h"
+#include "hadron_meas_test_util.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
 #include "zam_xmlio.h"

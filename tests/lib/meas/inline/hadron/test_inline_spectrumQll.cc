@@ -13,7 +13,7 @@
 #include "inline_test_util.h"
 #include "meas/hadron/barQll_w.h"
 #include "meas/hadron/mesQl_w.h"
-#include "spectrum_qll_test_util.h"
+#include "static_light_test_util.h"
 #include "static_test_util.h"
 #include "util/ft/sftmom.h"
 #include "zam_test_util.h"

@@ -3,13 +3,13 @@
 // records it needs, makes the measurement from its entry and runs it. Each
 // must print its message and end the job, so "probe done" on the standard
 // output means it did not.
-//   spectrum_probe --MODE
+//   hadron_meas_probe --MODE
 #include <functional>
 #include <string>
 
 #include "meas/inline/inline_aggregate.h"
 #include "probe_test_util.h"
-#include "spectrum_test_util.h"
+#include "hadron_meas_test_util.h"
 #include "zam.h"
 
 namespace {

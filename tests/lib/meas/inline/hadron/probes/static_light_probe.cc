@@ -1,13 +1,13 @@
 // SPECTRUM_QLL on a 4^3 x 8 lattice with a random gauge field and two
 // random propagators (a point and a shell source) stored with their
 // records, the same on any node grid.
-//   spectrum_qll_probe --MODE          a fatal path: each such mode prints
+//   static_light_probe --MODE          a fatal path: each such mode prints
 //       its message and ends the job, so "probe done" means it did not;
-//   spectrum_qll_probe --write FILE    runs the measurement with every sink
+//   static_light_probe --write FILE    runs the measurement with every sink
 //       and link smearing into the XML file FILE and prints "written";
-//   spectrum_qll_probe --fixture FILE  writes the point-source propagator
+//   static_light_probe --fixture FILE  writes the point-source propagator
 //       as a lattice record file with its record XML, prints "written";
-//   spectrum_qll_probe --same A B      compares two such files: the same
+//   static_light_probe --same A B      compares two such files: the same
 //       elements and texts outside ProgramInfo and the file's own name,
 //       numbers agreeing to 1e-12 of their size; prints "same" or the
 //       first difference.
@@ -22,7 +22,7 @@
 
 #include "gauge_test_util.h"
 #include "probe_test_util.h"
-#include "spectrum_qll_test_util.h"
+#include "static_light_test_util.h"
 #include "zam.h"
 #include "zam_vornio.h"
 

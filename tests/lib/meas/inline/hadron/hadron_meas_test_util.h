@@ -3,8 +3,8 @@
 // leaves (root SinkSmear with PropSink, ForwardProp and PropSource), the
 // measurement entries of HADRON_SPECTRUM and MESON_SPECTRUM, and one run
 // of a measurement list into a buffer.
-#ifndef VELTRA_TESTS_SPECTRUM_TEST_UTIL_H
-#define VELTRA_TESTS_SPECTRUM_TEST_UTIL_H
+#ifndef VELTRA_TESTS_HADRON_MEAS_TEST_UTIL_H
+#define VELTRA_TESTS_HADRON_MEAS_TEST_UTIL_H
 
 #include <sstream>
 #include <string>

@@ -1,8 +1,8 @@
 // Helpers of the SPECTRUM_QLL tests and probe: propagators stored with the
 // record XML a propagator measurement writes, entries of the measurement
 // as text, and a run of one entry into a buffer.
-#ifndef VELTRA_TESTS_SPECTRUM_QLL_TEST_UTIL_H
-#define VELTRA_TESTS_SPECTRUM_QLL_TEST_UTIL_H
+#ifndef VELTRA_TESTS_STATIC_LIGHT_TEST_UTIL_H
+#define VELTRA_TESTS_STATIC_LIGHT_TEST_UTIL_H
 
 #include <sstream>
 #include <string>

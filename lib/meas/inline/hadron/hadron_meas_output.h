@@ -13,8 +13,8 @@
 //     "Sink_type_1 = ", "Source_type_2 = ", "Sink_type_2 = " lines and
 //     writes source_type_1, source_disp_type_1, sink_type_1,
 //     sink_disp_type_1 and the same four for s2 at the writer's position.
-#ifndef VELTRA_SPECTRUM_OUTPUT_H
-#define VELTRA_SPECTRUM_OUTPUT_H
+#ifndef VELTRA_HADRON_MEAS_OUTPUT_H
+#define VELTRA_HADRON_MEAS_OUTPUT_H
 
 #include <functional>
 

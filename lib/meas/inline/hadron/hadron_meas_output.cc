@@ -1,6 +1,6 @@
 // Output blocks the spectroscopy measurements share (see
-// spectrum_output.h).
-#include "meas/inline/hadron/spectrum_output.h"
+// hadron_meas_output.h).
+#include "meas/inline/hadron/hadron_meas_output.h"
 
 #include "meas/glue/mesplq.h"
 #include "meas/inline/measurement_frame.h"
