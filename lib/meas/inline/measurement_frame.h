@@ -38,6 +38,10 @@
 // The output block
 //  writeOutputVersion(xml, out_version)  the group Output_version holding
 //      out_version.
+//  writeMeasurementHead(xml, input, gauge_xml, out_version, u)  collective:
+//      the opening groups of a measurement's block: ProgramInfo, the
+//      parameters (input(xml) writes them under Input), Config_info holding
+//      gauge_xml, Output_version and the plaquettes of u as Observables.
 //  inOwnXMLFile(group, xml_file, update_no, xml_out, body)  collective:
 //      with an empty xml_file, body(xml_out); otherwise the block in xml_out
 //      holds only the group `group` with update_no and xml_file (the name
@@ -65,6 +69,7 @@
 #ifndef VELTRA_MEASUREMENT_FRAME_H
 #define VELTRA_MEASUREMENT_FRAME_H
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <typeinfo>
@@ -72,7 +77,9 @@
 
 #include "meas/inline/abs_inline_measurement.h"
 #include "zam_init.h"
+#include "zam_multi.h"
 #include "zam_timer.h"
+#include "zam_types.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"
 
@@ -122,6 +129,10 @@ auto mapCall(const std::string& key, const char* wording, Step&& step) -> declty
 }
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version);
+
+void writeMeasurementHead(ZAM::XMLWriter& xml, const std::function<void(ZAM::XMLWriter&)>& input,
+                          ZAM::XMLBufferWriter& gauge_xml, int out_version,
+                          const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
 
 void confirmWritten(ZAM::XMLWriter& xml);
 

@@ -8,7 +8,6 @@
 #include "meas/inline/io/named_gauge_field.h"
 #include "util/gauge/reunit.h"
 #include "util/gauge/subset_sites.h"
-#include "util/info/proginfo.h"
 #include "zam_multi.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -80,11 +79,8 @@ void InlineMeas::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   ZAM::write(xml_out, "update_no", update_no);
   ZARIR::cout << name << ": coulomb gauge fix" << std::endl;
 
-  proginfo(xml_out);
-  params.write(xml_out, "Input");
-  ZAM::write(xml_out, "Config_info", gauge_xml);
-  writeOutputVersion(xml_out, 1);
-  MesPlq(xml_out, "Observables", u);
+  writeMeasurementHead(
+      xml_out, [&](ZAM::XMLWriter& x) { params.write(x, "Input"); }, gauge_xml, 1, u);
 
   GaugeField fixed = u;
   int n_gf = 0;

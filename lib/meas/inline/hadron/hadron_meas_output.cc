@@ -2,9 +2,7 @@
 // hadron_meas_output.h).
 #include "meas/inline/hadron/hadron_meas_output.h"
 
-#include "meas/glue/mesplq.h"
 #include "meas/inline/measurement_frame.h"
-#include "util/info/proginfo.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -17,16 +15,6 @@ void printSpectrumHead() {
   ZARIR::cout << "     volume: " << L[0];
   for (int mu = 1; mu < L.size(); ++mu) ZARIR::cout << " x " << L[mu];
   ZARIR::cout << std::endl;
-}
-
-void writeSpectrumHead(ZAM::XMLWriter& xml, const std::function<void(ZAM::XMLWriter&)>& input,
-                       ZAM::XMLBufferWriter& gauge_xml, int out_version,
-                       const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
-  proginfo(xml);
-  input(xml);
-  ZAM::write(xml, "Config_info", gauge_xml);
-  writeOutputVersion(xml, out_version);
-  MesPlq(xml, "Observables", u);
 }
 
 ZAM::multi1d<ZAM::Real> sliceNorms(const ZAM::LatticePropagator& q, const SftMom& phases) {

@@ -3,10 +3,6 @@
 // printSpectrumHead()  after a measurement's own title line: an empty line,
 //     "     Gauge group: SU(3)" and "     volume: " with the four lattice
 //     extents joined by " x ", on ZARIR::cout.
-// writeSpectrumHead(xml, input, gauge_xml, out_version, u)  collective:
-//     ProgramInfo, the parameters (input(xml) writes them under Input),
-//     Config_info holding gauge_xml, Output_version and the plaquette block
-//     Observables of u.
 // sliceNorms(q, phases)  collective: the sum over each time slice of the
 //     set (natural order) of the local squared norm of q, one global sum.
 // writeSourceSinkTypes(xml, s1, s2)  prints "Source_type_1 = ",
@@ -16,7 +12,6 @@
 #ifndef VELTRA_HADRON_MEAS_OUTPUT_H
 #define VELTRA_HADRON_MEAS_OUTPUT_H
 
-#include <functional>
 
 #include "meas/inline/hadron/sink_prop_input.h"
 #include "util/ft/sftmom.h"
@@ -27,9 +22,6 @@
 namespace Veltra {
 
 void printSpectrumHead();
-void writeSpectrumHead(ZAM::XMLWriter& xml, const std::function<void(ZAM::XMLWriter&)>& input,
-                       ZAM::XMLBufferWriter& gauge_xml, int out_version,
-                       const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
 ZAM::multi1d<ZAM::Real> sliceNorms(const ZAM::LatticePropagator& q, const SftMom& phases);
 void writeSourceSinkTypes(ZAM::XMLWriter& xml, const SinkPropContainer_t& s1,
                           const SinkPropContainer_t& s2);

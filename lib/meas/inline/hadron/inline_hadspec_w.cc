@@ -87,7 +87,7 @@ void InlineHadSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
   ZARIR::cout << " HADSPEC: Spectroscopy for Wilson-like fermions" << std::endl;
   printSpectrumHead();
 
-  writeSpectrumHead(
+  writeMeasurementHead(
       xml, [&](ZAM::XMLWriter& x) { params.write(x, "Input"); }, gauge_xml, 14, u);
 
   ZAM::push(xml, "Wilson_hadron_measurements");

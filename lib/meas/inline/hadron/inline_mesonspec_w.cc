@@ -160,7 +160,7 @@ void InlineMesonSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
   ZARIR::cout << " MESONSPEC: Meson spectroscopy for Wilson-like fermions" << std::endl;
   printSpectrumHead();
 
-  writeSpectrumHead(
+  writeMeasurementHead(
       xml, [&](ZAM::XMLWriter& x) { params.write(x, "Input"); }, gauge_xml, 3, u);
 
   ZAM::push(xml, "Wilson_hadron_measurements");

@@ -9,10 +9,8 @@
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 #include "handle.h"
 #include "io/seqprop_io.h"
-#include "meas/glue/mesplq.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "named_objmap.h"
-#include "util/info/proginfo.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -103,11 +101,8 @@ void writeHead(const std::string& key, const PropagatorMeasParams& params, unsig
   ZAM::push(xml_out, "propagator");
   ZAM::write(xml_out, "update_no", update_no);
   ZARIR::cout << key << ": propagator calculation" << std::endl;
-  proginfo(xml_out);
-  params.writeXML(xml_out, "Input");
-  ZAM::write(xml_out, "Config_info", gauge_xml);
-  writeOutputVersion(xml_out, 1);
-  MesPlq(xml_out, "Observables", u);
+  writeMeasurementHead(
+      xml_out, [&](ZAM::XMLWriter& x) { params.writeXML(x, "Input"); }, gauge_xml, 1, u);
 }
 
 // The source's file and record XML opened on the readers; the kind of its

@@ -166,7 +166,7 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
     ZAM::fatal("wvf_param size inconsistent with prop_ids size");
 
   printSpectrumHead();
-  writeSpectrumHead(
+  writeMeasurementHead(
       xml_out, [&](ZAM::XMLWriter& xml) { params.write(xml, "Input"); }, gauge_xml, 2, u);
 
   // The static quark of Qsrc_coord, made with the first propagator and

@@ -6,11 +6,9 @@
 
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
-#include "meas/glue/mesplq.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "meas/schrfun/sfpcac_w.h"
 #include "util/ft/sftmom.h"
-#include "util/info/proginfo.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -111,11 +109,8 @@ void InlineSFpcac::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   ZAM::write(xml_out, "update_no", update_no);
   ZARIR::cout << name << ": Schroedinger functional calculation" << std::endl;
 
-  proginfo(xml_out);
-  params.write(xml_out, "Input");
-  ZAM::write(xml_out, "Config_info", gauge_xml);
-  writeOutputVersion(xml_out, 1);
-  MesPlq(xml_out, "Observables", u);
+  writeMeasurementHead(
+      xml_out, [&](ZAM::XMLWriter& x) { params.write(x, "Input"); }, gauge_xml, 1, u);
 
   const GroupXML_t& fermact = params.param.fermact;
   std::istringstream is(fermact.xml);
