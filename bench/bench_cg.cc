@@ -25,6 +25,17 @@
 //                        barrier to the slowest node's end;
 //    us_per_site_iteration  us_per_iteration over the sites of one node (for
 //                        the efficiency per site of process counts).
+//  BM_memory_triad       what the machine's memory gives the same process
+//                        count: a[i] = b[i] + s c[i] on every node at once,
+//                        over arrays of four fermion fields each (150 MB in
+//                        all on 16^4, beyond the caches on any count), from
+//                        a barrier to the slowest node's end.
+//    GBps_per_node       the fastest pass's bytes over its time, per node.
+//                        A solve that streams its fields from memory is at
+//                        most this much faster per site on one process
+//                        count than on another: the ratio of the figures of
+//                        8 and 1 processes bounds the per-site efficiency
+//                        of 8 processes on this machine.
 //
 // Run on one process and on eight: mpiexec -n 8 build/bench/bench_cg (eight
 // processes take the grid 2 2 2 1 unless -geom names another one; --lattice
@@ -185,6 +196,25 @@ void solveBench(benchmark::State& state, const System& sys) {
   state.counters["us_per_site_iteration"] = 1e6 * perIteration / Layout::sitesOnNode();
 }
 
+void BM_memory_triad(benchmark::State& state) {
+  const size_t m = static_cast<size_t>(Layout::sitesOnNode()) * 24 * 4;
+  std::vector<double> a(m, 0.0), b(m, 1.0), c(m, 2.0);
+  const double scale = 0.5;
+  double best = 1e30;
+  for (auto _ : state) {
+    const double t0 = now();
+    double* pa = a.data();
+    const double* pb = b.data();
+    const double* pc = c.data();
+    for (size_t i = 0; i < m; ++i) pa[i] = pb[i] + scale * pc[i];
+    benchmark::ClobberMemory();
+    const double dt = slowest(KIV_time() - t0);
+    state.SetIterationTime(dt);
+    best = std::min(best, dt);
+  }
+  state.counters["GBps_per_node"] = 3.0 * sizeof(double) * static_cast<double>(m) / best / 1e9;
+}
+
 void BM_cg_eo_clover(benchmark::State& state) { solveBench(state, setup->clover); }
 void BM_cg_eo_wilson(benchmark::State& state) { solveBench(state, setup->wilson); }
 
@@ -202,6 +232,10 @@ int main(int argc, char** argv) {
         ->Iterations(3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_memory_triad", BM_memory_triad)
+      ->Iterations(20)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   // The solver's lines (starting, convergence, flop report) on ZARIR::cout
   // would spoil the table: they go to a stream that drops them.
   benchutil::NullBuffer nothing;
