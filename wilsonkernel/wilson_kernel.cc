@@ -8,12 +8,22 @@
 //     the node below, those on an upper face as V_mu^dag (1 + s gamma_mu)
 //     psi for the backward hop of the node above) and starts the persistent
 //     messages that carry them;
-//  2. it sums D psi at the interior output sites, whose eight neighbours are
-//     all on the node, testing the messages now and then so that they move;
-//  3. it waits for the messages and sums D psi at the remaining sites,
-//     reading the received half-spinors where a neighbour lies elsewhere.
+//  2. it waits for the messages;
+//  3. it sums D psi at every output site in on-node order, reading the
+//     received half-spinors where a neighbour lies elsewhere.
 // Every site is summed in one piece, in the same order of terms, so the
 // result does not depend on which neighbours were received.
+//
+// Why one pass after the wait rather than the interior sites while the
+// messages travel and the others after: a site's input neighbours and
+// links are shared with the sites around it, and one pass in site order
+// reads each of them once, from streams the processor prefetches. Split
+// in two, the input and link data near every face is read twice and the
+// streams break at each face. With 8^3 x 16 sub-lattices on a 2 2 2 1
+// grid, where 58% of the sites have a neighbour on another node, the split
+// took 20-50% longer (median application of D, and the even-odd clover
+// operator inside the solve) than the one pass with the wait it hid; on
+// 2 and 4 nodes it was no faster.
 //
 // Faces: for a split direction mu the faces are ordered by the local
 // coordinates of their sites (direction 0 fastest, mu left out), which a
@@ -38,9 +48,6 @@ using namespace wfm_detail;
 namespace {
 
 constexpr int Nd = 4;
-// Interior sites summed between two tests of the messages.
-constexpr int kPollChunk = 256;
-
 // One split direction, for one source checkerboard.
 struct Direction {
   int mu = 0;
@@ -52,8 +59,8 @@ struct Direction {
 
 // Everything one source checkerboard needs.
 struct Board {
-  std::vector<int32_t> nbr;  // kHops per output site
-  std::vector<int32_t> interior, boundary;
+  std::vector<int32_t> nbr;    // kHops per output site
+  std::vector<int32_t> sites;  // every output site, in on-node order
   std::vector<Direction> dirs;
   std::vector<KIV_msgmem_t*> mems;
   KIV_msghandle_t* exchange = nullptr;  // all messages of one application
@@ -202,16 +209,12 @@ void buildBoard(const Geometry& g, int srcCb, Board& b, int64_t* sendDoubles,
   *sendDoubles = send;
   *recvDoubles = slot * kHalfDoubles;
 
-  b.interior.clear();
-  b.boundary.clear();
+  b.sites.resize(half);
   for (int32_t i = 0; i < half; ++i) {
     const int32_t* nb = &b.nbr[static_cast<size_t>(i) * kHops];
-    bool inside = true;
-    for (int h = 0; h < kHops; ++h) {
+    for (int h = 0; h < kHops; ++h)
       if (nb[h] < 0) ZAM::ZAM_error_exit("wfm_vec_init: site %d has no neighbour %d", i, h);
-      if (nb[h] >= half) inside = false;
-    }
-    (inside ? b.interior : b.boundary).push_back(i);
+    b.sites[i] = i;
   }
 }
 
@@ -295,9 +298,9 @@ void sweep(double* out, const double* links, const double* in, int srcCb, int da
   w.dag = dag != 0 ? 1 : 0;
   const SiteLoops& loops = *kernel.loops;
 
-  const int nInterior = static_cast<int>(b.interior.size());
+  const int n = static_cast<int>(b.sites.size());
   if (!b.exchange) {
-    loops.sites(w, b.interior.data(), nInterior, false);
+    loops.sites(w, b.sites.data(), n, false);
     return;
   }
   for (const Direction& d : b.dirs) {
@@ -309,13 +312,8 @@ void sweep(double* out, const double* links, const double* in, int srcCb, int da
   const int rc = KIV_start(b.exchange);
   if (rc != 0)
     ZAM::ZAM_error_exit("wfm_dslash: starting the face exchange failed: %s", KIV_error_string(rc));
-  for (int k = 0; k < nInterior; k += kPollChunk) {
-    const int n = nInterior - k < kPollChunk ? nInterior - k : kPollChunk;
-    loops.sites(w, b.interior.data() + k, n, false);
-    KIV_is_complete(b.exchange);
-  }
   KIV_wait(b.exchange);
-  loops.sites(w, b.boundary.data(), static_cast<int>(b.boundary.size()), true);
+  loops.sites(w, b.sites.data(), n, true);
 }
 
 void requireStarted(const char* who) {
