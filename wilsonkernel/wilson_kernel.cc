@@ -59,8 +59,7 @@ struct Direction {
 
 // Everything one source checkerboard needs.
 struct Board {
-  std::vector<int32_t> nbr;    // kHops per output site
-  std::vector<int32_t> sites;  // every output site, in on-node order
+  std::vector<int32_t> nbr;  // kHops per output site
   std::vector<Direction> dirs;
   std::vector<KIV_msgmem_t*> mems;
   KIV_msghandle_t* exchange = nullptr;  // all messages of one application
@@ -209,12 +208,10 @@ void buildBoard(const Geometry& g, int srcCb, Board& b, int64_t* sendDoubles,
   *sendDoubles = send;
   *recvDoubles = slot * kHalfDoubles;
 
-  b.sites.resize(half);
   for (int32_t i = 0; i < half; ++i) {
     const int32_t* nb = &b.nbr[static_cast<size_t>(i) * kHops];
     for (int h = 0; h < kHops; ++h)
       if (nb[h] < 0) ZAM::ZAM_error_exit("wfm_vec_init: site %d has no neighbour %d", i, h);
-    b.sites[i] = i;
   }
 }
 
@@ -298,9 +295,8 @@ void sweep(double* out, const double* links, const double* in, int srcCb, int da
   w.dag = dag != 0 ? 1 : 0;
   const SiteLoops& loops = *kernel.loops;
 
-  const int n = static_cast<int>(b.sites.size());
   if (!b.exchange) {
-    loops.sites(w, b.sites.data(), n, false);
+    loops.sites(w, kernel.half, false);
     return;
   }
   for (const Direction& d : b.dirs) {
@@ -313,7 +309,7 @@ void sweep(double* out, const double* links, const double* in, int srcCb, int da
   if (rc != 0)
     ZAM::ZAM_error_exit("wfm_dslash: starting the face exchange failed: %s", KIV_error_string(rc));
   KIV_wait(b.exchange);
-  loops.sites(w, b.sites.data(), n, true);
+  loops.sites(w, kernel.half, true);
 }
 
 void requireStarted(const char* who) {

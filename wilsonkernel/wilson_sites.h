@@ -74,14 +74,14 @@ struct Sweep {
 };
 
 // The site loops of one instruction set.
-//  sites(w, list, n, faces): D psi at the n output sites list[0..n-1];
+//  sites(w, n, faces): D psi at the output sites 0 .. n - 1, in order;
 //    faces false promises that no neighbour of them is a slot.
 //  forwardFaces(w, dst, src, n, mu): dst[k] = (1 - s gamma_mu) psi(src[k]),
 //    the half-spinor a node below needs for its forward hop.
 //  backwardFaces(w, dst, src, n, mu): dst[k] = V_mu(src[k])^dag
 //    (1 + s gamma_mu) psi(src[k]), for the backward hop of a node above.
 struct SiteLoops {
-  void (*sites)(const Sweep& w, const int32_t* list, int n, bool faces);
+  void (*sites)(const Sweep& w, int n, bool faces);
   void (*forwardFaces)(const Sweep& w, double* dst, const int32_t* src, int n, int mu);
   void (*backwardFaces)(const Sweep& w, double* dst, const int32_t* src, int n, int mu);
 };

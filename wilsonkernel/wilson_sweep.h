@@ -72,10 +72,9 @@ struct SweepLoops {
   }
 
   template <bool Faces>
-  static void sites(const Sweep& w, const int32_t* list, int n) {
-    for (int k = 0; k < n; ++k) {
-      const int i = list[k];
-      if (k + kPrefetchAhead < n) prefetchSite(w, list[k + kPrefetchAhead]);
+  static void sites(const Sweep& w, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (i + kPrefetchAhead < n) prefetchSite(w, i + kPrefetchAhead);
       const int32_t* nb = w.nbr + kHops * static_cast<int64_t>(i);
       Full acc;
       hopPair<0, true, Faces>(w, i, nb, acc);
@@ -138,13 +137,13 @@ struct SweepLoops {
 
 template <class A>
 struct LoopsOver {
-  static void sites(const Sweep& w, const int32_t* list, int n, bool faces) {
+  static void sites(const Sweep& w, int n, bool faces) {
     if (w.dag == 0)
-      faces ? SweepLoops<A, 1>::template sites<true>(w, list, n)
-            : SweepLoops<A, 1>::template sites<false>(w, list, n);
+      faces ? SweepLoops<A, 1>::template sites<true>(w, n)
+            : SweepLoops<A, 1>::template sites<false>(w, n);
     else
-      faces ? SweepLoops<A, -1>::template sites<true>(w, list, n)
-            : SweepLoops<A, -1>::template sites<false>(w, list, n);
+      faces ? SweepLoops<A, -1>::template sites<true>(w, n)
+            : SweepLoops<A, -1>::template sites<false>(w, n);
   }
   static void forwardFaces(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
     w.dag == 0 ? SweepLoops<A, 1>::forwardFacesOf(w, dst, src, n, mu)
