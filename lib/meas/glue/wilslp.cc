@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -213,11 +214,14 @@ void wilslp(const GaugeField& u, int j_decay, int t_dir, int kind, ZAM::XMLWrite
     ZARIR::cout << "wils_loop1 data written to .xml file " << std::endl;
   }
 
-  // ---- The axial representation along the time direction.
-  const AxialFrame a(u, j_decay);
+  // ---- The axial representation along the time direction, made only
+  // when a kind below reads it.
+  std::optional<AxialFrame> axial;
+  if (kind & 6) axial.emplace(u, j_decay);
 
   // ---- Time-like loops.
   if (kind & 2) {
+    const AxialFrame& a = *axial;
     ZARIR::cout << "computing time-like Wilson loops" << std::endl;
     multi2d<double> table(lengtht, lengthr);
     for (int t = 0; t < lengtht; ++t)
@@ -239,6 +243,7 @@ void wilslp(const GaugeField& u, int j_decay, int t_dir, int kind, ZAM::XMLWrite
 
   // ---- Off-axis loops.
   if (kind & 4) {
+    const AxialFrame& a = *axial;
     if (nspace <= 1) ZAM::ZAM_error_exit("Wrong lattice size for off-axis Wilson loops: ");
     const int half = lengthr / 2;
     const int length = (nspace >= 3) ? 2 * lengthr + half : lengthr + half;
