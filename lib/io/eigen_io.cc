@@ -83,21 +83,38 @@ void write(ZAM::XMLWriter& xml, const std::string& path, const EigenIO_t& io) {
 
 // ---- RitzParams_t ------------------------------------------------------------------------------
 
+namespace {
+// The eleven Ritz fields after Neig, in their order.
+template <class Xml, class Params, class Op>
+void ritzFields(Xml& xml, Params& p, Op op) {
+  op(xml, "RsdR", p.RsdR);
+  op(xml, "RsdA", p.RsdA);
+  op(xml, "RsdZero", p.RsdZero);
+  op(xml, "ProjApsiP", p.ProjApsiP);
+  op(xml, "Ndummy", p.Ndummy);
+  op(xml, "GammaFactor", p.GammaFactor);
+  op(xml, "MaxKS", p.MaxKS);
+  op(xml, "MaxCG", p.MaxCG);
+  op(xml, "MinKSIter", p.MinKSIter);
+  op(xml, "MaxKSIter", p.MaxKSIter);
+  op(xml, "Nrenorm", p.Nrenorm);
+}
+}  // namespace
+
+void readRitzFields(ZAM::XMLReader& xml, RitzParams_t& p) {
+  ritzFields(xml, p, [](ZAM::XMLReader& x, const char* tag, auto& v) { ZAM::read(x, tag, v); });
+}
+
+void writeRitzFields(ZAM::XMLWriter& xml, const RitzParams_t& p) {
+  ritzFields(xml, p,
+             [](ZAM::XMLWriter& x, const char* tag, const auto& v) { ZAM::write(x, tag, v); });
+}
+
 void read(ZAM::XMLReader& xml, const std::string& path, RitzParams_t& p) {
   try {
     ZAM::XMLReader top(xml, path);
     ZAM::read(top, "Neig", p.Neig);
-    ZAM::read(top, "RsdR", p.RsdR);
-    ZAM::read(top, "RsdA", p.RsdA);
-    ZAM::read(top, "RsdZero", p.RsdZero);
-    ZAM::read(top, "ProjApsiP", p.ProjApsiP);
-    ZAM::read(top, "Ndummy", p.Ndummy);
-    ZAM::read(top, "GammaFactor", p.GammaFactor);
-    ZAM::read(top, "MaxKS", p.MaxKS);
-    ZAM::read(top, "MaxCG", p.MaxCG);
-    ZAM::read(top, "MinKSIter", p.MinKSIter);
-    ZAM::read(top, "MaxKSIter", p.MaxKSIter);
-    ZAM::read(top, "Nrenorm", p.Nrenorm);
+    readRitzFields(top, p);
     // Neig sizes the eigenpair arrays of the solver and of the file set.
     if (p.Neig < 1) {
       std::ostringstream os;
@@ -113,17 +130,7 @@ void read(ZAM::XMLReader& xml, const std::string& path, RitzParams_t& p) {
 void write(ZAM::XMLWriter& xml, const std::string& path, const RitzParams_t& p) {
   ZAM::push(xml, path);
   ZAM::write(xml, "Neig", p.Neig);
-  ZAM::write(xml, "RsdR", p.RsdR);
-  ZAM::write(xml, "RsdA", p.RsdA);
-  ZAM::write(xml, "RsdZero", p.RsdZero);
-  ZAM::write(xml, "ProjApsiP", p.ProjApsiP);
-  ZAM::write(xml, "Ndummy", p.Ndummy);
-  ZAM::write(xml, "GammaFactor", p.GammaFactor);
-  ZAM::write(xml, "MaxKS", p.MaxKS);
-  ZAM::write(xml, "MaxCG", p.MaxCG);
-  ZAM::write(xml, "MinKSIter", p.MinKSIter);
-  ZAM::write(xml, "MaxKSIter", p.MaxKSIter);
-  ZAM::write(xml, "Nrenorm", p.Nrenorm);
+  writeRitzFields(xml, p);
   ZAM::pop(xml);
 }
 

@@ -124,6 +124,10 @@ void read(ZAM::XMLReader& xml, const std::string& path, EigenIO_t& io);
 void write(ZAM::XMLWriter& xml, const std::string& path, const EigenIO_t& io);
 void read(ZAM::XMLReader& xml, const std::string& path, RitzParams_t& p);
 void write(ZAM::XMLWriter& xml, const std::string& path, const RitzParams_t& p);
+// The fields after Neig (RsdR .. Nrenorm, in order) at the current
+// context, for groups that hold them without Neig.
+void readRitzFields(ZAM::XMLReader& xml, RitzParams_t& p);
+void writeRitzFields(ZAM::XMLWriter& xml, const RitzParams_t& p);
 void read(ZAM::XMLReader& xml, const std::string& path, VeltraWilsonRitz_t& h);
 void write(ZAM::XMLWriter& xml, const std::string& path, const VeltraWilsonRitz_t& h);
 

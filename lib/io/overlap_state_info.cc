@@ -12,23 +12,6 @@ const char* const neitherMessage =
     "Must specify either Eig for loadable eigenvalues or Ritz Parameters for compuing "
     "eigenvalues";
 
-// The eleven Ritz fields of the state group, in their order; Neig is not
-// among them.
-template <class Xml, class Params, class Op>
-void ritzFields(Xml& xml, Params& p, Op op) {
-  op(xml, "RsdR", p.RsdR);
-  op(xml, "RsdA", p.RsdA);
-  op(xml, "RsdZero", p.RsdZero);
-  op(xml, "ProjApsiP", p.ProjApsiP);
-  op(xml, "Ndummy", p.Ndummy);
-  op(xml, "GammaFactor", p.GammaFactor);
-  op(xml, "MaxKS", p.MaxKS);
-  op(xml, "MaxCG", p.MaxCG);
-  op(xml, "MinKSIter", p.MinKSIter);
-  op(xml, "MaxKSIter", p.MaxKSIter);
-  op(xml, "Nrenorm", p.Nrenorm);
-}
-
 }  // namespace
 
 void OverlapStateInfo::checkInited() const {
@@ -87,8 +70,7 @@ void read(ZAM::XMLReader& xml, const std::string& path, OverlapStateInfo& info) 
     } else if (n_ritz == 1) {
       try {
         ZAM::XMLReader ritz(top, "Ritz");
-        ritzFields(ritz, r.ritzParams,
-                   [](ZAM::XMLReader& x, const char* tag, auto& v) { ZAM::read(x, tag, v); });
+        readRitzFields(ritz, r.ritzParams);
       } catch (const std::string& e) {
         ZAM::fatal("Caught exception: ", e);
       }
@@ -121,8 +103,7 @@ void write(ZAM::XMLWriter& xml, const std::string& path, const OverlapStateInfo&
     write(xml, "Eig", info.getEigIO());
   } else if (info.computeEigVec()) {
     ZAM::push(xml, "Ritz");
-    ritzFields(xml, info.getRitzParams(),
-               [](ZAM::XMLWriter& x, const char* tag, const auto& v) { ZAM::write(x, tag, v); });
+    writeRitzFields(xml, info.getRitzParams());
     ZAM::pop(xml);
   } else {
     ZARIR::cerr << neitherMessage << std::endl;

@@ -2,6 +2,7 @@
 // inline_gfix_aggregate.h).
 #include "meas/inline/gfix/inline_gfix_aggregate.h"
 
+#include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/inline/gfix/inline_coulgauge.h"
 
 namespace Veltra {
@@ -12,12 +13,7 @@ namespace {
 bool registered = false;
 }
 
-bool registerAll() {
-  if (registered) return true;
-  const bool success = InlineCoulGaugeEnv::registerAll();
-  registered = true;
-  return success;
-}
+bool registerAll() { return registerKinds(registered, {InlineCoulGaugeEnv::registerAll}); }
 
 }  // namespace InlineGFixAggregateEnv
 

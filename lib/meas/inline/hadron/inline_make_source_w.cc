@@ -9,6 +9,7 @@
 #include "handle.h"
 #include "meas/glue/mesplq.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
+#include "meas/inline/io/named_obj_values.h"
 #include "meas/sources/source_const_aggregate.h"
 #include "meas/sources/source_construction.h"
 #include "named_objmap.h"
@@ -98,7 +99,6 @@ template <class Field>
 void makeSource(const std::string& key, const MakeSourceMeasParams& params,
                 unsigned long update_no, ZAM::XMLWriter& xml_out) {
   MeasurementTimer timer;
-  NamedObjectMap& map = TheNamedObjMap::Instance();
 
   ZAM::XMLBufferWriter gauge_xml;
   const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
@@ -142,10 +142,7 @@ void makeSource(const std::string& key, const MakeSourceMeasParams& params,
     ZAM::pop(record_xml);
 
     const std::string& id = params.named_obj.source_id;
-    map.create<Field>(id);
-    map.getData<Field>(id) = source;
-    map.get(id).setFileXML(file_xml);
-    map.get(id).setRecordXML(record_xml);
+    createObject<Field>(id, source, file_xml, record_xml);
     ZARIR::cout << "Source successfully update" << std::endl;
   });
 

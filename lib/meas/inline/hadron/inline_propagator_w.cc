@@ -10,6 +10,7 @@
 #include "handle.h"
 #include "io/seqprop_io.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
+#include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
 #include "zam.h"
 #include "zam_stdio.h"
@@ -304,10 +305,7 @@ void InlinePropagatorFerm::func(unsigned long update_no, ZAM::XMLWriter& xml_out
     ZAM::XMLBufferWriter file_xml, record_xml;
     solutionDocuments(file_xml, record_xml, kind, params, source_record_xml);
     const std::string& id = params.named_obj.prop_id;
-    map.create<ZAM::LatticeFermion>(id);
-    map.getData<ZAM::LatticeFermion>(id) = psi;
-    map.get(id).setFileXML(file_xml);
-    map.get(id).setRecordXML(record_xml);
+    createObject<ZAM::LatticeFermion>(id, psi, file_xml, record_xml);
     ZARIR::cout << "Propagator successfully updated" << std::endl;
   });
 

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
 #include "zam.h"
 #include "zam_stdio.h"
@@ -73,10 +74,7 @@ void InlineQpropAdd::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out
 
   guardedStep(key, ": dynamic cast error", ": error storing the sum: ", [&] {
     const std::string& id = params.named_obj.propApB;
-    map.create<ZAM::LatticePropagator>(id);
-    map.getData<ZAM::LatticePropagator>(id) = S;
-    map.get(id).setFileXML(file_xml);
-    map.get(id).setRecordXML(record_xml);
+    createObject<ZAM::LatticePropagator>(id, S, file_xml, record_xml);
     ZARIR::cout << "Propagator sum successfully stored" << std::endl;
   });
 

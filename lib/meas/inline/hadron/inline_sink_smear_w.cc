@@ -7,6 +7,7 @@
 #include "handle.h"
 #include "meas/glue/mesplq.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
+#include "meas/inline/io/named_obj_values.h"
 #include "meas/sinks/sink_smearing_aggregate.h"
 #include "meas/smear/quark_source_sink.h"
 #include "named_objmap.h"
@@ -124,10 +125,7 @@ void InlineSinkSmear::operator()(unsigned long update_no, ZAM::XMLWriter& xml_ou
     ZAM::pop(record_xml);
 
     const std::string& id = params.named_obj.smeared_prop_id;
-    map.create<ZAM::LatticePropagator>(id);
-    map.getData<ZAM::LatticePropagator>(id) = quark_propagator;
-    map.get(id).setFileXML(file_xml);
-    map.get(id).setRecordXML(record_xml);
+    createObject<ZAM::LatticePropagator>(id, quark_propagator, file_xml, record_xml);
     ZARIR::cout << "Sink successfully updated" << std::endl;
   });
 

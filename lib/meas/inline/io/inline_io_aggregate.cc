@@ -2,6 +2,7 @@
 // inline_io_aggregate.h).
 #include "meas/inline/io/inline_io_aggregate.h"
 
+#include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/inline/io/inline_erase_obj.h"
 #include "meas/inline/io/inline_gaussian_obj.h"
 #include "meas/inline/io/inline_list_obj.h"
@@ -23,21 +24,14 @@ bool registered = false;
 }
 
 bool registerAll() {
-  if (registered) return true;
-  bool success = true;
-  success &= InlineVORNReadNamedObjEnv::registerAll();
-  success &= InlineVORNWriteNamedObjEnv::registerAll();
-  success &= InlineVORNWriteEraseNamedObjEnv::registerAll();
-  success &= InlineEraseNamedObjEnv::registerAll();
-  success &= InlineListNamedObjEnv::registerAll();
-  success &= InlineGaussianInitNamedObjEnv::registerAll();
-  success &= InlineYONTReadNamedObjEnv::registerAll();
-  success &= InlineYONTWriteNamedObjEnv::registerAll();
-  success &= InlineNERSCReadNamedObjEnv::registerAll();
-  success &= InlineNERSCWriteNamedObjEnv::registerAll();
-  success &= InlineXMLWriteNamedObjEnv::registerAll();
-  registered = true;
-  return success;
+  return registerKinds(
+      registered,
+      {InlineVORNReadNamedObjEnv::registerAll, InlineVORNWriteNamedObjEnv::registerAll,
+       InlineVORNWriteEraseNamedObjEnv::registerAll, InlineEraseNamedObjEnv::registerAll,
+       InlineListNamedObjEnv::registerAll, InlineGaussianInitNamedObjEnv::registerAll,
+       InlineYONTReadNamedObjEnv::registerAll, InlineYONTWriteNamedObjEnv::registerAll,
+       InlineNERSCReadNamedObjEnv::registerAll, InlineNERSCWriteNamedObjEnv::registerAll,
+       InlineXMLWriteNamedObjEnv::registerAll});
 }
 
 }  // namespace InlineIOAggregateEnv

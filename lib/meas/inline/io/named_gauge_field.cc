@@ -1,6 +1,7 @@
 // Gauge fields in the named-object map (see named_gauge_field.h).
 #include "meas/inline/io/named_gauge_field.h"
 
+#include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
 #include "zam_xmlio.h"
 
@@ -21,11 +22,7 @@ void storeGaugeField(const std::string& id, const GaugeField& u, ZAM::XMLBufferW
   ZAM::write(file_xml, "id", int(0));
   ZAM::pop(file_xml);
 
-  NamedObjectMap& map = TheNamedObjMap::Instance();
-  map.create<GaugeField>(id);
-  map.getData<GaugeField>(id) = u;
-  map.get(id).setFileXML(file_xml);
-  map.get(id).setRecordXML(record_xml);
+  createObject<GaugeField>(id, u, file_xml, record_xml);
 }
 
 }  // namespace Veltra

@@ -3,6 +3,7 @@
 #include "meas/inline/schrfun/inline_schrfun_aggregate.h"
 
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
+#include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/inline/schrfun/inline_sfpcac_w.h"
 
 namespace Veltra {
@@ -14,12 +15,8 @@ bool registered = false;
 }
 
 bool registerAll() {
-  if (registered) return true;
-  bool success = true;
-  success &= WilsonTypeFermActsEnv::registerAll();
-  success &= InlineSFpcacEnv::registerAll();
-  registered = true;
-  return success;
+  return registerKinds(registered,
+                       {WilsonTypeFermActsEnv::registerAll, InlineSFpcacEnv::registerAll});
 }
 
 }  // namespace InlineSchrFunAggregateEnv
