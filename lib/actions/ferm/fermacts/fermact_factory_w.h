@@ -20,6 +20,7 @@
 
 #include "actions/ferm/fermacts/fermact.h"
 #include "actions/ferm/fermstates/ferm_createstate_aggregate.h"
+#include "actions/gauge/gaugebcs/kind_registration.h"
 #include "objfactory.h"
 #include "singleton.h"
 #include "typelist.h"
@@ -36,12 +37,17 @@ typedef SingletonHolder<ObjectFactory<
     WilsonTypeFermAction* (*)(ZAM::XMLReader&, const std::string&), StringFactoryError>>
     TheWilsonTypeFermActFactory;
 
-// The first call registers (name, createFermAct) and (name,
-// createFermAct4D) and sets the flag; later calls return true.
-bool registerFermAct(bool& registered, const std::string& name,
-                     WilsonFermionAction* (*createFermAct)(ZAM::XMLReader&, const std::string&),
-                     WilsonTypeFermAction* (*createFermAct4D)(ZAM::XMLReader&,
-                                                              const std::string&));
+// A four-dimensional action's registration in both factories: the first
+// call registers (name, createFermAct) and (name, createFermAct4D) and sets
+// the flag; later calls return true.
+inline bool registerFermAct(bool& registered, const std::string& name,
+                            WilsonFermionAction* (*createFermAct)(ZAM::XMLReader&,
+                                                                  const std::string&),
+                            WilsonTypeFermAction* (*createFermAct4D)(ZAM::XMLReader&,
+                                                                     const std::string&)) {
+  return registerKind<TheFermionActionFactory, TheWilsonTypeFermActFactory>(
+      registered, name, createFermAct, createFermAct4D);
+}
 
 }  // namespace Veltra
 
@@ -54,10 +60,7 @@ bool registerFermAct(bool& registered, const std::string& name,
   }
 
 #define VELTRA_FERMACT_REGISTRATION(KEY, ACTION, PARAMS)                                      \
-  namespace {                                                                                 \
-  bool registered = false;                                                                    \
-  }                                                                                           \
-  const std::string name = KEY;                                                               \
+  VELTRA_KIND_NAME(KEY)                                                                       \
   WilsonTypeFermAction* createFermAct4D(ZAM::XMLReader& xml, const std::string& path) {       \
     Handle<CreateWilsonTypeFermState> cfs = CreateFermStateEnv::reader(xml, path);           \
     const PARAMS params(xml, path);                                                           \

@@ -401,10 +401,7 @@ OverlapFermActBase::DiffOp* OvlapPartFrac4DFermAct::makeChiral(const Coefficient
 
 // ---- Registration ------------------------------------------------------------------------------
 namespace OvlapPartFrac4DFermActEnv {
-namespace {
-bool registered = false;
-}
-const std::string name = "OVERLAP_PARTIAL_FRACTION_4D";
+VELTRA_KIND_NAME("OVERLAP_PARTIAL_FRACTION_4D")
 WilsonTypeFermAction* createFermAct4D(ZAM::XMLReader& xml, const std::string& path) {
   Handle<WilsonTypeFermBC> fbc = WilsonTypeFermBCEnv::reader(xml, path);
   const OvlapPartFrac4DFermActParams params(xml, path);

@@ -74,18 +74,12 @@ DiffLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields>* PolyChebFermAct
 
 PolyPrecSystemSolver<ZAM::LatticeFermion>* PolyChebFermAct::invPolyPrec(
     StateHandle state, const GroupXML_t& invParam) const {
-  std::istringstream is(invParam.xml);
-  ZAM::XMLReader paramtop(is);
   FermLinOpHandle A(polyPrecLinOp(state));
-  return ThePolyPrecFermSystemSolverFactory::Instance().createObject(invParam.id, paramtop,
-                                                                     invParam.path, A);
+  return fermact_detail::solverFor<ThePolyPrecFermSystemSolverFactory>(invParam, A);
 }
 
 namespace PolyChebFermActEnv {
-namespace {
-bool registered = false;
-}
-const std::string name = "POLYNOMIAL_CHEBYSHEV";
+VELTRA_KIND_NAME("POLYNOMIAL_CHEBYSHEV")
 WilsonTypeFermAction* createFermAct4D(ZAM::XMLReader& xml, const std::string& path) {
   Handle<CreateWilsonTypeFermState> cfs = CreateFermStateEnv::reader(xml, path);
   const PolyChebFermActParams params(xml, path);
@@ -95,9 +89,8 @@ WilsonFermionAction* createFermAct(ZAM::XMLReader& xml, const std::string& path)
   return createFermAct4D(xml, path);
 }
 bool registerAll() {
-  if (registered) return true;
-  const bool solvers = PolyPrecSysSolverEnv::registerAll();
-  return registerFermAct(registered, name, createFermAct, createFermAct4D) && solvers;
+  return registerKindAfter<TheFermionActionFactory, TheWilsonTypeFermActFactory>(
+      registered, {PolyPrecSysSolverEnv::registerAll}, name, createFermAct, createFermAct4D);
 }
 }  // namespace PolyChebFermActEnv
 

@@ -16,7 +16,7 @@ void UnprecCloverLinOp::operator()(T& chi, const T& psi, PlusMinus isign) const 
     D.apply(chi, psi, isign, cb);             // chi_cb = D psi
     clov.applyAdd(chi, psi, chi, -0.5, cb);   // chi_cb = A psi - chi_cb / 2
   }
-  getFermBC().modifyF(chi);
+  // Both passes ended with the BC on their checkerboard: chi is masked.
 }
 
 void UnprecCloverLinOp::deriv(LinkFields& dU, const T& chi, const T& psi, PlusMinus isign) const {

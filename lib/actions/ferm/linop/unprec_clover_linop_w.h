@@ -5,10 +5,10 @@
 //  create(fs, param)  the term on fs's links with fs's BC, then D on fs with
 //   param's anisotropy.
 //  operator()(chi, psi, isign)  chi = M psi (M^dag for MINUS) on all sites,
-//   then the boundary condition on all sites. Per checkerboard D psi goes
-//   into chi and one pass of the clover site loop makes it A psi - chi / 2
-//   (every kind of BC here masks sites, which commutes with the sums); it
-//   allocates nothing.
+//   with the boundary condition on all sites. Per checkerboard D psi goes
+//   into chi and one pass of the clover site loop makes it A psi - chi / 2,
+//   each ending with the BC on that checkerboard (every kind of BC here
+//   masks sites, which commutes with the sums); it allocates nothing.
 //  deriv(dU, chi, psi, isign)  the clover-term force of both checkerboards
 //   minus 1/2 the hopping-term force, then the BC's zero.
 //  nFlops()  (D.nFlops() + clov.nFlops() + 48) sitesOnNode.
