@@ -151,9 +151,8 @@ void InlineMesonSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
   const std::string& key = InlineMesonSpecEnv::name;
   MeasurementTimer timer;
 
-  GaugeField u;
   ZAM::XMLBufferWriter gauge_xml;
-  mapCall(key, [&] { fetchGaugeField(params.named_obj.gauge_id, u, gauge_xml); });
+  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
 
   ZAM::push(xml, "MesonSpectrum");
   ZAM::write(xml, "update_no", update_no);

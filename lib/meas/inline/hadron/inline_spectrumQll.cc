@@ -154,9 +154,8 @@ void InlineSpectrumQll::operator()(unsigned long update_no, ZAM::XMLWriter& xml_
 void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   MeasurementTimer timer;
 
-  GaugeField u;
   ZAM::XMLBufferWriter gauge_xml;
-  mapCall(name, [&] { fetchGaugeField(params.named_obj.gauge_id, u, gauge_xml); });
+  const GaugeField& u = storedGaugeField(name, params.named_obj.gauge_id, gauge_xml);
 
   ZAM::push(xml_out, "spectrumQll_w");
   ZAM::write(xml_out, "update_no", update_no);

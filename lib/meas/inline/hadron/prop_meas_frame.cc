@@ -8,18 +8,6 @@
 
 namespace Veltra {
 
-const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
-                                                             const std::string& id,
-                                                             ZAM::XMLBufferWriter& gauge_xml) {
-  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  return mapCall(key, [&]() -> const GaugeField& {
-    NamedObjectMap& map = TheNamedObjMap::Instance();
-    const GaugeField& stored = map.getData<GaugeField>(id);
-    map.get(id).getRecordXML(gauge_xml);
-    return stored;
-  });
-}
-
 void idFileXML(ZAM::XMLBufferWriter& file_xml, const std::string& root) {
   ZAM::push(file_xml, root);
   ZAM::write(file_xml, "id", int(0));

@@ -11,11 +11,6 @@
 //      be a direction 0..3.
 //  writeTimeSliceNorms(xml, group, name, f, dir)  the group `group`
 //      holding the element `name` with those values, blank-separated.
-//  storedGaugeField(key, id, gauge_xml)  collective: the gauge field stored
-//      under id, by reference (it is never changed), its record XML written
-//      into gauge_xml. A missing id prints key, ": map call failed: " and the
-//      map's text, an entry of another kind key and ": caught dynamic cast
-//      error"; both end the job with code 1.
 //  idFileXML(root)  the file XML <root><id>0</id></root> of a stored object.
 //  stateInfoText(top, path)  collective: the text of the StateInfo element
 //      at path below top, its own tags included, when exactly one exists;
@@ -39,6 +34,7 @@
 #include <string>
 
 #include "io/qprop_io.h"
+#include "meas/inline/io/named_gauge_field.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
 #include "zam_xmlio.h"
@@ -60,9 +56,6 @@ void writeTimeSliceNorms(ZAM::XMLWriter& xml, const std::string& group, const st
   ZAM::pop(xml);
 }
 
-const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
-                                                             const std::string& id,
-                                                             ZAM::XMLBufferWriter& gauge_xml);
 
 void idFileXML(ZAM::XMLBufferWriter& file_xml, const std::string& root);
 

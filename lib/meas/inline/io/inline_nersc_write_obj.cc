@@ -2,7 +2,6 @@
 #include "meas/inline/io/inline_nersc_write_obj.h"
 
 #include "io/nersc_io.h"
-#include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
 #include "zam_multi.h"
 #include "zam_types.h"
@@ -36,8 +35,7 @@ void InlineNERSCWriteNamedObj::operator()(unsigned long update_no, ZAM::XMLWrite
   runNamedObjMeas(InlineNERSCWriteNamedObjEnv::name, text, update_no, xml_out,
                   "Attempt to write object name = " + id, &id, [&] {
                     ObjTimer timer;
-                    GaugeField u;
-                    copyValue(u, TheNamedObjMap::Instance().getData<GaugeField>(id));
+                    const GaugeField& u = TheNamedObjMap::Instance().getData<GaugeField>(id);
                     timer.start();
                     writeArchiv(u, params.file.file_name);
                     timer.stop();

@@ -16,6 +16,18 @@ void fetchGaugeField(const std::string& id, GaugeField& u, ZAM::XMLBufferWriter&
   map.get(id).getRecordXML(record_xml);
 }
 
+const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
+                                                             const std::string& id,
+                                                             ZAM::XMLBufferWriter& gauge_xml) {
+  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+  return mapCall(key, [&]() -> const GaugeField& {
+    NamedObjectMap& map = TheNamedObjMap::Instance();
+    const GaugeField& stored = map.getData<GaugeField>(id);
+    map.get(id).getRecordXML(gauge_xml);
+    return stored;
+  });
+}
+
 void storeGaugeField(const std::string& id, const GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
   ZAM::XMLBufferWriter file_xml;
   ZAM::push(file_xml, "gauge");

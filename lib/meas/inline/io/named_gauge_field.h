@@ -6,6 +6,11 @@
 //      is not stored throws the map's std::string ("NamedObjectMap::get :
 //      unknown id = ID\n"), an entry of another kind std::bad_cast; both
 //      pass to the caller with u and record_xml as they were.
+//  storedGaugeField(key, id, gauge_xml)  collective: the gauge field stored
+//      under id, by reference (it is never changed), its record XML written
+//      into gauge_xml. A missing id prints key, ": map call failed: " and the
+//      map's text, an entry of another kind key and ": caught dynamic cast
+//      error"; both end the job with code 1.
 //  storeGaugeField(id, u, record_xml)  collective: a new gauge-field entry
 //      under id holding a copy of u, with the file XML
 //      <gauge><id>0</id></gauge> and a copy of record_xml as record XML. An
@@ -38,6 +43,9 @@ namespace Veltra {
 
 void fetchGaugeField(const std::string& id, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                      ZAM::XMLBufferWriter& record_xml);
+const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
+                                                             const std::string& id,
+                                                             ZAM::XMLBufferWriter& gauge_xml);
 void storeGaugeField(const std::string& id, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                      ZAM::XMLBufferWriter& record_xml);
 

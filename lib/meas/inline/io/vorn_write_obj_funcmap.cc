@@ -2,6 +2,7 @@
 #include "meas/inline/io/vorn_write_obj_funcmap.h"
 
 #include <sstream>
+#include <type_traits>
 
 #include "meas/inline/io/eigen_info.h"
 #include "meas/inline/io/named_obj_values.h"
@@ -64,10 +65,14 @@ void writeField(const std::string& id, const std::string& file, ZAM_volfmt_t vol
                 ZAM_serialparallel_t serpar, const std::string& lfn = std::string()) {
   ZAM::XMLBufferWriter file_xml, record_xml;
   const Value& value = fetchObject<Value>(id, file_xml, record_xml);
-  Temp temp;
-  copyValue(temp, value);
   RecordFileOut out(file_xml, file, volfmt, serpar, lfn);
-  out.record(record_xml, temp);
+  if constexpr (std::is_same<Value, Temp>::value) {
+    out.record(record_xml, value);
+  } else {
+    Temp temp;
+    copyValue(temp, value);
+    out.record(record_xml, temp);
+  }
   out.close();
 }
 

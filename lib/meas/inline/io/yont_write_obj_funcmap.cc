@@ -6,7 +6,6 @@
 #include "io/param_io.h"
 #include "io/yont_io.h"
 #include "io/yont_qprop_io.h"
-#include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
 #include "zam_multi.h"
 #include "zam_types.h"
@@ -57,17 +56,14 @@ void YONTWriteLatProp(const std::string& id, const std::string& file, int, int, 
   const ZAM::LatticePropagator& stored =
       TheNamedObjMap::Instance().getData<ZAM::LatticePropagator>(id);
   const double kappa = kappaOf(id);
-  ZAM::LatticePropagator q;
-  copyValue(q, stored);
-  writeYontQprop(q, file, kappa);
+  writeYontQprop(stored, file, kappa);
 }
 
 void YONTWriteArrayLatColMat(const std::string& id, const std::string& file, int j_decay,
                              int t_start, int t_end) {
   const YontGauge_t header;
-  GaugeField u;
-  copyValue(u, TheNamedObjMap::Instance().getData<GaugeField>(id));
-  writeYontTrunc(header, u, j_decay, t_start, t_end, file);
+  writeYontTrunc(header, TheNamedObjMap::Instance().getData<GaugeField>(id), j_decay, t_start,
+                 t_end, file);
 }
 
 }  // namespace

@@ -101,9 +101,8 @@ void InlineSFpcac::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   const std::string& name = InlineSFpcacEnv::name;
   MeasurementTimer timer;
 
-  GaugeField u;
   ZAM::XMLBufferWriter gauge_xml;
-  mapCall(name, [&] { fetchGaugeField(params.named_obj.gauge_id, u, gauge_xml); });
+  const GaugeField& u = storedGaugeField(name, params.named_obj.gauge_id, gauge_xml);
 
   ZAM::push(xml_out, "SFpcac");
   ZAM::write(xml_out, "update_no", update_no);
