@@ -12,8 +12,9 @@
 #include "io/indexed_name.h"
 #include "io/seqprop_io.h"
 #include "meas/glue/mesplq.h"
+#include "meas/inline/hadron/prop_meas_frame.h"
+#include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
-#include "util/ft/sftmom.h"
 #include "util/gauge/subset_sites.h"
 #include "util/info/proginfo.h"
 
@@ -54,17 +55,7 @@ InlineMultiPropagatorParams::InlineMultiPropagatorParams(ZAM::XMLReader& xml_in,
     ZAM::XMLReader paramtop(xml_in, path);
     frequency = readFrequency(paramtop);
     read(paramtop, "Param", param);
-    if (paramtop.count("Param/StateInfo") == 1) {
-      ZAM::XMLReader xml_state_info(paramtop, "Param/StateInfo");
-      std::ostringstream os;
-      xml_state_info.print(os);
-      stateInfo = os.str();
-    } else {
-      ZAM::XMLBufferWriter empty;
-      ZAM::push(empty, "StateInfo");
-      ZAM::pop(empty);
-      stateInfo = empty.printCurrentContext();
-    }
+    stateInfo = stateInfoText(paramtop, "Param/StateInfo");
     read(paramtop, "NamedObject", named_obj);
     if (paramtop.count("xml_file") != 0) ZAM::read(paramtop, "xml_file", xml_file);
   });
@@ -100,14 +91,6 @@ void InlineMultiPropagator::operator()(unsigned long update_no, ZAM::XMLWriter& 
                [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
 }
 
-namespace {
-// The sum over each time slice (direction 3) of the squared moduli of q.
-ZAM::multi1d<ZAM::Real> sliceNorms(const ZAM::LatticePropagator& q) {
-  const SftMom phases(0, true, ZAM::Nd - 1);
-  return ZAM::sumMulti(ZAM::localNorm2(q), phases.timeSliceSet());
-}
-}  // namespace
-
 void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
   const std::string& key = InlineMultiPropagatorEnv::name;
@@ -115,11 +98,7 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
   NamedObjectMap& map = TheNamedObjMap::Instance();
 
   ZAM::XMLBufferWriter gauge_xml;
-  const GaugeField& u = *mapCall(key, [&] {
-    const GaugeField* stored = &map.getData<GaugeField>(params.named_obj.gauge_id);
-    map.get(params.named_obj.gauge_id).getRecordXML(gauge_xml);
-    return stored;
-  });
+  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
 
   ZAM::push(xml_out, "multi_propagator");
   ZAM::write(xml_out, "update_no", update_no);
@@ -137,19 +116,17 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
     map.get(params.named_obj.source_id).getFileXML(source_file_xml);
     map.get(params.named_obj.source_id).getRecordXML(source_record_xml);
     ZAM::XMLReader record(source_record_xml);
-    if (record.count("/MakeSource") > 0) {
+    if (sourceKind(record) == SourceKind::Ordinary) {
       PropSourceConst_t source_header;
       read(record, "/MakeSource/PropSource", source_header);
       ZAM::XMLReader make_source(record, "/MakeSource");
       std::ostringstream os;
       make_source.printChildren(os);
       make_source_children = os.str();
-    } else if (record.count("/SequentialSource") > 0) {
+    } else {
       SeqSource_t seqsource_header;
       read(record, "/SequentialSource/SeqSource", seqsource_header);
       sequential = true;
-    } else {
-      throw std::string("No appropriate header found");
     }
   });
   ZAM::write(xml_out, "Source_file_info", source_file_xml);
@@ -162,9 +139,7 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
   proginfo(xml_out);
 
   const ZAM::LatticePropagator& source = map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
-  ZAM::push(xml_out, "Source_correlator");
-  ZAM::write(xml_out, "source_corr", sliceNorms(source));
-  ZAM::pop(xml_out);
+  writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", source, 3);
 
   const ZAM::multi1d<ZAM::Real>& masses = params.param.MultiMasses;
   const int n = masses.size();
@@ -197,15 +172,13 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
     ZAM::ZAM_abort(1);
   }
 
-  ZAM::push(xml_out, "Relaxation_Iterations");
-  ZAM::write(xml_out, "ncg_had", ncg_had);
-  ZAM::pop(xml_out);
+  writeRelaxation(xml_out, ncg_had);
 
   for (int m = 0; m < n; ++m) {
     ZAM::push(xml_out, "Prop_correlator");
     ZAM::write(xml_out, "Number", m);
     ZAM::write(xml_out, "Mass", masses[m]);
-    ZAM::write(xml_out, "prop_corr", sliceNorms(Q[m]));
+    ZAM::write(xml_out, "prop_corr", timeSliceNorms(Q[m], 3));
     ZAM::pop(xml_out);
   }
 
@@ -213,9 +186,7 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
     ZAM::XMLBufferWriter file_xml, record_xml;
     std::string id;
     guardedStep(key, ": caught dynamic cast error", ": error extracting prop_header: ", [&] {
-      ZAM::push(file_xml, "propagator");
-      ZAM::write(file_xml, "id", int(0));
-      ZAM::pop(file_xml);
+      idFileXML(file_xml, "propagator");
 
       ZAM::push(record_xml, "Propagator");
       VeltraProp_t prop_header;
@@ -244,10 +215,7 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
 
       id = indexedName(params.named_obj.prop_id, m);
       ZARIR::cout << "Attempt to save " << id << std::endl;
-      map.create<ZAM::LatticePropagator>(id);
-      map.getData<ZAM::LatticePropagator>(id) = Q[m];
-      map.get(id).setFileXML(file_xml);
-      map.get(id).setRecordXML(record_xml);
+      createObject<ZAM::LatticePropagator>(id, Q[m], file_xml, record_xml);
     });
   }
 

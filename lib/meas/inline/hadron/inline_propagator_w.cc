@@ -150,12 +150,6 @@ void solutionDocuments(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& rec
   writePropagatorRecord(record_xml, kind, params.param, params.stateInfo, source_record);
 }
 
-void writeRelaxation(ZAM::XMLWriter& xml_out, int ncg_had) {
-  ZAM::push(xml_out, "Relaxation_Iterations");
-  ZAM::write(xml_out, "ncg_had", ncg_had);
-  ZAM::pop(xml_out);
-}
-
 void reportSolveTime(const ZAM::StopWatch& swatch) {
   ZARIR::cout << "Propagator computed: time= " << swatch.getTimeInSeconds() << " secs"
               << std::endl;

@@ -27,6 +27,12 @@ std::string stateInfoText(ZAM::XMLReader& top, const std::string& path) {
   return empty.printCurrentContext();
 }
 
+void writeRelaxation(ZAM::XMLWriter& xml_out, int ncg_had) {
+  ZAM::push(xml_out, "Relaxation_Iterations");
+  ZAM::write(xml_out, "ncg_had", ncg_had);
+  ZAM::pop(xml_out);
+}
+
 int checkedDecayDir(int j_decay) {
   if (j_decay < 0 || j_decay >= ZAM::Nd)
     throw std::string("j_decay = " + std::to_string(j_decay) +

@@ -11,6 +11,8 @@
 //      be a direction 0..3.
 //  writeTimeSliceNorms(xml, group, name, f, dir)  the group `group`
 //      holding the element `name` with those values, blank-separated.
+//  writeRelaxation(xml, ncg_had)  the group Relaxation_Iterations holding
+//      ncg_had, the solver iterations of a propagator measurement.
 //  idFileXML(root)  the file XML <root><id>0</id></root> of a stored object.
 //  stateInfoText(top, path)  collective: the text of the StateInfo element
 //      at path below top, its own tags included, when exactly one exists;
@@ -58,6 +60,7 @@ void writeTimeSliceNorms(ZAM::XMLWriter& xml, const std::string& group, const st
 
 
 void idFileXML(ZAM::XMLBufferWriter& file_xml, const std::string& root);
+void writeRelaxation(ZAM::XMLWriter& xml, int ncg_had);
 
 std::string stateInfoText(ZAM::XMLReader& top, const std::string& path);
 
