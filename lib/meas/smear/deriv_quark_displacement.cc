@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "meas/inline/measurement_frame.h"
 #include "meas/smear/displacement.h"
 #include "meas/smear/smearing_groups.h"
 #include "util/gauge/tensors3d.h"
@@ -133,9 +134,7 @@ template <class Record>
 void readRecord(ZAM::XMLReader& xml, const std::string& path, const std::string& record_name,
                 Record& p, int* deriv_dir) {
   ZAM::XMLReader paramtop(xml, path);
-  int version = 0;
-  ZAM::read(paramtop, "version", version);
-  if (version != 1) ZAM::fatal(record_name, ": parameter version ", version, " unsupported.");
+  readVersion(paramtop, record_name + ": parameter version ", {1});
   ZAM::read(paramtop, "DisplacementType", p.DisplacementType);
   if (deriv_dir) ZAM::read(paramtop, "deriv_dir", *deriv_dir);
   ZAM::read(paramtop, "deriv_length", p.deriv_length);
