@@ -85,11 +85,11 @@ void requireStaticTime(const std::string& who, const SftMom& phases, const Stati
 }
 
 ZAM::multi2d<ZAM::Complex> fromSource(const SftMom& phases, const ZAM::LatticeComplex& K, int t0) {
-  const ZAM::multi2d<ZAM::Complex> sums = phases.sft(K);
+  // Only the first momentum is written: sum that one alone.
+  const ZAM::multi1d<ZAM::Complex> sums = ZAM::sumMulti(phases[0] * K, phases.timeSliceSet());
   const int Lt = phases.numTimeSlices();
-  ZAM::multi2d<ZAM::Complex> out(phases.numMomenta(), Lt);
-  for (int p = 0; p < phases.numMomenta(); ++p)
-    for (int t = 0; t < Lt; ++t) out(p, (t - t0 + Lt) % Lt) = sums(p, t);
+  ZAM::multi2d<ZAM::Complex> out(1, Lt);
+  for (int t = 0; t < Lt; ++t) out(0, (t - t0 + Lt) % Lt) = sums[t];
   return out;
 }
 

@@ -29,9 +29,9 @@
 // is N"), and the static quark must span the set's Lt slices.
 //  requireStaticTime(who, phases)  the check of the set alone (it must
 //      also hold a momentum); requireStaticTime(who, phases, quark) both.
-//  fromSource(phases, K, t0)  the momentum sums of the correlator field K,
-//      row p the momentum p of the set, entry k the time slice
-//      (t0 + k) mod Lt. Collective.
+//  fromSource(phases, K, t0)  the sums of the correlator field K at the
+//      first momentum of the set, the one the correlators write: one row,
+//      entry k the time slice (t0 + k) mod Lt. Collective.
 //  writeFirstMomentum(xml, name, c)  the element name holding the Lt
 //      entries of row 0 of c as elem with re and im.
 //
