@@ -74,11 +74,7 @@ void fuzwilp(const GaugeField& u, int j_decay, int tmax, int n_smear, const ZAM:
   // Smearing: every step smears all spatial directions from the same
   // previous field; the time links are never smeared.
   GaugeField smeared = u;
-  GaugeField step(Nd);
-  for (int n = 0; n < n_smear; ++n) {
-    for (int mu : space) APE_Smear(smeared, step[mu], mu, 0, sm_fact, BlkAccu, BlkMax, j_decay);
-    for (int mu : space) smeared[mu] = step[mu];
-  }
+  APE_SmearPasses(smeared, n_smear, sm_fact, BlkAccu, BlkMax, j_decay);
 
   double link = 0.0;
   for (int mu = 0; mu < Nd; ++mu) link += toDouble(sum(real(trace(smeared[mu]))));

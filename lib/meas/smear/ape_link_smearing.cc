@@ -70,18 +70,8 @@ void LinkSmear::operator()(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const {
   ZAM::multi1d<ZAM::LatticeColorMatrix> u_smr(u);
   if (params.link_smear_num > 0) {
     ZARIR::cout << "APE Smear gauge field" << std::endl;
-    for (int n = 0; n < params.link_smear_num; ++n) {
-      // Every direction of a pass from the links of the pass before.
-      ZAM::multi1d<ZAM::LatticeColorMatrix> u_next(ZAM::Nd);
-      for (int mu = 0; mu < ZAM::Nd; ++mu) {
-        if (mu == params.no_smear_dir)
-          u_next[mu] = u_smr[mu];
-        else
-          APE_Smear(u_smr, u_next[mu], mu, 0, params.link_smear_fact, params.BlkAccu, params.BlkMax,
-                    params.no_smear_dir);
-      }
-      u_smr = u_next;
-    }
+    APE_SmearPasses(u_smr, params.link_smear_num, params.link_smear_fact, params.BlkAccu,
+                    params.BlkMax, params.no_smear_dir);
     ZARIR::cout << "Gauge field APE-smeared!" << std::endl;
   }
   u = u_smr;

@@ -26,4 +26,19 @@ void APE_Smear(const ZAM::multi1d<LatticeColorMatrix>& u, LatticeColorMatrix& sm
   projectSum(smearedLink, u[mu], BlkAccu, BlkMax);
 }
 
+void APE_SmearPasses(ZAM::multi1d<LatticeColorMatrix>& u, int passes, const ZAM::Real& sm_fact,
+                     const ZAM::Real& BlkAccu, int BlkMax, int no_smear_dir) {
+  for (int n = 0; n < passes; ++n) {
+    // Every direction of a pass from the links of the pass before.
+    ZAM::multi1d<LatticeColorMatrix> next(ZAM::Nd);
+    for (int mu = 0; mu < ZAM::Nd; ++mu) {
+      if (mu == no_smear_dir)
+        next[mu] = u[mu];
+      else
+        APE_Smear(u, next[mu], mu, 0, sm_fact, BlkAccu, BlkMax, no_smear_dir);
+    }
+    u = next;
+  }
+}
+
 }  // namespace Veltra

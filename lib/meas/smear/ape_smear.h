@@ -13,6 +13,11 @@
 //      were made (BlkMax <= 0 or BlkAccu >= 1: no sweep, the result is U_mu
 //      as it is). Reaching BlkMax is not reported. Collective (shifts and
 //      global sums).
+//  APE_SmearPasses(u, passes, sm_fact, BlkAccu, BlkMax, no_smear_dir)
+//      u replaced by `passes` APE passes: each pass smears every direction
+//      but no_smear_dir with APE_Smear (blocking level 0, j_decay =
+//      no_smear_dir) from the links of the pass before; direction
+//      no_smear_dir keeps its links. No pass for passes <= 0. Collective.
 #ifndef VELTRA_APE_SMEAR_H
 #define VELTRA_APE_SMEAR_H
 
@@ -24,6 +29,8 @@ namespace Veltra {
 void APE_Smear(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, ZAM::LatticeColorMatrix& smearedLink,
                int mu, int blockLevel, const ZAM::Real& sm_fact, const ZAM::Real& BlkAccu,
                int BlkMax, int j_decay);
+void APE_SmearPasses(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, int passes, const ZAM::Real& sm_fact,
+                     const ZAM::Real& BlkAccu, int BlkMax, int no_smear_dir);
 
 }  // namespace Veltra
 

@@ -62,22 +62,6 @@ std::string sourceKind(const std::string& source_type) {
   ZAM::fatal("Unsupported source type");
 }
 
-// link_smear_num APE steps of every direction but j_decay.
-GaugeField apeSmeared(const GaugeField& u, int j_decay, const ZAM::Real& factor, int steps) {
-  GaugeField v(u);
-  for (int n = 0; n < steps; ++n) {
-    GaugeField next(ZAM::Nd);
-    for (int mu = 0; mu < ZAM::Nd; ++mu) {
-      if (mu == j_decay)
-        next[mu] = v[mu];
-      else
-        APE_Smear(v, next[mu], mu, 0, factor, ZAM::Real(1e-5), 100, j_decay);
-    }
-    v = next;
-  }
-  return v;
-}
-
 }  // namespace
 
 InlineSpectrumQllParams::InlineSpectrumQllParams() : frequency(0) {
@@ -171,6 +155,7 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   // The static quark of Qsrc_coord, made with the first propagator and
   // shared by all.
   std::unique_ptr<StaticQuark> quark;
+  std::unique_ptr<GaugeField> apeLinks;  // the sink links, made on first need
 
   ZAM::XMLArrayWriter xml_array(xml_out, params.named_obj.prop_ids.size());
   ZAM::push(xml_array, "Wilson_hadron_measurements");
@@ -222,11 +207,18 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
 
     const std::string src = sourceKind(source_header.source.id);
 
-    GaugeField V(u);
-    if (params.param.Sl_snk && params.param.link_smear_num > 0) {
-      V = apeSmeared(u, j_decay, params.param.link_smear_fact, params.param.link_smear_num);
+    // The sink links: APE-smeared along every direction but j_decay (3 for
+    // every propagator), made once on the first propagator that needs them.
+    const bool smearLinks = params.param.Sl_snk && params.param.link_smear_num > 0;
+    if (smearLinks) {
+      if (!apeLinks) {
+        apeLinks.reset(new GaugeField(u));
+        APE_SmearPasses(*apeLinks, params.param.link_smear_num, params.param.link_smear_fact,
+                        ZAM::Real(1e-5), 100, j_decay);
+      }
       ZARIR::cout << "Gauge field APE-smeared!" << std::endl;
     }
+    const GaugeField& V = smearLinks ? *apeLinks : u;
 
     const auto contract = [&](const ZAM::LatticePropagator& q, const std::string& sink) {
       Qll(*quark, q, q, phases, xml_array, src + "_" + sink + "_Wilson_QllBaryons");
