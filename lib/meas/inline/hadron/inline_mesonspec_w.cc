@@ -173,14 +173,8 @@ void InlineMesonSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
     ZAM::write(xml, "sink_wavetype", corr_in.sink_wavetype);
 
     std::vector<AllSinkProps_t> all(terms.size());
-    for (int k = 0; k < terms.size(); ++k) {
-      ZARIR::cout << "Attempt to parse forward propagator = " << terms[k].first_id << std::endl;
-      readSinkProp(all[k].sink_prop_1, terms[k].first_id, key, false);
-      ZARIR::cout << "Forward propagator successfully parsed" << std::endl;
-      ZARIR::cout << "Attempt to parse forward propagator = " << terms[k].second_id << std::endl;
-      readSinkProp(all[k].sink_prop_2, terms[k].second_id, key, false);
-      ZARIR::cout << "Forward propagator successfully parsed" << std::endl;
-    }
+    for (int k = 0; k < terms.size(); ++k)
+      readAllSinks(all[k], {terms[k].first_id, terms[k].second_id}, key, false);
 
     const SinkReference ref = referenceOf(all[0].sink_prop_1, key);
     for (const AllSinkProps_t& a : all) {

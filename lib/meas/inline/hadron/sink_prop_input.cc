@@ -89,12 +89,13 @@ void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::stri
   ZARIR::cout << "Mass = " << s.Mass << std::endl;
 }
 
-void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key) {
+void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key,
+                  bool disp_default_none) {
   ZARIR::cout << "Attempt to parse forward propagator = " << names.first_id << std::endl;
-  readSinkProp(s.sink_prop_1, names.first_id, key, true);
+  readSinkProp(s.sink_prop_1, names.first_id, key, disp_default_none);
   ZARIR::cout << "Forward propagator successfully parsed" << std::endl;
   ZARIR::cout << "Attempt to parse forward propagator = " << names.second_id << std::endl;
-  readSinkProp(s.sink_prop_2, names.second_id, key, true);
+  readSinkProp(s.sink_prop_2, names.second_id, key, disp_default_none);
   ZARIR::cout << "Forward propagator successfully parsed" << std::endl;
 }
 

@@ -27,8 +27,9 @@
 //     group the reader is opened at: Mass, else 1/(2 Kappa) - 4, else m_q;
 //     with none of them prints "Neither Mass nor Kappa found" on the error
 //     stream and throws that text. Reader failures pass through.
-// readAllSinks(s, names, key)  "Attempt to parse forward propagator = ID",
-//     readSinkProp, "Forward propagator successfully parsed", for first_id
+// readAllSinks(s, names, key, disp_default_none)  "Attempt to parse
+//     forward propagator = ID", readSinkProp (with disp_default_none, true
+//     unless given), "Forward propagator successfully parsed", for first_id
 //     then second_id.
 // SinkReference  what the contractions take from one propagator: j_decay
 //     and t0 (the source header's), bc_spec (bc[j_decay]) and t_srce.
@@ -91,7 +92,8 @@ void write(ZAM::XMLWriter& xml, const std::string& path, const SinkProps_t& inpu
 void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::string& key,
                   bool disp_default_none);
 double quarkMass(ZAM::XMLReader& fermact_top);
-void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key);
+void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key,
+                  bool disp_default_none = true);
 
 struct SinkReference {
   int j_decay;
