@@ -86,23 +86,15 @@ void kleinGordon(const multi1d<LatticeColorMatrix>& u, const OLattice<T>& psi_in
     q[j] = r;
   };
 
-  // Sites that need no face first, while the faces travel.
-  std::vector<int> boundary;
-  for (int j = 0; j < V; ++j) {
-    bool inner = true;
-    for (int d = 0; d < nd && inner; ++d)
-      inner = fwd[d]->gatherIndex()[static_cast<size_t>(j)] < V &&
-              bwd[d]->gatherIndex()[static_cast<size_t>(j)] < V;
-    if (inner)
-      site(j);
-    else
-      boundary.push_back(j);
-  }
+  // One pass in site order once the faces are in: each site's neighbours
+  // and links are read while still in the cache (splitting off the sites
+  // that need no face, to overlap them with the faces, reads the data near
+  // every face twice).
   for (int d = 0; d < nd; ++d) {
     faceF[d] = reinterpret_cast<const T*>(fwd[d]->finishFace(S));
     faceB[d] = reinterpret_cast<const T*>(bwd[d]->finishFace(S));
   }
-  for (int j : boundary) site(j);
+  for (int j = 0; j < V; ++j) site(j);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 //      mass_sq) psi, then for mu = 0..3 chi = chi - (u_mu(x) psi(x + mu) +
 //      (u_mu^+ psi)(x - mu)), so the values are those of the whole-lattice
 //      form with two shifts per direction, bit for bit.
-//      One pass over the sites: the faces of all the shifts travel together
-//      (the backward ones carrying u^+ psi, formed where psi lives) while the
-//      sites that need no face are computed. u is used as it is (boundary
+//      The faces of all the shifts travel together (the backward ones
+//      carrying u^+ psi, formed where psi lives), then one pass over the
+//      sites in order computes every site. u is used as it is (boundary
 //      phases already in it); psi is not changed; psi and chi may be the
 //      same field. A negative j_decay (which would mix the diagonal of the
 //      three-direction operator with all four directions) prints
