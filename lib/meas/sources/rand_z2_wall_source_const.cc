@@ -1,6 +1,8 @@
 // The random Z2 wall source (see rand_z2_wall_source_const.h).
 #include "meas/sources/rand_z2_wall_source_const.h"
 
+#include <vector>
+
 #include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/smear/field_kinds.h"
 #include "meas/smear/smearing_groups.h"
@@ -57,17 +59,20 @@ ZAM::LatticePropagator SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeCo
         ZAM::RComplex<double>(re.elem(i).elem().elem().elem(),
                               r.elem(i).elem().elem().elem() > 0.5 ? half_root : -half_root);
 
-  ZAM::LatticePropagator result;
+  // The on-node sites of the wall, found once for all colours.
+  std::vector<int> onWall;
   int x[ZAM::Nd];
+  for (int i = 0; i < V; ++i) {
+    ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
+    if (x[params.j_decay] == params.t_source) onWall.push_back(i);
+  }
+
+  ZAM::LatticePropagator result;
   for (int c = 0; c < ZAM::Nc; ++c) {
     ZARIR::cout << "color = " << c << std::endl;
     // eta in colour c on the wall, zero elsewhere.
     ZAM::LatticeColorVector wall = ZAM::zero;
-    for (int i = 0; i < V; ++i) {
-      ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
-      if (x[params.j_decay] == params.t_source)
-        wall.elem(i).elem().elem(c) = eta.elem(i).elem().elem();
-    }
+    for (int i : onWall) wall.elem(i).elem().elem(c) = eta.elem(i).elem().elem();
     for (int s = 0; s < ZAM::Ns; ++s) {
       ZARIR::cout << "spin = " << s << std::endl;
       ZAM::LatticeFermion column = ZAM::zero;
