@@ -22,9 +22,8 @@ void UnprecCloverLinOp::operator()(T& chi, const T& psi, PlusMinus isign) const 
 void UnprecCloverLinOp::deriv(LinkFields& dU, const T& chi, const T& psi, PlusMinus isign) const {
   clov.deriv(dU, chi, psi, isign);
   LinkFields t(ZAM::Nd);
-  for (int mu = 0; mu < ZAM::Nd; ++mu) t[mu] = ZAM::zero;
-  D.deriv(t, chi, psi, isign);
-  for (int mu = 0; mu < ZAM::Nd; ++mu) dU[mu] = dU[mu] - ZAM::Real(0.5) * t[mu];
+  halfHoppingForce(D, t, chi, psi, isign);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) dU[mu] += t[mu];
   getFermBC().zero(dU);
 }
 
