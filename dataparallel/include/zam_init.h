@@ -11,17 +11,30 @@
 //   (releaseAllMapMessages), then stops message passing. Collective. Aborts
 //   with "ZAM is not inited" when the layer is not started.
 // ZAM_abort(status): ends the whole job at once; works before message
-//   passing has started. Never returns.
-// fatal(parts...): the one way to end the job on a fatal condition that
-//   every node meets together (bad input, a factory miss, a failed
-//   collective check): the primary node writes the parts, as ZARIR::cerr
-//   writes them (doubles with 15 digits), and a line end on the error
-//   stream; then the whole job ends with status 1. fatalStatus(status,
-//   parts...) ends it with another status. For a condition that only one
-//   node meets, the layer's ZAM_error_exit names that node.
+//   passing has started. Never returns. Only the failure functions below
+//   call it; everything else ends the job through them.
+//
+// The failure model: two ways to end the job on a fatal condition, both
+// never returning, both ending every node with the status (1 unless given).
+// fatal(parts...), fatalStatus(status, parts...): collective, for a
+//   condition that every node meets together (bad input, a factory miss, a
+//   failed collective check): the primary node writes the parts, as
+//   ZARIR::cerr writes them (doubles with 15 digits), and a line end on the
+//   error stream in one write.
+// fatalLocal(parts...), fatalLocalStatus(status, parts...): for a condition
+//   that only the calling node meets (a failed file operation of the I/O
+//   node, a bad site of one sub-lattice): that node writes the line on its
+//   own error stream, whichever node it is, and ends the job.
+// Text errors travel as std::string exceptions; they become one of these at
+// the boundary that catches them (a measurement's reading and lookups, the
+// main program's "VELTRA: " line).
+// setFatalHook(hook): hook(text, status) runs on the node that ends the job
+//   (the primary node for fatal), after its line is written and before the
+//   abort, once; the program closes its output document there. A hook that
+//   itself fails ends the job without running again.
 // ZAM_info / ZAM_error / ZAM_error_exit: one prefixed printf-style line on
 //   the calling node ("ZAM m<node>,n<count>@<host> info: " and so on);
-//   ZAM_error_exit then aborts with status 1.
+//   ZAM_error_exit is the layer's spelling of fatalLocal with that prefix.
 #ifndef ZAM_INIT_H
 #define ZAM_INIT_H
 
@@ -37,25 +50,44 @@ bool ZAM_isInitialized();
 void ZAM_finalize();
 [[noreturn]] void ZAM_abort(int status);
 
+using FatalHook = void (*)(const std::string& text, int status);
+void setFatalHook(FatalHook hook);
+
 namespace fatal_detail {
-// Writes the whole line and a line end on the primary node's error stream
-// in one write (so that lines of other nodes cannot fall inside it), then
-// ends the job.
+// The parts formatted as ZARIR::cerr formats them.
+template <class... Parts>
+std::string text(const Parts&... parts) {
+  std::ostringstream os;
+  StandardOutputStream line;
+  line.init(&os);
+  (line << ... << parts);
+  return os.str();
+}
+// Writes the whole line and a line end in one write (so that lines of other
+// nodes cannot fall inside it), runs the hook, then ends the job. end()
+// writes on the primary node only, endLocal() on the calling node.
 [[noreturn]] void end(const std::string& line, int status);
+[[noreturn]] void endLocal(const std::string& line, int status);
 }  // namespace fatal_detail
 
 template <class... Parts>
 [[noreturn]] void fatalStatus(int status, const Parts&... parts) {
-  std::ostringstream text;
-  StandardOutputStream line;  // formats each part as ZARIR::cerr does
-  line.init(&text);
-  (line << ... << parts);
-  fatal_detail::end(text.str(), status);
+  fatal_detail::end(fatal_detail::text(parts...), status);
 }
 
 template <class... Parts>
 [[noreturn]] void fatal(const Parts&... parts) {
   fatalStatus(1, parts...);
+}
+
+template <class... Parts>
+[[noreturn]] void fatalLocalStatus(int status, const Parts&... parts) {
+  fatal_detail::endLocal(fatal_detail::text(parts...), status);
+}
+
+template <class... Parts>
+[[noreturn]] void fatalLocal(const Parts&... parts) {
+  fatalLocalStatus(1, parts...);
 }
 
 void ZAM_info(const char* format, ...) __attribute__((format(printf, 1, 2)));

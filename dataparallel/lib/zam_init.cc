@@ -46,7 +46,8 @@ void printUsage(const char* prog) {
   std::fflush(stderr);
 }
 
-void vline(FILE* stream, const char* kind, const char* format, va_list args) {
+// The prefixed diagnostic line, without its line end.
+std::string prefixedLine(const char* kind, const char* format, va_list args) {
   char host[256];
   if (gethostname(host, sizeof(host) - 1) != 0) std::strcpy(host, "unknown");
   host[sizeof(host) - 1] = '\0';
@@ -56,7 +57,12 @@ void vline(FILE* stream, const char* kind, const char* format, va_list args) {
                 Layout::nodeNumber(), Layout::numNodes(), host, kind);
   char message[1024];
   std::vsnprintf(message, sizeof(message), format, args);
-  std::fprintf(stream, "%s %s\n", prefix, message);
+  return std::string(prefix) + " " + message;
+}
+
+void vline(FILE* stream, const char* kind, const char* format, va_list args) {
+  const std::string line = prefixedLine(kind, format, args) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stream);
   std::fflush(stream);
 }
 }  // namespace
@@ -160,10 +166,32 @@ void ZAM_abort(int status) {
   std::_Exit(status);
 }
 
+namespace {
+FatalHook fatal_hook = nullptr;
+
+// Runs the hook once: a failure inside it must not run it again.
+void runFatalHook(const std::string& text, int status) {
+  FatalHook hook = fatal_hook;
+  fatal_hook = nullptr;
+  if (hook != nullptr) hook(text, status);
+}
+}  // namespace
+
+void setFatalHook(FatalHook hook) { fatal_hook = hook; }
+
 namespace fatal_detail {
 void end(const std::string& line, int status) {
   ZARIR::cerr << line + "\n";
   ZARIR::cerr.flush();
+  if (Layout::primaryNode()) runFatalHook(line, status);
+  ZAM_abort(status);
+}
+
+void endLocal(const std::string& line, int status) {
+  const std::string whole = line + "\n";
+  std::fwrite(whole.data(), 1, whole.size(), stderr);
+  std::fflush(stderr);
+  runFatalHook(line, status);
   ZAM_abort(status);
 }
 }  // namespace fatal_detail
@@ -185,9 +213,9 @@ void ZAM_error(const char* format, ...) {
 void ZAM_error_exit(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  vline(stderr, "fatal error", format, args);
+  const std::string line = prefixedLine("fatal error", format, args);
   va_end(args);
-  ZAM_abort(1);
+  fatal_detail::endLocal(line, 1);
 }
 
 void ZAM_verbose(bool) {}
