@@ -59,7 +59,7 @@ template <class... Parts>
 std::string text(const Parts&... parts) {
   std::ostringstream os;
   StandardOutputStream line;
-  line.init(&os);
+  line.initOnThisNode(&os);
   (line << ... << parts);
   return os.str();
 }

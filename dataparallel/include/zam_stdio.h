@@ -66,6 +66,9 @@ class StandardOutputStream {
 
   // Attaches `os` (not owned).
   void init(std::ostream* os);
+  // Attaches `os` for this node alone: the stream writes on whichever node
+  // holds it (for formatting a text that one node will print).
+  void initOnThisNode(std::ostream* os);
   bool is_initialized() const { return is_init_; }
   // The attached stream; only valid once attached.
   std::ostream& getOstream();
@@ -98,9 +101,11 @@ class StandardOutputStream {
   StandardOutputStream& writePrimitive(const T& v);
   template <typename T>
   StandardOutputStream& writeFloating(T v, int digits);
+  bool writes() const;
 
   std::ostream* os_ = nullptr;
   bool is_init_ = false;
+  bool this_node_ = false;
 };
 
 class StandardInputStream {

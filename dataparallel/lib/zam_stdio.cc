@@ -37,18 +37,25 @@ void StandardOutputStream::init(std::ostream* os) {
   is_init_ = true;
 }
 
+void StandardOutputStream::initOnThisNode(std::ostream* os) {
+  init(os);
+  this_node_ = true;
+}
+
+bool StandardOutputStream::writes() const { return os_ && (this_node_ || Layout::primaryNode()); }
+
 std::ostream& StandardOutputStream::getOstream() { return *os_; }
 
 template <typename T>
 StandardOutputStream& StandardOutputStream::writePrimitive(const T& v) {
-  if (!Layout::primaryNode() || !os_) return *this;
+  if (!writes()) return *this;
   *os_ << v;
   return *this;
 }
 
 template <typename T>
 StandardOutputStream& StandardOutputStream::writeFloating(T v, int digits) {
-  if (!Layout::primaryNode() || !os_) return *this;
+  if (!writes()) return *this;
   std::streamsize old = os_->precision(digits);
   *os_ << static_cast<double>(v);
   os_->precision(old);
@@ -62,7 +69,7 @@ StandardOutputStream& StandardOutputStream::operator<<(const std::string& s) {
   return writePrimitive(s);
 }
 StandardOutputStream& StandardOutputStream::operator<<(std::ostream& (*manip)(std::ostream&)) {
-  if (Layout::primaryNode() && os_) manip(*os_);
+  if (writes()) manip(*os_);
   return *this;
 }
 StandardOutputStream& StandardOutputStream::operator<<(char c) { return writePrimitive(c); }

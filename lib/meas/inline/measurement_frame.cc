@@ -77,12 +77,16 @@ void confirmWritten(ZAM::XMLWriter& xml) {
   if (auto* file = dynamic_cast<ZAM::XMLFileWriter*>(&xml)) file->flush();
 }
 
-void MeasurementTimer::finish(const std::string& key, ZAM::XMLWriter& xml) {
+void MeasurementTimer::finish(const std::string& key, ZAM::XMLWriter& xml,
+                              const std::string& success_line) {
   // A write that failed is found here, before the run is called a success.
   confirmWritten(xml);
   swatch_.stop();
   ZARIR::cout << key << ": total time = " << swatch_.getTimeInSeconds() << " secs" << std::endl;
-  ZARIR::cout << key << ": ran successfully" << std::endl;
+  if (success_line.empty())
+    ZARIR::cout << key << ": ran successfully" << std::endl;
+  else
+    ZARIR::cout << success_line << std::endl;
 }
 
 }  // namespace Veltra

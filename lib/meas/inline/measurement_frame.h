@@ -10,6 +10,8 @@
 //      Exception reading XML: " and the text, and ends the job with code 1.
 //  readEntry(prefix, read)  the same with prefix before the message (for
 //      example "COULOMB_GAUGEFIX: ").
+//  readEntry(prefix, words, read)  the same with words in place of "Caught
+//      Exception reading XML: ".
 //  readVersion(xml, prefix, accepted)  collective: the integer `version`
 //      below the reader's context, which must be one of `accepted`;
 //      otherwise prints prefix, the number and " unsupported." and ends the
@@ -51,10 +53,10 @@
 //      reached its file (flushing xml when it is a file writer; a failed
 //      write ends the job there), so that no run is called a success whose
 //      output was lost.
-//  MeasurementTimer  started when made. finish(key, xml) runs
-//      confirmWritten(xml), then prints key,
-//      ": total time = ", the seconds and " secs", and key and ": ran
-//      successfully" on ZARIR::cout.
+//  MeasurementTimer  started when made. finish(key, xml, success_line)
+//      runs confirmWritten(xml), then prints key, ": total time = ", the
+//      seconds and " secs", and key and ": ran successfully" (or
+//      success_line when it is not empty) on ZARIR::cout.
 //
 // Registration
 //  InlineMeasurementOf<Params>  the base of a measurement holding a copy of
@@ -88,12 +90,17 @@ namespace Veltra {
 unsigned long readFrequency(ZAM::XMLReader& entry);
 
 template <class Read>
-void readEntry(const std::string& prefix, Read&& read) {
+void readEntry(const std::string& prefix, const std::string& words, Read&& read) {
   try {
     read();
   } catch (const std::string& e) {
-    ZAM::fatal(prefix, "Caught Exception reading XML: ", e);
+    ZAM::fatal(prefix, words, e);
   }
+}
+
+template <class Read>
+void readEntry(const std::string& prefix, Read&& read) {
+  readEntry(prefix, "Caught Exception reading XML: ", read);
 }
 
 template <class Read>
@@ -158,7 +165,8 @@ void inOwnXMLFile(const std::string& group, const std::string& xml_file, unsigne
 class MeasurementTimer {
  public:
   MeasurementTimer();
-  void finish(const std::string& key, ZAM::XMLWriter& xml);
+  void finish(const std::string& key, ZAM::XMLWriter& xml,
+              const std::string& success_line = std::string());
 
  private:
   ZAM::StopWatch swatch_;

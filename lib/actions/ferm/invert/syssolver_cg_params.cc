@@ -3,48 +3,29 @@
 
 namespace Veltra {
 
-SysSolverCGParams::SysSolverCGParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "RsdCG", RsdCG);
-  ZAM::read(paramtop, "MaxCG", MaxCG);
-  if (paramtop.count("numRestarts") == 0) {
-    numRestarts = 1;
-  } else {
-    ZAM::read(paramtop, "numRestarts", numRestarts);
-    if (!(numRestarts > 0))
-      ZAM::fatal("read", ": invalid SysSolverCGParams::numRestarts = ", numRestarts);
-  }
+const RecordLayout<SysSolverCGParams>& SysSolverCGParams::layout() {
+  using P = SysSolverCGParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("SysSolverCGParams")
+          .constant("invType", std::string("CG_INVERTER"))
+          .member("RsdCG", &P::RsdCG)
+          .member("MaxCG", &P::MaxCG)
+          .optional("numRestarts", &P::numRestarts, 1)
+          .check(checks::refuse<int>([](int n) { return !(n > 0); },
+                                     [](const std::string&, const std::string&, int n) {
+                                       return "read: invalid SysSolverCGParams::numRestarts = " +
+                                              std::to_string(n);
+                                     }));
+  return l;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, SysSolverCGParams& p) {
-  p = SysSolverCGParams(xml, path);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& name, const SysSolverCGParams& p) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "invType", std::string("CG_INVERTER"));
-  ZAM::write(xml, "RsdCG", p.RsdCG);
-  ZAM::write(xml, "MaxCG", p.MaxCG);
-  ZAM::write(xml, "numRestarts", p.numRestarts);
-  ZAM::pop(xml);
-}
-
-MultiSysSolverCGParams::MultiSysSolverCGParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "RsdCG", RsdCG);
-  ZAM::read(paramtop, "MaxCG", MaxCG);
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, MultiSysSolverCGParams& p) {
-  p = MultiSysSolverCGParams(xml, path);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& name, const MultiSysSolverCGParams& p) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "invType", std::string("CG_INVERTER"));
-  ZAM::write(xml, "RsdCG", p.RsdCG);
-  ZAM::write(xml, "MaxCG", p.MaxCG);
-  ZAM::pop(xml);
+const RecordLayout<MultiSysSolverCGParams>& MultiSysSolverCGParams::layout() {
+  using P = MultiSysSolverCGParams;
+  static const RecordLayout<P> l = RecordLayout<P>("MultiSysSolverCGParams")
+                                       .constant("invType", std::string("CG_INVERTER"))
+                                       .member("RsdCG", &P::RsdCG)
+                                       .member("MaxCG", &P::MaxCG);
+  return l;
 }
 
 bool residualsPerShift(const MultiSysSolverCGParams& p, int n, ZAM::multi1d<ZAM::Real>& rsd) {

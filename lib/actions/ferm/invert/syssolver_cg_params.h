@@ -2,19 +2,17 @@
 // InvertParam group (invType "CG_INVERTER").
 //
 // SysSolverCGParams          RsdCG (0), MaxCG (0), numRestarts (1).
-//  SysSolverCGParams(xml, path), read(xml, path, p)  collective: RsdCG and
-//      MaxCG (required) and numRestarts (1 when absent) of the group at
-//      path. A numRestarts not above 0 prints "read: invalid
+//  Read (declared record): RsdCG and MaxCG required, numRestarts 1 when
+//      absent. A numRestarts not above 0 prints "read: invalid
 //      SysSolverCGParams::numRestarts = N" and ends the job with code 1.
 //      A missing element or text that is no number: the reader's
 //      std::string passes to the caller. RsdCG and MaxCG take any value.
-//  write(xml, name, p)  the group name: invType "CG_INVERTER", RsdCG,
-//      MaxCG, numRestarts (a solver group a factory can read back).
+//  Written as the group name: invType "CG_INVERTER", RsdCG, MaxCG,
+//      numRestarts (a solver group a factory can read back).
 // MultiSysSolverCGParams     RsdCG (one value for all shifts or one per
 //                            shift, blank-separated in one element), MaxCG.
-//  MultiSysSolverCGParams(xml, path), read(xml, path, p)  collective, as
-//      above; the number of RsdCG values is checked by the solver.
-//  write(xml, name, p)  invType "CG_INVERTER", RsdCG, MaxCG.
+//  Read as above; the number of RsdCG values is checked by the solver.
+//  Written: invType "CG_INVERTER", RsdCG, MaxCG.
 //  residualsPerShift(p, n, rsd)  rsd = one target per shift for n shifts:
 //      the single value repeated, or the list as given when it holds n;
 //      false (rsd untouched) for any other length.
@@ -23,32 +21,36 @@
 
 #include <string>
 
+#include "io/param_record.h"
 #include "zam.h"
 
 namespace Veltra {
 
 struct SysSolverCGParams {
   SysSolverCGParams() {}
-  SysSolverCGParams(ZAM::XMLReader& xml, const std::string& path);
+  SysSolverCGParams(ZAM::XMLReader& xml, const std::string& path) { readRecord(xml, path, *this); }
 
   ZAM::Real RsdCG = ZAM::Real(0.0);
   int MaxCG = 0;
   int numRestarts = 1;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, SysSolverCGParams& p);
-void write(ZAM::XMLWriter& xml, const std::string& name, const SysSolverCGParams& p);
+  static const RecordLayout<SysSolverCGParams>& layout();
+};
+VELTRA_RECORD_IO(SysSolverCGParams)
 
 struct MultiSysSolverCGParams {
   MultiSysSolverCGParams() {}
-  MultiSysSolverCGParams(ZAM::XMLReader& xml, const std::string& path);
+  MultiSysSolverCGParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
   ZAM::multi1d<ZAM::Real> RsdCG;
   int MaxCG = 0;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, MultiSysSolverCGParams& p);
-void write(ZAM::XMLWriter& xml, const std::string& name, const MultiSysSolverCGParams& p);
+  static const RecordLayout<MultiSysSolverCGParams>& layout();
+};
+VELTRA_RECORD_IO(MultiSysSolverCGParams)
+
 bool residualsPerShift(const MultiSysSolverCGParams& p, int n, ZAM::multi1d<ZAM::Real>& rsd);
 
 }  // namespace Veltra

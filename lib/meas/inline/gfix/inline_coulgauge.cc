@@ -8,79 +8,64 @@
 #include "meas/inline/io/named_gauge_field.h"
 #include "util/gauge/reunit.h"
 #include "util/gauge/subset_sites.h"
-#include "zam_multi.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
 
 namespace Veltra {
 
 namespace InlineCoulGaugeEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "COULOMB_GAUGEFIX";
+bool registerAll() { return registerMeasurement<InlineCoulGauge>(name); }
+}  // namespace InlineCoulGaugeEnv
 
-bool registerAll() { return registerMeasurement<InlineMeas, Params>(registered, name); }
-
-Params::Params() : frequency(0) {
-  param.GFAccu = 0.0;
-  param.GFMax = 0;
-  param.OrDo = false;
-  param.OrPara = 1.0;
-  param.j_decay = -1;
+const RecordLayout<InlineCoulGaugeParams::Param_t>& InlineCoulGaugeParams::Param_t::layout() {
+  using P = Param_t;
+  static const RecordLayout<P> l = RecordLayout<P>("InlineCoulGaugeParams::Param_t")
+                                       .version(Versions{{1}, 1}.refusal("Input version "))
+                                       .member("GFAccu", &P::GFAccu)
+                                       .member("GFMax", &P::GFMax)
+                                       .member("OrDo", &P::OrDo)
+                                       .member("OrPara", &P::OrPara)
+                                       .member("j_decay", &P::j_decay);
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml_in, const std::string& path) {
-  readEntry(name + ": ", [&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    ZAM::XMLReader top(paramtop, "Param");
-    readVersion(top, "Input version ", {1});
-    ZAM::read(top, "j_decay", param.j_decay);
-    ZAM::read(top, "GFAccu", param.GFAccu);
-    ZAM::read(top, "GFMax", param.GFMax);
-    ZAM::read(top, "OrDo", param.OrDo);
-    ZAM::read(top, "OrPara", param.OrPara);
-    ZAM::XMLReader objtop(paramtop, "NamedObject");
-    ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
-    ZAM::read(objtop, "gfix_id", named_obj.gfix_id);
-  });
+const RecordLayout<InlineCoulGaugeParams::NamedObject_t>&
+InlineCoulGaugeParams::NamedObject_t::layout() {
+  using N = NamedObject_t;
+  static const RecordLayout<N> l = RecordLayout<N>("InlineCoulGaugeParams::NamedObject_t")
+                                       .member("gauge_id", &N::gauge_id)
+                                       .member("gfix_id", &N::gfix_id);
+  return l;
 }
 
-void Params::write(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::push(xml, "Param");
-  ZAM::write(xml, "version", int(1));
-  ZAM::write(xml, "GFAccu", param.GFAccu);
-  ZAM::write(xml, "GFMax", param.GFMax);
-  ZAM::write(xml, "OrDo", param.OrDo);
-  ZAM::write(xml, "OrPara", param.OrPara);
-  ZAM::write(xml, "j_decay", param.j_decay);
-  ZAM::pop(xml);
-  ZAM::push(xml, "NamedObject");
-  ZAM::write(xml, "gauge_id", named_obj.gauge_id);
-  ZAM::write(xml, "gfix_id", named_obj.gfix_id);
-  ZAM::pop(xml);
-  ZAM::pop(xml);
+const RecordLayout<InlineCoulGaugeParams>& InlineCoulGaugeParams::layout() {
+  using P = InlineCoulGaugeParams;
+  static const RecordLayout<P> l = RecordLayout<P>("InlineCoulGaugeParams")
+                                       .member("Param", &P::param)
+                                       .member("NamedObject", &P::named_obj);
+  return l;
 }
 
-void InlineMeas::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+const MeasurementShape& InlineCoulGauge::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = InlineCoulGaugeEnv::name;
+    m.group = "CoulGauge";
+    m.read_prefix = InlineCoulGaugeEnv::name + ": ";
+    return m;
+  }();
+  return s;
+}
+
+void InlineCoulGauge::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  MeasurementTimer timer;
+  ZAM::XMLWriter& xml_out = run.xml();
 
-  // Unguarded: map failures reach the main program's handler.
-  GaugeField u;
-  ZAM::XMLBufferWriter gauge_xml;
-  fetchGaugeField(params.named_obj.gauge_id, u, gauge_xml);
-
-  ZAM::push(xml_out, "CoulGauge");
-  ZAM::write(xml_out, "update_no", update_no);
-  ZARIR::cout << name << ": coulomb gauge fix" << std::endl;
-
-  writeMeasurementHead(
-      xml_out, [&](ZAM::XMLWriter& x) { params.write(x, "Input"); }, gauge_xml, 1, u);
+  const GaugeField& u =
+      run.gaugeField(params.named_obj.gauge_id, MeasurementRun::Guard::passThrough());
+  ZARIR::cout << run.key() << ": coulomb gauge fix" << std::endl;
+  run.writeHead(1);
 
   GaugeField fixed = u;
   int n_gf = 0;
@@ -96,12 +81,7 @@ void InlineMeas::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   unitarityCheck(fixed);
   MesPlq(xml_out, "Gfix_observables", fixed);
 
-  storeGaugeField(params.named_obj.gfix_id, fixed, gauge_xml);
-
-  ZAM::pop(xml_out);
-  timer.finish(name, xml_out);
+  storeGaugeField(params.named_obj.gfix_id, fixed, run.gaugeXML());
 }
-
-}  // namespace InlineCoulGaugeEnv
 
 }  // namespace Veltra

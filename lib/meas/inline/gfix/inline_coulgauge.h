@@ -14,25 +14,21 @@
 //         iterations), Gfix_observables (that of the fixed field)
 //         </CoulGauge>.
 //
-// InlineCoulGaugeEnv::Params(xml, path)  collective: Frequency
-//     (readFrequency), Param with version 1 (otherwise "Input version N
-//     unsupported.", code 1) and j_decay, GFAccu, GFMax, OrDo, OrPara,
-//     NamedObject with gauge_id and gfix_id, all required. A text exception
-//     prints "COULOMB_GAUGEFIX: Caught Exception reading XML: " and the
-//     text and ends the job with code 1.
-// Params()  frequency 0, empty ids.
-// Params::write(xml, name)  the group `name` holding Param (version 1,
-//     GFAccu, GFMax, OrDo, OrPara, j_decay) and NamedObject (gauge_id,
-//     gfix_id).
-// InlineMeas::operator()(update_no, xml)  collective: copies gauge_id,
-//     prints "COULOMB_GAUGEFIX: coulomb gauge fix", fixes the copy
-//     (coulgauge.h, its sweep lines on ZARIR::cout), checks its unitarity
-//     ("Unitarity violated" ends the job), writes the block and stores the
-//     fixed field under gfix_id (file XML <gauge><id>0</id></gauge>, the
-//     record XML of gauge_id), then the timing lines. It catches nothing:
-//     an unknown gauge_id, an entry of another type and a gfix_id already
-//     stored (after all of the block but its end) pass to the caller. Not
-//     converging within GFMax is no error: iterations is then GFMax.
+// InlineCoulGaugeParams  the declared record of the entry: Param with
+//     version 1 (otherwise "Input version N unsupported.", code 1) and
+//     GFAccu, GFMax, OrDo, OrPara, j_decay, NamedObject with gauge_id and
+//     gfix_id, all required. A text exception while reading prints
+//     "COULOMB_GAUGEFIX: Caught Exception reading XML: " and the text and
+//     ends the job with code 1. j_decay outside 0..3 means Landau gauge.
+// InlineCoulGauge  the run: prints "COULOMB_GAUGEFIX: coulomb gauge fix",
+//     fixes a copy of gauge_id (coulgauge.h, its sweep lines on
+//     ZARIR::cout), checks its unitarity ("Unitarity violated" ends the
+//     job), writes the block and stores the fixed field under gfix_id (file
+//     XML <gauge><id>0</id></gauge>, the record XML of gauge_id), then the
+//     timing lines. The map's failures pass to the caller: an unknown
+//     gauge_id, an entry of another type and a gfix_id already stored
+//     (after all of the block but its end). Not converging within GFMax is
+//     no error: iterations is then GFMax.
 // InlineCoulGaugeEnv::registerAll()  registers the key "COULOMB_GAUGEFIX"
 //     once; later calls return true.
 #ifndef VELTRA_INLINE_COULGAUGE_H
@@ -40,46 +36,44 @@
 
 #include <string>
 
-#include "meas/inline/measurement_frame.h"
-#include "zam_types.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
+#include "meas/inline/inline_measurement.h"
 
 namespace Veltra {
 
 namespace InlineCoulGaugeEnv {
-
 extern const std::string name;
 bool registerAll();
+}  // namespace InlineCoulGaugeEnv
 
-struct Params {
-  Params();
-  Params(ZAM::XMLReader& xml_in, const std::string& path);
-  void write(ZAM::XMLWriter& xml, const std::string& path) const;
-
-  unsigned long frequency;
-
+struct InlineCoulGaugeParams {
   struct Param_t {
-    ZAM::Real GFAccu;
-    int GFMax;
-    bool OrDo;
-    ZAM::Real OrPara;
-    int j_decay;
+    ZAM::Real GFAccu = ZAM::Real(0.0);
+    int GFMax = 0;
+    bool OrDo = false;
+    ZAM::Real OrPara = ZAM::Real(1.0);
+    int j_decay = -1;
+    static const RecordLayout<Param_t>& layout();
   } param;
 
   struct NamedObject_t {
     std::string gauge_id;
     std::string gfix_id;
+    static const RecordLayout<NamedObject_t>& layout();
   } named_obj;
-};
 
-class InlineMeas : public InlineMeasurementOf<Params> {
+  static const RecordLayout<InlineCoulGaugeParams>& layout();
+};
+VELTRA_RECORD_IO(InlineCoulGaugeParams)
+
+class InlineCoulGauge : public InlineMeasurement<InlineCoulGaugeParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
-};
+  static const MeasurementShape& shape();
+  InlineCoulGauge(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
 
-}  // namespace InlineCoulGaugeEnv
+ private:
+  void compute(MeasurementRun& run) override;
+};
 
 }  // namespace Veltra
 

@@ -9,23 +9,21 @@ namespace Veltra {
 
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
 
-void fetchGaugeField(const std::string& id, GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
+const GaugeField& namedGaugeField(const std::string& id, ZAM::XMLBufferWriter& gauge_xml) {
   NamedObjectMap& map = TheNamedObjMap::Instance();
   const GaugeField& stored = map.getData<GaugeField>(id);
-  u = stored;
-  map.get(id).getRecordXML(record_xml);
+  map.get(id).getRecordXML(gauge_xml);
+  return stored;
+}
+
+void fetchGaugeField(const std::string& id, GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
+  u = namedGaugeField(id, record_xml);
 }
 
 const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
                                                              const std::string& id,
                                                              ZAM::XMLBufferWriter& gauge_xml) {
-  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  return mapCall(key, [&]() -> const GaugeField& {
-    NamedObjectMap& map = TheNamedObjMap::Instance();
-    const GaugeField& stored = map.getData<GaugeField>(id);
-    map.get(id).getRecordXML(gauge_xml);
-    return stored;
-  });
+  return mapCall(key, [&]() -> const GaugeField& { return namedGaugeField(id, gauge_xml); });
 }
 
 void storeGaugeField(const std::string& id, const GaugeField& u, ZAM::XMLBufferWriter& record_xml) {

@@ -6,6 +6,10 @@
 //      is not stored throws the map's std::string ("NamedObjectMap::get :
 //      unknown id = ID\n"), an entry of another kind std::bad_cast; both
 //      pass to the caller with u and record_xml as they were.
+//  namedGaugeField(id, gauge_xml)  the gauge field stored under id, by
+//      reference, its record XML written into gauge_xml. The map's failures
+//      (an id not stored: std::string; another kind: std::bad_cast) pass to
+//      the caller.
 //  storedGaugeField(key, id, gauge_xml)  collective: the gauge field stored
 //      under id, by reference (it is never changed), its record XML written
 //      into gauge_xml. A missing id prints key, ": map call failed: " and the
@@ -43,6 +47,8 @@ namespace Veltra {
 
 void fetchGaugeField(const std::string& id, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                      ZAM::XMLBufferWriter& record_xml);
+const ZAM::multi1d<ZAM::LatticeColorMatrix>& namedGaugeField(const std::string& id,
+                                                            ZAM::XMLBufferWriter& gauge_xml);
 const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
                                                              const std::string& id,
                                                              ZAM::XMLBufferWriter& gauge_xml);

@@ -230,10 +230,10 @@ TEST(InlineCoulGauge, EntryReadsAndWritesBack) {
   for (const auto& c : cases) {
     std::istringstream is(entry(c.first, 2, "2.5e-7", 33, "a", "b", "true", "1.75"));
     ZAM::XMLReader r(is);
-    const InlineCoulGaugeEnv::Params p(r, "/elem");
-    EXPECT_EQ(p.frequency, c.second) << c.first;
+    const InlineCoulGauge m(r, "/elem");
+    EXPECT_EQ(m.getFrequency(), c.second) << c.first;
     XMLBufferWriter out;
-    p.write(out, "Input");
+    write(out, "Input", m.parameters());
     const std::string text = out.printCurrentContext();
     if (!ZAM::Layout::primaryNode()) continue;
     EXPECT_EQ(inlinetest::compact(text),
@@ -241,8 +241,7 @@ TEST(InlineCoulGauge, EntryReadsAndWritesBack) {
               "<OrDo>true</OrDo><OrPara>1.75</OrPara><j_decay>2</j_decay></Param><NamedObject>"
               "<gauge_id>a</gauge_id><gfix_id>b</gfix_id></NamedObject></Input>");
   }
-  const InlineCoulGaugeEnv::Params defaults;
-  EXPECT_EQ(defaults.frequency, 0u);
+  const InlineCoulGaugeParams defaults;
   EXPECT_EQ(defaults.named_obj.gauge_id, "");
   EXPECT_EQ(defaults.named_obj.gfix_id, "");
 }

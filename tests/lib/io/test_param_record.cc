@@ -1,0 +1,186 @@
+// Declared parameter records: one declaration gives the reader and the
+// writer, so what a record writes reads back to the same record, absent
+// optional members take their defaults, versions gate members, and checks
+// accept what they should. Run on 1 and 4 processes: every node reads the
+// same values. The refusals end the job; param_record_probe drives them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "io/param_record.h"
+#include "same_bits.h"
+#include "util/gauge/subset_sites.h"
+#include "xml_test_util.h"
+#include "zam_test_util.h"
+#include "zam_layout.h"
+#include "zam_xmlio.h"
+
+using namespace Veltra;
+using xml_test::openText;
+
+namespace {
+
+struct Inner {
+  int mu = 0;
+  std::string label;
+  static const RecordLayout<Inner>& layout() {
+    static const RecordLayout<Inner> l = RecordLayout<Inner>("Inner")
+                                             .member("mu", &Inner::mu)
+                                             .check(checks::direction())
+                                             .optional("label", &Inner::label, "none");
+    return l;
+  }
+};
+VELTRA_RECORD_IO(Inner)
+
+struct Outer {
+  ZAM::Real width = ZAM::Real(0.0);
+  int iters = 7;
+  int extra = -1;  // read from version 2 on
+  bool flag = false;
+  ZAM::multi1d<int> site;
+  Inner inner;
+  ZAM::multi1d<Inner> list;
+  GroupXML_t action;
+  static const RecordLayout<Outer>& layout() {
+    static const RecordLayout<Outer> l =
+        RecordLayout<Outer>("Outer")
+            .version(Versions{{1, 2}, 2}.whenAbsent(1))
+            .constant("Kind", std::string("OUTER"))
+            .member("width", &Outer::width)
+            .check(checks::finite<ZAM::Real>())
+            .optional("iters", &Outer::iters)
+            .check(checks::atLeast(1))
+            .member("extra", &Outer::extra)
+            .since(2)
+            .optional("flag", &Outer::flag)
+            .writeIf([](const Outer& o) { return o.flag; })
+            .member("site", &Outer::site)
+            .check(checks::size(4))
+            .member("Inner", &Outer::inner)
+            .member("list", &Outer::list)
+            .group("Action", &Outer::action, "ActType");
+    return l;
+  }
+};
+VELTRA_RECORD_IO(Outer)
+
+Outer readOuter(const std::string& text) {
+  ZAM::XMLReader xml;
+  openText(xml, text);
+  return readRecord<Outer>(xml, "/Outer");
+}
+
+const char* kVersion2 =
+    "<Outer><version>2</version><width>0.25</width><extra>5</extra><flag>true</flag>"
+    "<site>1 2 3 4</site><Inner><mu>3</mu><label>x &amp; y</label></Inner>"
+    "<list><elem><mu>1</mu></elem><elem><mu>2</mu><label>b</label></elem></list>"
+    "<Action><ActType>WILSON</ActType><Kappa>0.1</Kappa></Action></Outer>";
+
+TEST(ParamRecord, ReadsEveryKindOfMember) {
+  const Outer o = readOuter(kVersion2);
+  EXPECT_EQ(toDouble(o.width), 0.25);
+  EXPECT_EQ(o.iters, 7);  // absent: the constructor's value
+  EXPECT_EQ(o.extra, 5);
+  EXPECT_TRUE(o.flag);
+  ASSERT_EQ(o.site.size(), 4);
+  EXPECT_EQ(o.site[3], 4);
+  EXPECT_EQ(o.inner.mu, 3);
+  EXPECT_EQ(o.inner.label, "x & y");
+  ASSERT_EQ(o.list.size(), 2);
+  EXPECT_EQ(o.list[0].label, "none");  // absent: the declared default
+  EXPECT_EQ(o.list[1].label, "b");
+  EXPECT_EQ(o.action.id, "WILSON");
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(o.extra * 100 + o.list[1].mu * 10 + o.inner.mu));
+}
+
+TEST(ParamRecord, AnAbsentVersionMeansTheOldFormWithoutLaterMembers) {
+  const Outer o = readOuter(
+      "<Outer><width>1</width><extra>5</extra><site>0 0 0 0</site><Inner><mu>0</mu></Inner>"
+      "<list></list><Action><ActType>A</ActType></Action></Outer>");
+  EXPECT_EQ(o.extra, -1);  // version 1 has no extra: the element is not read
+  EXPECT_EQ(o.list.size(), 0);
+}
+
+TEST(ParamRecord, WritesInDeclarationOrderAndReadsBackTheSame) {
+  const Outer o = readOuter(kVersion2);
+  ZAM::XMLBufferWriter out;
+  write(out, "Outer", o);
+  const std::string text = out.printCurrentContext();
+  if (ZAM::Layout::primaryNode()) {
+    const std::string expected =
+        "\n<Outer>\n  <version>2</version>\n  <Kind>OUTER</Kind>\n  <width>0.25</width>\n"
+        "  <iters>7</iters>\n  <extra>5</extra>\n  <flag>true</flag>\n  <site>1 2 3 4</site>\n"
+        "  <Inner>\n    <mu>3</mu>\n    <label>x &amp; y</label>\n  </Inner>\n";
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+  }
+  ZAM::XMLReader back(out);
+  const Outer again = readRecord<Outer>(back, "/Outer");
+  EXPECT_EQ(again.extra, o.extra);
+  EXPECT_EQ(again.inner.label, o.inner.label);
+  EXPECT_EQ(again.list.size(), 2);
+  EXPECT_EQ(again.list[1].label, "b");
+  EXPECT_EQ(again.action.id, "WILSON");
+
+  // A second write of what was read back gives the same text.
+  ZAM::XMLBufferWriter out2;
+  write(out2, "Outer", again);
+  EXPECT_EQ(out2.printCurrentContext(), text);
+}
+
+TEST(ParamRecord, WriteIfLeavesAMemberOut) {
+  Outer o = readOuter(kVersion2);
+  o.flag = false;
+  ZAM::XMLBufferWriter out;
+  write(out, "Outer", o);
+  const std::string text = out.printCurrentContext();
+  if (ZAM::Layout::primaryNode()) {
+    EXPECT_EQ(text.find("<flag>"), std::string::npos);
+  }
+}
+
+TEST(ParamRecord, AMissingRequiredMemberIsTheReadersText) {
+  std::string text;
+  try {
+    readOuter("<Outer><version>2</version><width>1</width></Outer>");
+  } catch (const std::string& e) {
+    text = e;
+  }
+  EXPECT_NE(text.find("extra"), std::string::npos) << text;
+}
+
+TEST(ParamRecordChecks, AcceptAndRefuseWithTheOneMessageForm) {
+  struct Case {
+    std::string refusal;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {checks::direction()("R", "mu", 3), ""},
+      {checks::direction()("R", "mu", 4), "R: Invalid value for mu. Should be between 0 and 3  but is 4"},
+      {checks::direction()("R", "mu", -1), "R: Invalid value for mu. Should be between 0 and 3  but is -1"},
+      {checks::atLeast(1)("R", "n", 0), "R: Invalid value for n. Should be at least 1  but is 0"},
+      {checks::inRange(2, 5)("R", "n", 5), ""},
+      {checks::size(4)("R", "b", ZAM::multi1d<int>(3)), "R: Invalid size for b. Should be 4  but is 3"},
+      {checks::finite<double>()("R", "w", 1e300), ""},
+      {checks::finite<double>()("R", "w", 1e300 * 1e300), "R: Invalid value for w. Should be a finite number  but is inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.refusal, c.expected);
+  EXPECT_NE(checks::finite<double>()("R", "w", 0.0 / 0.0 * 0.0), "");
+}
+
+TEST(ParamRecordChecks, ASiteLiesInsideTheLattice) {
+  zam_test::ensureLayout({4, 4, 6, 8});
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  ZAM::multi1d<int> inside(4), outside(4);
+  for (int mu = 0; mu < 4; ++mu) {
+    inside[mu] = L[mu] - 1;
+    outside[mu] = 0;
+  }
+  outside[2] = L[2];
+  EXPECT_EQ(checks::site()("R", "t_srce", inside), "");
+  EXPECT_EQ(checks::site()("R", "t_srce", outside),
+            "R: Invalid value for t_srce[2]. Should be between 0 and " + std::to_string(L[2] - 1) +
+                "  but is " + std::to_string(L[2]));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Drives the refusals of declared parameter records, one per run, chosen by
+// the first argument; each reads one record from a text and must end the
+// job with code 1 and the record's message:
+//   direction   a direction of 4
+//   version     a version the record does not accept
+//   numRestarts the conjugate-gradient record's own refusal
+// A case that is not refused ends with "probe done".
+#include <cstring>
+#include <string>
+
+#include "actions/ferm/invert/syssolver_cg_params.h"
+#include "io/param_record.h"
+#include "zam_init.h"
+#include "zam_stdio.h"
+#include "zam_xmlio.h"
+
+using namespace Veltra;
+
+namespace {
+
+struct Probed {
+  int mu = 0;
+  double width = 0;
+  static const RecordLayout<Probed>& layout() {
+    static const RecordLayout<Probed> l =
+        RecordLayout<Probed>("ProbedParams")
+            .version(Versions{{2, 3}, 3}.refusal("ProbedParams: parameter version "))
+            .optional("mu", &Probed::mu)
+            .check(checks::direction())
+            .optional("width", &Probed::width)
+            .check(checks::finite<double>());
+    return l;
+  }
+};
+
+void readText(const std::string& text, const std::string& which) {
+  std::istringstream is(text);
+  ZAM::XMLReader xml(is);
+  if (which == "numRestarts") {
+    readRecord<SysSolverCGParams>(xml, "/Param");
+  } else {
+    readRecord<Probed>(xml, "/Param");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ZAM::ZAM_initialize(&argc, &argv);
+  const std::string which = argc > 1 ? argv[1] : "";
+  if (which == "direction")
+    readText("<Param><version>2</version><mu>4</mu></Param>", which);
+  else if (which == "version")
+    readText("<Param><version>1</version></Param>", which);
+  else if (which == "numRestarts")
+    readText("<Param><RsdCG>1e-8</RsdCG><MaxCG>10</MaxCG><numRestarts>0</numRestarts></Param>",
+             which);
+  else if (which == "accepted")
+    readText("<Param><version>3</version><mu>3</mu><width>2.5</width></Param>", which);
+  ZARIR::cout << "probe done" << std::endl;
+  ZAM::ZAM_finalize();
+  return 0;
+}
