@@ -29,6 +29,8 @@
 //     gauge_id, an entry of another type and a gfix_id already stored
 //     (after all of the block but its end). Not converging within GFMax is
 //     no error: iterations is then GFMax.
+// InlineCoulGaugeEnv::Params and InlineCoulGaugeEnv::InlineMeas name the
+//     record and the measurement too.
 // InlineCoulGaugeEnv::registerAll()  registers the key "COULOMB_GAUGEFIX"
 //     once; later calls return true.
 #ifndef VELTRA_INLINE_COULGAUGE_H
@@ -74,6 +76,12 @@ class InlineCoulGauge : public InlineMeasurement<InlineCoulGaugeParams> {
  private:
   void compute(MeasurementRun& run) override;
 };
+
+// The names the measurement also goes by.
+namespace InlineCoulGaugeEnv {
+typedef InlineCoulGaugeParams Params;
+typedef InlineCoulGauge InlineMeas;
+}  // namespace InlineCoulGaugeEnv
 
 }  // namespace Veltra
 
