@@ -1,7 +1,8 @@
 // Primary-node text streams; see zam_stdio.h for the contract.
 //
 // Output tests for the primary node first and returns at once elsewhere,
-// so other nodes do no formatting. Input and fail() broadcast from the
+// so other nodes do no formatting (a stream of this node alone writes
+// wherever it is used). Input and fail() broadcast from the
 // primary node once the layer is running; before that (every node still
 // counts itself node 0) they act locally.
 #include "zam_stdio.h"
@@ -35,20 +36,30 @@ bool agreedFlag(bool local) {
 void StandardOutputStream::init(std::ostream* os) {
   os_ = os;
   is_init_ = true;
+  this_node_ = false;
+}
+
+void StandardOutputStream::initThisNode(std::ostream* os) {
+  init(os);
+  this_node_ = true;
+}
+
+bool StandardOutputStream::writes() const {
+  return os_ != nullptr && (this_node_ || Layout::primaryNode());
 }
 
 std::ostream& StandardOutputStream::getOstream() { return *os_; }
 
 template <typename T>
 StandardOutputStream& StandardOutputStream::writePrimitive(const T& v) {
-  if (!Layout::primaryNode() || !os_) return *this;
+  if (!writes()) return *this;
   *os_ << v;
   return *this;
 }
 
 template <typename T>
 StandardOutputStream& StandardOutputStream::writeFloating(T v, int digits) {
-  if (!Layout::primaryNode() || !os_) return *this;
+  if (!writes()) return *this;
   std::streamsize old = os_->precision(digits);
   *os_ << static_cast<double>(v);
   os_->precision(old);
@@ -62,7 +73,7 @@ StandardOutputStream& StandardOutputStream::operator<<(const std::string& s) {
   return writePrimitive(s);
 }
 StandardOutputStream& StandardOutputStream::operator<<(std::ostream& (*manip)(std::ostream&)) {
-  if (Layout::primaryNode() && os_) manip(*os_);
+  if (writes()) manip(*os_);
   return *this;
 }
 StandardOutputStream& StandardOutputStream::operator<<(char c) { return writePrimitive(c); }
@@ -86,7 +97,7 @@ StandardOutputStream& StandardOutputStream::operator<<(double v) { return writeF
 StandardOutputStream& StandardOutputStream::operator<<(long double v) { return writePrimitive(v); }
 
 void StandardOutputStream::flush() {
-  if (is_init_ && os_ && Layout::primaryNode()) os_->flush();
+  if (writes()) os_->flush();
 }
 
 bool StandardOutputStream::fail() {
