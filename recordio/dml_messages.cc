@@ -12,7 +12,9 @@
 //   DML_max_buf_sites, DML_allocate_msg, DML_msg_*, DML_allocate_coords
 // A transfer between nodes that fails cannot be recovered without leaving
 // the other side waiting, and would leave data missing: every such failure
-// prints what failed and ends the job with status 1.
+// ends the job through recordio_fatal with status 1 and a line naming the
+// function, the node and what failed (a failure on the grid route names the
+// step that failed).
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -24,18 +26,11 @@
 
 namespace {
 
-[[noreturn]] void fatal(const char* what, int node, const char* detail) {
-  recordio_fatal(1, "%s(%d): %s\n", what, node, detail);
-}
-
-// A failure on the grid route: its line names the step that failed.
-[[noreturn]] void route_fatal(const char* text) { recordio_fatal(1, "%s\n", text); }
-
 int checked_int_size(size_t size, const char* who) {
   if (size > static_cast<size_t>(INT_MAX)) {
     char detail[96];
     std::snprintf(detail, sizeof detail, "message of %zu bytes is too large", size);
-    fatal(who, KIV_get_node_number(), detail);
+    recordio_fatal(1, "%s", recordio_failure_line(who, KIV_get_node_number(), detail).c_str());
   }
   return static_cast<int>(size);
 }
@@ -55,7 +50,7 @@ void transfer(char* buf, size_t size, int node, bool send) {
     char detail[128];
     std::snprintf(detail, sizeof detail, "failed to %s %zu bytes %s node %d",
                   send ? "send" : "receive", size, send ? "to" : "from", node);
-    fatal(who, KIV_get_node_number(), detail);
+    recordio_fatal(1, "%s", recordio_failure_line(who, KIV_get_node_number(), detail).c_str());
   }
 }
 
@@ -64,7 +59,10 @@ void transfer(char* buf, size_t size, int node, bool send) {
 // ---- Reductions ---------------------------------------------------------------------
 
 int DML_sum_int(int* value) {
-  if (KIV_sum_int(value) != 0) fatal("DML_sum_int", KIV_get_node_number(), "global sum failed");
+  if (KIV_sum_int(value) != 0)
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line("DML_sum_int", KIV_get_node_number(), "global sum failed").c_str());
   return 0;
 }
 
@@ -78,14 +76,20 @@ void DML_peq_uint64_t(void* a, void* b) {
 
 int DML_sum_uint64_t(uint64_t* value) {
   if (KIV_binary_reduction(value, sizeof(uint64_t), DML_peq_uint64_t) != 0)
-    fatal("DML_sum_uint64_t", KIV_get_node_number(), "global sum failed");
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line("DML_sum_uint64_t", KIV_get_node_number(), "global sum failed")
+            .c_str());
   return 0;
 }
 
 int DML_global_xor(uint32_t* value) {
   unsigned long work = *value;
   if (KIV_xor_ulong(&work) != 0)
-    fatal("DML_global_xor", KIV_get_node_number(), "global exclusive-or failed");
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line("DML_global_xor", KIV_get_node_number(), "global exclusive-or failed")
+            .c_str());
   *value = static_cast<uint32_t>(work);
   return 0;
 }
@@ -113,7 +117,10 @@ int DML_broadcast_bytes(char* buf, size_t size, int this_node, int from_node) {
     if (this_node == 0) DML_get_bytes(buf, size, from_node);
   }
   int n = checked_int_size(size, "DML_broadcast_bytes");
-  if (KIV_broadcast(buf, n) != 0) fatal("DML_broadcast_bytes", this_node, "broadcast failed");
+  if (KIV_broadcast(buf, n) != 0)
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line("DML_broadcast_bytes", this_node, "broadcast failed").c_str());
   return 0;
 }
 
@@ -147,7 +154,7 @@ int ring_steps(int a, int b, int e, int dir) {
 
 int DML_grid_route(void* buf, size_t size, int fromnode, int tonode) {
   if (!KIV_logical_topology_is_declared())
-    route_fatal("DML_grid_route: KIV logical topology not declared");
+    recordio_fatal(1, "DML_grid_route: KIV logical topology not declared\n");
   const int me = KIV_get_node_number();
   const int n = KIV_get_logical_number_of_dimensions();
   const int* E = KIV_get_logical_dimensions();
@@ -155,7 +162,7 @@ int DML_grid_route(void* buf, size_t size, int fromnode, int tonode) {
   int* D = KIV_get_logical_coordinates_from(tonode);
   int* M = KIV_get_logical_coordinates_from(me);
   if (S == nullptr || D == nullptr || M == nullptr)
-    route_fatal("DML_grid_route: KIV_get_logical_coordinates_from failed");
+    recordio_fatal(1, "DML_grid_route: KIV_get_logical_coordinates_from failed\n");
 
   int i = 0;
   while (i < n && M[i] == D[i]) ++i;
@@ -180,7 +187,7 @@ int DML_grid_route(void* buf, size_t size, int fromnode, int tonode) {
   char* data = static_cast<char*>(buf);
   if (!source && !dest) {
     hop_mem = KIV_allocate_memory(size);
-    if (hop_mem == nullptr) route_fatal("DML_grid_route: can't allocate the hop buffer");
+    if (hop_mem == nullptr) recordio_fatal(1, "DML_grid_route: can't allocate the hop buffer\n");
     data = static_cast<char*>(KIV_get_memory_pointer(hop_mem));
   }
   if (!source) {
@@ -189,9 +196,9 @@ int DML_grid_route(void* buf, size_t size, int fromnode, int tonode) {
     KIV_msgmem_t* mem = KIV_declare_msgmem(data, nbytes);
     KIV_msghandle_t* h =
         mem ? KIV_declare_receive_relative(mem, a, -get_path_dir(S[a], D[a], E[a]), 0) : nullptr;
-    if (h == nullptr) route_fatal("KIV_declare_receive_relative returned NULL");
-    if (KIV_start(h) != 0) route_fatal("KIV_start() failed on receive in DML_route");
-    if (KIV_wait(h) != 0) route_fatal("KIV_wait() recv on send in DML_route");
+    if (h == nullptr) recordio_fatal(1, "KIV_declare_receive_relative returned NULL\n");
+    if (KIV_start(h) != 0) recordio_fatal(1, "KIV_start() failed on receive in DML_route\n");
+    if (KIV_wait(h) != 0) recordio_fatal(1, "KIV_wait() recv on send in DML_route\n");
     KIV_free_msghandle(h);
     KIV_free_msgmem(mem);
   }
@@ -199,9 +206,9 @@ int DML_grid_route(void* buf, size_t size, int fromnode, int tonode) {
     KIV_msgmem_t* mem = KIV_declare_msgmem(data, nbytes);
     KIV_msghandle_t* h =
         mem ? KIV_declare_send_relative(mem, i, get_path_dir(S[i], D[i], E[i]), 0) : nullptr;
-    if (h == nullptr) route_fatal("KIV_declare_send_relative returned NULL");
-    if (KIV_start(h) != 0) route_fatal("KIV_start() failed on send in DML_route");
-    if (KIV_wait(h) != 0) route_fatal("KIV_wait() failed on send in DML_route");
+    if (h == nullptr) recordio_fatal(1, "KIV_declare_send_relative returned NULL\n");
+    if (KIV_start(h) != 0) recordio_fatal(1, "KIV_start() failed on send in DML_route\n");
+    if (KIV_wait(h) != 0) recordio_fatal(1, "KIV_wait() failed on send in DML_route\n");
     KIV_free_msghandle(h);
     KIV_free_msgmem(mem);
   }
@@ -246,14 +253,14 @@ void share_state(Record* rec, DML_Layout* layout, const char* who, const char* k
   if (me == master) {
     if (copy == nullptr || copy_size != sizeof state) {
       std::snprintf(detail, sizeof detail, "no %s state to share", kind);
-      fatal(who, me, detail);
+      recordio_fatal(1, "%s", recordio_failure_line(who, me, detail).c_str());
     }
     std::memcpy(state, copy, sizeof state);
   }
   DML_broadcast_bytes(state, sizeof state, me, master);
   if (me != master && set(rec, state) != 0) {
     std::snprintf(detail, sizeof detail, "can't take the master's %s state", kind);
-    fatal(who, me, detail);
+    recordio_fatal(1, "%s", recordio_failure_line(who, me, detail).c_str());
   }
   destroy(copy);
 }

@@ -19,21 +19,24 @@
 //
 // Set-up failures (memory, a datum or word size that cannot be moved) are
 // agreed over all nodes, which then return 0 together. Failures in the
-// middle of a transfer (short write or read, failed seek) end the job with
-// status 1: the other nodes would otherwise wait for data that never come,
-// and the file would look whole.
+// middle of a transfer (short write or read, failed seek) end the job
+// through recordio_fatal with status 1: the other nodes would otherwise wait
+// for data that never come, and the file would look whole.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dml.h"
 #include "recordio_report.h"
 
 namespace {
 
-[[noreturn]] void fatal(const char* who, int node, const char* what) {
-  recordio_fatal(1, "%s(%d) %s\n", who, node, what);
+// "<who>(<node>) <what>" and a line end: the message of a failure in the
+// middle of a transfer, handed to recordio_fatal.
+std::string transfer_failure(const char* who, int node, const char* what) {
+  return std::string(who) + "(" + std::to_string(node) + ") " + what + "\n";
 }
 
 // Buffers of one bulk transfer, allocated on every node.
@@ -134,21 +137,24 @@ void to_file_order(char* datum, size_t datum_size, int word_size) {
 
 void write_at(LRL_OutRecord* rec, const char* datum, size_t datum_size, int64_t position,
               const char* who, int me) {
-  if (position < 0) fatal(who, me, "site is not in this node's file");
+  if (position < 0)
+    recordio_fatal(1, "%s", transfer_failure(who, me, "site is not in this node's file").c_str());
   if (LRL_seek_write_record(rec, static_cast<off_t>(position) * static_cast<off_t>(datum_size)) !=
       0)
-    fatal(who, me, "seek error");
-  if (LRL_write_bytes(rec, datum, datum_size) != datum_size) fatal(who, me, "write error");
+    recordio_fatal(1, "%s", transfer_failure(who, me, "seek error").c_str());
+  if (LRL_write_bytes(rec, datum, datum_size) != datum_size)
+    recordio_fatal(1, "%s", transfer_failure(who, me, "write error").c_str());
 }
 
 void read_at(LRL_InRecord* rec, char* datum, size_t datum_size, int64_t position, const char* who,
              int me) {
-  if (position < 0) fatal(who, me, "site is not in this node's file");
+  if (position < 0)
+    recordio_fatal(1, "%s", transfer_failure(who, me, "site is not in this node's file").c_str());
   if (LRL_seek_read_record(rec, static_cast<off_t>(position) * static_cast<off_t>(datum_size)) !=
           0 ||
       LRL_read_bytes(rec, datum, datum_size) != datum_size) {
     recordio_report("%s(%d) read error\n", who, me);
-    fatal(who, me, "DML_seek_read_buf returns error");
+    recordio_fatal(1, "%s", transfer_failure(who, me, "DML_seek_read_buf returns error").c_str());
   }
 }
 
@@ -192,7 +198,8 @@ uint64_t DML_partition_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, s
       }
       if (serpar == DML_SERIAL && ((k + m) % cap == 0 || k + m == n)) {
         const uint64_t bytes = static_cast<uint64_t>((k + m - 1) % cap + 1) * datum_size;
-        if (LRL_write_bytes(lrl_rw, b.data, bytes) != bytes) fatal(who, me, "write error");
+        if (LRL_write_bytes(lrl_rw, b.data, bytes) != bytes)
+          recordio_fatal(1, "%s", transfer_failure(who, me, "write error").c_str());
       }
       nbytes += static_cast<uint64_t>(m) * datum_size;
     }
@@ -226,7 +233,8 @@ uint64_t DML_partition_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
           const uint64_t bytes = static_cast<uint64_t>(fill) * datum_size;
           if (LRL_read_bytes(lrl_rr, b.data, bytes) != bytes) {
             recordio_report("%s(%d) read error\n", who, me);
-            fatal(who, me, "DML_seek_read_buf returns error");
+            recordio_fatal(1, "%s",
+                           transfer_failure(who, me, "DML_seek_read_buf returns error").c_str());
           }
         }
         slot = b.data + datum_size * (k % cap);
@@ -271,7 +279,8 @@ uint64_t DML_multifile_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, s
                        datum_size);
     if ((i + 1) % b.capacity == 0 || i + 1 == n) {
       const uint64_t bytes = static_cast<uint64_t>(i % b.capacity + 1) * datum_size;
-      if (LRL_write_bytes(lrl_rw, b.data, bytes) != bytes) fatal(who, me, "write error");
+      if (LRL_write_bytes(lrl_rw, b.data, bytes) != bytes)
+        recordio_fatal(1, "%s", transfer_failure(who, me, "write error").c_str());
       nbytes += bytes;
     }
   }
@@ -293,7 +302,8 @@ uint64_t DML_multifile_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
       const uint64_t bytes = static_cast<uint64_t>(fill) * datum_size;
       if (LRL_read_bytes(lrl_rr, b.data, bytes) != bytes) {
         recordio_report("%s(%d) read error\n", who, me);
-        fatal(who, me, "DML_seek_read_buf returns error");
+        recordio_fatal(1, "%s",
+                       transfer_failure(who, me, "DML_seek_read_buf returns error").c_str());
       }
       nbytes += bytes;
     }
@@ -325,7 +335,8 @@ int DML_global_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, size_t da
     get(buf, 0, count, arg);
     to_file_order(buf, datum_size, word_size);
     DML_checksum_accum(checksum, 0, buf, datum_size);
-    if (LRL_write_bytes(lrl_rw, buf, datum_size) != datum_size) fatal(who, me, "write error");
+    if (LRL_write_bytes(lrl_rw, buf, datum_size) != datum_size)
+      recordio_fatal(1, "%s", transfer_failure(who, me, "write error").c_str());
     nbytes = static_cast<int>(datum_size);
   }
   std::free(buf);
@@ -357,7 +368,7 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
   if (me == master) {
     if (LRL_read_bytes(lrl_rr, buf, datum_size) != datum_size) {
       recordio_report("%s(%d) read error\n", who, me);
-      fatal(who, me, "short read of the global datum");
+      recordio_fatal(1, "%s", transfer_failure(who, me, "short read of the global datum").c_str());
     }
     DML_checksum_accum(checksum, 0, buf, datum_size);
     to_file_order(buf, datum_size, word_size);

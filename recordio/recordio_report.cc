@@ -1,6 +1,7 @@
 // Messages of the record layer (contract in recordio_report.h): one
 // formatted text on the calling node's standard error stream, flushed;
-// the fatal form then ends the job through the message-passing layer.
+// the fatal form then ends the job through the message-passing layer's
+// abort.
 #include "recordio_report.h"
 
 #include <cstdarg>
@@ -30,4 +31,8 @@ void recordio_fatal(int status, const char* format, ...) {
   vreport(format, args);
   va_end(args);
   KIV_abort(status);
+}
+
+std::string recordio_failure_line(const char* who, int node, const char* what) {
+  return std::string(who) + "(" + std::to_string(node) + "): " + what + "\n";
 }

@@ -39,9 +39,6 @@ int master_int(int value, DML_Layout* layout);
 // The master's string (length, then bytes) on every node (collective).
 void broadcast_string(VORN_String* s, DML_Layout* layout);
 
-// Prints "<who>(<node>): <what>" and ends the job with status 1.
-[[noreturn]] void fatal(const char* who, int node, const char* what);
-
 }  // namespace vorn_detail
 
 #endif

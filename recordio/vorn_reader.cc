@@ -587,7 +587,8 @@ int VORN_read_record_data(VORN_Reader* r, DML_put_func put, size_t datum_size, i
   if (nbytes != expected) {
     recordio_report("%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
                     static_cast<unsigned long>(nbytes), static_cast<unsigned long>(expected));
-    fatal(who, me, "the record's data were not read whole");
+    recordio_fatal(1, "%s",
+                   recordio_failure_line(who, me, "the record's data were not read whole").c_str());
   }
   DML_checksum_combine(&checksum);
   r->last_checksum = checksum;

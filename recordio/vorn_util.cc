@@ -13,8 +13,6 @@ namespace {
 
 int verbosity_level = 0;
 
-[[noreturn]] void die(const char* text) { recordio_fatal(-1, "%s", text); }
-
 }  // namespace
 
 VORN_String* VORN_string_create() {
@@ -33,7 +31,7 @@ int VORN_string_destroy(VORN_String* s) {
 }
 
 void VORN_string_set(VORN_String* s, const char* text) {
-  if (s == nullptr) die("Attempt to set NULL VORN_String\n");
+  if (s == nullptr) recordio_fatal(-1, "Attempt to set NULL VORN_String\n");
   if (text == nullptr) {
     std::free(s->string);
     s->string = nullptr;
@@ -42,7 +40,7 @@ void VORN_string_set(VORN_String* s, const char* text) {
   }
   size_t n = std::strlen(text) + 1;
   auto* buf = static_cast<char*>(std::malloc(n));
-  if (buf == nullptr) die("Oops Malloc failed\n");
+  if (buf == nullptr) recordio_fatal(-1, "Oops Malloc failed\n");
   std::memcpy(buf, text, n);
   std::free(s->string);
   s->string = buf;
@@ -50,12 +48,12 @@ void VORN_string_set(VORN_String* s, const char* text) {
 }
 
 size_t VORN_string_length(const VORN_String* s) {
-  if (s == nullptr) die("Attempt to get length of NULL VORN_String*\n");
+  if (s == nullptr) recordio_fatal(-1, "Attempt to get length of NULL VORN_String*\n");
   return s->length;
 }
 
 char* VORN_string_ptr(VORN_String* s) {
-  if (s == nullptr) die("Attempt to get pointer of NULL VORN_String*\n");
+  if (s == nullptr) recordio_fatal(-1, "Attempt to get pointer of NULL VORN_String*\n");
   return s->string;
 }
 
@@ -68,7 +66,7 @@ void VORN_string_copy(VORN_String* dest, const VORN_String* src) {
     return;
   }
   auto* buf = static_cast<char*>(std::malloc(src->length));
-  if (buf == nullptr) die("Bugger\n");
+  if (buf == nullptr) recordio_fatal(-1, "Bugger\n");
   std::memcpy(buf, src->string, src->length);
   std::free(dest->string);
   dest->string = buf;

@@ -37,10 +37,6 @@ void free_writer(VORN_Writer* w) {
   std::free(w);
 }
 
-[[noreturn]] void write_failed(const char* who, int node, const char* what) {
-  fatal(who, node, what);
-}
-
 // The ILDG test of a record: in ILDG style, a gauge field of four single or
 // double colour-matrix fields on a four-dimensional lattice. Switches the
 // style off for good when the record fails it; 32, 64 or 0.
@@ -89,28 +85,35 @@ int write_record_info(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record
   const bool master = me == w->layout->master_io_node;
   if (master) {
     VORN_String* text = VORN_string_create();
-    if (text == nullptr) write_failed(who, me, "Error writing private record XML");
+    if (text == nullptr)
+      recordio_fatal(1, "%s",
+                     recordio_failure_line(who, me, "Error writing private record XML").c_str());
     VORN_encode_record_info(text, info);
     if (VORN_write_string(w, 1, 0, text, kPrivateRecordXml) != 0)
-      write_failed(who, me, "Error writing private record XML");
+      recordio_fatal(1, "%s",
+                     recordio_failure_line(who, me, "Error writing private record XML").c_str());
     VORN_string_destroy(text);
     VORN_String empty = {nullptr, 0};
     if (VORN_write_string(w, 0, 0, record_xml ? record_xml : &empty, kRecordXml) != 0)
-      write_failed(who, me, "Error writing user record XML");
+      recordio_fatal(1, "%s",
+                     recordio_failure_line(who, me, "Error writing user record XML").c_str());
   }
   const int precision = ildg_precision(w, info);
   if (precision != 0 && master) {
     VORN_ILDGFormatInfo* ildg = VORN_create_ildg_format_info(precision, w->layout->latsize);
     VORN_String* text = VORN_string_create();
     if (ildg == nullptr || text == nullptr)
-      write_failed(who, me, "Error writing ILDG format record");
+      recordio_fatal(1, "%s",
+                     recordio_failure_line(who, me, "Error writing ILDG format record").c_str());
     VORN_encode_ILDG_format_info(text, ildg);
     if (VORN_write_string(w, 0, 0, text, kIldgFormat) != 0)
-      write_failed(who, me, "Error writing ILDG format record");
+      recordio_fatal(1, "%s",
+                     recordio_failure_line(who, me, "Error writing ILDG format record").c_str());
     VORN_string_destroy(text);
     VORN_destroy_ildg_format_info(ildg);
     if (w->ildgLFN != nullptr && VORN_write_string(w, 0, 0, w->ildgLFN, kIldgLfn) != 0)
-      write_failed(who, me, "Error writing ILDG LFN record");
+      recordio_fatal(1, "%s",
+                     recordio_failure_line(who, me, "Error writing ILDG LFN record").c_str());
   }
   return 0;
 }
@@ -130,13 +133,19 @@ LRL_OutRecord* open_write_field(VORN_Writer* w, int globaldata, size_t datum_siz
                             : static_cast<uint64_t>(w->sites->number_of_io_sites) * datum_size;
   LRL_OutRecord* rec = LRL_open_write_record(w->lrl_file_out, mb, me_flag, size,
                                              w->ildgstyle ? kIldgBinaryData : kBinaryData);
-  if (rec == nullptr) write_failed("VORN_open_write_field", me, "Error writing field data");
+  if (rec == nullptr)
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line("VORN_open_write_field", me, "Error writing field data").c_str());
   return rec;
 }
 
 void close_write_field(LRL_OutRecord* rec, int me) {
   if (rec != nullptr && LRL_close_write_record(rec) != 0)
-    write_failed("VORN_write_field", me, "Error closing the field data record");
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line("VORN_write_field", me, "Error closing the field data record")
+            .c_str());
 }
 
 // Steps 3 to 5 of a record: combined checksum, byte count, checksum record.
@@ -154,16 +163,22 @@ void finish_record(VORN_Writer* w, DML_Checksum* checksum, uint64_t nbytes, int 
     recordio_report("%s(%d): bytes written %llu != expected rec_size %llu\n", who, me,
                     static_cast<unsigned long long>(nbytes),
                     static_cast<unsigned long long>(expected));
-    write_failed(who, me, "the record's data were not written whole");
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line(who, me, "the record's data were not written whole").c_str());
   }
   if (me == w->layout->master_io_node) {
     VORN_ChecksumInfo* info = VORN_create_checksum_info(checksum->suma, checksum->sumb);
     VORN_String* text = VORN_string_create();
     if (info == nullptr || text == nullptr)
-      write_failed("VORN_write_checksum", me, "Error writing checksum");
+      recordio_fatal(
+          1, "%s",
+          recordio_failure_line("VORN_write_checksum", me, "Error writing checksum").c_str());
     VORN_encode_checksum_info(text, info);
     if (VORN_write_string(w, 0, 1, text, kChecksum) != 0)
-      write_failed("VORN_write_checksum", me, "Error writing checksum");
+      recordio_fatal(
+          1, "%s",
+          recordio_failure_line("VORN_write_checksum", me, "Error writing checksum").c_str());
     VORN_string_destroy(text);
     VORN_destroy_checksum_info(info);
   }
@@ -205,20 +220,26 @@ void write_file_header(VORN_Writer* w, VORN_String* file_xml) {
   const int me = w->layout->this_node;
   const bool master = me == w->layout->master_io_node;
   VORN_FileInfo* info = VORN_create_file_info(w->layout->latdim, w->layout->latsize, w->volfmt);
-  if (info == nullptr) write_failed(who, me, "Can't create file info structure");
+  if (info == nullptr)
+    recordio_fatal(1, "%s",
+                   recordio_failure_line(who, me, "Can't create file info structure").c_str());
   VORN_String* text = VORN_string_create();
-  if (text == nullptr) write_failed(who, me, "error writing private file XML");
+  if (text == nullptr)
+    recordio_fatal(1, "%s",
+                   recordio_failure_line(who, me, "error writing private file XML").c_str());
   VORN_string_realloc(text, 1024);
   VORN_encode_file_info(text, info);
   VORN_destroy_file_info(info);
   if (master && VORN_write_string(w, 1, 0, text, kPrivateFileXml) != 0)
-    write_failed(who, me, "error writing private file XML");
+    recordio_fatal(1, "%s",
+                   recordio_failure_line(who, me, "error writing private file XML").c_str());
   VORN_string_destroy(text);
   if (write_sitelist(w, master ? 0 : 1, master ? 0 : 1) != 0)
-    write_failed(who, me, "error writing the site list");
+    recordio_fatal(1, "%s", recordio_failure_line(who, me, "error writing the site list").c_str());
   VORN_String empty = {nullptr, 0};
   if (master && VORN_write_string(w, 0, 1, file_xml ? file_xml : &empty, kFileXml) != 0)
-    write_failed(who, me, "error writing the user file XML");
+    recordio_fatal(1, "%s",
+                   recordio_failure_line(who, me, "error writing the user file XML").c_str());
 }
 
 }  // namespace
@@ -333,11 +354,16 @@ int VORN_close_write(VORN_Writer* w) {
   if (w == nullptr) return 0;
   const int me = w->layout->this_node;
   if (w->dml_record_out != nullptr || w->record != nullptr)
-    write_failed("VORN_close_write", me, "a field written site by site was not closed");
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line("VORN_close_write", me, "a field written site by site was not closed")
+            .c_str());
   if (w->lrl_file_out != nullptr && LRL_close_write_file(w->lrl_file_out) != 0) {
     recordio_report("%s(%d): error closing %s\n", "VORN_close_write", me,
                     w->file_name ? w->file_name : "the file");
-    write_failed("VORN_close_write", me, "the file was not written whole");
+    recordio_fatal(
+        1, "%s",
+        recordio_failure_line("VORN_close_write", me, "the file was not written whole").c_str());
   }
   w->lrl_file_out = nullptr;
   free_writer(w);
@@ -375,7 +401,10 @@ int VORN_init_write_field(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* re
                                              w->volfmt, w->serpar, nullptr);
   if (count_failures(w->dml_record_out == nullptr) != 0) {
     recordio_report("%s(%d): Open record failed\n", "VORN_init_write_field", me);
-    write_failed("VORN_init_write_field", me, "the record was begun but can't be written");
+    recordio_fatal(1, "%s",
+                   recordio_failure_line("VORN_init_write_field", me,
+                                         "the record was begun but can't be written")
+                       .c_str());
   }
   w->record_datum_size = datum_size;
   return 0;

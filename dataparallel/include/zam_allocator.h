@@ -8,19 +8,20 @@
 //    the raw block of n + 16 bytes. Out of memory (or n + 16 overflowing):
 //    "Unable to allocate memory in allocate()" on ZARIR::cerr and
 //    std::bad_alloc is thrown on. An aligned address already in the map
-//    aborts the job. The hint is not read.
+//    ends the job through fatalLocal. The hint is not read.
 //  free(p): releases a block that allocate handed out; any other pointer, or
-//    a second free, aborts the job after "Pointer not found in map". Freed
-//    blocks are kept (256 MiB in all at most) for later requests of the
-//    same size; when the system has no memory left they are given back and
-//    the request is tried again before it fails.
+//    a second free, ends the job through fatalLocal with "Pointer not found
+//    in map". Freed blocks are kept (256 MiB in all at most) for later
+//    requests of the same size; when the system has no memory left they are
+//    given back and the request is tried again before it fails.
 //  dump(): on the primary node, "Dumping memory map" and one line per live
 //    block in increasing order of the aligned address.
 //
 // allocateLatticeSites(sites, bytesPerSite) is the allocation of a lattice
 // field's site array: the byte count is checked for overflow, and any
-// failure prints "Allocation failed in OLattice alloc_mem", the memory map,
-// and aborts the job with status 1. It never returns null.
+// failure prints the memory map (dump) and ends the job through fatalLocal
+// with "Allocation failed in OLattice alloc_mem", status 1. It never
+// returns null.
 #ifndef ZAM_ALLOCATOR_H
 #define ZAM_ALLOCATOR_H
 

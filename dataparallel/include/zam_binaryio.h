@@ -105,7 +105,6 @@ class BinaryReader {
  private:
   // Primary node: the bytes read into buf (size * nmemb wanted).
   size_t readLocal(char* buf, size_t size, size_t nmemb);
-  [[noreturn]] void shortRead(size_t got, size_t wanted) const;
   template <typename T>
   void readWord(T& v) {
     readArray(reinterpret_cast<char*>(&v), sizeof(T), 1);

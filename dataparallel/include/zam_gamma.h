@@ -31,21 +31,21 @@
 #ifndef ZAM_GAMMA_H
 #define ZAM_GAMMA_H
 
+#include "zam_init.h"
 #include "zam_params.h"
 #include "zam_primspinmat.h"
 
 namespace ZAM {
-
-// Fatal error for a gamma matrix index outside 0..15.
-[[noreturn]] void gammaIndexError(int n);
 
 template <int N>
 class GammaType {
   static_assert(N == 4, "gamma matrices exist for four spin components only");
 
  public:
+  // An index outside 0..15 would read outside the sixteen-entry product
+  // tables; the node that meets it ends the job.
   explicit GammaType(int n) : m(n) {
-    if (n < 0 || n > 15) gammaIndexError(n);
+    if (n < 0 || n > 15) ZAM_error_exit("Gamma: gamma matrix index %d is outside 0..15", n);
   }
   int elem() const { return m; }
 

@@ -4,15 +4,19 @@
 //   "-geom g0 g1 g2 g3"), starts message passing (which removes its own
 //   "-kiv-geom" option from the list), declares the logical machine
 //   geometry if given, records node number and count in the layout and
-//   attaches the primary-node text streams. Collective. Any failure prints
-//   a message and aborts the job with status 1; "-h" prints the usage and
-//   ends with status 1.
+//   attaches the primary-node text streams. Collective. A second start is
+//   fatal ("ZAM already inited"); "-h" (the usage), a bad "-geom" and a
+//   failed start of message passing end the job through fatalLocal, since
+//   every process is still alone then; a machine geometry that message
+//   passing refuses through fatal. All with status 1.
 // ZAM_finalize(): frees the message handles and buffers that the maps hold
-//   (releaseAllMapMessages), then stops message passing. Collective. Aborts
-//   with "ZAM is not inited" when the layer is not started.
+//   (releaseAllMapMessages), then stops message passing. Collective. Ends
+//   the job with "ZAM is not inited" when the layer is not started (fatal
+//   once the text streams are attached, fatalLocal before).
 // ZAM_abort(status): ends the whole job at once; works before message
-//   passing has started. Never returns. Only the failure functions below
-//   call it; everything else ends the job through them.
+//   passing has started and after it has stopped (KIV_abort). Never
+//   returns. Only the failure functions below call it; everything else ends
+//   the job through them.
 //
 // The failure model: two ways to end the job on a fatal condition, both
 // never returning, both ending every node with the status (1 unless given).
@@ -54,12 +58,12 @@ using FatalHook = void (*)(const std::string& text, int status);
 void setFatalHook(FatalHook hook);
 
 namespace fatal_detail {
-// The parts formatted as ZARIR::cerr formats them.
+// The parts formatted as ZARIR::cerr formats them, on whichever node calls.
 template <class... Parts>
 std::string text(const Parts&... parts) {
   std::ostringstream os;
   StandardOutputStream line;
-  line.initOnThisNode(&os);
+  line.initThisNode(&os);
   (line << ... << parts);
   return os.str();
 }

@@ -9,16 +9,16 @@
 // element but is never resized and never frees anything. Copies are deep.
 // Element access is unchecked; callers keep indices inside the extents.
 //
-// Failures:
+// Failures, met by the calling node alone and so ended through fatalLocal
+// (status 1; before the layer has started, or after it has stopped, that
+// ends this process):
 //  - misuse (resizing a view, element-wise operations on arrays of
 //    different sizes, filling an array that has no storage, a wrong number
-//    of indices) writes a fixed message without prefix on the standard error
-//    stream and ends the job with status 1: through the layer's abort once
-//    the layer is started, with a plain process exit otherwise;
+//    of indices): fatalLocal with a fixed message without prefix;
 //  - a failed allocation (also an extent below 0 or a total that does not
-//    fit an int) ends the job through ZAM_error_exit with the allocation
-//    message of the dimension once the layer is started, and writes the
-//    message on the standard error stream and exits with status 1 otherwise.
+//    fit an int): the allocation message of the dimension, through
+//    ZAM_error_exit (the layer's prefixed line and an empty line) once the
+//    layer is started, through fatalLocal without prefix otherwise.
 //
 // Assignment never loses data through aliasing: an array assigned from
 // itself, or from a view into its own storage, ends up with the source's
@@ -28,9 +28,9 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
+
+#include "zam_init.h"
 
 namespace ZAM {
 
@@ -40,48 +40,27 @@ struct Zero;
 
 namespace multi_detail {
 
-// How the array templates end the job. The data-parallel layer installs a
-// handler when it starts (Layout::init); without one the templates exit.
-//   usage == true:  msg was already written to stderr; end the job.
-//   usage == false: allocation failure; report msg and end the job.
-using FailureHandler = void (*)(const char* msg, bool usage);
-
-inline FailureHandler& failureHandler() {
-  static FailureHandler handler = nullptr;
-  return handler;
-}
-
-[[noreturn]] inline void usageError(const char* msg) {
-  std::fputs(msg, stderr);
-  std::fflush(stderr);
-  if (FailureHandler h = failureHandler()) h(msg, true);
-  std::exit(1);
-}
-
-[[noreturn]] inline void allocationError(const char* msg) {
-  if (FailureHandler h = failureHandler()) h(msg, false);
-  std::fputs(msg, stderr);
-  std::fflush(stderr);
-  std::exit(1);
-}
-
-// Total of the extents, checked to be non-negative and to fit an int.
-inline int checkedTotal(const int* extents, int n, const char* allocMsg) {
+// Total of the extents; -1 when one is below 0 or the total does not fit
+// an int, which allocate() refuses.
+inline int checkedTotal(const int* extents, int n) {
   std::int64_t total = 1;
   for (int k = 0; k < n; ++k) {
-    if (extents[k] < 0) allocationError(allocMsg);
+    if (extents[k] < 0) return -1;
     total *= extents[k];
-    if (total > INT_MAX) allocationError(allocMsg);
+    if (total > INT_MAX) return -1;
   }
   return static_cast<int>(total);
 }
 
-// n default-constructed elements; an empty block for n == 0.
+// n default-constructed elements; an empty block for n == 0. A negative n,
+// like a failed allocation, ends the job with allocMsg.
 template <typename T>
 T* allocate(int n, const char* allocMsg) {
-  if (n < 0) allocationError(allocMsg);
-  T* p = new (std::nothrow) T[static_cast<std::size_t>(n)];
-  if (p == nullptr) allocationError(allocMsg);
+  T* p = n < 0 ? nullptr : new (std::nothrow) T[static_cast<std::size_t>(n)];
+  if (p == nullptr) {
+    if (ZAM_isInitialized()) ZAM_error_exit("%s\n", allocMsg);
+    fatalLocal(allocMsg);
+  }
   return p;
 }
 
@@ -103,7 +82,7 @@ void replace(T*& F, T* fresh) {
 // Sets the n elements at F to v; an array without storage refuses.
 template <typename T, typename V>
 void fill(T* F, int n, const V& v, const char* fillMsg) {
-  if (F == nullptr) usageError(fillMsg);
+  if (F == nullptr) fatalLocal(fillMsg);
   for (int i = 0; i < n; ++i) F[i] = v;
 }
 
@@ -128,7 +107,7 @@ class multi1d {
 
   // Discards the contents and allocates n fresh elements; a view refuses.
   void resize(int n) {
-    if (copymem) multi_detail::usageError(kViewMsg);
+    if (copymem) fatalLocal(kViewMsg);
     multi_detail::replace(F, multi_detail::allocate<T>(n, kAllocMsg));
     n1 = n;
   }
@@ -138,7 +117,7 @@ class multi1d {
   multi1d& operator=(const multi1d& s) {
     if (this == &s) return *this;
     if (n1 != s.n1) {
-      if (copymem) multi_detail::usageError(kViewMsg);
+      if (copymem) fatalLocal(kViewMsg);
       multi_detail::replace(F, multi_detail::copyOf(s.F, s.n1, kAllocMsg));
       n1 = s.n1;
       return *this;
@@ -165,17 +144,17 @@ class multi1d {
 
   // Element-wise operations with an array of the same size.
   multi1d& operator+=(const multi1d& s) {
-    if (n1 != s.n1) multi_detail::usageError("multi1d: Sizes incompatible in +=\n");
+    if (n1 != s.n1) fatalLocal("multi1d: Sizes incompatible in +=");
     for (int i = 0; i < n1; ++i) F[i] += s.F[i];
     return *this;
   }
   multi1d& operator-=(const multi1d& s) {
-    if (n1 != s.n1) multi_detail::usageError("multi1d: Sizes incompatible in -=\n");
+    if (n1 != s.n1) fatalLocal("multi1d: Sizes incompatible in -=");
     for (int i = 0; i < n1; ++i) F[i] -= s.F[i];
     return *this;
   }
   multi1d& operator*=(const multi1d& s) {
-    if (n1 != s.n1) multi_detail::usageError("multi1d: Sizes incompatible in *=\n");
+    if (n1 != s.n1) fatalLocal("multi1d: Sizes incompatible in *=");
     for (int i = 0; i < n1; ++i) F[i] *= s.F[i];
     return *this;
   }
@@ -190,9 +169,9 @@ class multi1d {
   const T* slice() const { return F; }
 
  private:
-  static constexpr const char* kViewMsg = "invalid resize in 1d\n";
-  static constexpr const char* kFillMsg = "multi1d: left hand side not initialized in =\n";
-  static constexpr const char* kAllocMsg = "Unable to allocate memory in multi1d::resize()\n";
+  static constexpr const char* kViewMsg = "invalid resize in 1d";
+  static constexpr const char* kFillMsg = "multi1d: left hand side not initialized in =";
+  static constexpr const char* kAllocMsg = "Unable to allocate memory in multi1d::resize()";
 
   // True when s shares part, but not all, of this array's storage.
   bool overlapsShifted(const multi1d& s) const {
@@ -225,9 +204,9 @@ class multi2d {
 
   // Discards the contents and allocates rows x rowLength fresh elements.
   void resize(int rows, int rowLength) {
-    if (copymem) multi_detail::usageError(kViewMsg);
+    if (copymem) fatalLocal(kViewMsg);
     int ext[2] = {rows, rowLength};
-    int total = multi_detail::checkedTotal(ext, 2, kAllocMsg);
+    int total = multi_detail::checkedTotal(ext, 2);
     multi_detail::replace(F, multi_detail::allocate<T>(total, kAllocMsg));
     n1 = rowLength;
     n2 = rows;
@@ -237,7 +216,7 @@ class multi2d {
   // Takes the shape and the elements of s. The target is always resized,
   // so a view (a plane of a multi3d) refuses even when the shapes agree.
   multi2d& operator=(const multi2d& s) {
-    if (copymem) multi_detail::usageError(kViewMsg);
+    if (copymem) fatalLocal(kViewMsg);
     if (this == &s) return *this;
     multi_detail::replace(F, multi_detail::copyOf(s.F, s.sz, kAllocMsg));
     n1 = s.n1;
@@ -282,9 +261,9 @@ class multi2d {
   multi2d(T* s, int rows, int rowLength)
       : copymem(true), n1(rowLength), n2(rows), sz(rows * rowLength), F(s) {}
 
-  static constexpr const char* kViewMsg = "invalid resize in 2d\n";
-  static constexpr const char* kFillMsg = "left hand side not initialized\n";
-  static constexpr const char* kAllocMsg = "Unable to new memory in multi2d::resize()\n";
+  static constexpr const char* kViewMsg = "invalid resize in 2d";
+  static constexpr const char* kFillMsg = "left hand side not initialized";
+  static constexpr const char* kAllocMsg = "Unable to new memory in multi2d::resize()";
 
   bool copymem = false;
   int n1 = 0;  // row length
@@ -309,9 +288,9 @@ class multi3d {
 
   // Discards the contents and allocates e1 x e2 x e3 fresh elements.
   void resize(int e1, int e2, int e3) {
-    if (copymem) multi_detail::usageError(kViewMsg);
+    if (copymem) fatalLocal(kViewMsg);
     int ext[3] = {e1, e2, e3};
-    int total = multi_detail::checkedTotal(ext, 3, kAllocMsg);
+    int total = multi_detail::checkedTotal(ext, 3);
     multi_detail::replace(F, multi_detail::allocate<T>(total, kAllocMsg));
     n1 = e3;
     n2 = e2;
@@ -321,7 +300,7 @@ class multi3d {
 
   // Takes the shape and the elements of s.
   multi3d& operator=(const multi3d& s) {
-    if (copymem) multi_detail::usageError(kViewMsg);
+    if (copymem) fatalLocal(kViewMsg);
     if (this == &s) return *this;
     multi_detail::replace(F, multi_detail::copyOf(s.F, s.sz, kAllocMsg));
     n1 = s.n1;
@@ -360,8 +339,8 @@ class multi3d {
   const T* slice() const { return F; }
 
  private:
-  static constexpr const char* kViewMsg = "invalid resize in 3d\n";
-  static constexpr const char* kAllocMsg = "Unable to new memory in multi3d::resize() \n";
+  static constexpr const char* kViewMsg = "invalid resize in 3d";
+  static constexpr const char* kAllocMsg = "Unable to new memory in multi3d::resize() ";
 
   bool copymem = false;
   int n1 = 0;  // third extent
@@ -391,7 +370,7 @@ class multiNd {
 
   // Discards the contents; the rank is the number of extents.
   void resize(const multi1d<int>& extents) {
-    int total = multi_detail::checkedTotal(extents.slice(), extents.size(), kAllocMsg);
+    int total = multi_detail::checkedTotal(extents.slice(), extents.size());
     multi_detail::replace(F, multi_detail::allocate<T>(total, kAllocMsg));
     nz = extents;
     sz = total;
@@ -409,11 +388,10 @@ class multiNd {
   int numElem() const { return sz; }
 
  private:
-  static constexpr const char* kAllocMsg = "Unable to new memory in multiNd::resize()\n";
+  static constexpr const char* kAllocMsg = "Unable to new memory in multiNd::resize()";
 
   std::ptrdiff_t offset(const multi1d<int>& ind) const {
-    if (ind.size() != nz.size())
-      multi_detail::usageError("multiNd: improper rank of array indices\n");
+    if (ind.size() != nz.size()) fatalLocal("multiNd: improper rank of array indices");
     if (ind.size() == 0) return 0;
     std::ptrdiff_t off = ind[0];
     for (int k = 1; k < ind.size(); ++k) off = off * nz[k] + ind[k];

@@ -18,8 +18,10 @@
 //                      again.
 //  DestroySingleton()  destroys the instance (the function the lifetime
 //                      policy schedules); a second call for the same holder
-//                      is a fatal assertion failure ("!destroyed_"), checked
-//                      in every build since it would be a double free.
+//                      would be a double free and ends the job through
+//                      fatalLocal (status 1) with "SingletonHolder::
+//                      DestroySingleton: Assertion `!destroyed_' failed.",
+//                      in every build.
 //
 // Policies:
 //  - CreateUsingNew: new T / delete;
@@ -40,9 +42,10 @@
 #ifndef ZAM_SINGLETON_H
 #define ZAM_SINGLETON_H
 
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "zam_init.h"
 
 namespace ZAM {
 
@@ -127,11 +130,8 @@ class Holder {
   }
 
   static void DestroySingleton() {
-    if (destroyed_) {
-      std::fputs("SingletonHolder::DestroySingleton: Assertion `!destroyed_' failed.\n", stderr);
-      std::fflush(stderr);
-      std::abort();
-    }
+    if (destroyed_)
+      fatalLocal("SingletonHolder::DestroySingleton: Assertion `!destroyed_' failed.");
     CreationPolicy<T>::Destroy(pInstance_);
     pInstance_ = nullptr;
     destroyed_ = true;

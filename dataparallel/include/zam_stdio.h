@@ -22,7 +22,10 @@
 // init() attaches the underlying stream; the data-parallel start-up does
 // it for the three instances before anything else runs. An unattached
 // output stream writes nothing; an unattached input stream extracts
-// nothing and reports fail().
+// nothing and reports fail(). initThisNode() attaches an output stream that
+// writes on whichever node uses it, in the same formats: the failure
+// functions compose their line with one, since a local failure may be met
+// on any node.
 //
 // One-value fields on an output stream (primary node only, no
 // communication):
@@ -64,11 +67,10 @@ class StandardOutputStream {
   StandardOutputStream(const StandardOutputStream&) = delete;
   StandardOutputStream& operator=(const StandardOutputStream&) = delete;
 
-  // Attaches `os` (not owned).
+  // Attaches `os` (not owned); written on the primary node only.
   void init(std::ostream* os);
-  // Attaches `os` for this node alone: the stream writes on whichever node
-  // holds it (for formatting a text that one node will print).
-  void initOnThisNode(std::ostream* os);
+  // Attaches `os` (not owned); written on the calling node, whichever it is.
+  void initThisNode(std::ostream* os);
   bool is_initialized() const { return is_init_; }
   // The attached stream; only valid once attached.
   std::ostream& getOstream();
@@ -101,6 +103,8 @@ class StandardOutputStream {
   StandardOutputStream& writePrimitive(const T& v);
   template <typename T>
   StandardOutputStream& writeFloating(T v, int digits);
+  // Whether this node writes: attached, and the primary node unless the
+  // stream belongs to this node alone.
   bool writes() const;
 
   std::ostream* os_ = nullptr;

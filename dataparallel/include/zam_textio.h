@@ -15,7 +15,7 @@
 // is_open(), fail() and every read communicate; writes, flush() and close()
 // act on the primary node alone.
 //
-// Failures:
+// Failures (ZAM_error_exit):
 //   - a file that cannot be opened ends the job on every node with
 //     "failed to open file <name>" (reader and writer alike);
 //   - a failed write, flush or close ends the job with "TextWriter: error

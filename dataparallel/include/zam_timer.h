@@ -2,9 +2,11 @@
 //
 // StopWatch: start(), stop(), reset(); getTimeInSeconds() and
 //   getTimeInMicroseconds() are valid only after start() and stop() and
-//   abort with "Either stopwatch not started, or not stopped" otherwise.
-//   The watch reads a monotonic clock, so a step of the time of day never
-//   disturbs a measurement.
+//   end the job through fatal with "Either stopwatch not started, or not
+//   stopped" otherwise (stop() of a watch never started likewise). The
+//   watch reads a monotonic clock, so a step of the time of day never
+//   disturbs a measurement; a clock that cannot be read ends the job
+//   through fatalLocal.
 // FlopCounter: a per-node 64-bit count of floating-point operations;
 //   report() is collective (one global sum) and prints the node's and the
 //   job's rate on the primary node.

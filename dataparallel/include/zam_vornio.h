@@ -9,7 +9,9 @@
 // Messages go through ZARIR::cout and ZARIR::cerr (primary node only); the
 // record layer prints its own lines on the standard error stream of the node
 // that meets a condition, so the reason of a failure stands beside the fatal
-// line of this layer. "Abort" below ends the whole job through ZAM_abort.
+// line of this layer. "Fatal" below ends the whole job through ZAM::fatal
+// with status 1, the primary node writing the line; a text or record info
+// that this node cannot allocate ends it through fatalLocal.
 //
 // ZAMFileWriter
 //   open(file_xml, path, volfmt, serpar[, mode][, lfn]) and the matching
@@ -22,12 +24,12 @@
 //     "Unknown value for zam_volfmt <v>", a file mode other than 0, 1, 2
 //     "Unknown value for zam_mode <m>", and the append mode 2 is refused
 //     ("ZAMFileWriter: append mode is not supported for lattice record
-//     files: <path>"): each aborts with status 1 before any file is touched.
-//     A file that cannot be created prints "ZAMFileWriter: failed to open
-//     file <path>" and aborts with status 1. Opening a writer that is open
-//     closes its file first. Gauge fields (four colour-matrix fields)
-//     written while no other record came before also carry the ILDG records,
-//     with lfn as their logical file name when it is not empty.
+//     files: <path>"): each is fatal before any file is touched. A file
+//     that cannot be created is fatal with "ZAMFileWriter: failed to open
+//     file <path>". Opening a writer that is open closes its file first.
+//     Gauge fields (four colour-matrix fields) written while no other record
+//     came before also carry the ILDG records, with lfn as their logical
+//     file name when it is not empty.
 //   write(record_xml, object): appends one record. A refusal of the record
 //     layer prints "ZAMFileWriter: error in write" and leaves the writer
 //     open and bad (a failing file write ends the job inside the record
@@ -50,8 +52,8 @@
 //   open(file_xml, path, serpar) and the matching constructor: opens a file
 //     of any volume format (found from the file itself), or an ILDG lattice
 //     file written elsewhere, and opens file_xml on its file XML. A file that
-//     cannot be opened, or does not fit this lattice and layout, prints
-//     "ZAMFileReader: failed to open file <path>" and aborts with status 1.
+//     cannot be opened, or does not fit this lattice and layout, is fatal
+//     with "ZAMFileReader: failed to open file <path>".
 //     Opening a reader that is open closes its file first. A file XML that
 //     cannot be parsed throws (XMLReader::open) with the file left open.
 //   read(record_xml, object): reads the next record into object, which must
@@ -65,11 +67,12 @@
 //     field data, bytes per element, element count) or of another precision
 //     than D and F is refused, with the record layer's line naming the
 //     mismatch; a record whose data cannot be read or whose checksum is
-//     wrong fails in the record layer. Both print "Failed to read data",
-//     leave the reader bad and abort with status 1. A record info that
-//     cannot be read prints "Failed to read the Record Info" and aborts with
-//     status 1. A record XML that cannot be parsed throws on every node (the
-//     exception of XMLReader::open), after the data were read.
+//     wrong fails in the record layer. Both are fatal with "Failed to read
+//     data" (a refused precision with the line "ZAMFileReader::read -
+//     record precision "<p>" is neither D nor F" before it). A record info
+//     that cannot be read is fatal with "Failed to read the Record Info". A
+//     record XML that cannot be parsed throws on every node (the exception
+//     of XMLReader::open), after the data were read.
 //   close(), bad(), clear(state), is_open() as for the writer; eof() is
 //     always false; recordPrecision() the precision letter of the last
 //     record read.

@@ -144,8 +144,8 @@ void checkEntries(XMLReader& xml, const std::string& path, const char* level, in
 std::string matrixName(int n);
 std::string vectorName(int n);
 
-// The failure of one part of a complex number at `path`.
-[[noreturn]] void complexPartFailed(const std::string& path, bool realPart);
+// The text of the failure to read one part of a complex number at `path`.
+std::string complexPartFailure(const std::string& path, bool realPart);
 
 }  // namespace xml_detail
 
@@ -251,12 +251,12 @@ void read(XMLReader& xml, const std::string& path, RComplex<W>& x) {
   try {
     xml.get(path + "/re", re);
   } catch (const std::string&) {
-    xml_detail::complexPartFailed(path, true);
+    throw xml_detail::complexPartFailure(path, true);
   }
   try {
     xml.get(path + "/im", im);
   } catch (const std::string&) {
-    xml_detail::complexPartFailed(path, false);
+    throw xml_detail::complexPartFailure(path, false);
   }
   x = RComplex<W>(re, im);
 }

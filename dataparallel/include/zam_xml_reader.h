@@ -5,13 +5,13 @@
 // value a query yields is broadcast, so every node ends with the same
 // value. Every node makes every call in the same order.
 //
-// Failures: a file that cannot be opened prints "Error opening read file
-// = NAME" on the primary node and ends the job with code 1. Every other
-// failure of a parse or a query (the messages and exception types of
-// BasicXPathReader, all std::string texts) is
-// carried from the primary node to all nodes, and every node throws the
-// same exception; a caller may thus catch it and go on with all nodes in
-// step. Opening is therefore collective (one small broadcast); close and
+// Failures: a file that cannot be opened ends the job (code 1) through
+// fatalLocal on the primary node with "Error opening read file = NAME".
+// Every other failure of a parse or a query (the std::string texts of
+// BasicXPathReader; anything else the primary node meets becomes the text
+// of its what()) is carried from the primary node to all nodes, and every
+// node throws the same std::string; a caller may thus catch it and go on
+// with all nodes in step. Opening is therefore collective (one small broadcast); close and
 // registerNamespace are not, and no destructor communicates.
 //
 // A reader opened on a file, a stream or a buffer writer has no context

@@ -11,11 +11,13 @@
 //  XMLWriter        the interface of all writers (abstract).
 //  XMLBufferWriter  text kept in memory; str() adds the prologue.
 //  XMLFileWriter    text written to a file opened by the primary node.
-//                   A file that cannot be opened prints "Error opening
-//                   write file = NAME" and ends the job with code 1; a
-//                   write, flush or close that fails ends the job with
-//                   "Error writing file = NAME" or "Error closing write
-//                   file = NAME" (checked at flush, close and destruction).
+//                   A file that cannot be opened ends the job (code 1)
+//                   through fatalLocal on the primary node with "Error
+//                   opening write file = NAME"; a write, flush or close
+//                   that fails ends it through ZAM_error_exit with "Error
+//                   writing file = NAME" or "Error closing write file =
+//                   NAME" (checked at flush, close and destruction, also
+//                   after the layer has stopped).
 //  XMLArrayWriter   an array of groups written into another writer: one
 //                   named element holding one "elem" child per entry, the
 //                   entry count checked when a positive size is given.

@@ -102,8 +102,9 @@ void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
   std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(raw) + (kAlignment - 1)) &
                      ~static_cast<std::uintptr_t>(kAlignment - 1);
   unsigned char* aligned = raw + (a - reinterpret_cast<std::uintptr_t>(raw));
+  // The map is this node's own: only this node can meet these.
   if (!alignmentMap().emplace(aligned, raw).second) {
-    fatal("Failed to insert (unaligned,aligned) pair into map");
+    fatalLocal("Failed to insert (unaligned,aligned) pair into map");
   }
   return aligned;
 }
@@ -111,7 +112,7 @@ void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
 void ZAMDefaultAllocator::free(void* p) {
   auto it = alignmentMap().find(static_cast<unsigned char*>(p));
   if (it == alignmentMap().end()) {
-    fatal("Pointer not found in map");
+    fatalLocal("Pointer not found in map");
   }
   unsigned char* raw = it->second;
   alignmentMap().erase(it);
@@ -144,15 +145,19 @@ std::size_t ZAMDefaultAllocator::numBlocks() const { return alignmentMap().size(
 
 void* allocateLatticeSites(std::size_t sites, std::size_t bytesPerSite,
                            const MemoryPoolHint& hint) {
-  try {
-    if (bytesPerSite != 0 && sites > std::numeric_limits<std::size_t>::max() / bytesPerSite)
-      throw std::bad_alloc();
-    return theZAMAllocator::Instance().allocate(sites * bytesPerSite, hint);
-  } catch (std::bad_alloc&) {
-    ZARIR::cerr << "Allocation failed in OLattice alloc_mem" << std::endl;
-    theZAMAllocator::Instance().dump();
-    ZAM_abort(1);
+  void* p = nullptr;
+  if (bytesPerSite == 0 || sites <= std::numeric_limits<std::size_t>::max() / bytesPerSite) {
+    try {
+      p = theZAMAllocator::Instance().allocate(sites * bytesPerSite, hint);
+    } catch (std::bad_alloc&) {
+      // allocate() has said so; the failure ends the job below.
+    }
   }
+  if (p == nullptr) {
+    theZAMAllocator::Instance().dump();
+    fatalLocal("Allocation failed in OLattice alloc_mem");
+  }
+  return p;
 }
 
 }  // namespace Allocator

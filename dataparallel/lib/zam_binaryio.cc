@@ -9,8 +9,6 @@
 // answers from the process's own stream.
 #include "zam_binaryio.h"
 
-#include <cstdlib>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <new>
@@ -33,7 +31,6 @@ static_assert(sizeof(float) == 4 && sizeof(double) == 8 &&
               "float and double are IEEE-754 single and double precision");
 
 using FileCommon::agreed;
-using FileCommon::fileFatal;
 using FileCommon::running;
 
 // ---------------------------------------------------------------- BinaryReader
@@ -79,16 +76,13 @@ size_t BinaryReader::readLocal(char* buf, size_t size, size_t nmemb) {
   return BinaryWords::readWords(f, buf, size, nmemb, checksum, ZAMUtil::big_endian());
 }
 
-void BinaryReader::shortRead(size_t got, size_t wanted) const {
-  ZAM_error_exit("BinaryReader: error reading file %s: %zu of %zu bytes read",
-                 filename_.c_str(), got, wanted);
-}
-
 void BinaryReader::readArrayPrimaryNode(char* buf, size_t size, size_t nmemb) {
   if (!Layout::primaryNode()) return;
   const size_t wanted = BinaryWords::byteCount("readArrayPrimaryNode", size, nmemb);
   const size_t got = readLocal(buf, size, nmemb);
-  if (got != wanted) shortRead(got, wanted);
+  if (got != wanted)
+    ZAM_error_exit("BinaryReader: error reading file %s: %zu of %zu bytes read", filename_.c_str(),
+                   got, wanted);
 }
 
 void BinaryReader::readArray(char* buf, size_t size, size_t nmemb) {
@@ -98,7 +92,9 @@ void BinaryReader::readArray(char* buf, size_t size, size_t nmemb) {
   uint64_t got = 0;
   if (Layout::primaryNode()) got = readLocal(buf, size, nmemb);
   if (running()) Internal::broadcast(got);
-  if (got != wanted) shortRead(static_cast<size_t>(got), wanted);
+  if (got != wanted)
+    ZAM_error_exit("BinaryReader: error reading file %s: %zu of %zu bytes read", filename_.c_str(),
+                   static_cast<size_t>(got), wanted);
   if (running()) Internal::broadcast(buf, wanted);
 }
 
@@ -179,9 +175,9 @@ BinaryWriter::~BinaryWriter() {
 void BinaryWriter::closeLocal() {
   if (!f.is_open()) return;
   f.flush();
-  if (f.fail()) fileFatal("BinaryWriter: error writing file", filename_);
+  if (f.fail()) ZAM_error_exit("BinaryWriter: error writing file %s", filename_.c_str());
   f.close();
-  if (f.fail()) fileFatal("BinaryWriter: error closing file", filename_);
+  if (f.fail()) ZAM_error_exit("BinaryWriter: error closing file %s", filename_.c_str());
 }
 
 void BinaryWriter::open(const std::string& file) {
@@ -202,7 +198,7 @@ void BinaryWriter::close() {
 void BinaryWriter::flush() {
   if (!Layout::primaryNode() || !f.is_open()) return;
   f.flush();
-  if (f.fail()) fileFatal("BinaryWriter: error writing file", filename_);
+  if (f.fail()) ZAM_error_exit("BinaryWriter: error writing file %s", filename_.c_str());
 }
 
 bool BinaryWriter::is_open() {
@@ -221,7 +217,7 @@ uint32_t BinaryWriter::getChecksum() {
 void BinaryWriter::writeArray(const char* buf, size_t size, size_t nmemb) {
   if (!Layout::primaryNode()) return;
   if (!BinaryWords::writeWords(f, buf, size, nmemb, checksum, ZAMUtil::big_endian()))
-    fileFatal("BinaryWriter: error writing file", filename_);
+    ZAM_error_exit("BinaryWriter: error writing file %s", filename_.c_str());
 }
 
 void BinaryWriter::write(bool v) {

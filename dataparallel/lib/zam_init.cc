@@ -1,4 +1,5 @@
-// Entry and exit of the data-parallel layer and its diagnostic printers.
+// Entry and exit of the data-parallel layer, the failure functions and the
+// diagnostic printers; contracts in zam_init.h.
 #include "zam_init.h"
 
 #include <unistd.h>
@@ -33,17 +34,14 @@ bool parsePositive(const char* s, int* out) {
   return true;
 }
 
-void printUsage(const char* prog) {
-  std::fprintf(stderr, "Usage:    %s options\n", prog);
-  std::fprintf(stderr, "options:\n");
-  std::fprintf(stderr, "    -h        help\n");
-  std::fprintf(stderr, "    -V        %%d [%d] verbose mode for KIV\n", 0);
-  std::fprintf(stderr, "    -geom     %%d");
-  for (int i = 0; i < 3; ++i) std::fprintf(stderr, " %%d");
-  std::fprintf(stderr, " [-1");
-  for (int i = 0; i < 3; ++i) std::fprintf(stderr, ",-1");
-  std::fprintf(stderr, "] logical machine geometry\n");
-  std::fflush(stderr);
+// The usage text, without its last line end.
+std::string usageText(const char* prog) {
+  std::string text = std::string("Usage:    ") + prog + " options\n";
+  text += "options:\n";
+  text += "    -h        help\n";
+  text += "    -V        %d [0] verbose mode for KIV\n";
+  text += "    -geom     %d %d %d %d [-1,-1,-1,-1] logical machine geometry";
+  return text;
 }
 
 // The prefixed diagnostic line, without its line end.
@@ -78,11 +76,8 @@ void ZAM_initialize(int* argc, char*** argv) {
   for (int i = 0; i < n; ++i)
     if (std::strcmp(args[i], "-h") == 0) help = true;
   // Message passing is not running yet and every node still has node
-  // number 0, so every node prints the usage.
-  if (help && Layout::nodeNumber() == 0) {
-    printUsage(n > 0 ? args[0] : "");
-    ZAM_abort(1);
-  }
+  // number 0: each process is alone and prints the usage itself.
+  if (help && Layout::nodeNumber() == 0) fatalLocal(usageText(n > 0 ? args[0] : ""));
 
   bool verbose = false;
   bool have_geom = false;
@@ -91,18 +86,12 @@ void ZAM_initialize(int* argc, char*** argv) {
     if (std::strcmp(args[i], "-V") == 0) {
       verbose = true;
     } else if (std::strcmp(args[i], "-geom") == 0) {
-      if (i + 4 >= n) {
-        std::fprintf(stderr, "ZAM_initialize: missing argument at the end\n");
-        ZAM_abort(1);
-      }
+      if (i + 4 >= n) fatalLocal("ZAM_initialize: missing argument at the end");
       for (int k = 0; k < 4; ++k) {
         const char* v = args[i + 1 + k];
-        if (!parsePositive(v, &geom[k])) {
-          // The grid extents divide the lattice later on: refuse anything
-          // that is not a whole number of at least 1.
-          std::fprintf(stderr, "ZAM_initialize: invalid -geom value %s\n", v);
-          ZAM_abort(1);
-        }
+        // The grid extents divide the lattice later on: refuse anything
+        // that is not a whole number of at least 1.
+        if (!parsePositive(v, &geom[k])) fatalLocal("ZAM_initialize: invalid -geom value ", v);
       }
       i += 4;
       have_geom = true;
@@ -113,26 +102,20 @@ void ZAM_initialize(int* argc, char*** argv) {
 
   if (!KIV_is_initialized()) {
     int provided = 0;
-    if (KIV_init_msg_passing(argc, argv, 0, &provided) != 0) {
-      std::fprintf(stderr, "ZAM_initialize: KIV_init_msg_passing failed\n");
-      ZAM_abort(1);
-    }
+    if (KIV_init_msg_passing(argc, argv, 0, &provided) != 0)
+      fatalLocal("ZAM_initialize: KIV_init_msg_passing failed");
   }
 
   Layout::init();
-
-  if (have_geom) {
-    if (KIV_declare_logical_topology(geom, 4) != 0) {
-      if (Layout::primaryNode())
-        std::fprintf(stderr, "ZAM_initialize: KIV_declare_logical_topology failed\n");
-      ZAM_abort(1);
-    }
-  }
-
-  isInit = true;
   ZARIR::cin.init(&std::cin);
   ZARIR::cout.init(&std::cout);
   ZARIR::cerr.init(&std::cerr);
+
+  // Every node checks the same geometry against the same node count.
+  if (have_geom && KIV_declare_logical_topology(geom, 4) != 0)
+    fatal("ZAM_initialize: KIV_declare_logical_topology failed");
+
+  isInit = true;
   initProfile(__FILE__, "ZAM_initialize", 203);
   ZARIR::cout << "Initialize done" << std::endl;
 }
@@ -141,11 +124,10 @@ bool ZAM_isInitialized() { return isInit; }
 
 void ZAM_finalize() {
   if (!isInit) {
-    if (ZARIR::cerr.is_initialized())
-      ZARIR::cerr << "ZAM is not inited" << std::endl;
-    else
-      std::fprintf(stderr, "ZAM is not inited\n");
-    ZAM_abort(1);
+    // Every node calls it; before the streams are attached each process is
+    // alone and says it itself.
+    if (ZARIR::cerr.is_initialized()) fatal("ZAM is not inited");
+    fatalLocal("ZAM is not inited");
   }
   printProfile();
   std::cout.flush();
@@ -161,9 +143,9 @@ void ZAM_abort(int status) {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+  // Before message passing has started and after it has stopped this ends
+  // the process alone.
   KIV_abort(status);
-  // Message passing may refuse to abort once finalised: end the process.
-  std::_Exit(status);
 }
 
 namespace {

@@ -1,10 +1,9 @@
 // Lattice layout state, the site numbering and Layout::create.
 //
-// init() records the node count and number from the message-passing layer
-// and installs the array templates' failure handler (so array misuse ends
-// the whole job). create() validates the extents, has KIV choose the
-// machine grid, prints the layout, checks the numbering over the whole
-// lattice on every node and builds the defaults. The maps are arithmetic on
+// init() records the node count and number from the message-passing layer.
+// create() validates the extents, has KIV choose the machine grid, prints
+// the layout, checks the numbering over the whole lattice on every node and
+// builds the defaults. The maps are arithmetic on
 // each call, helped by two small per-direction tables (one entry per
 // coordinate value) that replace the divisions; the plain-array forms do
 // not allocate, the multi1d forms check their arguments first.
@@ -62,16 +61,6 @@ struct LayoutRecord {
 };
 
 LayoutRecord _layout;
-
-// Array misuse once the layer is started: the message is already on stderr
-// for usage errors; end the whole job.
-void arrayFailure(const char* msg, bool usage) {
-  if (usage) {
-    if (ZAM_isInitialized()) ZAM_abort(1);
-    return;  // the template exits the process
-  }
-  ZAM_error_exit("%s", msg);
-}
 
 multi1d<int> fromArray(const int* v) {
   multi1d<int> r(Nd);
@@ -134,7 +123,6 @@ void setLattSize(const multi1d<int>& extents) { _layout.nrow = extents; }
 void init() {
   _layout.node_rank = KIV_get_node_number();
   _layout.num_nodes = KIV_get_number_of_nodes();
-  multi_detail::failureHandler() = &arrayFailure;
 }
 
 void create() {

@@ -1,7 +1,8 @@
 // Primary-node text streams; see zam_stdio.h for the contract.
 //
 // Output tests for the primary node first and returns at once elsewhere,
-// so other nodes do no formatting. Input and fail() broadcast from the
+// so other nodes do no formatting (a stream of this node alone writes
+// wherever it is used). Input and fail() broadcast from the
 // primary node once the layer is running; before that (every node still
 // counts itself node 0) they act locally.
 #include "zam_stdio.h"
@@ -35,14 +36,17 @@ bool agreedFlag(bool local) {
 void StandardOutputStream::init(std::ostream* os) {
   os_ = os;
   is_init_ = true;
+  this_node_ = false;
 }
 
-void StandardOutputStream::initOnThisNode(std::ostream* os) {
+void StandardOutputStream::initThisNode(std::ostream* os) {
   init(os);
   this_node_ = true;
 }
 
-bool StandardOutputStream::writes() const { return os_ && (this_node_ || Layout::primaryNode()); }
+bool StandardOutputStream::writes() const {
+  return os_ != nullptr && (this_node_ || Layout::primaryNode());
+}
 
 std::ostream& StandardOutputStream::getOstream() { return *os_; }
 
@@ -93,7 +97,7 @@ StandardOutputStream& StandardOutputStream::operator<<(double v) { return writeF
 StandardOutputStream& StandardOutputStream::operator<<(long double v) { return writePrimitive(v); }
 
 void StandardOutputStream::flush() {
-  if (is_init_ && os_ && Layout::primaryNode()) os_->flush();
+  if (writes()) os_->flush();
 }
 
 bool StandardOutputStream::fail() {

@@ -10,9 +10,7 @@
 #include "zam_textio.h"
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <new>
 
@@ -24,7 +22,6 @@
 namespace ZAM {
 
 using FileCommon::agreed;
-using FileCommon::fileFatal;
 using FileCommon::running;
 
 // ------------------------------------------------------------------ TextReader
@@ -110,9 +107,9 @@ TextWriter::~TextWriter() {
 void TextWriter::closeLocal() {
   if (!f.is_open()) return;
   f.flush();
-  if (f.fail()) fileFatal("TextWriter: error writing file", filename_);
+  if (f.fail()) ZAM_error_exit("TextWriter: error writing file %s", filename_.c_str());
   f.close();
-  if (f.fail()) fileFatal("TextWriter: error closing file", filename_);
+  if (f.fail()) ZAM_error_exit("TextWriter: error closing file %s", filename_.c_str());
 }
 
 void TextWriter::open(const std::string& file) {
@@ -133,7 +130,7 @@ void TextWriter::close() {
 void TextWriter::flush() {
   if (!Layout::primaryNode() || !f.is_open()) return;
   f.flush();
-  if (f.fail()) fileFatal("TextWriter: error writing file", filename_);
+  if (f.fail()) ZAM_error_exit("TextWriter: error writing file %s", filename_.c_str());
 }
 
 bool TextWriter::is_open() {
@@ -147,7 +144,7 @@ template <typename T>
 void TextWriter::writePrimitive(const T& v) {
   if (!Layout::primaryNode()) return;
   f << v;
-  if (f.fail()) fileFatal("TextWriter: error writing file", filename_);
+  if (f.fail()) ZAM_error_exit("TextWriter: error writing file %s", filename_.c_str());
 }
 
 void TextWriter::write(const std::string& s) { writePrimitive(s); }

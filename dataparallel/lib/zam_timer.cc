@@ -19,10 +19,6 @@ bool readClock(long* sec, long* usec) {
   *usec = static_cast<long>(ts.tv_nsec / 1000);
   return true;
 }
-
-[[noreturn]] void fail(const char* message) {
-  fatal(message);
-}
 }  // namespace
 
 void StopWatch::reset() {
@@ -31,19 +27,21 @@ void StopWatch::reset() {
 }
 
 void StopWatch::start() {
-  if (!readClock(&start_sec_, &start_usec_)) fail("Gettimeofday failed in StopWatch::start()");
+  // The clock is this node's own; a misuse is met by every node alike.
+  if (!readClock(&start_sec_, &start_usec_))
+    fatalLocal("Gettimeofday failed in StopWatch::start()");
   started_ = true;
   stopped_ = false;
 }
 
 void StopWatch::stop() {
-  if (!started_) fail("Attempting to stop a non running stopwatch in StopWatch::stop()");
-  if (!readClock(&stop_sec_, &stop_usec_)) fail("Gettimeofday failed in StopWatch::end()");
+  if (!started_) fatal("Attempting to stop a non running stopwatch in StopWatch::stop()");
+  if (!readClock(&stop_sec_, &stop_usec_)) fatalLocal("Gettimeofday failed in StopWatch::end()");
   stopped_ = true;
 }
 
 void StopWatch::checkStopped() const {
-  if (!(started_ && stopped_)) fail("Either stopwatch not started, or not stopped");
+  if (!(started_ && stopped_)) fatal("Either stopwatch not started, or not stopped");
   // The clock is monotonic, so the stop time never precedes the start
   // time and no rollover check is needed.
 }

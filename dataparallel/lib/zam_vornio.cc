@@ -146,6 +146,13 @@ const T* scalarRun(const multi1d<OScalar<T>>& a) {
   return a.size() > 0 ? &a[0].elem() : nullptr;
 }
 
+// The lines that end the job for a record whose precision is neither D nor
+// F: the reason, then the read failure.
+std::string precisionRefusal(const char* precision) {
+  return std::string("ZAMFileReader::read - record precision \"") + precision +
+         "\" is neither D nor F\nFailed to read data";
+}
+
 }  // namespace
 
 // ---- Access to the handles ----------------------------------------------------------------
@@ -159,8 +166,6 @@ struct Access {
   static void setPrecision(ZAMFileReader& r, char p) { r.record_precision = p; }
   static void readInfo(ZAMFileReader& r, OwnedString& record_xml, VORN_RecordInfo& info);
   static void readData(ZAMFileReader& r, const RecordShape& shape, DML_put_func put, void* object);
-  [[noreturn]] static void failData(ZAMFileReader& r);
-  [[noreturn]] static void refusePrecision(ZAMFileReader& r, const char* precision);
 };
 
 void Access::writeRecord(ZAMFileWriter& w, XMLBufferWriter& record_xml, const RecordShape& shape,
@@ -175,7 +180,7 @@ void Access::writeRecord(ZAMFileWriter& w, XMLBufferWriter& record_xml, const Re
                                                shape.datacount));
   OwnedString xml;
   if (info == nullptr || xml.s == nullptr) {
-    fatal("ZAMFileWriter::write - error in creating XML string");
+    fatalLocal("ZAMFileWriter::write - error in creating XML string");
   }
   // Only the primary node's record XML reaches the file.
   if (Layout::primaryNode()) VORN_string_set(xml.s, record_xml.str().c_str());
@@ -196,28 +201,17 @@ void Access::readInfo(ZAMFileReader& r, OwnedString& record_xml, VORN_RecordInfo
   }
 }
 
-void Access::failData(ZAMFileReader& r) {
-  ZARIR::cerr << "Failed to read data" << std::endl;
-  r.iostate = ZAM_badbit;
-  ZAM_abort(1);
-}
-
-void Access::refusePrecision(ZAMFileReader& r, const char* precision) {
-  ZARIR::cerr << "ZAMFileReader::read - record precision \"" << precision
-              << "\" is neither D nor F" << std::endl;
-  failData(r);
-}
-
 void Access::readData(ZAMFileReader& r, const RecordShape& shape, DML_put_func put, void* object) {
   // Colours and spins 0: not compared.
   OwnedRecordInfo expected(VORN_create_record_info(
       shape.globaldata, shape.datatype, shape.precision, 0, 0, static_cast<int>(shape.typesize),
       shape.datacount));
-  if (expected == nullptr) failData(r);
+  if (expected == nullptr) fatalLocal("Failed to read data");
+  // The record layer agrees the status over all nodes.
   int status = VORN_check_record_info(r.vorn_reader, expected.get());
   if (status == 0)
     status = VORN_read_record_data(r.vorn_reader, put, shape.datumSize(), shape.wordsize, object);
-  if (status != 0) failData(r);
+  if (status != 0) fatal("Failed to read data");
   ZARIR::cout << "VORN_read_finished" << std::endl;
 }
 
@@ -267,11 +261,7 @@ void ZAMFileWriter::open(XMLBufferWriter& file_xml, const std::string& path, ZAM
   VORN_Layout layout = makeLayout(latsize);
 
   OwnedString xml;
-  if (xml.s == nullptr) {
-    ZARIR::cerr << "ZAMFileWriter - error in creating VORN string" << std::endl;
-    iostate = ZAM_badbit;
-    ZAM_abort(1);
-  }
+  if (xml.s == nullptr) fatalLocal("ZAMFileWriter - error in creating VORN string");
   iostate = ZAM_goodbit;
   VORN_string_set(xml.s, file_xml.str().c_str());
 
@@ -296,9 +286,7 @@ void ZAMFileWriter::open(XMLBufferWriter& file_xml, const std::string& path, ZAM
   options.ildgstyle = 1;
   options.ildgLFN = nullptr;
   if (!lfn.empty()) {
-    if (name.s == nullptr) {
-      fatal("ZAMFileWriter - error in creating VORN string");
-    }
+    if (name.s == nullptr) fatalLocal("ZAMFileWriter - error in creating VORN string");
     VORN_string_set(name.s, lfn.c_str());
     options.ildgLFN = name.s;
   }
@@ -413,9 +401,7 @@ void ZAMFileReader::open(XMLReader& file_xml, const std::string& path,
   int latsize[Nd];
   VORN_Layout layout = makeLayout(latsize);
   OwnedString xml;
-  if (xml.s == nullptr) {
-    fatal("ZAMFileReader - error in creating VORN string");
-  }
+  if (xml.s == nullptr) fatalLocal("ZAMFileReader - error in creating VORN string");
   // As for the writer: every node gets no reader, and the reason (a missing
   // file, other lattice extents, a site list of another layout) is already
   // on the error stream of the node that found it.
@@ -487,7 +473,7 @@ void readLattice(ZAMFileReader& r, XMLReader& record_xml, OLattice<T>& f) {
   else if (letter == 'F')
     readLatticeAs<TF>(r, f);
   else
-    Access::refusePrecision(r, VORN_get_precision(&info));
+    fatal(precisionRefusal(VORN_get_precision(&info)));
   openRecordXML(record_xml, xml);
 }
 
@@ -513,7 +499,7 @@ void readArray(ZAMFileReader& r, XMLReader& record_xml, multi1d<OLattice<T>>& u)
   else if (letter == 'F')
     readArrayAs<TF>(r, u);
   else
-    Access::refusePrecision(r, VORN_get_precision(&info));
+    fatal(precisionRefusal(VORN_get_precision(&info)));
   openRecordXML(record_xml, xml);
 }
 
@@ -539,7 +525,7 @@ void readScalars(ZAMFileReader& r, XMLReader& record_xml, multi1d<OScalar<T>>& v
   else if (letter == 'F')
     readScalarsAs<TF>(r, v);
   else
-    Access::refusePrecision(r, VORN_get_precision(&info));
+    fatal(precisionRefusal(VORN_get_precision(&info)));
   openRecordXML(record_xml, xml);
 }
 

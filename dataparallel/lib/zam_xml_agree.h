@@ -1,12 +1,13 @@
 // Agreement of all nodes on the outcome of an operation that only the
 // primary node performs (a parse or a query of an XML document).
 //
-// onPrimary(f) runs f on the primary node and catches what it throws
-// (std::string, std::exception, anything else). The agree*
-// functions are collective: they carry the outcome from the primary node
-// to every node together with the result, and on failure every node
-// throws the same exception (same type, same text), so no node is left
-// waiting for a broadcast that never comes.
+// onPrimary(f) runs f on the primary node and catches what it throws: a
+// std::string keeps its text, a std::exception gives its what(), anything
+// else "unknown exception in the XML reader". The agree* functions are
+// collective: they carry the outcome from the primary node to every node
+// together with the result, and on failure every node throws the text as
+// a std::string, so no node is left waiting for a broadcast that never
+// comes.
 //
 // Costs: agreeValue one broadcast of 4 + sizeof(T) bytes; agreeString two
 // broadcasts (a 12-byte header, then the bytes); agreeStatus one of 4
@@ -26,7 +27,7 @@
 namespace ZAM {
 namespace XMLAgree {
 
-enum Kind : int32_t { kOk = 0, kString = 1, kOther = 3 };
+enum Kind : int32_t { kOk = 0, kFailed = 1 };
 
 struct Outcome {
   int32_t kind = kOk;
@@ -40,23 +41,19 @@ Outcome onPrimary(F&& f) {
   try {
     f();
   } catch (const std::string& e) {
-    out.kind = kString;
+    out.kind = kFailed;
     out.text = e;
   } catch (const std::exception& e) {
-    out.kind = kOther;
+    out.kind = kFailed;
     out.text = e.what();
   } catch (...) {
-    out.kind = kOther;
+    out.kind = kFailed;
     out.text = "unknown exception in the XML reader";
   }
   return out;
 }
 
-// Throws the failure on this node: a std::string, or a std::runtime_error
-// for anything else the primary node met.
-[[noreturn]] void raise(const Outcome& o);
-
-// Every node learns the primary node's outcome; throws it on failure.
+// Every node learns the primary node's outcome; throws its text on failure.
 void agreeStatus(Outcome& o);
 
 // Every node receives the primary node's outcome and `value` in one
@@ -73,7 +70,7 @@ void agreeValue(Outcome& o, T& value) {
   std::memcpy(&o.kind, buf, sizeof(int32_t));
   if (o.kind != kOk) {
     Internal::broadcast_str(o.text);
-    raise(o);
+    throw o.text;
   }
   std::memcpy(&value, buf + sizeof(int32_t), sizeof(T));
 }

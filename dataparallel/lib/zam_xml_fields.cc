@@ -103,14 +103,14 @@ std::string vectorName(int n) {
   return os.str();
 }
 
-void complexPartFailed(const std::string& path, bool realPart) {
+std::string complexPartFailure(const std::string& path, bool realPart) {
   if (realPart)
-    throw "XPath Query: " + path + " Error: " +
-        "Failed to match real part of RComplex Object with self constructed path: " + path +
-        "/re";
-  throw "XPath Query: " + path + " Error:" +
-      "Failed to match imaginary part of RComplex Object with self constructed path: " + path +
-      "/im";
+    return "XPath Query: " + path + " Error: " +
+           "Failed to match real part of RComplex Object with self constructed path: " + path +
+           "/re";
+  return "XPath Query: " + path + " Error:" +
+         "Failed to match imaginary part of RComplex Object with self constructed path: " + path +
+         "/im";
 }
 
 }  // namespace xml_detail

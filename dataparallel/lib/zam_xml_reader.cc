@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "zam_init.h"
 #include "zam_internal.h"
@@ -23,20 +22,11 @@ using Base = XMLXPathReader::BasicXPathReader;
 
 namespace XMLAgree {
 
-void raise(const Outcome& o) {
-  switch (o.kind) {
-    case kString:
-      throw o.text;
-    default:
-      throw std::runtime_error(o.text);
-  }
-}
-
 void agreeStatus(Outcome& o) {
   Internal::broadcast(o.kind);
   if (o.kind != kOk) {
     Internal::broadcast_str(o.text);
-    raise(o);
+    throw o.text;
   }
 }
 
@@ -65,7 +55,7 @@ void agreeString(Outcome& o, std::string& value) {
   if (len > 0) Internal::broadcast(&payload[0], static_cast<size_t>(len));
   if (o.kind != kOk) {
     o.text = payload;
-    raise(o);
+    throw o.text;
   }
   value = payload;
 }
@@ -123,9 +113,7 @@ void XMLReader::open(std::istream& is) {
 void XMLReader::open(const std::string& filename) {
   XMLAgree::Outcome o = onPrimary([&] {
     std::ifstream f(filename.c_str());
-    if (f.fail()) {
-      fatal("Error opening read file = ", filename);
-    }
+    if (f.fail()) fatalLocal("Error opening read file = ", filename);
     Base::open(f);
   });
   agreeOpen(o, iop, derivP, false);

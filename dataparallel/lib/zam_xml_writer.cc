@@ -5,9 +5,7 @@
 // flushed and closed by the primary node alone.
 #include "zam_xml_writer.h"
 
-#include <cstdlib>
 #include <exception>
-#include <iostream>
 
 #include "zam_init.h"
 #include "zam_internal.h"
@@ -95,19 +93,6 @@ std::string XMLBufferWriter::str() const {
 
 // -------------------------------------------------------------- XMLFileWriter
 
-namespace {
-
-// Ends the job for a failed file operation. Once the layer has shut down
-// (a writer destroyed at program exit) there is no job-wide abort left,
-// so the process ends itself.
-[[noreturn]] void fileFailure(const char* what, const std::string& filename) {
-  if (ZAM_isInitialized()) ZAM_error_exit("%s%s", what, filename.c_str());
-  std::cerr << what << filename << std::endl;
-  std::_Exit(1);
-}
-
-}  // namespace
-
 XMLFileWriter::XMLFileWriter() { depth = 0; }
 
 XMLFileWriter::XMLFileWriter(const std::string& filename, bool write_prologue) {
@@ -122,9 +107,9 @@ XMLFileWriter::~XMLFileWriter() {
 void XMLFileWriter::closeLocal() {
   if (!output_stream.is_open()) return;
   output_stream.flush();
-  if (output_stream.fail()) fileFailure("Error writing file = ", filename_);
+  if (output_stream.fail()) ZAM_error_exit("Error writing file = %s", filename_.c_str());
   output_stream.close();
-  if (output_stream.fail()) fileFailure("Error closing write file = ", filename_);
+  if (output_stream.fail()) ZAM_error_exit("Error closing write file = %s", filename_.c_str());
 }
 
 void XMLFileWriter::open(const std::string& filename, bool write_prologue) {
@@ -133,9 +118,7 @@ void XMLFileWriter::open(const std::string& filename, bool write_prologue) {
     filename_ = filename;
     output_stream.clear();
     output_stream.open(filename.c_str(), std::ios_base::out | std::ios_base::trunc);
-    if (output_stream.fail()) {
-      fatal("Error opening write file = ", filename);
-    }
+    if (output_stream.fail()) fatalLocal("Error opening write file = ", filename);
     if (write_prologue) writePrologue(output_stream);
   }
   depth = 0;
@@ -159,7 +142,7 @@ void XMLFileWriter::flush() {
   if (!is_open()) return;
   if (Layout::primaryNode()) {
     output_stream.flush();
-    if (output_stream.fail()) fileFailure("Error writing file = ", filename_);
+    if (output_stream.fail()) ZAM_error_exit("Error writing file = %s", filename_.c_str());
   }
 }
 

@@ -66,13 +66,16 @@ typedef void (*KIV_binary_function)(void* accumulated, void* incoming);
 // Starts message passing (MPI_Init, duplicate of the world communicator),
 // reads the host name and takes "-kiv-geom e0 e1 ..." out of the argument
 // list (argc lowered). Returns 0. The thread level asked for is ignored;
-// *provided is set to 0. A second call, or a -kiv-geom value that is not a
-// whole number of at least 1, ends the job with status 1 after a message.
+// *provided is set to 0. A second call (an internal error), or a -kiv-geom
+// value that is not a whole number of at least 1 (KIV_abort_string with a
+// KIV_error line naming it), ends the job with status 1.
 int KIV_init_msg_passing(int* argc, char*** argv, int required, int* provided);
 // MPI_Finalize; clears the initialised flag. Returns MPI's status.
 int KIV_finalize_msg_passing();
 // Ends all nodes with the status (MPI_Abort). Before start-up or after
-// shut-down it ends this process with exit(status).
+// shut-down it ends this process with exit(status). The primitive of the
+// layers below the data-parallel one: they end the job through it or
+// KIV_abort_string, never with exit or abort of their own.
 [[noreturn]] void KIV_abort(int status);
 // Writes text and an end of line to stderr, then KIV_abort(status).
 [[noreturn]] void KIV_abort_string(int status, const char* text);

@@ -5,11 +5,15 @@
 //   KIV_get_error_number / KIV_get_error_string  a handle's own error number
 //                         (always 0), or the machine's last error number.
 //   KIV_fprintf_tag       one line "KIV m<node>,n<count>@<host><tag>: <msg>\n".
+//   kiv_error_line        the text of a KIV_error line without its line end,
+//                         for the failures that end the job through
+//                         KIV_abort_string.
 //   KIV_printf, KIV_fprintf, KIV_info, KIV_error  the tag "", "", " info",
 //                         " error" on stdout, the stream, stdout, stderr.
 //   kiv_internal_error    "In file ..., function ..., line ...:" and the
 //                         message as two KIV_error lines, then KIV_abort(1).
 #include <cstring>
+#include <string>
 
 #include "kiv_internal.h"
 
@@ -73,15 +77,32 @@ const char* KIV_get_error_string(const KIV_msghandle_t* handle) {
   return KIV_error_string(KIV_get_error_number(handle));
 }
 
-int KIV_fprintf_tag(FILE* stream, const char* tag, const char* format, va_list args) {
+namespace {
+
+// "KIV m<node>,n<count>@<host><tag>: <message>", prefix cut at 128 bytes and
+// message at 1024, on purpose.
+std::string tagged_line(const char* tag, const char* format, va_list args) {
   char prefix[128];
   char message[1024];
-  // Both parts are cut to their buffers on purpose.
   if (std::snprintf(prefix, sizeof prefix, "KIV m%d,n%d@%s%s:", KIV_global_m->node_number,
                     KIV_global_m->num_nodes, KIV_global_m->host_name, tag ? tag : "") < 0)
     prefix[0] = '\0';
   if (std::vsnprintf(message, sizeof message, format, args) < 0) message[0] = '\0';
-  return std::fprintf(stream, "%s %s\n", prefix, message);
+  return std::string(prefix) + " " + message;
+}
+
+}  // namespace
+
+int KIV_fprintf_tag(FILE* stream, const char* tag, const char* format, va_list args) {
+  return std::fprintf(stream, "%s\n", tagged_line(tag, format, args).c_str());
+}
+
+std::string kiv_error_line(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = tagged_line(" error", format, args);
+  va_end(args);
+  return line;
 }
 
 int KIV_printf(const char* format, ...) {

@@ -6,6 +6,7 @@
 //   KIV_COMM_WORLD         duplicate of MPI's world communicator, with
 //                          MPI_ERRORS_RETURN so that statuses come back
 //   kiv_internal_error     two-line report then KIV_abort(1)
+//   kiv_error_line         the text of a KIV_error line, for KIV_abort_string
 //   kiv_choose_grid        the prime-factor grid choice of KIV_layout_grid
 //   kiv_neighbor           neighbour node of the declared topology
 #ifndef VELTRA_KIV_INTERNAL_H
@@ -13,6 +14,7 @@
 
 #include <mpi.h>
 
+#include <string>
 #include <vector>
 
 #include "kiv.h"
@@ -85,6 +87,11 @@ int kiv_set_error(int code);
 [[noreturn]] void kiv_internal_error(const char* file, const char* function, int line,
                                      const char* message);
 #define KIV_INTERNAL_ERROR(message) kiv_internal_error(__FILE__, __func__, __LINE__, (message))
+
+// The line KIV_error would write for this format, without its line end: a
+// failure that ends the job hands it to KIV_abort_string, so the job ends
+// where the message is made, with the bytes KIV_error would have written.
+std::string kiv_error_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Grid choice for a node count without a declared topology: factors nodes
 // over the prime table, largest prime first, splitting the sub-grid S

@@ -1,11 +1,14 @@
 // KIV start-up, shut-down, abort and machine queries.
 //   KIV_init_msg_passing   MPI_Init, communicator duplicate, node count and
 //                          number, host name, "-kiv-geom" (taken out of the
-//                          argument list). Bad -kiv-geom values end the job
-//                          with status 1 after a message naming the value.
+//                          argument list). A bad -kiv-geom value ends the
+//                          job through KIV_abort_string with status 1 and a
+//                          KIV_error line naming the value.
 //   KIV_finalize_msg_passing  MPI_Finalize; returns its status.
 //   KIV_abort, KIV_abort_string  end all nodes (or, without running MPI,
-//                          this process) with the status.
+//                          this process) with the status: the primitives
+//                          through which every failure of the layers
+//                          below the data-parallel one ends the job.
 //   machine queries        node count/number, primary node, -kiv-geom
 //                          geometry, message-passing type, I/O nodes.
 #include <time.h>
@@ -67,9 +70,10 @@ void take_machine_geometry(int* argc, char*** argv) {
     std::vector<int> dims(count);
     for (int k = 0; k < count; ++k) {
       if (!parse_extent(args[at + 1 + k], &dims[k])) {
-        KIV_error("invalid -kiv-geom extent \"%s\": a whole number of at least 1 is required",
-                  args[at + 1 + k]);
-        KIV_abort(1);
+        const std::string line = kiv_error_line(
+            "invalid -kiv-geom extent \"%s\": a whole number of at least 1 is required",
+            args[at + 1 + k]);
+        KIV_abort_string(1, line.c_str());
       }
     }
     machine.msg_passing_type = 1;

@@ -20,8 +20,8 @@ bool big_endian();
 
 // Reverses the byte order of each of nmemb consecutive words of size bytes,
 // in place. Size 1, or nmemb 0, changes nothing. Any other size than
-// 1, 2, 4, 8 prints "byte_swap: unsupported word size = <size>" on stderr
-// and ends the job with status 1.
+// 1, 2, 4, 8 ends the job with status 1 through KIV_abort_string, whose
+// line on stderr is "byte_swap: unsupported word size = <size>".
 void byte_swap(void* ptr, size_t size, size_t nmemb);
 
 // Copies nmemb words of size bytes from src to dest, reversing the bytes of

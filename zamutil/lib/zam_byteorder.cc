@@ -2,7 +2,9 @@
 // while copying, and big-endian buffered reads and writes.
 //
 // big_endian()      true when the host is big-endian.
-// byte_swap()       reverses each word in place; a bad word size is fatal.
+// byte_swap()       reverses each word in place; a word size other than 1, 2,
+//                   4 or 8 ends the job (KIV_abort_string, status 1) with
+//                   "<function>: unsupported word size = <size>".
 // byte_swap_copy()  the same into another buffer, the source untouched.
 // bfread()/bfwrite() move words between the host and a big-endian file and
 //                   return the number of words moved.
@@ -10,18 +12,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "kiv.h"
 
 namespace ZAMUtil {
 
 namespace {
-
-[[noreturn]] void badWordSize(const char* who, size_t size) {
-  std::fprintf(stderr, "%s: unsupported word size = %zu\n", who, size);
-  std::fflush(stderr);
-  KIV_abort(1);
-}
 
 // Reverses nmemb words of W bytes from src into dest. Each word goes
 // through a local value, so dest == src is safe.
@@ -57,7 +54,11 @@ bool reverse(const char* who, void* dest, const void* src, size_t size, size_t n
     case 2: reverseWords<2>(d, s, nmemb); return true;
     case 4: reverseWords<4>(d, s, nmemb); return true;
     case 8: reverseWords<8>(d, s, nmemb); return true;
-    default: badWordSize(who, size);
+    default: {
+      const std::string text =
+          std::string(who) + ": unsupported word size = " + std::to_string(size);
+      KIV_abort_string(1, text.c_str());
+    }
   }
 }
 

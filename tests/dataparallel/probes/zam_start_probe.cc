@@ -1,6 +1,9 @@
 // Starts and stops the data-parallel layer and, on request, takes one of
 // its failure paths, so tests can check messages and exit codes:
 //   --fatal-on N       node N calls ZAM_error_exit("boom %d", 42)
+//   --fatal-local-on N node N calls fatalLocal with a text, an int and a
+//                      double
+//   --destroy-twice    destroys a singleton's instance twice
 //   --info             every node prints a ZAM_info line
 //   --init-twice       calls ZAM_initialize a second time
 //   --finalize-twice   calls ZAM_finalize a second time
@@ -14,6 +17,7 @@
 
 #include "zam_init.h"
 #include "zam_layout.h"
+#include "zam_singleton.h"
 #include "zam_timer.h"
 
 using namespace ZAM;
@@ -35,6 +39,19 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--fatal-on") == 0 && Layout::nodeNumber() == std::stoi(argv[i + 1]))
       ZAM_error_exit("boom %d", 42);
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--fatal-local-on") == 0 &&
+        Layout::nodeNumber() == std::stoi(argv[i + 1]))
+      fatalLocal("local failure on node ", Layout::nodeNumber(), ", value ", 0.25);
+  if (has(argc, argv, "--destroy-twice")) {
+    struct Table {
+      void init() {}
+    };
+    typedef SingletonHolder<Table> Holder;
+    Holder::Instance();
+    Holder::DestroySingleton();
+    Holder::DestroySingleton();
+  }
   if (has(argc, argv, "--info")) ZAM_info("node %d here", Layout::nodeNumber());
   if (has(argc, argv, "--init-twice")) ZAM_initialize(&argc, &argv);
   if (has(argc, argv, "--stop-unstarted")) {
