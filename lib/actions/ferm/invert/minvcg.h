@@ -28,8 +28,8 @@
 //  at the end "MinvCGArray finished: N iterations ", "MinvCG Explicit
 //  solution check: " and per shift "MInvCG (conv): s = I shift = S r = R"
 //  (R the relative true residual); the flop report is "MinvCGArray"; an
-//  unconverged end prints "too many CG iterationns: N" on ZARIR::cout and
-//  aborts with code 1.
+//  unconverged end ends the job through ZAM::fatal with "too many CG
+//  iterationns: N".
 #ifndef VELTRA_MINVCG_H
 #define VELTRA_MINVCG_H
 
