@@ -5,8 +5,8 @@
 //  SysSolverCGParams(xml, path), read(xml, path, p)  collective: RsdCG and
 //      MaxCG (required) and numRestarts (1 when absent) of the group at
 //      path. A numRestarts not above 0 prints "read: invalid
-//      SysSolverCGParams::numRestarts = N" and ends the job with code 1.
-//      A missing element or text that is no number: the reader's
+//      SysSolverCGParams::numRestarts = N" and ends the job through
+//      ZAM::fatal. A missing element or text that is no number: the reader's
 //      std::string passes to the caller. RsdCG and MaxCG take any value.
 //  write(xml, name, p)  the group name: invType "CG_INVERTER", RsdCG,
 //      MaxCG, numRestarts (a solver group a factory can read back).

@@ -19,7 +19,7 @@
 //     unsupported.", code 1) and j_decay, GFAccu, GFMax, OrDo, OrPara,
 //     NamedObject with gauge_id and gfix_id, all required. A text exception
 //     prints "COULOMB_GAUGEFIX: Caught Exception reading XML: " and the
-//     text and ends the job with code 1.
+//     text and ends the job through ZAM::fatal.
 // Params()  frequency 0, empty ids.
 // Params::write(xml, name)  the group `name` holding Param (version 1,
 //     GFAccu, GFMax, OrDo, OrPara, j_decay) and NamedObject (gauge_id,

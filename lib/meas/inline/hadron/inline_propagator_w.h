@@ -28,8 +28,8 @@
 //     Frequency (readFrequency), Param, the StateInfo text at
 //     state_info_path (stateInfoText), NamedObject (gauge_id, source_id,
 //     prop_id), xml_file when present. A text exception prints record,
-//     ": Caught Exception reading XML: " and the text and ends the job with
-//     code 1. writeXML(xml, path) writes the Input group.
+//     ": Caught Exception reading XML: " and the text and ends the job through
+//     ZAM::fatal. writeXML(xml, path) writes the Input group.
 // InlinePropagatorParams ("InlinePropagatorParams", Param/StateInfo) and
 //     InlinePropagatorFermParams ("InlinePropagatorFermParams", StateInfo)
 //     are the two records; read(xml, path, p) and write(xml, path, p) of the
