@@ -15,9 +15,10 @@
 //  ErrorPolicy    the reaction to an unknown key: StringFunctionMapError.
 //
 //  registerFunction(key, f)   inserts the pair; returns true. A key
-//      registered twice is a fault of the start-up: it prints
-//      "FunctionMap::registerFunction: duplicate registration of key = KEY"
-//      and ends the job with code 1 (the first function is never replaced).
+//      registered twice is a fault of the start-up: it ends the job
+//      through ZAM::fatal with "FunctionMap::registerFunction: duplicate
+//      registration of key = KEY" (ZAM::fatalLocal before the layer's
+//      streams are attached); the first function is never replaced.
 //  callFunction(key, args...) calls the function of key with the arguments
 //      in order and returns its result; failures of the function pass
 //      through. An unknown key prints "Couldnt find key KEY in the map: ",
@@ -65,8 +66,13 @@ class FunctionMap {
   typedef FunctionType Function;
 
   bool registerFunction(const IdentifierType& id, FunctionType f) {
-    if (!associations_.insert(std::make_pair(id, f)).second)
-      registry_detail::duplicateKey("FunctionMap::registerFunction", id);
+    if (!associations_.insert(std::make_pair(id, f)).second) {
+      const std::string text =
+          registry_detail::duplicateKeyText("FunctionMap::registerFunction", id);
+      // Before the layer's streams are attached every process reports.
+      if (ZARIR::cerr.is_initialized()) ZAM::fatal(text);
+      ZAM::fatalLocal(text);
+    }
     return true;
   }
 

@@ -20,9 +20,9 @@
 //  cast<Q>()          a handle of Q sharing the object and the count (count
 //                     plus one) when the object is a Q; otherwise, and for
 //                     a handle that holds no object, prints "Dynamic cast
-//                     failed in Handle::cast()" and "You are trying to cast
-//                     to a class you cannot cast to" on ZARIR::cerr and ends
-//                     the job with code 1.
+//                     failed in Handle::cast()" on ZARIR::cerr and ends the
+//                     job through ZAM::fatal with "You are trying to cast
+//                     to a class you cannot cast to".
 //  count()            the number of handles sharing the object.
 #ifndef VELTRA_HANDLE_H
 #define VELTRA_HANDLE_H

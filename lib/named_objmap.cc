@@ -28,12 +28,6 @@ NamedObjectMap::~NamedObjectMap() {
   for (auto& entry : the_map) delete entry.second;
 }
 
-void NamedObjectMap::duplicateId(const std::string& id) {
-  std::ostringstream os;
-  os << "NamedObjectMap::create : duplicate id = " << id << std::endl;
-  throw os.str();
-}
-
 NamedObjectBase& NamedObjectMap::get(const std::string& id) const {
   auto iter = the_map.find(id);
   if (iter == the_map.end()) {

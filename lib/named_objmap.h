@@ -110,7 +110,8 @@ class NamedObjectMap {
 
   template <typename T>
   void create(const std::string& id) {
-    if (the_map.find(id) != the_map.end()) duplicateId(id);
+    if (the_map.find(id) != the_map.end())
+      throw "NamedObjectMap::create : duplicate id = " + id + "\n";
     std::unique_ptr<NamedObjectBase> entry(new NamedObject<T>());
     the_map.insert(std::make_pair(id, entry.get()));
     entry.release();
@@ -128,8 +129,6 @@ class NamedObjectMap {
   void dump() const;
 
  private:
-  [[noreturn]] static void duplicateId(const std::string& id);
-
   std::map<std::string, NamedObjectBase*> the_map;
 };
 

@@ -15,9 +15,10 @@
 //
 //  registerObject(key, creator)  inserts the pair; returns true. The keys
 //      are fixed by the program, so a key registered twice is a fault of
-//      the start-up: it prints "ObjectFactory::registerObject: duplicate
-//      registration of key = KEY" and ends the job with code 1 (the first
-//      creation function is never replaced).
+//      the start-up: it ends the job through ZAM::fatal with
+//      "ObjectFactory::registerObject: duplicate registration of key = KEY"
+//      (ZAM::fatalLocal before the layer's streams are attached); the first
+//      creation function is never replaced.
 //  createObject(key, args...)    calls the creation function of key with
 //      the arguments, in order, and returns its product unchanged; the
 //      caller owns it (as a rule it wraps it in a Handle at once). The
@@ -66,8 +67,13 @@ class ObjectFactory {
   typedef ProductCreator Creator;
 
   bool registerObject(const IdentifierType& id, ProductCreator creator) {
-    if (!associations_.insert(std::make_pair(id, creator)).second)
-      registry_detail::duplicateKey("ObjectFactory::registerObject", id);
+    if (!associations_.insert(std::make_pair(id, creator)).second) {
+      const std::string text =
+          registry_detail::duplicateKeyText("ObjectFactory::registerObject", id);
+      // Before the layer's streams are attached every process reports.
+      if (ZARIR::cerr.is_initialized()) ZAM::fatal(text);
+      ZAM::fatalLocal(text);
+    }
     return true;
   }
 

@@ -5,19 +5,20 @@
 //                             key KEY in the map: ", "Available Keys are : ",
 //                             then every key of the map in map order, each
 //                             on its own line and flushed.
-//  duplicateKey(what, key)    a second registration under one key is a
-//                             fault of the program's start-up: prints
-//                             "WHAT: duplicate registration of key = KEY"
-//                             and ends the job with code 1. The message goes
-//                             to ZARIR::cerr, or to the standard error
-//                             stream while the data-parallel layer's streams
-//                             are not attached yet.
+//  duplicateKeyText(what, key)  "WHAT: duplicate registration of key =
+//                             KEY". A second registration under one key is a
+//                             fault of the program's start-up; the registry
+//                             ends the job with this text through ZAM::fatal,
+//                             or through ZAM::fatalLocal (every process
+//                             prints) while the data-parallel layer's
+//                             streams are not attached yet.
 #ifndef VELTRA_REGISTRY_DETAIL_H
 #define VELTRA_REGISTRY_DETAIL_H
 
 #include <ostream>
 #include <string>
 
+#include "zam_init.h"
 #include "zam_stdio.h"
 
 namespace Veltra {
@@ -33,7 +34,9 @@ void printUnknownKey(const Key& key, const Map& map) {
   }
 }
 
-[[noreturn]] void duplicateKey(const char* what, const std::string& key);
+inline std::string duplicateKeyText(const char* what, const std::string& key) {
+  return std::string(what) + ": duplicate registration of key = " + key;
+}
 
 }  // namespace registry_detail
 }  // namespace Veltra

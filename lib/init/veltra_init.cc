@@ -47,17 +47,17 @@ std::string usageLine(const char* option, const std::string& rest) {
   return os.str();
 }
 
-void printUsage(const char* prog) {
+// The whole usage text; the failure function that prints it adds the final
+// line end (an empty line after the options).
+std::string usageText(const char* prog) {
   const std::string in = "[" + getXMLInputFileName() + "]  xml input file name";
   const std::string out = "[" + getXMLOutputFileName() + "]  xml output file name";
   const std::string log = "[" + getXMLLogFileName() + "]  xml log file name";
   const std::string dir = "[" + getCWD() + "]  directory for the xml files";
-  ZARIR::cerr << "Usage: " << prog << "  <options>" << std::endl;
-  ZARIR::cerr << usageLine("-h", "help") << usageLine("--help", "help")
-              << usageLine("-i", in) << usageLine("--veltra-i", in)
-              << usageLine("-o", out) << usageLine("--veltra-o", out)
-              << usageLine("-l", log) << usageLine("--veltra-l", log)
-              << usageLine("-cwd", dir) << usageLine("--veltra-cwd", dir) << std::endl;
+  return std::string("Usage: ") + prog + "  <options>\n" + usageLine("-h", "help") +
+         usageLine("--help", "help") + usageLine("-i", in) + usageLine("--veltra-i", in) +
+         usageLine("-o", out) + usageLine("--veltra-o", out) + usageLine("-l", log) +
+         usageLine("--veltra-l", log) + usageLine("-cwd", dir) + usageLine("--veltra-cwd", dir);
 }
 
 // Opens a writer on its first use; every failure ends the job.
@@ -98,8 +98,7 @@ void initialize(int* argc, char*** argv) {
   for (int i = 0; i < n; ++i) {
     const char* arg = args[i];
     if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
-      printUsage(args[0]);
-      ZAM::ZAM_abort(0);
+      ZAM::fatalStatus(0, usageText(args[0]));
     }
     for (const ValueOption& opt : value_options) {
       if (std::strcmp(arg, opt.short_form) != 0 && std::strcmp(arg, opt.long_form) != 0) continue;
@@ -120,8 +119,6 @@ void finalize() {
   if (xml_log_opened) getXMLLogInstance().close();
   ZAM::ZAM_finalize();
 }
-
-void abort(int code) { ZAM::ZAM_abort(code); }
 
 void setXMLInputFileName(const std::string& name) { xml_input_file = name; }
 void setXMLOutputFileName(const std::string& name) { xml_output_file = name; }

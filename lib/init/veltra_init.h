@@ -10,16 +10,16 @@
 //  initialize(argc, argv)  collective: starts the data-parallel layer unless
 //      it runs already (its own options "-h", "-V", "-geom" are read there;
 //      "-h" ends the job with code 1), then scans every argument once, in
-//      order, each compared as a whole string: "-h"/"--help" prints the
-//      usage on ZARIR::cerr and ends the job with code 0; a value option
-//      takes the next argument verbatim (a later occurrence replaces an
-//      earlier one), and as the last argument prints "Error: dangling -i
-//      specified. " (-o, -l, -cwd alike, named by the short form) and ends
-//      the job with code 1; other arguments are ignored.
+//      order, each compared as a whole string: "-h"/"--help" ends the job
+//      through ZAM::fatalStatus(0, usage), the usage text on the primary
+//      node's error stream; a value option takes the next argument verbatim
+//      (a later occurrence replaces an earlier one), and as the last
+//      argument ends the job through ZAM::fatal with "Error: dangling -i
+//      specified. " (-o, -l, -cwd alike, named by the short form); other
+//      arguments are ignored.
 //  finalize()  collective: closes the output writer and the log writer if
 //      they were opened, then stops the data-parallel layer. Does nothing
 //      when the layer is not running.
-//  abort(code) ends the job at once with that code.
 //
 //  set.../get...: the settings. The file-name getters give the effective
 //      name: the setting itself when it begins with "." or "/", else the
@@ -28,11 +28,11 @@
 //
 //  getXMLOutputInstance()  the output writer; the first call opens (creates
 //      or truncates) getXMLOutputFileName() with the XML prologue. A file
-//      that cannot be opened ends the job with code 1 ("Error opening write
-//      file = NAME", or "Unable to open NAME" for any other failure). A name
-//      that denotes the input file (sameFile) would truncate the input
-//      before the run copies it: "Error: output file NAME is the input
-//      file", code 1.
+//      that cannot be opened ends the job ("Error opening write file =
+//      NAME" from the writer, or ZAM::fatal with "Unable to open NAME" for
+//      any other failure). A name that denotes the input file (sameFile)
+//      would truncate the input before the run copies it: ZAM::fatal with
+//      "Error: output file NAME is the input file".
 //  getXMLLogInstance()     the log writer, opened the same way on the log
 //      file name. Nothing in a run uses it, so a run makes no log file.
 //
@@ -51,7 +51,6 @@ namespace Veltra {
 
 void initialize(int* argc, char*** argv);
 void finalize();
-[[noreturn]] void abort(int code);
 
 void setXMLInputFileName(const std::string& name);
 void setXMLOutputFileName(const std::string& name);

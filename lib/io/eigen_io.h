@@ -7,7 +7,8 @@
 //   read(xml, path, io)  the group at path; eigen_filefmt is read when
 //                      exactly one such element stands there, otherwise
 //                      TRELVO. A text error prints "Caught exception " and
-//                      the text and ends the job with "Exiting".
+//                      the text and ends the job through ZAM::fatal with
+//                      "Exiting".
 //   write(xml, path, io) the group path: eigen_filefmt, eigen_file_stem,
 //                      eigen_volfmt (the enumerations by name).
 // RitzParams_t         Neig, RsdR, RsdA, RsdZero, ProjApsiP, Ndummy,
@@ -18,8 +19,8 @@
 //                      RsdR, RsdA, RsdZero, ProjApsiP, Ndummy, GammaFactor,
 //                      MaxKS, MaxCG, MinKSIter, MaxKSIter, Nrenorm; Neig
 //                      must be at least 1. A text error prints "Caught
-//                      Exception " and the text and ends the job with
-//                      "Exiting".
+//                      Exception " and the text and ends the job through
+//                      ZAM::fatal with "Exiting".
 //   write(xml, path, p)  the group path with the twelve in that order.
 // VeltraWilsonRitz_t   the header of every eigenvector file: version (kept
 //                      as read), fermact (the FermionAction element as XML
@@ -31,8 +32,8 @@
 //                      RitzParams, Cfg, Eigen, and StateInfo (its printed
 //                      element when exactly one stands there, else an empty
 //                      StateInfo element). A text error prints "Caught
-//                      exception " and the text and ends the job with
-//                      "Exiting ".
+//                      exception " and the text and ends the job through
+//                      ZAM::fatal with "Exiting ".
 //   write(xml, path, h)  path holding Param (version, the stored
 //                      FermionAction element, nrow, rng/Seed), RitzParams,
 //                      Cfg, the stored StateInfo element, Eigen; a

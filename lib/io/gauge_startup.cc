@@ -34,10 +34,6 @@ void write(ZAM::XMLWriter& xml, const std::string& /*name*/, const Cfg_t& cfg) {
 
 namespace {
 
-[[noreturn]] void unsupported() {
-  ZAM::fatal("gaugeStartup", ": Configuration type is unsupported.");
-}
-
 // The file XML <gauge><id>0</id></gauge> of a start made by the program
 // itself and the record XML that `record` writes, opened in the two readers.
 template <class Record>
@@ -86,7 +82,7 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
 
   // Compared as unsigned, so that a negative value is refused too.
   if (static_cast<unsigned int>(cfg.cfg_type) > static_cast<unsigned int>(CFG_TYPE_CLASSICAL_SF))
-    unsupported();
+    ZAM::fatal("gaugeStartup", ": Configuration type is unsupported.");
 
   switch (cfg.cfg_type) {
     case CFG_TYPE_MILC:
@@ -146,7 +142,7 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
       break;
 
     default:
-      unsupported();
+      ZAM::fatal("gaugeStartup", ": Configuration type is unsupported.");
   }
 }
 

@@ -47,7 +47,7 @@
 //          decay_dir 3 and loop_extent 1.
 //          A type outside the CfgType values prints "gaugeStartup:
 //          Configuration type is unsupported." on ZARIR::cerr and ends the
-//          job with code 1; u is then sized but not filled.
+//          job through ZAM::fatal; u is then sized but not filled.
 //          Every reader's own failures end the job inside the reader.
 #ifndef VELTRA_GAUGE_STARTUP_H
 #define VELTRA_GAUGE_STARTUP_H

@@ -142,7 +142,9 @@ std::string headerText(const ArchivGauge_t& h) {
     } else if (h.boundary[d - 1] == -1) {
       text += " = ANTIPERIODIC\n";
     } else {
-      // This one message ends without a line end.
+      // This one message ends without a line end. The failure functions
+      // always end their line, so it keeps its own print (primary node, as
+      // ZAM::fatal would) and the job's abort.
       ZARIR::cerr << "writeArchiv: unknown boundary type";
       ZAM::ZAM_abort(1);
     }
@@ -216,8 +218,6 @@ class LineScanner {
   const char* p_;
 };
 
-[[noreturn]] void headerFatal(const std::string& text) { ZAM::fatal("readArchivHeader", text); }
-
 int clampToInt(long v, int outside) {
   return v < INT_MIN || v > INT_MAX ? outside : static_cast<int>(v);
 }
@@ -228,7 +228,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
   std::string type;
   const size_t eq = line.find('=');
   if (!(tokens >> type) || eq == std::string::npos)
-    headerFatal(": incorrectly parsed header line=XX" + line + "XX");
+    ZAM::fatal("readArchivHeader", ": incorrectly parsed header line=XX" + line + "XX");
   size_t vb = eq + 1;
   while (vb < line.size() && (line[vb] == ' ' || line[vb] == '\t')) ++vb;
   const std::string value = line.substr(vb);
@@ -239,9 +239,9 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
     else if (value == "4D_SU3_GAUGE")
       h.mat_size = 12;
     else if (value == "4D_SU4_GAUGE")
-      headerFatal(": expecting Nc == 4");
+      ZAM::fatal("readArchivHeader", ": expecting Nc == 4");
     else
-      headerFatal(": unknown gauge type = XX" + value + "XX");
+      ZAM::fatal("readArchivHeader", ": unknown gauge type = XX" + value + "XX");
   }
 
   {
@@ -258,7 +258,8 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
     unsigned long v = 0;
     LineScanner s(line);
     if (s.literal("CHECKSUM = ") && s.hex(v)) {
-      if (v > 0xffffffffUL) headerFatal(": checksum out of range = XX" + value + "XX");
+      if (v > 0xffffffffUL)
+        ZAM::fatal("readArchivHeader", ": checksum out of range = XX" + value + "XX");
       h.checksum = static_cast<uint32_t>(v);
     }
   }
@@ -280,7 +281,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
     LineScanner s(line);
     long d = 0, v = 0;
     if (s.literal("DIMENSION_") && s.integer(d) && s.literal(" = ") && s.integer(v)) {
-      if (d < 1 || d > Nd) headerFatal(": dimension number out of bounds");
+      if (d < 1 || d > Nd) ZAM::fatal("readArchivHeader", ": dimension number out of bounds");
       // An extent outside the range of int can never agree with the layout.
       h.nrow[static_cast<int>(d) - 1] = clampToInt(v, -1);
       ++dims;
@@ -304,7 +305,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
         }
       }
       if (found) {
-        if (d < 1 || d > Nd) headerFatal(": dimension number out of bounds");
+        if (d < 1 || d > Nd) ZAM::fatal("readArchivHeader", ": dimension number out of bounds");
         h.boundary[static_cast<int>(d) - 1] = b;
       }
     }
@@ -316,7 +317,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
     else if (value == "IEEE64BIG")
       h.float_size = 8;
     else
-      headerFatal(": unknown floating point type = XX" + value + "XX");
+      ZAM::fatal("readArchivHeader", ": unknown floating point type = XX" + value + "XX");
   }
 }
 
@@ -540,10 +541,11 @@ void readArchivHeader(BinaryReader& bin, ArchivGauge_t& h) {
   }
   ZARIR::cout << "End of header" << std::endl;
 
-  if (dims != Nd) headerFatal(": did not find all the lattice sizes");
+  if (dims != Nd) ZAM::fatal("readArchivHeader", ": did not find all the lattice sizes");
   const multi1d<int>& L = ZAM::Layout::lattSize();
   for (int d = 0; d < Nd; ++d)
-    if (h.nrow[d] != L[d]) headerFatal(": archive lattice size does not agree with current size");
+    if (h.nrow[d] != L[d])
+      ZAM::fatal("readArchivHeader", ": archive lattice size does not agree with current size");
 }
 
 void readArchiv(BinaryReader& bin, multi1d<LatticeColorMatrix>& u, uint32_t& checksum,

@@ -14,8 +14,9 @@
 //
 // Only the primary node touches the file (binary streams); everything
 // computed or read is the same on every node. Every function is collective.
-// Every failure ends the job with code 1 after its message on the primary
-// node's error stream (the messages are listed with each function).
+// Every failure ends the job through ZAM::fatal (code 1, its message on
+// the primary node's error stream; the messages are listed with each
+// function), the one exception noted below.
 //
 // ArchivGauge_t()  the header record with its defaults: nrow the current
 //     lattice extents, boundary 1 1 1 1, w_plaq = link = 0, mat_size 12,
@@ -36,12 +37,13 @@
 // writeArchiv(u, file)            with a default record.
 // writeArchiv(header, u, file)    sets header.w_plaq, link and checksum
 //     from u, then writes the header text and the data. A boundary entry
-//     other than 1 or -1: "writeArchiv: unknown boundary type" (before the
+//     other than 1 or -1: "writeArchiv: unknown boundary type" with no line
+//     end, printed on the primary node before the job's abort (before the
 //     file is touched); a mat_size other than 12 or 18: "computeChecksum:
 //     unexpected size".
 // writeArchiv(xml, u, file)       the record from the group "/NERSC" of the
-//     buffer (its means and checksum are recomputed); a bad group prints
-//     "Error in writeArchiv: " and the reader's text.
+//     buffer (its means and checksum are recomputed); a bad group ends the
+//     job with "Error in writeArchiv: " and the reader's text.
 // writeArchiv(bin, u, mat_size)   the data only, at the stream's position;
 //     a write failure: "writeArchiv: error writing configuration".
 // computeChecksum(u, mat_size)    the checksum of the data writeArchiv(bin,

@@ -8,7 +8,7 @@
 // Readers fill the record from the group at `path` below the reader's
 // context; writers write the group as an element named `path`. A version
 // a reader does not take prints "<Name> parameter version <v>
-// unsupported." and ends the job with code 1.
+// unsupported." and ends the job through ZAM::fatal.
 //
 // PropSourceConst_t   source (the Source group, key SourceType), j_decay,
 //                     t_source (both -1: not set).
@@ -36,7 +36,7 @@
 //   read: versions 4 to 10; 4 to 6 kept the boundary outside the action and
 //     are rebuilt with it inside; 6 to 8 say nonRelProp (true: UPPER). From
 //     version 7 a boundary beside the action prints "VeltraProp: paranoia
-//     check - found a misplaced boundary" and ends the job (code 1).
+//     check - found a misplaced boundary" and ends the job through ZAM::fatal.
 //   write: version 9, quarkSpinType, obsvP, FermionAction, InvertParam.
 // VeltraMultiProp_t   quarkSpinType (FULL), fermact, invParam, MultiMasses.
 //   read: versions 5 to 9 (5, 6 rebuilt); write: version 9, quarkSpinType,

@@ -2,7 +2,7 @@
 // meson and baryon contraction blocks, built on the forward-propagator
 // headers of qprop_io.h. Readers and writers follow the rules given there
 // (collective; groups at `path`; an unsupported version prints "<Name>
-// parameter version <v> unsupported." and ends the job with code 1).
+// parameter version <v> unsupported." and ends the job through ZAM::fatal).
 //
 // SeqSource_t         seqsrc (the SeqSource group, key SeqSourceType),
 //                     sink_mom (3 entries, 0), t_sink, j_decay (-1): the
@@ -28,7 +28,7 @@
 //     version 1 (also when absent: Propagator1..3, Dirac_basis false) or 2
 //     (as QQbarMescomp_t). Another number of propagators prints
 //     "QQbarMescomp: unexpected number of forward_props = <n>" (or
-//     "QQQBarcomp: ...") and ends the job with code 1.
+//     "QQQBarcomp: ...") and ends the job through ZAM::fatal.
 //   write: version 2, Dirac_basis, ForwardProps; path "." writes no element
 //     of its own.
 #ifndef VELTRA_SEQPROP_IO_H

@@ -12,7 +12,7 @@
 //     record, a file that cannot be opened and a checksum that does not
 //     match end the job with code 1 inside the file reader; a reader left
 //     bad prints "readGauge: error reading file <file>" and ends the job
-//     with code 1. A field of 4 links is then checked (checkGaugeLinks,
+//     through ZAM::fatal. A field of 4 links is then checked (checkGaugeLinks,
 //     at the precision of the record): a link not finite or not unitary
 //     ends the job naming the site and the file, also for an ILDG file
 //     without checksum records.
@@ -23,8 +23,8 @@
 //     ("ZAM_F3_ColorMatrix", with the ILDG records of a gauge field when u
 //     has 4 entries). A writer that is bad after opening or after the write
 //     (a record it refused) prints "writeGauge: error writing file <file>"
-//     and ends the job with code 1; other failures end it inside the file
-//     writer.
+//     and ends the job through ZAM::fatal; other failures end it inside the
+//     file writer.
 #ifndef VELTRA_VORN_GAUGE_IO_H
 #define VELTRA_VORN_GAUGE_IO_H
 

@@ -13,8 +13,8 @@
 //                `type_name` relative to the group. A missing or ambiguous
 //                group or key element (a std::string failure of the reader)
 //                prints "readXMLGroup: caught exception reading XML: " and
-//                the reader's text on ZARIR::cerr and ends the job with
-//                code 1; other exception types pass through.
+//                the reader's text on ZARIR::cerr and ends the job through
+//                ZAM::fatal; other exception types pass through.
 // A consumer opens an XMLReader on a string stream over `xml` and hands it
 // with `path` to the factory's createObject under the key `id`; header
 // writers insert `xml` unchanged with XMLWriter::writeXML.

@@ -62,7 +62,7 @@
 // header nrow that is not the lattice ("writeYont: header nrow ... is not
 // the lattice"), a direction outside 0..3, a slice outside the lattice,
 // t_start = t_end, a slab along direction 0 of odd extent, n_replica < 1 or
-// a replicated lattice too large; each ends the job with code 1.
+// a replicated lattice too large; each ends the job through ZAM::fatal.
 #ifndef VELTRA_YONT_IO_H
 #define VELTRA_YONT_IO_H
 

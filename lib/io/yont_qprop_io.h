@@ -18,8 +18,8 @@
 //     truncating the file.
 // readYontFerm(psi, file)
 //     collective: psi from the file.
-// The readers end the job (code 1) for a file shorter than its layout:
-// "readYontQprop: file F holds n bytes, fewer than the m of a YONT
+// The readers end the job through ZAM::fatal for a file shorter than its
+// layout: "readYontQprop: file F holds n bytes, fewer than the m of a YONT
 // propagator file of this lattice" (likewise readYontFerm and a YONT
 // fermion file); a file that cannot be opened ends it in the binary
 // streams. The blocks move a chunk of sites at a time between the primary

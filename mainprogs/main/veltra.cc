@@ -16,21 +16,22 @@
 //  5. create every measurement of the list before running any, store the
 //     field as the default gauge field, run each once with update number 0,
 //     each inside one elem of InlineObservables, and erase the field again;
-//  6. close the output, stop the layer and exit with status 0.
-// Failures end every node through the message-passing abort with code 1
-// (code 0 after "--help"); an exception escaping the input reading or the
-// measurements prints a line beginning "VELTRA: " on the error stream.
+//  6. close the output, stop the layer and return 0 from main; the
+//     singletons die after that, once message passing has stopped (no
+//     destructor communicates).
+// Failures end every node through ZAM::fatal with code 1 (code 0 after
+// "--help", through ZAM::fatalStatus); an exception escaping the input
+// reading or the measurements becomes a fatal line beginning "VELTRA: ".
 //
 // The input records and these functions are global, as the program's own:
 //  read(xml, path, Params_t&)        nrow (exactly 4 extents, each at least
 //      1) and the InlineMeasurements element kept as XML text, which it
 //      prints after "InlineMeasurements are: ".
 //  read(xml, path, Inline_input_t&)  Param, Cfg and the seed; any text
-//      exception prints "Error reading XML : " and the text and ends the
-//      job with code 1.
+//      exception ends the job through ZAM::fatal with "Error reading XML : "
+//      and the text.
 //  linkageHack()                     registers every measurement; true when
 //      every registration succeeded.
-#include <cstdlib>
 #include <exception>
 #include <ostream>
 #include <sstream>
@@ -217,5 +218,5 @@ int main(int argc, char** argv) {
   guarded("", "", [&] { run(xml_in, input); });
 
   Veltra::finalize();
-  std::exit(0);
+  return 0;
 }

@@ -10,9 +10,10 @@
 //                       path; an unregistered string prints the allowed
 //                       pairs and throws the std::string "No enum CoeffType
 //                       registered for string S while parsing XML Query
-//                       PATH"; an unreadable element ends the job (code 1).
+//                       PATH"; an unreadable element ends the job through
+//                       ZAM::fatal.
 //  write(xml, path, t)  the element path holding t's string; a value
-//                       without a string ends the job (code 1).
+//                       without a string ends the job through ZAM::fatal.
 // See enum_type_map.h for the exact messages.
 #ifndef VELTRA_ENUM_COEFFS_IO_H
 #define VELTRA_ENUM_COEFFS_IO_H

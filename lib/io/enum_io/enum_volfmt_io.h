@@ -11,9 +11,9 @@
 //                       pairs and throws the std::string "No enum
 //                       ZAM_volfmt_t registered for string S while parsing
 //                       XML Query PATH"; an unreadable element ends the job
-//                       (code 1).
+//                       through ZAM::fatal.
 //  write(xml, path, t)  the element path holding t's string; a value
-//                       without a string ends the job (code 1).
+//                       without a string ends the job through ZAM::fatal.
 // See enum_type_map.h for the exact messages.
 #ifndef VELTRA_ENUM_VOLFMT_IO_H
 #define VELTRA_ENUM_VOLFMT_IO_H

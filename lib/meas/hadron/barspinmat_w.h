@@ -15,8 +15,8 @@
 //   (-i/2) (Gamma(11) - Gamma(3)), Tmixed = Tunpol + Tpol and TmixedNegPar
 //   = (1/2) [(1 - Gamma(8)) - i (Gamma(3) - Gamma(11))].
 // Cg4gk(k) and Cgk(k) take k = 1, 2, 3; any other k prints "Cg4gk: invalid
-// k=" (or "Cgk: invalid k=") and the value, and ends the job with code 1.
-// CgkNR(k) fails inside Cgk.
+// k=" (or "Cgk: invalid k=") and the value, and ends the job through
+// ZAM::fatal. CgkNR(k) fails inside Cgk.
 #ifndef VELTRA_BARSPINMAT_W_H
 #define VELTRA_BARSPINMAT_W_H
 

@@ -18,7 +18,7 @@
 //       (3 no_vec_cur `elem`: current_value, vector_current) and
 //       Axial_currents (2 `elem`: current_value, axial_current). The links
 //       are used as passed. no_vec_cur outside 2..4 prints "no_vec_cur must
-//       be 2 or 3 or 4" and ends the job with code 1 before anything is
+//       be 2 or 3 or 4" and ends the job through ZAM::fatal before anything is
 //       written; the decay direction must be 0..3 and 0 <= t0 < Lt.
 //
 // The shifted propagators are formed once per direction; all rows are

@@ -31,9 +31,9 @@
 //      it prints on the error stream "Done with single meson correlators ",
 //      " Done shifting q2 Q2", " Done shifting q1 Q2", " Done with S=1
 //      correlators" and " Done with S=0 correlators". Sources on different
-//      time slices end the job with code 1 ("Sources must be at the same
-//      time slice") before anything is computed; the set's decay direction
-//      must be 3 (requireStaticTime). Collective.
+//      time slices end the job through ZAM::fatal ("Sources must be at the
+//      same time slice") before anything is computed; the set's decay
+//      direction must be 3 (requireStaticTime). Collective.
 //  QlQlPOT(Q1, Q2, S1, S2, phases, xml, name)  the same from static quarks
 //      already built (over the set's Lt slices).
 //  SpinTranspose(in, out)  out[a][b] = in[b][a] for the spin indices, the

@@ -6,8 +6,8 @@
 //  "GAMMA_INSERTION"        fermion: Gamma(n) psi
 //  Params  gamma (n), read from the group at path (required, no version);
 //      a value outside 0..15 prints "SpinInsertion: Invalid value for gamma.
-//      Should be between 0 and 15  but is N" and ends the job with code 1
-//      where it is read; reader failures pass through.
+//      Should be between 0 and 15  but is N" and ends the job through
+//      ZAM::fatal where it is read; reader failures pass through.
 //      writeXML(xml, path): the group path holding gamma.
 //  leftSpinProp, rightSpinProp, leftSpinFerm (xml, path)  the creation
 //      functions.

@@ -16,8 +16,8 @@
 //  read(xml, path, measurement)  collective: makes the measurement of the
 //      entry at path. The entry's Name is read first; a failure prints
 //      "Caught Exception Reading XML: " and the reader's text on ZARIR::cerr
-//      and ends the job with code 1. An unregistered Name makes the factory
-//      list the registered keys and throw "Factory error: unknown
+//      and ends the job through ZAM::fatal. An unregistered Name makes the
+//      factory list the registered keys and throw "Factory error: unknown
 //      identifier: id = NAME\n". Otherwise the creation function gets (xml,
 //      path), the reader and path given here, so the measurement reads Name,
 //      Frequency and Param relative to the list; its failures pass through

@@ -3,11 +3,11 @@
 //  makeXMLFileName(xml_file, update_no)  collective: the file name for the
 //      measurement's separate XML output, which is xml_file itself (the
 //      update number is accepted and not used). An empty name prints
-//      "makeXMLFileName: empty xml file" on ZARIR::cerr and ends the job with
-//      code 1. A name that denotes the run's XML output file (the same
-//      effective name, or the same file on disk as seen by the primary node)
-//      would truncate that file: it prints "makeXMLFileName: xml file NAME is
-//      the output file" and ends the job with code 1.
+//      "makeXMLFileName: empty xml file" on ZARIR::cerr and ends the job
+//      through ZAM::fatal. A name that denotes the run's XML output file (the
+//      same effective name, or the same file on disk as seen by the primary
+//      node) would truncate that file: it prints "makeXMLFileName: xml file
+//      NAME is the output file" and ends the job through ZAM::fatal.
 #ifndef VELTRA_MAKE_XML_FILE_H
 #define VELTRA_MAKE_XML_FILE_H
 

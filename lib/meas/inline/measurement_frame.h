@@ -7,7 +7,8 @@
 //  readFrequency(entry)  collective: the entry's Frequency when exactly one
 //      such element exists below the reader's context, else 1.
 //  readEntry(read)  runs read(); a text exception from it prints "Caught
-//      Exception reading XML: " and the text, and ends the job with code 1.
+//      Exception reading XML: " and the text, and ends the job through
+//      ZAM::fatal.
 //  readEntry(prefix, read)  the same with prefix before the message (for
 //      example "COULOMB_GAUGEFIX: ").
 //  readEntry(prefix, words, read)  the same with words in place of "Caught
@@ -15,15 +16,15 @@
 //  readVersion(xml, prefix, accepted)  collective: the integer `version`
 //      below the reader's context, which must be one of `accepted`;
 //      otherwise prints prefix, the number and " unsupported." and ends the
-//      job with code 1 (prefix is the record's own wording, for example
+//      job through ZAM::fatal (prefix is the record's own wording, for example
 //      "InlinePlaquetteParams::Param_t: "). Reader failures pass through.
 //  unsupportedVersion(prefix, version)  that message and end, for readers
 //      that convert between versions themselves.
 //  readDirection(xml, element, key)  collective: the integer `element`
 //      below the reader's context, which must be a lattice direction 0..3;
 //      otherwise prints key, ": ", element, " = ", the value and " is not a
-//      direction 0..3" and ends the job with code 1. Reader failures pass
-//      through.
+//      direction 0..3" and ends the job through ZAM::fatal. Reader failures
+//      pass through.
 //
 // Named objects
 //  guardedStep(key, cast_words, text_words, step)  runs step() and gives

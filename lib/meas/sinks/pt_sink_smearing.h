@@ -5,10 +5,10 @@
 //  Params  displacement_group, link_smearing_group (GroupXML_t; empty when
 //      default-constructed). Read from the Sink group at path: version 1 or
 //      2 (another prints "Params: parameter version N unsupported." and
-//      ends the job with code 1); version 1 turns the optional disp_length
-//      and disp_dir (0 when absent; disp_dir 0..3) into a SIMPLE_DISPLACEMENT
-//      group and ignores a Displacement element, version 2 reads the
-//      optional Displacement group (default NONE); then the optional
+//      ends the job through ZAM::fatal); version 1 turns the optional
+//      disp_length and disp_dir (0 when absent; disp_dir 0..3) into a
+//      SIMPLE_DISPLACEMENT group and ignores a Displacement element, version 2
+//      reads the optional Displacement group (default NONE); then the optional
 //      LinkSmearing group (default NONE). Reader failures pass through.
 //      writeXML(xml, path): the group path holding version 2, SinkType
 //      "POINT_SINK" and the texts of the link-smearing and the displacement
@@ -18,7 +18,7 @@
 //      kind first prints "Point sink") makes the displacement of the field
 //      type anew and applies it with PLUS; a text exception there prints
 //      "POINT_SINK: Caught Exception in displacement: " and the text and
-//      ends the job with code 1.
+//      ends the job through ZAM::fatal.
 //  createProp, createFerm (xml, path, u)  the creation functions; failures
 //      of the reading and of the link smearing pass through.
 //  registerAll()  the first call registers the link smearings and the

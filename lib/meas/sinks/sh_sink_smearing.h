@@ -6,7 +6,7 @@
 //      displacement_group, link_smearing_group (GroupXML_t; empty and true
 //      when default-constructed). Read from the Sink group at path: version
 //      1, 2 or 3 (another prints "Params: parameter version N unsupported."
-//      and ends the job with code 1); quark_smear_firstP is true unless
+//      and ends the job through ZAM::fatal); quark_smear_firstP is true unless
 //      version 3 reads it (required there); the displacement as for the
 //      point sink; then the required SmearingParam group (key wvf_kind) and
 //      the optional LinkSmearing group. Reader failures pass through.
@@ -20,7 +20,7 @@
 //      propagator kind printing "Shell sink", "Quark smearing type = " and
 //      "Displacement type = " with the keys) and applies them in the chosen
 //      order; a text exception there prints "SHELL_SINK: Caught Exception
-//      smearing: " and the text and ends the job with code 1.
+//      smearing: " and the text and ends the job through ZAM::fatal.
 //  createProp, createFerm (xml, path, u), registerAll()  as for the point
 //      sink, registering the link smearings, the quark smearings and the
 //      displacements first.

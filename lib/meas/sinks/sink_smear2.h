@@ -6,7 +6,7 @@
 //      GAUGE_INV_GAUSSIAN: gausSmear(u, quark, width, iterations, j_decay),
 //      j_decay being the direction left out. Any other kind (GAUSSIAN,
 //      EXPONENTIAL, WUPPERTAL, JACOBI) prints "sink_smear2: Unknown gauge
-//      invariant wave function" and ends the job with code 1, the
+//      invariant wave function" and ends the job through ZAM::fatal, the
 //      propagator untouched. Collective.
 #ifndef VELTRA_SINK_SMEAR2_H
 #define VELTRA_SINK_SMEAR2_H

@@ -4,7 +4,7 @@
 // Params, read from the group at path:
 //   version          optional, 1 when absent; 1 or 2, else "Input
 //                    parameter version N unsupported." and the job ends
-//                    with code 1
+//                    through ZAM::fatal
 //   BlkMax, BlkAccu  read by version 2 only (in this order); otherwise 100
 //                    and 1e-5
 //   link_smear_num   number of passes (required)

@@ -29,7 +29,7 @@ Params::Params(ZAM::XMLReader& xml, const std::string& path) {
   ZAM::XMLReader paramtop(xml, path);
   ZAM::read(paramtop, "gamma", gamma);
   if (gamma < 0 || gamma >= ZAM::Ns * ZAM::Ns)
-    refuseParam(name, "value for gamma", "between 0 and 15", gamma);
+    ZAM::fatal(invalidParamText(name, "value for gamma", "between 0 and 15", gamma));
 }
 
 void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {

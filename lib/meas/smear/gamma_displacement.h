@@ -6,8 +6,8 @@
 //  Params  gamma (n, 0..15), read from the group at path (required, no
 //      version); an index outside 0..15 prints "GAMMA_INSERTION: Invalid
 //      value for gamma. Should be between 0 and 15  but is N" and ends the
-//      job with code 1; reader failures pass through. writeXML(xml, path):
-//      the group path holding gamma.
+//      job through ZAM::fatal; reader failures pass through. writeXML(xml,
+//      path): the group path holding gamma.
 //  QuarkDisplace<T>  operator()(obj, u, isign): obj = Gamma(n) obj.
 //  createProp, createFerm (xml, path)  the creation functions.
 //  registerAll()  the first call enters "GAMMA_INSERTION" in the propagator

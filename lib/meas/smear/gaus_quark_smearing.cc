@@ -16,7 +16,8 @@ Params::Params(ZAM::XMLReader& xml, const std::string& path) {
   ZAM::read(paramtop, "wvf_param", wvf_param);
   ZAM::read(paramtop, "wvfIntPar", wvfIntPar);
   ZAM::read(paramtop, "no_smear_dir", no_smear_dir);
-  if (no_smear_dir < 0) refuseParam(name, "value for no_smear_dir", "at least 0", no_smear_dir);
+  if (no_smear_dir < 0)
+    ZAM::fatal(invalidParamText(name, "value for no_smear_dir", "at least 0", no_smear_dir));
 }
 
 void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {

@@ -5,9 +5,10 @@
 //      no_smear_dir (the direction left out; Nd or more smears all four);
 //      read from the group at path in this order, all required, no version.
 //      A negative no_smear_dir prints "GAUGE_INV_GAUSSIAN: Invalid value for
-//      no_smear_dir. Should be at least 0  but is N" and ends the job with
-//      code 1; reader failures pass through. writeXML(xml, path): the group path holding wvf_kind
-//      "GAUGE_INV_GAUSSIAN", wvf_param, wvfIntPar and no_smear_dir.
+//      no_smear_dir. Should be at least 0  but is N" and ends the job through
+//      ZAM::fatal; reader failures pass through. writeXML(xml, path): the
+//      group path holding wvf_kind "GAUGE_INV_GAUSSIAN", wvf_param, wvfIntPar
+//      and no_smear_dir.
 //  QuarkSmear<T>  operator()(quark, u) = gausSmear(u, quark, wvf_param,
 //      wvfIntPar, no_smear_dir).
 //  createProp, createFerm, createColorVec  (XMLReader&, path): Params read

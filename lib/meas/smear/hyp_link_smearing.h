@@ -5,7 +5,7 @@
 //   version        required: 2 reads nothing more here, 3 num_smear, 4 also
 //                  no_smear_dir, 5 also BlkMax and BlkAccu (in this order);
 //                  another version prints "Input parameter version N
-//                  unsupported." and ends the job with code 1
+//                  unsupported." and ends the job through ZAM::fatal
 //   alpha1, alpha2, alpha3   the weights of the outer, middle and inner
 //                  level (required by every version)
 //   defaults: num_smear 1, no_smear_dir -1, BlkMax 100, BlkAccu 1e-5

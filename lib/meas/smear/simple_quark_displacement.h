@@ -5,8 +5,8 @@
 //  Params  disp_length (link steps, may be negative), disp_dir (0..3); read
 //      from the group at path, both required, no version; a disp_dir
 //      outside 0..3 prints "SIMPLE_DISPLACEMENT: Invalid value for
-//      disp_dir. Should be between 0 and 3  but is N" and ends the job with
-//      code 1; reader failures pass through. writeXML(xml, path): the group path holding
+//      disp_dir. Should be between 0 and 3  but is N" and ends the job
+//      through ZAM::fatal (checkDirection); reader failures pass through. writeXML(xml, path): the group path holding
 //      disp_length and disp_dir.
 //  QuarkDisplace<T>  operator()(obj, u, isign): displacement (see
 //      displacement.h) by +disp_length for PLUS and -disp_length for MINUS;

@@ -53,15 +53,16 @@ void checkSite(const std::string& record, const std::string& element,
   const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
   for (int mu = 0; mu < ZAM::Nd; ++mu)
     if (coords[mu] < 0 || coords[mu] >= L[mu])
-      refuseParam(record, "value for " + element + "[" + std::to_string(mu) + "]",
-                  "between 0 and " + std::to_string(L[mu] - 1), coords[mu]);
+      ZAM::fatal(invalidParamText(record, "value for " + element + "[" + std::to_string(mu) + "]",
+                                  "between 0 and " + std::to_string(L[mu] - 1), coords[mu]));
 }
 
 void checkSlice(const std::string& record, int j_decay, int t_source) {
   checkDirection(record, "j_decay", j_decay);
   const int L = ZAM::Layout::lattSize()[j_decay];
   if (t_source < 0 || t_source >= L)
-    refuseParam(record, "value for t_source", "between 0 and " + std::to_string(L - 1), t_source);
+    ZAM::fatal(invalidParamText(record, "value for t_source",
+                                "between 0 and " + std::to_string(L - 1), t_source));
 }
 
 std::string groupText(const GroupXML_t& group) {

@@ -41,9 +41,9 @@
 //      smearing made from link_group at "/LinkSmearing". Collective.
 //  readParamsVersion(xml, accepted)  the integer version below xml's
 //      context, one of accepted; another prints "Params: parameter version N
-//      unsupported." and ends the job with code 1: the one message of every
-//      source, sink and smearing reader given a version it does not know.
-//      Reader failures pass through.
+//      unsupported." and ends the job through ZAM::fatal: the one message of
+//      every source, sink and smearing reader given a version it does not
+//      know. Reader failures pass through.
 // Values that choose a direction or size an array are checked with
 // checkDirection and checkSize (actions/gauge/gaugebcs/param_checks.h).
 #ifndef VELTRA_SMEARING_GROUPS_H

@@ -11,7 +11,7 @@
 //   smear_dirs       version 3 (required): Nd booleans, the directions
 //                    smeared and whose staples are used; another count
 //                    prints "STOUT_SMEAR: smear_dirs has N entries, not
-//                    4" and ends the job with code 1
+//                    4" and ends the job through ZAM::fatal
 //   link_smear_num   number of passes (required)
 //   link_smear_fact  the staple weight (required)
 //   Missing or unparsable elements: the reader's std::string passes to the

@@ -32,8 +32,9 @@ void check(const Params& p) {
       ZAM::fatal(name, ": spin mask incorrect 7");
   for (int k = 0; k < p.spatial_mask_size.size(); ++k)
     if (p.spatial_mask_size[k] < 1)
-      refuseParam(name, "value for spatial_mask_size", "at least 1", p.spatial_mask_size[k]);
-  if (p.N < 1) refuseParam(name, "value for N", "at least 1", p.N);
+      ZAM::fatal(invalidParamText(name, "value for spatial_mask_size", "at least 1",
+                                  p.spatial_mask_size[k]));
+  if (p.N < 1) ZAM::fatal(invalidParamText(name, "value for N", "at least 1", p.N));
   checkDirection(name, "j_decay", p.j_decay);
 }
 

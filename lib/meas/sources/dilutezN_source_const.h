@@ -11,8 +11,8 @@
 //
 //  Params  read from the Source group at path, every element required:
 //      version (1; another prints "Params: parameter version N
-//      unsupported." and ends the job with code 1), ran_seed (holding Seed
-//      with four elem, checked by the seed reader), N, j_decay, t_source,
+//      unsupported." and ends the job through ZAM::fatal), ran_seed (holding
+//      Seed with four elem, checked by the seed reader), N, j_decay, t_source,
 //      spatial_mask_size (one element of three integers: the periods of the
 //      three directions other than j_decay, in increasing order),
 //      spatial_mask (one elem of three offsets per entry), color_mask and

@@ -7,7 +7,7 @@
 //      (must be 1, else "Params: parameter version N unsupported." and the
 //      end of the job, code 1), t_dir (0..3), mom (4 entries); a refused
 //      value prints "MOMENTUM_VOLUME_SOURCE: Invalid ..." and ends the job
-//      with code 1. Reader failures pass through.
+//      through ZAM::fatal. Reader failures pass through.
 //  SourceConst::operator()(u)  prints "MomWall source" and returns the
 //      propagator whose column (c, s) is, at site x, the unit vector of
 //      (c, s) times cos(2 pi mom_t x_t / L_t) times the mean over the

@@ -13,8 +13,8 @@
 //      again, in list order, before it enters the source: a dir outside
 //      0..3 prints "PARTIAL_WALL_SOURCE: invalid direction, dir=N", a coord
 //      outside the lattice along dir "PARTIAL_WALL_SOURCE: invalid
-//      coordinate, coord=N", each ending the job with code 1. writeXML(xml,
-//      name): version 1, FixedDirs.
+//      coordinate, coord=N", each ending the job through ZAM::fatal.
+//      writeXML(xml, name): version 1, FixedDirs.
 //  SourceConst::operator()(u)  prints "Partial Wall source" and returns the
 //      source; u is not used.
 //  createProp(xml, path), registerAll()  the creation function and the

@@ -5,7 +5,7 @@
 //  Params  displacement_group, link_smearing_group (GroupXML_t), j_decay
 //      (kept, not used), t_srce (the site). Read from the Source group at
 //      path: version 1 or 2 (another prints "Params: parameter version N
-//      unsupported." and ends the job with code 1); version 1 turns the
+//      unsupported." and ends the job through ZAM::fatal); version 1 turns the
 //      optional disp_length and disp_dir (0 when absent; disp_dir 0..3)
 //      into a SIMPLE_DISPLACEMENT group, version 2 reads the optional
 //      Displacement group (default NONE); then j_decay and t_srce
@@ -20,7 +20,7 @@
 //      the whole with MINUS on the smeared copy and returns it. A text
 //      exception of these steps (a key that is not registered, a bad
 //      group) prints "POINT_SOURCE: Caught Exception in source
-//      construction: " and the text and ends the job with code 1.
+//      construction: " and the text and ends the job through ZAM::fatal.
 //  pointPropagator(t_srce)  the 12 unit columns at one site with their
 //      "color = " and "spin = " lines, for this and the shell source.
 //  createProp(xml, path), registerAll()  the creation function and the

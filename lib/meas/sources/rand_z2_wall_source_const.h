@@ -9,9 +9,9 @@
 //      version N unsupported." and the end of the job, code 1), then the
 //      seed is taken, then j_decay (a direction 0..3) and t_source (inside
 //      the lattice along j_decay), each refused value printing
-//      "RAND_Z2_WALL_SOURCE: Invalid ..." and ending the job with code 1;
-//      reader failures pass through. writeXML(xml, name): version 1,
-//      ran_seed (Seed with four elem), j_decay, t_source.
+//      "RAND_Z2_WALL_SOURCE: Invalid ..." and ending the job through
+//      ZAM::fatal; reader failures pass through. writeXML(xml, name): version
+//      1, ran_seed (Seed with four elem), j_decay, t_source.
 //  SourceConst::operator()(u)  prints "Rand Z2 Wall source", draws two
 //      whole-lattice fields (real parts, then imaginary parts: +1/sqrt(2)
 //      = 0.7071067811865476 where the number is above 0.5, minus that

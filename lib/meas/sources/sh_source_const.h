@@ -6,7 +6,7 @@
 //      smearing_group, displacement_group, link_smearing_group (GroupXML_t),
 //      j_decay (kept, not used), t_srce (the site). Read from the Source
 //      group at path: version 1, 2 or 3 (another prints "Params: parameter
-//      version N unsupported." and ends the job with code 1);
+//      version N unsupported." and ends the job through ZAM::fatal);
 //      quark_smear_lastP is true unless version 3 reads it; the
 //      displacement as for the point source (version 1 from disp_length and
 //      disp_dir, later versions the optional Displacement group); then the
@@ -22,7 +22,7 @@
 //      lines); then displaces with MINUS and smears when quark_smear_lastP,
 //      else smears and displaces, on the smeared copy. A text exception of
 //      these steps prints "SHELL_SOURCE: Caught Exception smearing: " and the
-//      text and ends the job with code 1.
+//      text and ends the job through ZAM::fatal.
 //  createProp(xml, path), registerAll()  the creation function and the
 //      first-time registration (the link smearings, the quark smearings,
 //      the displacements, then "SHELL_SOURCE" in the propagator

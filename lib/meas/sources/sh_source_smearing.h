@@ -9,8 +9,8 @@
 //      j_decay (kept, written back, not used); true, empty and -1 when
 //      default-constructed. Read from the Source group at path: version 1,
 //      2 or 3 (another prints "Params: parameter version N unsupported."
-//      and ends the job with code 1); quark_smear_lastP true unless version
-//      3 reads it; the displacement as for the shell source; then the
+//      and ends the job through ZAM::fatal); quark_smear_lastP true unless
+//      version 3 reads it; the displacement as for the shell source; then the
 //      required SmearingParam, the optional LinkSmearing and the required
 //      j_decay. Reader failures pass through. writeXML(xml, name): version
 //      3, SourceType "SHELL_SOURCE", the texts of the quark-smearing,
@@ -21,7 +21,7 @@
 //      quark smearing and displacement anew and applies them in the chosen
 //      order; nothing is printed; a text exception there prints
 //      "SHELL_SOURCE: Caught Exception smearing: " and the text and ends the
-//      job with code 1.
+//      job through ZAM::fatal.
 //  createFerm(xml, path, u), registerAll()  the creation function (failures
 //      of the reading and of the link smearing pass through) and the
 //      first-time registration (the link smearings, the quark smearings,

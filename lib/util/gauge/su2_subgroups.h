@@ -16,8 +16,8 @@
 //        r0 = Re V(i1,i1) + Re V(i2,i2)    r1 = Im V(i1,i2) + Im V(i2,i1)
 //        r2 = Re V(i1,i2) - Re V(i2,i1)    r3 = Im V(i1,i1) - Im V(i2,i2)
 //      (twice the block's part in the span of 1, i s1, i s2, i s3). An r of
-//      another size prints "su2Extract: return result invalid size" on
-//      ZARIR::cerr and ends the job with code 1.
+//      another size ends the job through ZAM::fatal with "su2Extract: return
+//      result invalid size".
 //  sunFill(x, a, index, s)  on s: x = 1, then the block of a (four fields)
 //      written into rows and columns i1, i2.
 // A subgroup index outside 0..2 ends the job through ZAM_error_exit with

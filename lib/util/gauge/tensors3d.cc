@@ -3,6 +3,8 @@
 #include "util/gauge/tensors3d.h"
 
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "zam_init.h"
 #include "zam_multi.h"
@@ -19,8 +21,12 @@ bool sym_built = false;
 ZAM::multi3d<int> e_tensor;
 bool e_built = false;
 
-[[noreturn]] void outOfBounds(const char* name, const char* labels, int a, int b, int c) {
-  ZAM::fatal(name, ": indices out of bounds: ", labels, "=", a, " ", b, " ", c);
+// The text of an index outside its table, e.g. "symTensor3d: indices out of
+// bounds: i,j,k=0 3 1".
+std::string outOfBoundsText(const char* name, const char* labels, int a, int b, int c) {
+  std::ostringstream os;
+  os << name << ": indices out of bounds: " << labels << "=" << a << " " << b << " " << c;
+  return os.str();
 }
 
 inline bool inRange(int x, int n) { return x >= 0 && x < n; }
@@ -40,7 +46,7 @@ int antiSymTensor3d(int i, int j, int k) {
     anti_sym_built = true;
   }
   if (!inRange(i, 3) || !inRange(j, 3) || !inRange(k, 3))
-    outOfBounds("antiSymTensor3d", "i,j,k", i, j, k);
+    ZAM::fatal(outOfBoundsText("antiSymTensor3d", "i,j,k", i, j, k));
   return anti_sym_tensor(i, j, k);
 }
 
@@ -57,7 +63,7 @@ int symTensor3d(int i, int j, int k) {
     sym_built = true;
   }
   if (!inRange(i, 3) || !inRange(j, 3) || !inRange(k, 3))
-    outOfBounds("symTensor3d", "i,j,k", i, j, k);
+    ZAM::fatal(outOfBoundsText("symTensor3d", "i,j,k", i, j, k));
   return sym_tensor(i, j, k);
 }
 
@@ -72,7 +78,7 @@ int ETensor3d(int alpha, int j, int k) {
     e_built = true;
   }
   if (!inRange(alpha, 2) || !inRange(j, 3) || !inRange(k, 3))
-    outOfBounds("ETensor3d", "alpha,j,k", alpha, j, k);
+    ZAM::fatal(outOfBoundsText("ETensor3d", "alpha,j,k", alpha, j, k));
   return e_tensor(alpha, j, k);
 }
 

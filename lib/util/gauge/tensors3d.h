@@ -6,10 +6,10 @@
 //  symTensor3d(i, j, k)      |eps_ijk|: 1 for the six permutations of
 //                            (0,1,2), 0 otherwise.
 //  ETensor3d(alpha, j, k)    E(0) = diag(1, -1, 0), E(1) = diag(0, 1, -1).
-// Indices lie in 0..2, alpha in 0..1. An index outside its range prints
-// "<name>: indices out of bounds: i,j,k=" (ETensor3d: "alpha,j,k=") and the
-// three values separated by blanks on ZARIR::cerr and ends the job with
-// code 1. No communication; each node builds its own tables.
+// Indices lie in 0..2, alpha in 0..1. An index outside its range ends the
+// job through ZAM::fatal with "<name>: indices out of bounds: i,j,k="
+// (ETensor3d: "alpha,j,k=") and the three values separated by blanks. No
+// communication; each node builds its own tables.
 #ifndef VELTRA_TENSORS3D_H
 #define VELTRA_TENSORS3D_H
 

@@ -8,6 +8,7 @@
 // independently of the program). File XML: <trelvo_test> with id 42; record
 // XML: <gauge_record> naming the volume format.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "io/enum_io/enum_volfmt_io.h"
@@ -26,15 +27,15 @@ int main(int argc, char** argv) {
     ZAM_abort(2);
   }
   const std::string file = argv[1], format = argv[2];
-  ZAM_volfmt_t volfmt = ZAM_SINGLEFILE;
   // (Naming the map's registration links it in.)
-  try {
-    if (!Veltra::ZAMVolfmtEnv::registered) throw 0;
-    volfmt = Veltra::theZAMVolfmtMap::Instance().lookUpEnum(format);
-  } catch (...) {
+  const std::optional<ZAM_volfmt_t> found =
+      Veltra::ZAMVolfmtEnv::registered ? Veltra::theZAMVolfmtMap::Instance().lookUpEnum(format)
+                                       : std::nullopt;
+  if (!found) {
     ZARIR::cerr << "trelvo_gauge_probe: unknown volume format " << format << std::endl;
     ZAM_abort(2);
   }
+  const ZAM_volfmt_t volfmt = *found;
   multi1d<int> nrow(Nd);
   nrow[0] = 4;
   nrow[1] = 4;

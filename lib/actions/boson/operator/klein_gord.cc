@@ -21,7 +21,8 @@ using ZAM::OLattice;
 template <class T>
 void kleinGordon(const multi1d<LatticeColorMatrix>& u, const OLattice<T>& psi_in, OLattice<T>& chi,
                  const ZAM::Real& mass_sq, int j_decay) {
-  if (j_decay < 0) refuseParam("klein_gord", "value for j_decay", "at least 0", j_decay);
+  if (j_decay < 0)
+    ZAM::fatal(invalidParamText("klein_gord", "value for j_decay", "at least 0", j_decay));
 
   // The stencil reads psi while it writes chi: a chi that is psi gets a copy
   // to read from.

@@ -20,7 +20,7 @@
 //      same field. A negative j_decay (which would mix the diagonal of the
 //      three-direction operator with all four directions) prints
 //      "klein_gord: Invalid value for j_decay. Should be at least 0  but is
-//      N" and ends the job with code 1.
+//      N" and ends the job through ZAM::fatal.
 //      Collective.
 #ifndef VELTRA_KLEIN_GORD_H
 #define VELTRA_KLEIN_GORD_H

@@ -109,9 +109,6 @@ OvlapPartFrac4DFermAct::OvlapPartFrac4DFermAct(Handle<WilsonTypeFermBC> fbc_,
     ZAM::fatal(OvlapPartFrac4DFermActEnv::name, ": error: fbc is null");
   state_creator = Handle<CreateWilsonTypeFermState>(new CreateSimpleFermState<T>(fbc));
 
-  struct UnprecCastFailure {
-    std::string auxfermact;
-  };
   try {
     std::string key;
     ZAM::read(fermacttop, "/AuxFermAct/FermAct", key);
@@ -123,17 +120,12 @@ OvlapPartFrac4DFermAct::OvlapPartFrac4DFermAct(Handle<WilsonTypeFermBC> fbc_,
     const UnprecWilsonTypeFermAction* aux = dynamic_cast<const UnprecWilsonTypeFermAction*>(made);
     if (aux == nullptr) {
       delete made;
-      throw UnprecCastFailure{key};
+      ZAM::fatal("Unable to upcast auxiliary fermion action to UnprecWilsonTypeFermAct \n",
+                 OvlapPartFrac4DFermActEnv::name,
+                 " does not support even-odd preconditioned auxiliary FermActs\n",
+                 "You passed : \n", key);
     }
     aux_action = Handle<const UnprecWilsonTypeFermAction>(aux);
-  } catch (const UnprecCastFailure& e) {
-    ZARIR::cerr << "Unable to upcast auxiliary fermion action to "
-                << "UnprecWilsonTypeFermAct " << std::endl;
-    ZARIR::cerr << OvlapPartFrac4DFermActEnv::name << " does not support even-odd preconditioned "
-                << "auxiliary FermActs" << std::endl;
-    ZARIR::cerr << "You passed : " << std::endl;
-    ZARIR::cerr << e.auxfermact << std::endl;
-    ZAM::ZAM_abort(1);
   } catch (const std::exception& e) {
     ZARIR::cerr << "Error reading data: " << e.what() << std::endl;
     throw;
@@ -205,8 +197,7 @@ void OvlapPartFrac4DFermAct::coefficients(bool prec, int& n_poles, ZAM::Real& co
                   << std::endl;
       break;
     default:
-      ZARIR::cerr << "Unknown coefficient type: " << int(params.approximation_type) << std::endl;
-      ZAM::ZAM_abort(1);
+      ZAM::fatal("Unknown coefficient type: ", int(params.approximation_type));
   }
   ZARIR::cout << "  MaxCGInner =  " << params.MaxCG << std::endl;
   ZARIR::cout << "  RsdCGInner =  " << params.RsdCG << std::endl;
@@ -216,10 +207,7 @@ void OvlapPartFrac4DFermAct::coefficients(bool prec, int& n_poles, ZAM::Real& co
   zolotarev_data* rdata = params.approximation_type == COEFF_TYPE_ZOLOTAREV
                               ? zolotarev(eps_f, degree, 0)
                               : higham(eps_f, degree);
-  if (rdata == nullptr) {
-    ZARIR::cerr << "Failed to get Zolo Coeffs" << std::endl;
-    ZAM::ZAM_abort(1);
-  }
+  if (rdata == nullptr) ZAM::fatal("Failed to get Zolo Coeffs");
   const double maxerr = rdata->max_error;
   if (!prec) {
     ZARIR::cout << "Maxerr " << maxerr;
@@ -262,8 +250,7 @@ void OvlapPartFrac4DFermAct::coefficients(bool prec, int& n_poles, ZAM::Real& co
       ZARIR::cout << "Using Neuberger/Chu Double Pass Inner Solver" << std::endl;
       break;
     default:
-      ZARIR::cerr << "Unknown inner solver type " << std::endl;
-      ZAM::ZAM_abort(1);
+      ZAM::fatal("Unknown inner solver type ");
   }
   ZARIR::cout << "Number of poles= " << n_poles << std::endl;
   ZARIR::cout << "Overall Factor=  " << const_coeff << std::endl;
@@ -307,24 +294,18 @@ void OvlapPartFrac4DFermAct::initPrec(int& n_poles, ZAM::Real& const_coeff,
 OvlapPartFrac4DFermAct::CoefficientSet OvlapPartFrac4DFermAct::setFor(bool prec,
                                                                      StateHandle state,
                                                                      const char* who) const {
-  const auto failed = [who]() {
-    ZARIR::cerr << "OverlapPartFrac4DFermAct::" << who << ": "
-                << " Failed to downcast ConnectState to OverlapConnectState" << std::endl;
-    ZAM::ZAM_abort(1);
-  };
   const EigenConnectState* s = dynamic_cast<const EigenConnectState*>(state.operator->());
   if (s == nullptr) {
     if (who == nullptr) throw std::bad_cast();
-    failed();
+    ZAM::fatal("OverlapPartFrac4DFermAct::", who, ": ",
+               " Failed to downcast ConnectState to OverlapConnectState");
   }
   CoefficientSet c;
   c.eig_sign.resize(s->getNEig());
   coefficients(prec, c.n_poles, c.const_coeff, c.resP, c.rootQ, c.n_eig, c.eig_sign, *s);
   if (params.inner_solver_type != OVERLAP_INNER_CG_SINGLE_PASS &&
       params.inner_solver_type != OVERLAP_INNER_CG_DOUBLE_PASS) {
-    ZARIR::cerr << "Unknown OverlapInnerSolverType " << int(params.inner_solver_type)
-                << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("Unknown OverlapInnerSolverType ", int(params.inner_solver_type));
   }
   c.single = params.inner_solver_type == OVERLAP_INNER_CG_SINGLE_PASS;
   // The eigenvectors, fetched anew from the map (or the state's empty set).
@@ -332,7 +313,8 @@ OvlapPartFrac4DFermAct::CoefficientSet OvlapPartFrac4DFermAct::setFor(bool prec,
     c.vec = &s->getEigVec();
   } catch (const std::bad_cast&) {
     if (who == nullptr) throw;
-    failed();
+    ZAM::fatal("OverlapPartFrac4DFermAct::", who, ": ",
+               " Failed to downcast ConnectState to OverlapConnectState");
   }
   return c;
 }

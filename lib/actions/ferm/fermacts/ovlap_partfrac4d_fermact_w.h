@@ -11,18 +11,19 @@
 //   ApproxMin, ApproxMax, InnerSolve/MaxCG, InnerSolve/RsdCG,
 //   InnerSolve/ReorthFreq (10), InnerSolve/SolverType (SINGLE_PASS),
 //   IsChiral, and the AuxFermAct element as text (exactly one, else "No
-//   auxilliary action"). A missing or malformed element prints "Caught
-//   Exception reading Zolo4D Fermact params: " and its text and ends the
-//   job. Values the operators size, index or divide by are refused with a
-//   message naming the element: RatPolyDeg and RatPolyDegPrecond below 1,
-//   ReorthFreq below 1, MaxCG below 0, Mass of 1 or -1, ApproxMin not
-//   above 0 or not below ApproxMax (below 1 for TANH_UNSCALED).
+//   auxilliary action"). A missing or malformed element ends the job
+//   through ZAM::fatal with "Caught Exception reading Zolo4D Fermact
+//   params: " and its text. Values the operators size, index or divide by
+//   are refused the same way, with a message naming the element:
+//   RatPolyDeg and RatPolyDegPrecond below 1, ReorthFreq below 1, MaxCG
+//   below 0, Mass of 1 or -1, ApproxMin not above 0 or not below ApproxMax
+//   (below 1 for TANH_UNSCALED).
 // write(xml, path, p): the record as it is read (".": no outer group).
 //
 // OvlapPartFrac4DFermAct(fbc, p): prints "Constructing OvlapPartFrac4D
 //   FermAct from params", "AuxFermAct: KEY", "AuxFermAct Mass: M"; a null
-//   fbc or an auxiliary action of another kind prints its message and ends
-//   the job; a factory miss and a missing FermAct or Mass pass to the
+//   fbc or an auxiliary action of another kind ends the job through
+//   ZAM::fatal with its message; a factory miss and a missing FermAct or Mass pass to the
 //   caller as text ("Error reading data: " and the text of a standard
 //   exception first).
 // createState(u)  an EigenConnectState without eigenpairs.
@@ -35,8 +36,10 @@
 //   compute the coefficient set of the main (RatPolyDeg) or preconditioning
 //   (RatPolyDegPrecond) approximation afresh, print its report and build
 //   the single- or double-pass operator on the state's eigenpairs; a state
-//   that is not an EigenConnectState ends the job (unprecLinOp,
-//   linOpPrecondition, lgamma5epsH) or throws std::bad_cast (the others).
+//   that is not an EigenConnectState ends the job through ZAM::fatal
+//   (unprecLinOp, linOpPrecondition, lgamma5epsH) or throws std::bad_cast
+//   (the others); an unknown approximation or inner solver type ends the
+//   job through ZAM::fatal too.
 //   The chiral forms with chirality 0 give lMdagM(state).
 // Collective: every node makes the same calls.
 #ifndef VELTRA_OVLAP_PARTFRAC4D_FERMACT_W_H

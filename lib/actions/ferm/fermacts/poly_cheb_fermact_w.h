@@ -17,9 +17,9 @@
 //   LowerBound, order (all required; a reader failure passes to the
 //   caller). A degree below 1 or bounds without 0 < LowerBound <
 //   UpperBound print "PolyChebFermActParams: ..." naming the element and
-//   its value and end the job with code 1. Exactly one AuxFermAct element,
-//   kept as text; otherwise "POLYNOMIAL_CHEBYSHEV: Caught Exception reading
-//   params: No auxilliary action" and code 1.
+//   its value and end the job through ZAM::fatal. Exactly one AuxFermAct
+//   element, kept as text; otherwise "POLYNOMIAL_CHEBYSHEV: Caught Exception
+//   reading params: No auxilliary action" and code 1.
 // The constructor prints "Constructing PolyChebFermAct from params" and
 // "AuxFermAct: KEY"; a failure making the auxiliary action prints "Error
 // reading data: " and its text on ZARIR::cerr and throws it on.

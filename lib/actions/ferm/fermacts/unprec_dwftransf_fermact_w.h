@@ -9,7 +9,7 @@
 //  (xml, path), read(xml, path, p)  the mass rule, then b5, c5, RsdCG and
 //      MaxCG (all required), in one guarded block: a reader failure prints
 //      "Caught exception reading XML " and the reader's text and ends the
-//      job with code 1; nothing propagates.
+//      job through ZAM::fatal; nothing propagates.
 // linOp(state)           a new UnprecDWFTransfLinOp with Mass, b5, c5,
 //                        invParam.
 // hermitianLinOp(state)  linOp(state) itself: the operator is hermitian.

@@ -3,10 +3,10 @@
 //
 // readMassRule(paramtop)  collective, on a reader positioned on the action
 //   group: with Mass, its value (and Kappa too prints "Error: found both a
-//   Kappa and a Mass tag" and ends the job with code 1); otherwise with
+//   Kappa and a Mass tag" and ends the job through ZAM::fatal); otherwise with
 //   Kappa, Mass = 1/(2 Kappa) - 4 (kappaToMass), where a Kappa that is 0
 //   or not finite prints "Error: Kappa must be a finite number other than
-//   0 but is K" and ends the job with code 1; with neither, "Error:
+//   0 but is K" and ends the job through ZAM::fatal; with neither, "Error:
 //   neither Mass or Kappa found" and code 1. The result says which it was.
 //
 // WilsonFermActParams   Mass (0), anisoParam (the isotropic default).

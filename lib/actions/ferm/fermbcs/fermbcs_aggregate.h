@@ -10,8 +10,8 @@
 //      its FermBC element names, made from the parameters inside the group;
 //      otherwise, with a bare `boundary` array, SIMPLE_FERMBC from the
 //      element itself; with neither, prints "Error: neither FermionBC group
-//      nor boundary found" and ends the job with code 1. An unknown key (the
-//      factory's listing and text) and the kinds' reader failures pass to
+//      nor boundary found" and ends the job through ZAM::fatal. An unknown key
+//      (the factory's listing and text) and the kinds' reader failures pass to
 //      the caller.
 #ifndef VELTRA_FERMBCS_AGGREGATE_H
 #define VELTRA_FERMBCS_AGGREGATE_H

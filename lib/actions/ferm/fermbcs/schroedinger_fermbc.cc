@@ -27,8 +27,8 @@ SchrFermBCParams::SchrFermBCParams(ZAM::XMLReader& xml, const std::string& path)
   // range; theta is indexed for each of the other three directions.
   checkDirection("SchrFermBCParams", "decay_dir", decay_dir);
   if (theta.size() < ZAM::Nd - 1)
-    refuseParam("SchrFermBCParams", "size for theta", "at least " + std::to_string(ZAM::Nd - 1),
-                theta.size());
+    ZAM::fatal(invalidParamText("SchrFermBCParams", "size for theta",
+                                "at least " + std::to_string(ZAM::Nd - 1), theta.size()));
 }
 
 void read(ZAM::XMLReader& xml, const std::string& path, SchrFermBCParams& p) {

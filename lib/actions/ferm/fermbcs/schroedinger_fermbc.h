@@ -30,7 +30,7 @@
 //  getDecayMin(), getDecayMax()  the time slices between the boundaries:
 //      0 and L - 2 for loop_extent 1, 1 and L - 3 for loop_extent 2 (L the
 //      extent along getDir()); another extent prints "getDecayMin: unsupport
-//      max extent" (or getDecayMax) and ends the job with code 1.
+//      max extent" (or getDecayMax) and ends the job through ZAM::fatal.
 //  initBnd(fld, lmask, fmask, gfld, gmask)  the standard set-up from the
 //      gauge twin's boundary links gfld and masks gmask: fmask = gmask[m], m
 //      the smallest direction other than d = getDir(); lmask = gmask; fld =

@@ -15,8 +15,6 @@ namespace {
 
 typedef LinksFermState<ZAM::LatticeFermion> Base;
 
-[[noreturn]] void refuse(const char* message) { throw std::string(message) + "\n"; }
-
 // |lambda| of the last eigenvalue; 0 for none (the pair form refuses that).
 ZAM::Real lastMagnitude(const OverlapConnectState::Values& v) {
   return v.size() > 0 ? ZAM::Real(std::fabs(toDouble(v[v.size() - 1]))) : ZAM::Real(0.0);
@@ -73,9 +71,11 @@ OverlapConnectState::OverlapConnectState(const Handle<BC>& fbc_, const LinkField
 
 void OverlapConnectState::initInterval(const ZAM::Real& min, const ZAM::Real& max) {
   const double lo = toDouble(min), hi = toDouble(max);
-  if (!(lo >= 0.0)) refuse("OverlapConnectState::createState: approxMin_ has to be positive");
+  if (!(lo >= 0.0))
+    throw std::string("OverlapConnectState::createState: approxMin_ has to be positive\n");
   if (!(hi >= lo))
-    refuse("OverlapConnectState::createState: approxMax_ has to be larger than approxMin_");
+    throw std::string(
+        "OverlapConnectState::createState: approxMax_ has to be larger than approxMin_\n");
   fbc->modify(links);
   eigVal.resize(0);
   eigVec.resize(0);
@@ -87,9 +87,11 @@ void OverlapConnectState::initInterval(const ZAM::Real& min, const ZAM::Real& ma
 void OverlapConnectState::initPairs(const Values& vals, const Vectors& vecs,
                                     const ZAM::Real& max_value, const ZAM::Real& min,
                                     const ZAM::Real& max) {
-  if (vals.size() == 0) refuse("Attempt to createState with 0 e-values and no approxMin");
+  if (vals.size() == 0)
+    throw std::string("Attempt to createState with 0 e-values and no approxMin\n");
   if (vals.size() != vecs.size())
-    refuse("Attempt to createState with no of low eigenvalues != no of low eigenvectors");
+    throw std::string(
+        "Attempt to createState with no of low eigenvalues != no of low eigenvectors\n");
   fbc->modify(links);
   eigVal = vals;
   eigVec = vecs;

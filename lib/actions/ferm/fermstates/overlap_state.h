@@ -23,14 +23,14 @@
 //       eigenvectors\n".
 //   (fbc, u, info, H)                from an OverlapStateInfo read before:
 //       interval mode as the interval form; load mode reads NWilsVec pairs
-//       with readEigen (TRELVO files only, else "Unsupported Eigenvector
-//       format for reading " ends the job), prints "createOverlapState: ",
+//       with readEigen (TRELVO files only, else ZAM::fatal with
+//       "Unsupported Eigenvector format for reading "), prints "createOverlapState: ",
 //       "lambda_lo[i]= " for each, "|lambda_high|= ", and "Eigenpair i Resid
 //       Norm = r Resid Rel Norm = r/|lambda_i|" with r = |H v_i - lambda_i
 //       v_i| (H, the hermitian Wilson-type operator, applied with PLUS),
 //       then holds the pairs with the interval [|lambda_(n-1)|, lambda_hi];
-//       compute mode ends the job with "Recomputation of eigensystem not yet
-//       implemented".
+//       compute mode ends the job through ZAM::fatal with "Recomputation of
+//       eigensystem not yet implemented".
 //   (fbc, u, xml, path, H)           reads the OverlapStateInfo at path
 //       first.
 // A string thrown by a form leaves the constructor: no state is made.

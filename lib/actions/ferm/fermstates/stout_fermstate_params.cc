@@ -35,7 +35,9 @@ StoutFermStateParams::StoutFermStateParams(ZAM::XMLReader& xml, const std::strin
     ZAM::fatal("Failed to read stout action XML:", e);
   }
   // A state holds n_smear + 1 levels.
-  if (n_smear < 0) refuseParam("StoutFermStateParams", "value for n_smear", "at least 0", n_smear);
+  if (n_smear < 0)
+    ZAM::fatal(
+        invalidParamText("StoutFermStateParams", "value for n_smear", "at least 0", n_smear));
 
   for (int mu = 0; mu < ZAM::Nd; ++mu)
     for (int nu = 0; nu < ZAM::Nd; ++nu) rho(mu, nu) = (mu == nu) ? ZAM::Real(0.0) : rho_value;

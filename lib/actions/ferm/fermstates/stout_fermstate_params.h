@@ -16,7 +16,7 @@
 //      exactly one such element exists (otherwise it prints "Using Default
 //      value: orthog_dir = 3, spatial only smearing" and takes 3). A reader
 //      failure prints "Failed to read stout action XML:" and the text and
-//      ends the job with code 1; so does a negative n_smear
+//      ends the job through ZAM::fatal; so does a negative n_smear
 //      ("StoutFermStateParams: Invalid value for n_smear. Should be at
 //      least 0  but is N"). Then rho[mu][nu] = rho_value off the diagonal
 //      and 0 on it, and row and column orthog_dir are 0 with its flag false.

@@ -179,10 +179,7 @@ void MInvCG_a(const Op& M, const F& chi, ZAM::multi1d<F>& psi,
   // Judged on the residuals, not on the count: the last shift may converge
   // on the MaxCG-th iteration.
   if (!allConverged) {
-    if (isArray) {
-      ZARIR::cout << "too many CG iterationns: " << n_count << std::endl;
-      ZAM::ZAM_abort(1);
-    }
+    if (isArray) ZAM::fatal("too many CG iterationns: ", n_count);
     ZAM::ZAM_error_exit("too many CG iterationns: %d\n", n_count);
   }
 }

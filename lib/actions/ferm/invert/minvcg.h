@@ -9,8 +9,8 @@
 //  n_count is set to 0 on entry and to the iterations taken.
 //  RsdCG must have one target per shift ("MInvCG: number of shifts and
 //  residuals must match") and there must be a shift ("MInvCG: You must
-//  supply at least 1 mass: mass.size() = 0"); either prints on ZARIR::cerr
-//  and ends the job with code 1. psi is resized when it has fewer entries
+//  supply at least 1 mass: mass.size() = 0"); either ends the job through
+//  ZAM::fatal. psi is resized when it has fewer entries
 //  than shifts (entries beyond them are left alone); psi_i starts at 0 on
 //  s. A source with |chi| < 1e-10 returns zero solutions after 0
 //  iterations without applying M. Shift i has converged when its iterated
@@ -28,8 +28,8 @@
 //  at the end "MinvCGArray finished: N iterations ", "MinvCG Explicit
 //  solution check: " and per shift "MInvCG (conv): s = I shift = S r = R"
 //  (R the relative true residual); the flop report is "MinvCGArray"; an
-//  unconverged end prints "too many CG iterationns: N" on ZARIR::cout and
-//  aborts with code 1.
+//  unconverged end ends the job through ZAM::fatal with "too many CG
+//  iterationns: N".
 #ifndef VELTRA_MINVCG_H
 #define VELTRA_MINVCG_H
 

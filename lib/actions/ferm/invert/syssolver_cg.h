@@ -19,8 +19,8 @@
 // MdagMMultiSysSolverCG(A, MultiSysSolverCGParams)  (A + shift_i) psi_i =
 //     chi for the hermitian A: MInvCG with RsdCG's one value for every
 //     shift, or its values one per shift; any other count prints
-//     "MdagMMultiSysSolverCG: shifts incompatible" and ends the job with
-//     code 1. resid 0, converged (MInvCG ends the job otherwise).
+//     "MdagMMultiSysSolverCG: shifts incompatible" and ends the job through
+//     ZAM::fatal. resid 0, converged (MInvCG ends the job otherwise).
 //
 // LinOpSysSolverCGArray, MdagMSysSolverCGArray, MdagMMultiSysSolverCGArray
 //     the same on arrays of fermion fields (the array kernels); size() the

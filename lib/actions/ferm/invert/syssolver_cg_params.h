@@ -4,7 +4,8 @@
 // SysSolverCGParams          RsdCG (0), MaxCG (0), numRestarts (1).
 //  Read (declared record): RsdCG and MaxCG required, numRestarts 1 when
 //      absent. A numRestarts not above 0 prints "read: invalid
-//      SysSolverCGParams::numRestarts = N" and ends the job with code 1.
+//      SysSolverCGParams::numRestarts = N" and ends the job through
+//      ZAM::fatal.
 //      A missing element or text that is no number: the reader's
 //      std::string passes to the caller. RsdCG and MaxCG take any value.
 //  Written as the group name: invType "CG_INVERTER", RsdCG, MaxCG,

@@ -260,12 +260,9 @@ void ZAMCloverTerm::choles(int cb) {
 }
 
 double ZAMCloverTerm::cholesDet(int cb) const {
-  if (cb < 0 || cb >= cholesFlags.size() || !cholesFlags[cb]) {
-    ZARIR::cout << "Error: YOu have not done the Cholesky.on this operator on this subset"
-                << std::endl;
-    ZARIR::cout << "You sure you shouldn't be asking invclov?" << std::endl;
-    ZAM::ZAM_abort(1);
-  }
+  if (cb < 0 || cb >= cholesFlags.size() || !cholesFlags[cb])
+    ZAM::fatal("Error: YOu have not done the Cholesky.on this operator on this subset\n",
+               "You sure you shouldn't be asking invclov?");
   return toDouble(ZAM::sum(logDetSite, rb[cb]));
 }
 

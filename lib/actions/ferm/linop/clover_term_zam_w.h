@@ -48,10 +48,10 @@
 //     d (n bad sites in all)" (or "... is not finite: ..."). The blocks of
 //     rb[1 - cb] are untouched.
 //  cholesDet(cb)  the global sum over rb[cb] of the per-site log
-//     determinant (collective). Before choles(cb) it prints "Error: YOu
-//     have not done the Cholesky.on this operator on this subset" and
-//     "You sure you shouldn't be asking invclov?" on the standard output
-//     and ends the job with code 1.
+//     determinant (collective). Before choles(cb) it ends the job through
+//     ZAM::fatal with the two lines "Error: YOu have not done the
+//     Cholesky.on this operator on this subset" and "You sure you
+//     shouldn't be asking invclov?".
 //  triacntr(B, mat, cb)  B = 0 on every site, then on rb[cb] B_ab =
 //     sum_s X_(s b),(s a) for mat 0 (the transpose of the spin trace) and
 //     B = Tr_spin[Gamma(mat) X] for the plane products mat = 3, 5, 6, 9,

@@ -24,7 +24,8 @@
 // EvenOddPrecLogDetLinearOperator<T,P,Q>  A_ee depends on the links: deriv
 //   includes the diagonal block forces; logDetEvenEvenLinOp() is log det A_ee
 //   on this lattice; derivLogDetEvenEvenLinOp and the block forces end the
-//   job with "EvenOdd: not implemented" unless a kind provides them.
+//   job through ZAM::fatal with "EvenOdd: not implemented" unless a kind
+//   provides them.
 // EvenOddLinearOperator<T,P,Q>  (staggered fermions) an operator on all
 //   sites assembled from four blocks, without an inverse block; operator()
 //   applies the boundary condition to the odd sites only; nFlops() is the
@@ -74,20 +75,20 @@ void sumBlockForces(const Op& op, P& dU, const T& chi, const T& psi, PlusMinus i
 }  // namespace linop_detail
 
 // The four block forces of a kind that does not provide them: each ends the
-// job with "EvenOdd: not implemented". VIRT and OVR are `virtual` or
-// `override` (one of them empty).
+// job through ZAM::fatal with "EvenOdd: not implemented". VIRT and OVR are
+// `virtual` or `override` (one of them empty).
 #define VELTRA_EVENODD_BLOCK_FORCES_NOT_IMPLEMENTED(VIRT, OVR)                            \
   VIRT void derivEvenEvenLinOp(P&, const T&, const T&, PlusMinus) const OVR {             \
-    linop_detail::evenOddNotImplemented();                                                \
+    ZAM::fatal("EvenOdd: not implemented");                                               \
   }                                                                                       \
   VIRT void derivEvenOddLinOp(P&, const T&, const T&, PlusMinus) const OVR {              \
-    linop_detail::evenOddNotImplemented();                                                \
+    ZAM::fatal("EvenOdd: not implemented");                                               \
   }                                                                                       \
   VIRT void derivOddEvenLinOp(P&, const T&, const T&, PlusMinus) const OVR {              \
-    linop_detail::evenOddNotImplemented();                                                \
+    ZAM::fatal("EvenOdd: not implemented");                                               \
   }                                                                                       \
   VIRT void derivOddOddLinOp(P&, const T&, const T&, PlusMinus) const OVR {               \
-    linop_detail::evenOddNotImplemented();                                                \
+    ZAM::fatal("EvenOdd: not implemented");                                               \
   }
 
 template <class T, class P, class Q>
@@ -203,7 +204,7 @@ class EvenOddPrecLogDetLinearOperator : public EvenOddPrecLinearOperator<T, P, Q
   VELTRA_EVENODD_BLOCK_FORCES_NOT_IMPLEMENTED(, override)
 
   virtual void derivLogDetEvenEvenLinOp(P&, PlusMinus) const {
-    linop_detail::evenOddNotImplemented();
+    ZAM::fatal("EvenOdd: not implemented");
   }
   virtual ZAM::Real logDetEvenEvenLinOp() const = 0;
 };

@@ -30,7 +30,8 @@
 //             so d/dh of chi^dag M psi under U -> U + h X U is the sum over
 //             x, mu of tr(X U dU) for the PLUS force of (chi, psi) plus the
 //             conjugate of that sum for the MINUS force of (psi, chi). The
-//             default ends the job with "deriv: not implemented".
+//             default ends the job through ZAM::fatal with "deriv: not
+//             implemented".
 //  deriv(dU, chi, psi, isign, epsilon)  the same; epsilon is ignored.
 // UnprecLinearOperator<T,P,Q>: an operator on all sites (subset() is all).
 // DslashLinearOperator<T,P,Q>: a hopping term applied per checkerboard.
@@ -40,7 +41,7 @@
 //  operator()(chi, psi, isign)  apply on checkerboard 0, then 1.
 //  deriv(dU, chi, psi, isign, cb)  the force restricted to sink
 //             checkerboard cb; the default, like the four-argument deriv,
-//             ends the job with "deriv: not implemented".
+//             ends the job through ZAM::fatal with "deriv: not implemented".
 #ifndef VELTRA_LINEAROP_H
 #define VELTRA_LINEAROP_H
 
@@ -55,12 +56,6 @@ namespace Veltra {
 enum Chirality : int { CH_PLUS = 1, CH_MINUS = -1 };
 
 inline PlusMinus oppositeSign(PlusMinus isign) { return isign == PLUS ? MINUS : PLUS; }
-
-namespace linop_detail {
-// The ends of the operations a kind does not provide.
-[[noreturn]] inline void derivNotImplemented() { ZAM::fatal("deriv: not implemented"); }
-[[noreturn]] inline void evenOddNotImplemented() { ZAM::fatal("EvenOdd: not implemented"); }
-}  // namespace linop_detail
 
 template <class T>
 class LinearOperator {
@@ -84,7 +79,7 @@ class DiffLinearOperator : public LinearOperator<T> {
   virtual const FermBC<T, P, Q>& getFermBC() const = 0;
 
   virtual void deriv(P&, const T&, const T&, PlusMinus) const {
-    linop_detail::derivNotImplemented();
+    ZAM::fatal("deriv: not implemented");
   }
   virtual void deriv(P& dU, const T& chi, const T& psi, PlusMinus isign,
                      const ZAM::Real& epsilon) const {
@@ -113,12 +108,12 @@ class DslashLinearOperator : public DiffLinearOperator<T, P, Q> {
 
   using DiffLinearOperator<T, P, Q>::deriv;
   void deriv(P&, const T&, const T&, PlusMinus) const override {
-    linop_detail::derivNotImplemented();
+    ZAM::fatal("deriv: not implemented");
   }
 
   virtual void apply(T& chi, const T& psi, PlusMinus isign, int cb) const = 0;
   virtual void deriv(P&, const T&, const T&, PlusMinus, int) const {
-    linop_detail::derivNotImplemented();
+    ZAM::fatal("deriv: not implemented");
   }
 };
 

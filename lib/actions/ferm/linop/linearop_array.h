@@ -9,8 +9,8 @@
 //  nFlops()   floating-point operations of one application on this node
 //             (0 unless a kind counts them).
 // DiffLinearOperatorArray<T,P,Q>: with the fermion boundary condition and
-//  a gauge force whose default ends the job with "deriv: not
-//  implemented".
+//  a gauge force whose default ends the job through ZAM::fatal with
+//  "deriv: not implemented".
 // EvenOddPrecLinearOperatorArray<T,P,Q>: the Schur complement on the odd
 //  sites, S = A_oo - D_oe A_ee^-1 D_eo, from the blocks evenEvenInvLinOp,
 //  evenOddLinOp, oddEvenLinOp, oddOddLinOp (each writing only its target
@@ -43,7 +43,7 @@ class DiffLinearOperatorArray : public LinearOperatorArray<T> {
   ~DiffLinearOperatorArray() override {}
   virtual const FermBC<T, P, Q>& getFermBC() const = 0;
   virtual void deriv(P&, const ZAM::multi1d<T>&, const ZAM::multi1d<T>&, PlusMinus) const {
-    linop_detail::derivNotImplemented();
+    ZAM::fatal("deriv: not implemented");
   }
 };
 

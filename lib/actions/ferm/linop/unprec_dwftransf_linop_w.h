@@ -16,8 +16,8 @@
 //  PLUS   Den^-1 psi by InvCG2 on Den^dag Den from the start psi, then Dw;
 //  MINUS  Den^-1 gamma5 psi from the start gamma5 psi, then gamma5 Dw;
 //  both times (b5 + c5) and "UnprecDWFTransfLinOp: ncount= N" (the inner
-//  iterations). Any other isign prints "Bad option I" and ends the job
-//  with code 1. An inner solve that does not converge carries on with its
+//  iterations). Any other isign prints "Bad option I" and ends the job through
+//  ZAM::fatal. An inner solve that does not converge carries on with its
 //  last iterate (InvCG2's warning shows it), as this operator is applied
 //  inside other solves. deriv: the default "deriv: not implemented".
 // UnprecDWFTransfMdagMLinOp(state, Mass, b5, c5, innerParams)

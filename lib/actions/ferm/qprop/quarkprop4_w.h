@@ -12,7 +12,7 @@
 //  2, 3. Closes QuarkProp4; prints "Exiting quarkProp4".
 //  A solve that did not converge is not a propagator: the driver prints
 //  "quarkProp4: the solve of color_source C, spin_source S did not
-//  converge after N iterations, resid = R" and ends the job with code 1
+//  converge after N iterations, resid = R" and ends the job through ZAM::fatal
 //  before the column is stored (what was written to xml_out stays).
 //  Collective.
 #ifndef VELTRA_QUARKPROP4_W_H

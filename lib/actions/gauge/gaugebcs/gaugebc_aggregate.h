@@ -8,7 +8,7 @@
 //      GaugeBC/Name below the element at path, made from the factory with
 //      the parameters inside that GaugeBC group, in a new Handle. Without a
 //      GaugeBC group it prints "Error: GaugeBC group not found" and ends the
-//      job with code 1; a missing Name, an unknown key (the factory's
+//      job through ZAM::fatal; a missing Name, an unknown key (the factory's
 //      listing and text) and the kind's own reader failures pass to the
 //      caller.
 #ifndef VELTRA_GAUGEBC_AGGREGATE_H

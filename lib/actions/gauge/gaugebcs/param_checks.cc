@@ -7,20 +7,20 @@
 
 namespace Veltra {
 
-void refuseParam(const std::string& record, const std::string& what, const std::string& should,
-                 int is) {
-  ZAM::fatal(record, ": Invalid ", what, ". Should be ", should, "  but is ", is);
+std::string invalidParamText(const std::string& record, const std::string& what,
+                             const std::string& should, int is) {
+  return record + ": Invalid " + what + ". Should be " + should + "  but is " + std::to_string(is);
 }
 
 void checkSize(const std::string& record, const std::string& element, int expected, int actual) {
   if (actual != expected)
-    refuseParam(record, "size for " + element, std::to_string(expected), actual);
+    ZAM::fatal(invalidParamText(record, "size for " + element, std::to_string(expected), actual));
 }
 
 void checkDirection(const std::string& record, const std::string& element, int value) {
   if (value < 0 || value >= ZAM::Nd)
-    refuseParam(record, "value for " + element, "between 0 and " + std::to_string(ZAM::Nd - 1),
-                value);
+    ZAM::fatal(invalidParamText(record, "value for " + element,
+                                "between 0 and " + std::to_string(ZAM::Nd - 1), value));
 }
 
 }  // namespace Veltra

@@ -38,7 +38,8 @@
 // schrLinkMasks(j, E, mask)  mask resized to Nd: mask[j] true on t = N-1
 //      (E = 1) or on t = 0, N-2, N-1 (E = 2); every other direction true on
 //      t = 0, N-1 (E = 1) or t = 0, 1, N-2, N-1 (E = 2). Any other E prints
-//      "SchrSFGaugeBC: unsupported igluetmp = E" and ends the job with code 1.
+//      "SchrSFGaugeBC: unsupported igluetmp = E" and ends the job through
+//      ZAM::fatal.
 #ifndef VELTRA_SCHROEDINGER_GAUGEBC_H
 #define VELTRA_SCHROEDINGER_GAUGEBC_H
 

@@ -19,7 +19,7 @@
 //     GFAccu, GFMax, OrDo, OrPara, j_decay, NamedObject with gauge_id and
 //     gfix_id, all required. A text exception while reading prints
 //     "COULOMB_GAUGEFIX: Caught Exception reading XML: " and the text and
-//     ends the job with code 1. j_decay outside 0..3 means Landau gauge.
+//     ends the job through ZAM::fatal. j_decay outside 0..3 means Landau gauge.
 // InlineCoulGauge  the run: prints "COULOMB_GAUGEFIX: coulomb gauge fix",
 //     fixes a copy of gauge_id (coulgauge.h, its sweep lines on
 //     ZARIR::cout), checks its unitarity ("Unitarity violated" ends the

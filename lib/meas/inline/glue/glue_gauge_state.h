@@ -26,7 +26,7 @@
 //      optional GaugeState group (read with readXMLGroup under the key Name;
 //      the default group without it), NamedObject/gauge_id (required). A
 //      text exception prints "Caught Exception reading XML: " and the text
-//      and ends the job with code 1.
+//      and ends the job through ZAM::fatal.
 //  writeGaugeStateParam(xml, path, version, group)  the group path
 //      holding version and the gauge-state text as stored (the Param
 //      group of the gauge-state measurements);

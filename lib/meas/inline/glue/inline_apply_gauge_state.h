@@ -20,7 +20,7 @@
 //     with readXMLGroup under the key Name, which ends the job when it is
 //     missing), NamedObject/gauge_id and output_id (both required). A text
 //     exception prints "Caught Exception reading XML: " and the text and
-//     ends the job with code 1.
+//     ends the job through ZAM::fatal.
 // InlineGaugeStateParams()  frequency 0, every string empty.
 // InlineGaugeStateParams::writeXML(xml, path)  the group path holding Param
 //     (version 1 and the gauge-state text as stored) and NamedObject; read

@@ -15,10 +15,10 @@
 //     (readFrequency), Param with j_decay (a direction 0..3: otherwise
 //     "FUZZED_WILSON_LOOP: j_decay = N is not a direction 0..3"), tmax (0
 //     or more: otherwise "FUZZED_WILSON_LOOP: tmax = N is negative"; both
-//     end the job with code 1), n_smear, sm_fact, BlkMax, BlkAccu, and
+//     end the job through ZAM::fatal), n_smear, sm_fact, BlkMax, BlkAccu, and
 //     NamedObject/gauge_id, all required. There is no version. A text
 //     exception prints "Caught Exception reading XML: " and the text and
-//     ends the job with code 1.
+//     ends the job through ZAM::fatal.
 // InlineFuzzedWilsonLoopParams()  frequency 0, an empty id.
 // write(xml, path, Param_t)  a group holding j_decay, tmax, n_smear,
 //     sm_fact, BlkMax, BlkAccu; NamedObject_t and its writer are those of

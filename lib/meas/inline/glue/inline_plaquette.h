@@ -10,15 +10,15 @@
 //
 // InlinePlaquetteParams(xml, path)  the shared record of the gauge-state
 //     measurements (glue_gauge_state.h); a bad version prints
-//     "InlinePlaquetteParams::Param_t: N unsupported." and ends the job with
-//     code 1.
+//     "InlinePlaquetteParams::Param_t: N unsupported." and ends the job
+//     through ZAM::fatal.
 // InlinePlaquetteParams()  frequency 0, the periodic state and the default
 //     gauge field's id.
 // InlinePlaquette::operator()(update_no, xml)  collective: fetches gauge_id
 //     from the named-object map, applies the gauge state, writes the block.
 //     A map or factory text prints "PLAQUETTE: map call failed: " and the
 //     text, an object of another type "PLAQUETTE: caught dynamic cast error";
-//     both end the job with code 1 before anything is written.
+//     both end the job through ZAM::fatal before anything is written.
 // InlinePlaquetteEnv::registerAll()  registers the gauge states and then
 //     the key "PLAQUETTE" once; later calls return true.
 #ifndef VELTRA_INLINE_PLAQUETTE_H

@@ -8,7 +8,7 @@
 // InlinePolyakovLoopParams(xml, path)  the shared record of the gauge-state
 //     measurements (glue_gauge_state.h); a bad version prints
 //     "InlinePolyakovLoopParams::Param_t: N unsupported." and ends the job
-//     with code 1.
+//     through ZAM::fatal.
 // InlinePolyakovLoopParams()  frequency 0, the periodic state, an empty id.
 // InlinePolyakovLoop::operator()(update_no, xml)  collective: fetches
 //     gauge_id from the named-object map, applies the gauge state (the

@@ -16,7 +16,8 @@
 //     the periodic state without it), kind, j_decay (a direction 0..3:
 //     otherwise "WILSLP: j_decay = N is not a direction 0..3", code 1) and
 //     t_dir, NamedObject/gauge_id. A text exception prints "Caught
-//     Exception reading XML: " and the text and ends the job with code 1.
+//     Exception reading XML: " and the text and ends the job through
+//     ZAM::fatal.
 // InlineWilsonLoopParams()  frequency 0, the periodic state, an empty id.
 // write(xml, path, Param_t)  a group holding version 3, kind, j_decay,
 //     t_dir and the gauge-state text as stored; NamedObject_t and its
@@ -24,9 +25,9 @@
 // InlineWilsonLoop::operator()(update_no, xml)  collective: fetches
 //     gauge_id and applies the gauge state; a map or factory text prints
 //     "WILSLP: caught error: " and the text, an object of another type
-//     "WILSLP: caught dynamic cast error", both ending the job with code 1
-//     before anything is written. Then the block; the fatal errors of
-//     wilslp end the job with the block open.
+//     "WILSLP: caught dynamic cast error", both ending the job through
+//     ZAM::fatal before anything is written. Then the block; the fatal errors
+//     of wilslp end the job with the block open.
 // InlineWilsonLoopEnv::registerAll()  registers the gauge states and then
 //     the key "WILSLP" once; later calls return true.
 #ifndef VELTRA_INLINE_WILSLP_H

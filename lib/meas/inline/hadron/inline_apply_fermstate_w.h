@@ -20,7 +20,8 @@
 //     unsupported." and code 1; the FermState group read with readXMLGroup
 //     under the key Name), NamedObject/gauge_id and output_id. A text
 //     exception prints "Caught Exception reading XML: " and the text and
-//     ends the job with code 1. writeXML(xml, path) writes the Input group.
+//     ends the job through ZAM::fatal. writeXML(xml, path) writes the Input
+//     group.
 // InlineFermState::operator()(update_no, xml)  collective. A failed fetch
 //     of gauge_id or a state that cannot be made prints
 //     "APPLY_FERM_STATE: map call failed: " and the text (an entry of

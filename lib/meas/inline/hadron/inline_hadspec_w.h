@@ -21,7 +21,7 @@
 // InlineHadSpecParams(xml, path)  a Param version other than 1 prints "Input
 //     parameter version N unsupported."; any other read error
 //     "InlineHadSpecParams: Caught Exception reading XML: " and the text;
-//     both end the job with code 1. Frequency as readFrequency.
+//     both end the job through ZAM::fatal. Frequency as readFrequency.
 // InlineHadSpecParams::write(xml, path)  Param (version 1 and the six
 //     switches and numbers), NamedObject and xml_file; no Frequency.
 // InlineHadSpec::operator()(update_no, xml_out)  collective; with xml_file

@@ -21,8 +21,8 @@
 // MakeSourceMeasParams(xml, path, record)  collective: Frequency
 //     (readFrequency), Param, NamedObject/gauge_id and source_id, xml_file
 //     when present. A text exception prints record, ": Caught Exception
-//     reading XML: " and the text and ends the job with code 1 (the header
-//     reader ends it itself on a version it does not take).
+//     reading XML: " and the text and ends the job through ZAM::fatal (the
+//     header reader ends it itself on a version it does not take).
 // writeInput(xml, path)  the group path holding Param and NamedObject.
 // InlineMakeSourceParams(xml, path), InlineMakeSourceFermParams(xml, path)
 //     the records of the two measurements ("InlineMakeSourceParams",
@@ -30,10 +30,10 @@
 //     p) of the fermion record, write(xml, path) of the propagator one.
 // InlineMakeSource / InlineMakeSourceFerm::operator()(update_no, xml)
 //     collective. Failures, each printed after the key and ending the job
-//     with code 1: the gauge fetch (": map call failed: " text, ": caught
-//     dynamic cast error"), the source construction (": Caught Exception
-//     creating source: " text, after the factory's listing for a key it
-//     does not hold), the store (": error message: " text, for example a
+//     through ZAM::fatal: the gauge fetch (": map call failed: " text, ":
+//     caught dynamic cast error"), the source construction (": Caught
+//     Exception creating source: " text, after the factory's listing for a key
+//     it does not hold), the store (": error message: " text, for example a
 //     source_id already stored; ": dynamic cast error").
 // InlineMakeSourceEnv / InlineMakeSourceFermEnv::registerAll()  the source
 //     constructions, then the key, once.

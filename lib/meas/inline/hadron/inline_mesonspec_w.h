@@ -26,8 +26,8 @@
 //     "Input parameter version N unsupported."; other read errors
 //     "InlineMesonSpecParams: Caught Exception reading XML: " and the text;
 //     a correlator without terms prints "InlineMesonSpecParams: correlator
-//     N has an empty correlator_terms" (N from 0); each ends the job with
-//     code 1. An insertion group without SpinInsertionType fails in
+//     N has an empty correlator_terms" (N from 0); each ends the job through
+//     ZAM::fatal. An insertion group without SpinInsertionType fails in
 //     readXMLGroup.
 // InlineMesonSpec::operator()(update_no, xml_out)  collective. Map
 //     failures of gauge_id print "MESON_SPECTRUM: map call failed: " or
@@ -35,7 +35,7 @@
 //     sink_prop_input.h says (no default displacement types) and every one
 //     must share the first term's j_decay, bc[j_decay] and t_source; an
 //     error making or applying an insertion prints "MESON_SPECTRUM: Caught
-//     Exception inserting: " and the text; all end the job with code 1.
+//     Exception inserting: " and the text; all end the job through ZAM::fatal.
 // InlineMesonSpecEnv::registerAll()  registers the spin insertions, then
 //     "MESON_SPECTRUM", once.
 #ifndef VELTRA_INLINE_MESONSPEC_W_H

@@ -131,11 +131,9 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
   });
   ZAM::write(xml_out, "Source_file_info", source_file_xml);
   ZAM::write(xml_out, "Source_record_info", source_record_xml);
-  if (sequential) {
-    ZARIR::cerr << "Sequential propagator not supportd under multi-mass " << std::endl
-                << "since source is not mass independent " << std::endl;
-    ZAM::ZAM_abort(1);
-  }
+  if (sequential)
+    ZAM::fatal("Sequential propagator not supportd under multi-mass \n",
+               "since source is not mass independent ");
   proginfo(xml_out);
 
   const ZAM::LatticePropagator& source = map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
@@ -159,17 +157,13 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
     Handle<WilsonFermionAction> made(TheFermionActionFactory::Instance().createObject(
         params.param.fermact.id, fermacttop, params.param.fermact.path));
     const OverlapFermActBase* S_f = dynamic_cast<const OverlapFermActBase*>(made.operator->());
-    if (S_f == nullptr) {
-      ZARIR::cerr << "Fermion action created cannot be used for multi mass qprop" << std::endl;
-      ZAM::ZAM_abort(1);
-    }
+    if (S_f == nullptr) ZAM::fatal("Fermion action created cannot be used for multi mass qprop");
     Handle<WilsonTypeFermState> state(S_f->createState(u, state_info_xml, state_info_path));
     ZARIR::cout << "Suitable factory found: compute the quark prop" << std::endl;
     S_f->multiQuarkProp(Q, xml_out, source, state, masses, params.param.invParam, 1, ncg_had);
   } catch (const std::string& e) {
     ZARIR::cout << "4D: " << e << std::endl;
-    ZARIR::cerr << "Error: no fermact found" << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal("Error: no fermact found");
   }
 
   writeRelaxation(xml_out, ncg_had);

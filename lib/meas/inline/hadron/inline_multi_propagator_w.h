@@ -13,12 +13,12 @@
 //   -1 (or not finite) is refused: the solutions divide by 1 - m and 1 + m.
 // write(xml, path)  Param, the StateInfo document, NamedObject.
 // operator()(update_no, xml_out)  the measurement, in its own file when
-//   xml_file is given. Failures print their message (with the key
-//   "MULTI_PROPAGATOR") and end the job: an unreadable gauge field or
+//   xml_file is given. Failures end the job through ZAM::fatal with their
+//   message (with the key "MULTI_PROPAGATOR"): an unreadable gauge field or
 //   source record, a sequential source, an action that is not an overlap
 //   action ("Fermion action created cannot be used for multi mass qprop"),
-//   an action or solve error ("4D: " and the text, then "Error: no fermact
-//   found"), an id already stored. The Mass of each stored record is
+//   an action or solve error ("4D: " and the text on ZARIR::cout, then
+//   "Error: no fermact found"), an id already stored. The Mass of each stored record is
 //   written with the digits that give the mass back exactly.
 // Collective: every node runs the whole measurement.
 #ifndef VELTRA_INLINE_MULTI_PROPAGATOR_W_H

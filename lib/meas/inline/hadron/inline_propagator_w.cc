@@ -288,8 +288,7 @@ void InlinePropagatorFerm::func(unsigned long update_no, ZAM::XMLWriter& xml_out
     swatch.stop();
     reportSolveTime(swatch);
   } catch (const std::string& e) {
-    ZARIR::cout << key << ": caught exception around qprop: " << e << std::endl;
-    ZAM::ZAM_abort(1);
+    ZAM::fatal(key, ": caught exception around qprop: ", e);
   }
 
   writeRelaxation(xml_out, ncg_had);

@@ -28,8 +28,8 @@
 //     Frequency (readFrequency), Param, the StateInfo text at
 //     state_info_path (stateInfoText), NamedObject (gauge_id, source_id,
 //     prop_id), xml_file when present. A text exception prints record,
-//     ": Caught Exception reading XML: " and the text and ends the job with
-//     code 1. writeXML(xml, path) writes the Input group.
+//     ": Caught Exception reading XML: " and the text and ends the job through
+//     ZAM::fatal. writeXML(xml, path) writes the Input group.
 // InlinePropagatorParams ("InlinePropagatorParams", Param/StateInfo) and
 //     InlinePropagatorFermParams ("InlinePropagatorFermParams", StateInfo)
 //     are the two records; read(xml, path, p) and write(xml, path, p) of the
@@ -44,12 +44,12 @@
 //     any solve); ": caught exception around quarkprop: " and the text on
 //     ZARIR::cout, then "Error: no fermact found", for an action, state or
 //     solve that fails; ": error extracting prop_header: " for a failed
-//     store. Each ends the job with code 1.
+//     store. Each ends the job through ZAM::fatal (code 1).
 // InlinePropagatorFerm::operator()(update_no, xml)  the same with these
 //     differences: the source must be a LatticeFermion; only the roots of
-//     its record are looked at; a failing action, state or solve prints
-//     ": caught exception around qprop: " and the text on ZARIR::cout and
-//     ends the job with code 1; prop_id is created after the solve, so one
+//     its record are looked at; a failing action, state or solve ends the
+//     job through ZAM::fatal with the key, ": caught exception around
+//     qprop: " and the text; prop_id is created after the solve, so one
 //     already stored is reported there, with ": error extracting
 //     prop_header: ".
 // InlinePropagatorEnv / InlinePropagatorFermEnv::registerAll()  the

@@ -19,7 +19,8 @@
 //     Param (version 1 only: otherwise "Input parameter version N
 //     unsupported." and code 1; nrow), Prop. A text exception prints
 //     "InlineQpropVORNParams: Caught Exception reading XML: " and the text
-//     and ends the job with code 1. write(xml, path) writes the Input group.
+//     and ends the job through ZAM::fatal. write(xml, path) writes the Input
+//     group.
 // InlineQpropVORN::operator()(update_no, xml)  collective. The input is
 //     read completely before the output is made. When prop_out_file names
 //     the input (the same name, or the same file as the primary node sees

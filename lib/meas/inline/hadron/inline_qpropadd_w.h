@@ -11,9 +11,10 @@
 // InlineQpropAddParams(xml, path)  collective: Frequency (readFrequency),
 //     NamedObject (propA, propB, propApB). A text exception prints
 //     "InlineQpropAddParams: Caught Exception reading XML: " and the text
-//     and ends the job with code 1. write(xml, path) writes the Input group.
+//     and ends the job through ZAM::fatal. write(xml, path) writes the Input
+//     group.
 // InlineQpropAdd::operator()(update_no, xml)  collective. After the key
-//     "QPROPADD", each ending the job with code 1: ": error extracting
+//     "QPROPADD", each ending the job through ZAM::fatal: ": error extracting
 //     source_header: " and the text when propA or propB is not stored;
 //     ": caught dynamic cast error" when either holds another type (nothing
 //     is stored in both cases); ": error storing the sum: " and the text

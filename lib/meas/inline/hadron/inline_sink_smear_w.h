@@ -21,13 +21,13 @@
 // InlineSinkSmearParams(xml, path)  collective: Frequency (readFrequency),
 //     Param, NamedObject (gauge_id, prop_id, smeared_prop_id). A text
 //     exception prints "InlineSinkSmearParams: Caught Exception reading
-//     XML: " and the text and ends the job with code 1. The default record:
-//     frequency 0, an empty sink group with j_decay -1, empty ids.
+//     XML: " and the text and ends the job through ZAM::fatal. The default
+//     record: frequency 0, an empty sink group with j_decay -1, empty ids.
 //     write(xml, path) writes Param and NamedObject.
 // InlineSinkSmear::operator()(update_no, xml)  collective. After the key
-//     "SINK_SMEAR", each ending the job with code 1: ": map call failed: "
-//     or ": caught dynamic cast error" for the gauge field; ": caught
-//     dynamic cast error" for a prop_id of another type; ": error
+//     "SINK_SMEAR", each ending the job through ZAM::fatal: ": map call
+//     failed: " or ": caught dynamic cast error" for the gauge field; ":
+//     caught dynamic cast error" for a prop_id of another type; ": error
 //     extracting prop_header: " and the text for a missing propagator, a
 //     record without /Propagator/ForwardProp or /Propagator/PropSource, a
 //     header that does not read, or a source header whose j_decay is not a

@@ -24,7 +24,7 @@
 //     Qsrc_coord. Should be 4  but is N" or "SPECTRUM_QLL: Invalid value
 //     for Qsrc_coord[mu]. Should be between 0 and L-1  but is N", any other
 //     text exception "InlineSpectrumQllParams: Caught Exception reading XML:
-//     " and the text; each ends the job with code 1.
+//     " and the text; each ends the job through ZAM::fatal.
 // InlineSpectrumQllParams::write(xml, name)  the group name holding Param
 //     (version 3, Pt_snk, Sl_snk, Wl_snk, wvf_kind, wvf_param, wvfIntPar,
 //     link_smear_fact, link_smear_num, Qsrc_coord and nrow, the lattice
@@ -49,8 +49,8 @@
 //     every propagator and sink: it runs along direction 3, whose links
 //     the smearing never touches. Each propagator's source must therefore
 //     run along j_decay = 3.
-//     Failures end the job with code 1: the gauge field or a propagator not
-//     in the map or of another type ("SPECTRUM_QLL: map call failed: " or
+//     Failures end the job through ZAM::fatal: the gauge field or a propagator
+//     not in the map or of another type ("SPECTRUM_QLL: map call failed: " or
 //     "SPECTRUM_QLL: error extracting prop_header: " and the text,
 //     "SPECTRUM_QLL: caught dynamic cast error"), wvf_param and prop_ids of
 //     different lengths ("wvf_param size inconsistent with prop_ids

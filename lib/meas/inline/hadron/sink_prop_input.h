@@ -16,13 +16,13 @@
 //     of the lookup or the headers (an unknown id, an unreadable header, a
 //     missing SourceType or SinkType, a missing displacement type when
 //     disp_default_none is false) prints key ": error message: " and the
-//     text; both end the job with code 1. With disp_default_none a source
-//     or sink without Displacement/DisplacementType has the type "NONE".
-//     Then prints "Try action and mass"; the mass is the action's Mass,
-//     else 1/(2 Kappa) - 4, else m_q, else "Neither Mass nor Kappa found" is
-//     printed and thrown; bc is the action's boundary. A text error there
-//     prints "Error reading fermact or mass: " and the text and ends the job
-//     with code 1. Prints "FermAct = " and "Mass = " lines.
+//     text; both end the job through ZAM::fatal. With disp_default_none a
+//     source or sink without Displacement/DisplacementType has the type
+//     "NONE". Then prints "Try action and mass"; the mass is the action's
+//     Mass, else 1/(2 Kappa) - 4, else m_q, else "Neither Mass nor Kappa
+//     found" is printed and thrown; bc is the action's boundary. A text error
+//     there prints "Error reading fermact or mass: " and the text and ends the
+//     job through ZAM::fatal. Prints "FermAct = " and "Mass = " lines.
 // quarkMass(fermact_top)  collective: the quark mass of the fermion-action
 //     group the reader is opened at: Mass, else 1/(2 Kappa) - 4, else m_q;
 //     with none of them prints "Neither Mass nor Kappa found" on the error
@@ -37,8 +37,8 @@
 //     ("KEY: j_decay = J of propagator ID is not a direction 0..3"), that
 //     bc has 4 entries ("KEY: bc of propagator ID has N entries, not 4") and
 //     that t0 is a time slice along j_decay ("KEY: t_source = T of
-//     propagator ID is not a time slice 0..Lt-1"); each ends the job with
-//     code 1.
+//     propagator ID is not a time slice 0..Lt-1"); each ends the job through
+//     ZAM::fatal.
 // checkSameSource(ref, s)  s agrees with ref in j_decay, bc[j_decay] and
 //     t_source, checked in that order with the messages "Error!! j_decay
 //     must be the same for all propagators ", "Error!! bc must be the same
@@ -51,8 +51,8 @@
 //     sink_type must be the same in a pair ").
 // shortSourceName / shortSinkName  "Point", "Shell", "Wall" for the POINT,
 //     SHELL and WALL kinds; any other prints "Unsupported source type = "
-//     (or "Unsupported sink type = ") and the type and ends the job with
-//     code 1.
+//     (or "Unsupported sink type = ") and the type and ends the job through
+//     ZAM::fatal.
 #ifndef VELTRA_SINK_PROP_INPUT_H
 #define VELTRA_SINK_PROP_INPUT_H
 

@@ -21,10 +21,6 @@ typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
 const std::string private_id = "default_gauge_field";
 bool initP = false;
 
-[[noreturn]] void fail(const char* op, const std::string& what) {
-  ZAM::fatal(op, what);
-}
-
 // Copies a gauge field direction by direction (the target takes the
 // source's length).
 void copyField(GaugeField& to, const GaugeField& from) {
@@ -37,28 +33,28 @@ void copyField(GaugeField& to, const GaugeField& from) {
 std::string getId() { return private_id; }
 
 void set(const GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
-  if (initP) fail("set", ": gauge field already initialized");
+  if (initP) ZAM::fatal("set", ": gauge field already initialized");
   try {
     storeGaugeField(private_id, u, record_xml);
   } catch (const std::bad_cast&) {
-    fail("set", ": cast error");
+    ZAM::fatal("set", ": cast error");
   } catch (const std::string& e) {
-    fail("set", ": error message: " + e);
+    ZAM::fatal("set", ": error message: " + e);
   }
   initP = true;
 }
 
 void get(GaugeField& u, ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml) {
-  if (!initP) fail("get", ": gauge field not initialized");
+  if (!initP) ZAM::fatal("get", ": gauge field not initialized");
   try {
     NamedObjectMap& map = TheNamedObjMap::Instance();
     copyField(u, map.getData<GaugeField>(private_id));
     map.get(private_id).getFileXML(file_xml);
     map.get(private_id).getRecordXML(record_xml);
   } catch (const std::bad_cast&) {
-    fail("get", ": cast error");
+    ZAM::fatal("get", ": cast error");
   } catch (const std::string& e) {
-    fail("get", ": error message: " + e);
+    ZAM::fatal("get", ": error message: " + e);
   }
 }
 
@@ -68,9 +64,9 @@ void reset() {
       NamedObjectMap& map = TheNamedObjMap::Instance();
       if (map.check(private_id)) map.erase(private_id);
     } catch (const std::bad_cast&) {
-      fail("reset", ": cast error");
+      ZAM::fatal("reset", ": cast error");
     } catch (const std::string& e) {
-      fail("reset", ": error message: " + e);
+      ZAM::fatal("reset", ": error message: " + e);
     }
   }
   initP = false;

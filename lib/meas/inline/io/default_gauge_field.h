@@ -6,20 +6,20 @@
 //  set(u, record)    collective: stores a copy of u under the id, with the
 //                    file XML <gauge><id>0</id></gauge> and a copy of the
 //                    text of `record` as record XML; the set flag goes on.
-//                    A second set without reset prints "set: gauge field
-//                    already initialized"; an entry already under the id
-//                    prints "set: error message: " and the map's text; a
-//                    cast error prints "set: cast error". Each ends the job
-//                    with code 1.
+//                    Each failure ends the job through ZAM::fatal: a second
+//                    set without reset with "set: gauge field already
+//                    initialized"; an entry already under the id with "set:
+//                    error message: " and the map's text; a cast error with
+//                    "set: cast error".
 //  get(u, file, record)  copies the stored field and its two XML texts to
 //                    the caller. Before set: "get: gauge field not
 //                    initialized"; map failures "get: error message: "
-//                    with the text, or "get: cast error"; each ends the job
-//                    with code 1.
+//                    with the text, or "get: cast error"; each through
+//                    ZAM::fatal.
 //  reset()           erases the stored entry if the flag is on and the map
 //                    still holds the id (a measurement may have erased it),
-//                    then turns the flag off. Map failures print "reset: ..."
-//                    as above and end the job with code 1.
+//                    then turns the flag off. Map failures end the job
+//                    through ZAM::fatal with "reset: ..." as above.
 // Calling order in a run: reset, set, any number of get, reset. Every node
 // makes the same calls; messages come from the primary node.
 #ifndef VELTRA_DEFAULT_GAUGE_FIELD_H

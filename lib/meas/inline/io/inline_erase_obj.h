@@ -6,12 +6,12 @@
 // Lines:  "ERASE_NAMED_OBJECT: object erase", "Attempt to erase object name
 //         = ID", "Object erased", "ERASE_NAMED_OBJECT: ran successfully".
 // An id not held prints "ERASE_NAMED_OBJECT: error message:
-// NamedObjectMap::erase : erasing unknown id = ID" and ends the job with
-// code 1.
+// NamedObjectMap::erase : erasing unknown id = ID" and ends the job through
+// ZAM::fatal.
 //
 // InlineEraseNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a text
 //     exception prints "InlineEraseNamedObjParams: caught Exception reading XML: " and the text and
-//     ends the job with code 1.
+//     ends the job through ZAM::fatal.
 // InlineEraseNamedObjEnv::registerAll()  registers the key "ERASE_NAMED_OBJECT" once; later calls
 //     return true at once.
 #ifndef VELTRA_INLINE_ERASE_OBJ_H

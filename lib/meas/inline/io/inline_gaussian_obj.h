@@ -21,7 +21,7 @@
 //
 // InlineGaussianInitNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
 //     text exception prints "InlineGaussianInitNamedObjParams: caught Exception reading XML: " and
-//     the text and ends the job with code 1.
+//     the text and ends the job through ZAM::fatal.
 // InlineGaussianInitNamedObjEnv::registerAll()  registers the key "GAUSSIAN_INIT_NAMED_OBJECT"
 //     (after its map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_GAUSSIAN_OBJ_H

@@ -10,7 +10,7 @@
 //
 // InlineListNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a text
 //     exception prints "InlineListNamedObjParams: caught Exception reading XML: " and the text and
-//     ends the job with code 1.
+//     ends the job through ZAM::fatal.
 // InlineListNamedObjEnv::registerAll()  registers the key "LIST_NAMED_OBJECT" once; later calls
 //     return true at once.
 #ifndef VELTRA_INLINE_LIST_OBJ_H

@@ -14,7 +14,7 @@
 //
 // InlineNERSCReadNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
 //     text exception prints "InlineNERSCReadNamedObjParams: caught Exception reading XML: " and the
-//     text and ends the job with code 1.
+//     text and ends the job through ZAM::fatal.
 // InlineNERSCReadNamedObjEnv::registerAll()  registers the key "NERSC_READ_NAMED_OBJECT" once;
 //     later calls return true at once.
 #ifndef VELTRA_INLINE_NERSC_READ_OBJ_H

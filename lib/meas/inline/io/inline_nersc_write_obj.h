@@ -15,7 +15,7 @@
 //
 // InlineNERSCWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
 //     text exception prints "InlineNERSCWriteNamedObjParams: caught Exception reading XML: " and
-//     the text and ends the job with code 1.
+//     the text and ends the job through ZAM::fatal.
 // InlineNERSCWriteNamedObjEnv::registerAll()  registers the key "NERSC_WRITE_NAMED_OBJECT" once;
 //     later calls return true at once.
 #ifndef VELTRA_INLINE_NERSC_WRITE_OBJ_H

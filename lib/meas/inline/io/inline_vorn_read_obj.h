@@ -17,7 +17,7 @@
 //
 // InlineVORNReadNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
 //     text exception prints "InlineVORNReadNamedObjParams: caught Exception reading XML: " and the
-//     text and ends the job with code 1.
+//     text and ends the job through ZAM::fatal.
 // InlineVORNReadNamedObjEnv::registerAll()  registers the key "VORN_READ_NAMED_OBJECT" (after the
 //     VORN read map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_VORN_READ_OBJ_H

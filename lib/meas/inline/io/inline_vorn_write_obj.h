@@ -14,7 +14,7 @@
 //
 // InlineVORNWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
 //     text exception prints "InlineVORNWriteNamedObjParams: caught Exception reading XML: " and the
-//     text and ends the job with code 1.
+//     text and ends the job through ZAM::fatal.
 // InlineVORNWriteNamedObjEnv::registerAll()  registers the key "VORN_WRITE_NAMED_OBJECT" (after the
 //     VORN write map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_VORN_WRITE_OBJ_H

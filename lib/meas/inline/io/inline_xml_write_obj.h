@@ -12,7 +12,7 @@
 //
 // InlineXMLWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
 //     text exception prints "InlineXMLWriteNamedObjParams: caught Exception reading XML: " and the
-//     text and ends the job with code 1.
+//     text and ends the job through ZAM::fatal.
 // InlineXMLWriteNamedObjEnv::registerAll()  registers the key "XML_WRITE_NAMED_OBJECT" (after the
 //     XML write map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_XML_WRITE_OBJ_H

@@ -13,7 +13,7 @@
 //
 // InlineYONTReadNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
 //     text exception prints "InlineYONTReadNamedObjParams: caught Exception reading XML: " and the
-//     text and ends the job with code 1.
+//     text and ends the job through ZAM::fatal.
 // InlineYONTReadNamedObjEnv::registerAll()  registers the key "YONT_READ_NAMED_OBJECT" (after the
 //     YONT read map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_YONT_READ_OBJ_H

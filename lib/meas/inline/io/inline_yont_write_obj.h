@@ -16,7 +16,7 @@
 // InlineYONTWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
 //     text exception (a slab outside the lattice among them) prints
 //     "InlineYONTWriteNamedObjParams: caught Exception reading XML: " and the text and ends the job
-//     with code 1.
+//     through ZAM::fatal.
 // InlineYONTWriteNamedObjEnv::registerAll()  registers the key "YONT_WRITE_NAMED_OBJECT" (after
 //     the YONT write map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_YONT_WRITE_OBJ_H

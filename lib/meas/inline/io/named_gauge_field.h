@@ -14,7 +14,7 @@
 //      under id, by reference (it is never changed), its record XML written
 //      into gauge_xml. A missing id prints key, ": map call failed: " and the
 //      map's text, an entry of another kind key and ": caught dynamic cast
-//      error"; both end the job with code 1.
+//      error"; both end the job through ZAM::fatal.
 //  storeGaugeField(id, u, record_xml)  collective: a new gauge-field entry
 //      under id holding a copy of u, with the file XML
 //      <gauge><id>0</id></gauge> and a copy of record_xml as record XML. An
@@ -30,8 +30,8 @@
 //      and stores them under output_id with the input's record XML; then
 //      the end lines of key. A map or state failure while fetching or
 //      applying prints key, ": map call failed: " and the text (another
-//      kind: ": caught dynamic cast error") and ends the job with code 1; an
-//      output_id already stored passes to the caller.
+//      kind: ": caught dynamic cast error") and ends the job through
+//      ZAM::fatal; an output_id already stored passes to the caller.
 #ifndef VELTRA_NAMED_GAUGE_FIELD_H
 #define VELTRA_NAMED_GAUGE_FIELD_H
 

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "io/enum_io/enum_volfmt_io.h"
-#include "zam_init.h"
 #include "zam_layout.h"
 #include "zam_params.h"
 #include "zam_stdio.h"
@@ -100,10 +99,6 @@ void write(ZAM::XMLWriter& xml, const std::string& path, const ObjSlabFile_t& gr
 }
 
 namespace named_obj_detail {
-
-void paramsFailed(const char* record_name, const std::string& text) {
-  ZAM::fatal(record_name, ": caught Exception reading XML: ", text);
-}
 
 void openRun(const std::string& name, const NamedObjMeasText& text, unsigned long update_no,
              ZAM::XMLWriter& xml_out, const std::string& announce, const std::string* object_id) {

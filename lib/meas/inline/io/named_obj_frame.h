@@ -25,9 +25,9 @@
 //  member: frequency, named_obj, file. The default record has frequency 0
 //  and empty strings. Made from (xml, path, record_name), collective: the
 //  entry's Frequency when it holds exactly one, else 1, then the NamedObject
-//  group, then the File group; a text exception prints record_name,
-//  ": caught Exception reading XML: " and the text, and ends the job with
-//  code 1. write(xml, name) writes the NamedObject and File groups inside
+//  group, then the File group; a text exception ends the job through
+//  ZAM::fatal with record_name, ": caught Exception reading XML: " and the
+//  text. write(xml, name) writes the NamedObject and File groups inside
 //  the group `name` (Frequency is not written).
 //
 // The frame of a run:
@@ -37,9 +37,9 @@
 //      collective: opens the group with update_no; prints name and the
 //      action word, then `announce` (one or more lines; nothing when empty);
 //      writes object_id into the group unless it is null; runs work(). A
-//      std::bad_cast from work prints name and the cast words, a text
-//      exception name, the text words and the text; both end the job with
-//      code 1 (anything else passes through). Then confirms the output has
+//      std::bad_cast from work ends the job through ZAM::fatal with name and
+//      the cast words, a text exception with name, the text words and the
+//      text (guardedStep; anything else passes through). Then confirms the output has
 //      reached its file, prints name and ": ran successfully" and closes the
 //      group.
 //  ObjTimer  the watch of the timed members: start() and stop() around the
@@ -106,7 +106,6 @@ template <class G>
 void writeGroup(ZAM::XMLWriter& xml, const std::string& path, const G& group) {
   write(xml, path, group);
 }
-[[noreturn]] void paramsFailed(const char* record_name, const std::string& text);
 }  // namespace named_obj_detail
 
 template <class NamedObj, class File>
@@ -134,7 +133,7 @@ struct NamedObjMeasParams {
       named_obj_detail::readGroup(paramtop, "NamedObject", named_obj);
       named_obj_detail::readGroup(paramtop, "File", file);
     } catch (const std::string& e) {
-      named_obj_detail::paramsFailed(record_name, e);
+      ZAM::fatal(record_name, ": caught Exception reading XML: ", e);
     }
   }
 };

@@ -35,7 +35,7 @@
 // object stays as it was. An EigenInfo record XML without a readable n_vec
 // prints "Caught Exception while reading XML: " and the text, a negative
 // n_vec "VORNReadEigenInfo: n_vec = N in file F is negative"; both end the
-// job with code 1.
+// job through ZAM::fatal.
 #ifndef VELTRA_VORN_READ_OBJ_FUNCMAP_H
 #define VELTRA_VORN_READ_OBJ_FUNCMAP_H
 

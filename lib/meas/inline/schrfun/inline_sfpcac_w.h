@@ -21,7 +21,7 @@
 //     XML: " and the text, a decay_dir outside 0..3 "InlineSFpcacParams:
 //     decay_dir = D is not a direction 0..3", and with ZAfactP slices the
 //     Z_A correlators cannot use the message of checkZASlices (with Lt the
-//     extent along decay_dir); each ends the job with code 1.
+//     extent along decay_dir); each ends the job through ZAM::fatal.
 // InlineSFpcacParams::write(xml, path)  the group `path` holding Param,
 //     SFpcac and NamedObject (not Frequency or xml_file).
 // InlineSFpcac::operator()(update_no, xml)  collective: the block above in

@@ -17,7 +17,8 @@
 //     element as a link-smearing group (readXMLGroup under the key
 //     LinkSmearingType, path "/Param"), NamedObject/gauge_id and
 //     linksmear_id (both required). A text exception prints "Caught
-//     Exception reading XML: " and the text and ends the job with code 1.
+//     Exception reading XML: " and the text and ends the job through
+//     ZAM::fatal.
 // Params::writeXML(xml, path)  the group path holding the Param element as
 //     stored (raw) and NamedObject; the frequency is not written.
 // InlineMeas::operator()(update_no, xml)  collective: fetches gauge_id (map
@@ -25,9 +26,9 @@
 //     head of the block and the input field's plaquettes, prints "Link
 //     smearing type = KEY", makes the smearing through the factory and
 //     applies it to a copy; a text exception there prints "LINK_SMEAR: error
-//     creating link smearing: " and the text and ends the job with code 1.
-//     The smeared field must be unitary (unitarityCheck), its plaquettes
-//     follow, and it is stored under linksmear_id with the file XML
+//     creating link smearing: " and the text and ends the job through
+//     ZAM::fatal. The smeared field must be unitary (unitarityCheck), its
+//     plaquettes follow, and it is stored under linksmear_id with the file XML
 //     <gauge><id>0</id></gauge> and the input's record XML (a duplicate id
 //     passes to the caller). Then the end lines of "LINK_SMEAR".
 // InlineLinkSmearEnv::registerAll()  registers the key "LINK_SMEAR" once;
