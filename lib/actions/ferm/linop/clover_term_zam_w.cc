@@ -10,11 +10,11 @@
 #include <cmath>
 #include <ostream>
 
-#include "actions/ferm/linop/clover_sites.h"
+#include "clover_sites.h"
 #include "meas/glue/mesfield.h"
+#include "simd_paths.h"
 #include "util/gauge/subset_sites.h"
 #include "util/site/site_fault.h"
-#include "wilson_kernel.h"
 #include "zam.h"
 #include "zam_init.h"
 #include "zam_xmlio.h"
@@ -67,18 +67,12 @@ const double* sitesOf(const ZAM::LatticeFermion& f) {
 }
 
 // ---- Site-loop choice -------------------------------------------------------------
-const clover_detail::SiteLoops* loopsOf(int path) {
-  switch (path) {
-    case WFM_PATH_PORTABLE:
-      return &clover_detail::portableLoops();
-    case WFM_PATH_AVX2:
-      return clover_detail::avx2Loops();
-    case WFM_PATH_AVX512:
-      return clover_detail::avx512Loops();
-    default:
-      return nullptr;
-  }
+simd_paths::LoopSet<clover_detail::SiteLoops> loopSet() {
+  return {&clover_detail::portableLoops(), clover_detail::avx2Loops(),
+          clover_detail::avx512Loops()};
 }
+
+const clover_detail::SiteLoops* loopsOf(int path) { return loopSet().of(path); }
 
 int& selectedPath() {
   static int path = cloverBestPath();
@@ -308,15 +302,9 @@ void ZAMCloverTerm::triacntr(ZAM::LatticeColorMatrix& B, int mat, int cb) const 
 }
 
 // ---- Site-loop choice ---------------------------------------------------------------------
-int cloverPathAvailable(int path) {
-  return loopsOf(path) != nullptr && wfm_cpu_runs(path) ? 1 : 0;
-}
+int cloverPathAvailable(int path) { return loopSet().available(path) ? 1 : 0; }
 
-int cloverBestPath() {
-  if (cloverPathAvailable(WFM_PATH_AVX512)) return WFM_PATH_AVX512;
-  if (cloverPathAvailable(WFM_PATH_AVX2)) return WFM_PATH_AVX2;
-  return WFM_PATH_PORTABLE;
-}
+int cloverBestPath() { return loopSet().best(); }
 
 int cloverGetPath() { return selectedPath(); }
 

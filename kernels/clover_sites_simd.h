@@ -40,7 +40,7 @@
 #ifndef VELTRA_CLOVER_SITES_SIMD_H
 #define VELTRA_CLOVER_SITES_SIMD_H
 
-#include "actions/ferm/linop/clover_sites.h"
+#include "clover_sites.h"
 
 namespace clover_detail {
 namespace {

@@ -1,7 +1,7 @@
 // The clover site loops this build leaves out (a compiler without the
 // instruction set's options, or another processor family): the term then
 // never selects them.
-#include "actions/ferm/linop/clover_sites.h"
+#include "clover_sites.h"
 
 namespace clover_detail {
 

@@ -2,7 +2,7 @@
 // clover_sites.h): each block row k of A(x) in(x) is summed as
 // diag_k in_k + sum over j != k, j ascending, of A_kj in_j, in plain double
 // arithmetic (no fused operations), then scale acc is added.
-#include "actions/ferm/linop/clover_sites.h"
+#include "clover_sites.h"
 
 namespace clover_detail {
 

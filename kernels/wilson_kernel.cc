@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "kiv.h"
+#include "simd_paths.h"
 #include "wilson_sites.h"
 #include "zam_init.h"
 #include "zam_layout.h"
@@ -79,18 +80,9 @@ struct Kernel {
 
 Kernel kernel;
 
-const SiteLoops* loopsOf(int path) {
-  switch (path) {
-    case WFM_PATH_PORTABLE:
-      return &portableLoops();
-    case WFM_PATH_AVX2:
-      return avx2Loops();
-    case WFM_PATH_AVX512:
-      return avx512Loops();
-    default:
-      return nullptr;
-  }
-}
+simd_paths::LoopSet<SiteLoops> loopSet() { return {&portableLoops(), avx2Loops(), avx512Loops()}; }
+
+const SiteLoops* loopsOf(int path) { return loopSet().of(path); }
 
 // ---- Tables ---------------------------------------------------------------------
 
@@ -388,29 +380,11 @@ void wfm_vec_end(WilsonArg*) {
 
 int wfm_vec_started() { return kernel.started ? 1 : 0; }
 
-int wfm_cpu_runs(int path) {
-  switch (path) {
-    case WFM_PATH_PORTABLE:
-      return 1;
-#if defined(__x86_64__) || defined(__i386__)
-    case WFM_PATH_AVX2:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    case WFM_PATH_AVX512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma");
-#endif
-    default:
-      return 0;
-  }
-}
+int wfm_cpu_runs(int path) { return simd_paths::cpuRuns(path) ? 1 : 0; }
 
-int wfm_path_available(int path) { return loopsOf(path) != nullptr && wfm_cpu_runs(path) ? 1 : 0; }
+int wfm_path_available(int path) { return loopSet().available(path) ? 1 : 0; }
 
-int wfm_best_path() {
-  if (wfm_path_available(WFM_PATH_AVX512)) return WFM_PATH_AVX512;
-  if (wfm_path_available(WFM_PATH_AVX2)) return WFM_PATH_AVX2;
-  return WFM_PATH_PORTABLE;
-}
+int wfm_best_path() { return loopSet().best(); }
 
 int wfm_get_path() { return kernel.path; }
 
@@ -421,15 +395,4 @@ int wfm_set_path(int path) {
   return 0;
 }
 
-const char* wfm_path_name(int path) {
-  switch (path) {
-    case WFM_PATH_PORTABLE:
-      return "portable";
-    case WFM_PATH_AVX2:
-      return "avx2";
-    case WFM_PATH_AVX512:
-      return "avx512";
-    default:
-      return "unknown";
-  }
-}
+const char* wfm_path_name(int path) { return simd_paths::name(path); }

@@ -4,7 +4,7 @@
 // the other.
 #include <immintrin.h>
 
-#include "actions/ferm/linop/clover_sites_simd.h"
+#include "clover_sites_simd.h"
 
 namespace clover_detail {
 
