@@ -9,32 +9,30 @@
 namespace Veltra {
 
 namespace InlineEraseNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "ERASE_NAMED_OBJECT";
-
-bool registerAll() {
-  return registerMeasurement<InlineEraseNamedObj, InlineEraseNamedObjParams>(registered, name);
-}
-
+bool registerAll() { return registerMeasurement<InlineEraseNamedObj>(name); }
 }  // namespace InlineEraseNamedObjEnv
 
-InlineEraseNamedObjParams::InlineEraseNamedObjParams(ZAM::XMLReader& xml_in,
-                                                     const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineEraseNamedObjParams") {}
+const RecordLayout<InlineEraseNamedObjParams>& InlineEraseNamedObjParams::layout() {
+  using P = InlineEraseNamedObjParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineEraseNamedObjParams").member("NamedObject", &P::named_obj);
+  return l;
+}
 
-void InlineEraseNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  static const NamedObjMeasText text = {"erase_named_obj", ": object erase", ": cast error",
-                                        ": error message: "};
+const MeasurementShape& InlineEraseNamedObj::shape() {
+  static const MeasurementShape s = namedObjShape(InlineEraseNamedObjEnv::name, "erase_named_obj",
+                                                  InlineEraseNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineEraseNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
-  runNamedObjMeas(InlineEraseNamedObjEnv::name, text, update_no, xml_out,
-                  "Attempt to erase object name = " + id, &id, [&] {
-                    TheNamedObjMap::Instance().erase(id);
-                    ZARIR::cout << "Object erased" << std::endl;
-                  });
+  announceObject(run, ": object erase", "Attempt to erase object name = " + id, id);
+  run.guarded(kNamedObjWords, [&] {
+    TheNamedObjMap::Instance().erase(id);
+    ZARIR::cout << "Object erased" << std::endl;
+  });
 }
 
 }  // namespace Veltra

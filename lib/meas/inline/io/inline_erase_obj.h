@@ -9,9 +9,10 @@
 // NamedObjectMap::erase : erasing unknown id = ID" and ends the job through
 // ZAM::fatal.
 //
-// InlineEraseNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a text
-//     exception prints "InlineEraseNamedObjParams: caught Exception reading XML: " and the text and
-//     ends the job through ZAM::fatal.
+// InlineEraseNamedObjParams  the declared record of the entry: NamedObject
+//     (ObjId_t, named_obj_frame.h). A text exception while the entry is read
+//     prints "InlineEraseNamedObjParams: caught Exception reading XML: " and
+//     the text and ends the job through ZAM::fatal.
 // InlineEraseNamedObjEnv::registerAll()  registers the key "ERASE_NAMED_OBJECT" once; later calls
 //     return true at once.
 #ifndef VELTRA_INLINE_ERASE_OBJ_H
@@ -19,10 +20,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -31,15 +30,20 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineEraseNamedObjEnv
 
-struct InlineEraseNamedObjParams : NamedObjMeasParams<ObjId_t, NoGroup_t> {
-  InlineEraseNamedObjParams() {}
-  InlineEraseNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineEraseNamedObjParams {
+  ObjId_t named_obj;
+  static const RecordLayout<InlineEraseNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineEraseNamedObjParams)
 
-class InlineEraseNamedObj : public InlineMeasurementOf<InlineEraseNamedObjParams> {
+class InlineEraseNamedObj : public InlineMeasurement<InlineEraseNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineEraseNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -2,10 +2,13 @@
 // inline_gaussian_obj.h).
 #include "meas/inline/io/inline_gaussian_obj.h"
 
+#include <ostream>
+
 #include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
 #include "zam_multi.h"
 #include "zam_random.h"
+#include "zam_stdio.h"
 #include "zam_types.h"
 
 namespace Veltra {
@@ -55,28 +58,30 @@ bool registerAll() {
 }  // namespace GaussianInitObjCallMapEnv
 
 namespace InlineGaussianInitNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "GAUSSIAN_INIT_NAMED_OBJECT";
-
 bool registerAll() {
-  return registerMeasurement<InlineGaussianInitNamedObj, InlineGaussianInitNamedObjParams>(
-      registered, name, {GaussianInitObjCallMapEnv::registerAll});
+  return registerMeasurement<InlineGaussianInitNamedObj>(name,
+                                                         {GaussianInitObjCallMapEnv::registerAll});
 }
-
 }  // namespace InlineGaussianInitNamedObjEnv
 
-InlineGaussianInitNamedObjParams::InlineGaussianInitNamedObjParams(ZAM::XMLReader& xml_in,
-                                                                   const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineGaussianInitNamedObjParams") {}
+const RecordLayout<InlineGaussianInitNamedObjParams>& InlineGaussianInitNamedObjParams::layout() {
+  using P = InlineGaussianInitNamedObjParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineGaussianInitNamedObjParams").member("NamedObject", &P::named_obj);
+  return l;
+}
 
-void InlineGaussianInitNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  static const NamedObjMeasText text = {"gaussian_init_named_obj", ": gaussian init",
-                                        ": cast error", ": error message: "};
-  runNamedObjMeas(InlineGaussianInitNamedObjEnv::name, text, update_no, xml_out, "", nullptr, [&] {
+const MeasurementShape& InlineGaussianInitNamedObj::shape() {
+  static const MeasurementShape s =
+      namedObjShape(InlineGaussianInitNamedObjEnv::name, "gaussian_init_named_obj",
+                    InlineGaussianInitNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineGaussianInitNamedObj::compute(MeasurementRun& run) {
+  ZARIR::cout << run.key() << ": gaussian init" << std::endl;
+  run.guarded(kNamedObjWords, [&] {
     TheGaussianInitObjFuncMap::Instance().callFunction(params.named_obj.object_type,
                                                        params.named_obj.object_id);
   });

@@ -19,9 +19,11 @@
 // text (a type the map lacks, after its key listing; a duplicate id), or
 // "GAUSSIAN_INIT_NAMED_OBJECT: cast error".
 //
-// InlineGaussianInitNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
-//     text exception prints "InlineGaussianInitNamedObjParams: caught Exception reading XML: " and
-//     the text and ends the job through ZAM::fatal.
+// InlineGaussianInitNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjIdType_t, named_obj_frame.h). A text exception while
+//     the entry is read prints "InlineGaussianInitNamedObjParams: caught
+//     Exception reading XML: " and the text and ends the job through
+//     ZAM::fatal.
 // InlineGaussianInitNamedObjEnv::registerAll()  registers the key "GAUSSIAN_INIT_NAMED_OBJECT"
 //     (after its map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_GAUSSIAN_OBJ_H
@@ -30,12 +32,10 @@
 #include <string>
 
 #include "funcmap.h"
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
 #include "singleton.h"
 #include "typelist.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -53,15 +53,20 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineGaussianInitNamedObjEnv
 
-struct InlineGaussianInitNamedObjParams : NamedObjMeasParams<ObjIdType_t, NoGroup_t> {
-  InlineGaussianInitNamedObjParams() {}
-  InlineGaussianInitNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineGaussianInitNamedObjParams {
+  ObjIdType_t named_obj;
+  static const RecordLayout<InlineGaussianInitNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineGaussianInitNamedObjParams)
 
-class InlineGaussianInitNamedObj : public InlineMeasurementOf<InlineGaussianInitNamedObjParams> {
+class InlineGaussianInitNamedObj : public InlineMeasurement<InlineGaussianInitNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineGaussianInitNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

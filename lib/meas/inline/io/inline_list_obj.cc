@@ -1,33 +1,34 @@
 // The LIST_NAMED_OBJECT measurement (see inline_list_obj.h).
 #include "meas/inline/io/inline_list_obj.h"
 
+#include <ostream>
+
 #include "named_objmap.h"
+#include "zam_stdio.h"
 
 namespace Veltra {
 
 namespace InlineListNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "LIST_NAMED_OBJECT";
-
-bool registerAll() {
-  return registerMeasurement<InlineListNamedObj, InlineListNamedObjParams>(registered, name);
-}
-
+bool registerAll() { return registerMeasurement<InlineListNamedObj>(name); }
 }  // namespace InlineListNamedObjEnv
 
-InlineListNamedObjParams::InlineListNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineListNamedObjParams") {}
+const RecordLayout<InlineListNamedObjParams>& InlineListNamedObjParams::layout() {
+  static const RecordLayout<InlineListNamedObjParams> l =
+      RecordLayout<InlineListNamedObjParams>("InlineListNamedObjParams");
+  return l;
+}
 
-void InlineListNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  static const NamedObjMeasText text = {"list_named_obj", ": object list", ": cast error",
-                                        ": error message: "};
-  runNamedObjMeas(InlineListNamedObjEnv::name, text, update_no, xml_out,
-                  "Attempt to list all object names", nullptr,
-                  [&] { TheNamedObjMap::Instance().dump(); });
+const MeasurementShape& InlineListNamedObj::shape() {
+  static const MeasurementShape s = namedObjShape(InlineListNamedObjEnv::name, "list_named_obj",
+                                                  InlineListNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineListNamedObj::compute(MeasurementRun& run) {
+  ZARIR::cout << run.key() << ": object list" << std::endl;
+  ZARIR::cout << "Attempt to list all object names" << std::endl;
+  run.guarded(kNamedObjWords, [] { TheNamedObjMap::Instance().dump(); });
 }
 
 }  // namespace Veltra

@@ -8,9 +8,10 @@
 //         ascending byte order (B before a before b), "LIST_NAMED_OBJECT:
 //         ran successfully".
 //
-// InlineListNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a text
-//     exception prints "InlineListNamedObjParams: caught Exception reading XML: " and the text and
-//     ends the job through ZAM::fatal.
+// InlineListNamedObjParams  the declared record of the entry, without
+//     members. A text exception while the entry is read prints
+//     "InlineListNamedObjParams: caught Exception reading XML: " and the
+//     text and ends the job through ZAM::fatal.
 // InlineListNamedObjEnv::registerAll()  registers the key "LIST_NAMED_OBJECT" once; later calls
 //     return true at once.
 #ifndef VELTRA_INLINE_LIST_OBJ_H
@@ -18,10 +19,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -30,15 +29,19 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineListNamedObjEnv
 
-struct InlineListNamedObjParams : NamedObjMeasParams<NoGroup_t, NoGroup_t> {
-  InlineListNamedObjParams() {}
-  InlineListNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineListNamedObjParams {
+  static const RecordLayout<InlineListNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineListNamedObjParams)
 
-class InlineListNamedObj : public InlineMeasurementOf<InlineListNamedObjParams> {
+class InlineListNamedObj : public InlineMeasurement<InlineListNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineListNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -9,43 +9,40 @@
 namespace Veltra {
 
 namespace InlineNERSCReadNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "NERSC_READ_NAMED_OBJECT";
-
-bool registerAll() {
-  return registerMeasurement<InlineNERSCReadNamedObj, InlineNERSCReadNamedObjParams>(registered,
-                                                                                     name);
-}
-
+bool registerAll() { return registerMeasurement<InlineNERSCReadNamedObj>(name); }
 }  // namespace InlineNERSCReadNamedObjEnv
 
-InlineNERSCReadNamedObjParams::InlineNERSCReadNamedObjParams(ZAM::XMLReader& xml_in,
-                                                             const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineNERSCReadNamedObjParams") {}
+const RecordLayout<InlineNERSCReadNamedObjParams>& InlineNERSCReadNamedObjParams::layout() {
+  using P = InlineNERSCReadNamedObjParams;
+  static const RecordLayout<P> l = namedObjLayout<P>("InlineNERSCReadNamedObjParams");
+  return l;
+}
 
-void InlineNERSCReadNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+const MeasurementShape& InlineNERSCReadNamedObj::shape() {
+  static const MeasurementShape s =
+      namedObjShape(InlineNERSCReadNamedObjEnv::name, "nersc_read_named_obj",
+                    InlineNERSCReadNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineNERSCReadNamedObj::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  static const NamedObjMeasText text = {"nersc_read_named_obj", ": object reader", ": cast error",
-                                        ": error message: "};
   const std::string& id = params.named_obj.object_id;
-  runNamedObjMeas(InlineNERSCReadNamedObjEnv::name, text, update_no, xml_out,
-                  "Attempt to read object name = " + id, &id, [&] {
-                    ObjTimer timer;
-                    ZAM::XMLReader record_xml;
-                    GaugeField u(ZAM::Nd);
-                    timer.start();
-                    readArchiv(record_xml, u, params.file.file_name);
-                    timer.stop();
-                    ZAM::XMLBufferWriter file_xml;
-                    ZAM::push(file_xml, "NERSC");
-                    ZAM::pop(file_xml);
-                    createObject<GaugeField>(id, u, file_xml, record_xml);
-                    timer.report("Object successfully read: time= ");
-                  });
+  announceObject(run, ": object reader", "Attempt to read object name = " + id, id);
+  run.guarded(kNamedObjWords, [&] {
+    ObjTimer timer;
+    ZAM::XMLReader record_xml;
+    GaugeField u(ZAM::Nd);
+    timer.start();
+    readArchiv(record_xml, u, params.file.file_name);
+    timer.stop();
+    ZAM::XMLBufferWriter file_xml;
+    ZAM::push(file_xml, "NERSC");
+    ZAM::pop(file_xml);
+    createObject<GaugeField>(id, u, file_xml, record_xml);
+    timer.report("Object successfully read: time= ");
+  });
 }
 
 }  // namespace Veltra

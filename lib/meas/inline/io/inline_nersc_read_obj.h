@@ -12,9 +12,11 @@
 // an id already held prints "NERSC_READ_NAMED_OBJECT: error message: " and
 // the map's duplicate-id text, code 1, and the old object stays.
 //
-// InlineNERSCReadNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
-//     text exception prints "InlineNERSCReadNamedObjParams: caught Exception reading XML: " and the
-//     text and ends the job through ZAM::fatal.
+// InlineNERSCReadNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjId_t) and File (ObjFile_t, named_obj_frame.h). A text
+//     exception while the entry is read prints
+//     "InlineNERSCReadNamedObjParams: caught Exception reading XML: " and
+//     the text and ends the job through ZAM::fatal.
 // InlineNERSCReadNamedObjEnv::registerAll()  registers the key "NERSC_READ_NAMED_OBJECT" once;
 //     later calls return true at once.
 #ifndef VELTRA_INLINE_NERSC_READ_OBJ_H
@@ -22,10 +24,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -34,15 +34,21 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineNERSCReadNamedObjEnv
 
-struct InlineNERSCReadNamedObjParams : NamedObjMeasParams<ObjId_t, ObjFile_t> {
-  InlineNERSCReadNamedObjParams() {}
-  InlineNERSCReadNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineNERSCReadNamedObjParams {
+  ObjId_t named_obj;
+  ObjFile_t file;
+  static const RecordLayout<InlineNERSCReadNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineNERSCReadNamedObjParams)
 
-class InlineNERSCReadNamedObj : public InlineMeasurementOf<InlineNERSCReadNamedObjParams> {
+class InlineNERSCReadNamedObj : public InlineMeasurement<InlineNERSCReadNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineNERSCReadNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -9,38 +9,35 @@
 namespace Veltra {
 
 namespace InlineNERSCWriteNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "NERSC_WRITE_NAMED_OBJECT";
-
-bool registerAll() {
-  return registerMeasurement<InlineNERSCWriteNamedObj, InlineNERSCWriteNamedObjParams>(registered,
-                                                                                       name);
-}
-
+bool registerAll() { return registerMeasurement<InlineNERSCWriteNamedObj>(name); }
 }  // namespace InlineNERSCWriteNamedObjEnv
 
-InlineNERSCWriteNamedObjParams::InlineNERSCWriteNamedObjParams(ZAM::XMLReader& xml_in,
-                                                               const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineNERSCWriteNamedObjParams") {}
+const RecordLayout<InlineNERSCWriteNamedObjParams>& InlineNERSCWriteNamedObjParams::layout() {
+  using P = InlineNERSCWriteNamedObjParams;
+  static const RecordLayout<P> l = namedObjLayout<P>("InlineNERSCWriteNamedObjParams");
+  return l;
+}
 
-void InlineNERSCWriteNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+const MeasurementShape& InlineNERSCWriteNamedObj::shape() {
+  static const MeasurementShape s =
+      namedObjShape(InlineNERSCWriteNamedObjEnv::name, "nersc_write_named_obj",
+                    InlineNERSCWriteNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineNERSCWriteNamedObj::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  static const NamedObjMeasText text = {"nersc_write_named_obj", ": object writer", ": cast error",
-                                        ": error message: "};
   const std::string& id = params.named_obj.object_id;
-  runNamedObjMeas(InlineNERSCWriteNamedObjEnv::name, text, update_no, xml_out,
-                  "Attempt to write object name = " + id, &id, [&] {
-                    ObjTimer timer;
-                    const GaugeField& u = TheNamedObjMap::Instance().getData<GaugeField>(id);
-                    timer.start();
-                    writeArchiv(u, params.file.file_name);
-                    timer.stop();
-                    timer.report("Object successfully written: time= ");
-                  });
+  announceObject(run, ": object writer", "Attempt to write object name = " + id, id);
+  run.guarded(kNamedObjWords, [&] {
+    ObjTimer timer;
+    const GaugeField& u = TheNamedObjMap::Instance().getData<GaugeField>(id);
+    timer.start();
+    writeArchiv(u, params.file.file_name);
+    timer.stop();
+    timer.report("Object successfully written: time= ");
+  });
 }
 
 }  // namespace Veltra

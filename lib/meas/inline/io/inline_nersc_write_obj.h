@@ -13,8 +13,10 @@
 // text (unknown id), "NERSC_WRITE_NAMED_OBJECT: cast error" (not a gauge
 // field); the writer's own failures end the job inside it.
 //
-// InlineNERSCWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
-//     text exception prints "InlineNERSCWriteNamedObjParams: caught Exception reading XML: " and
+// InlineNERSCWriteNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjId_t) and File (ObjFile_t, named_obj_frame.h). A text
+//     exception while the entry is read prints
+//     "InlineNERSCWriteNamedObjParams: caught Exception reading XML: " and
 //     the text and ends the job through ZAM::fatal.
 // InlineNERSCWriteNamedObjEnv::registerAll()  registers the key "NERSC_WRITE_NAMED_OBJECT" once;
 //     later calls return true at once.
@@ -23,10 +25,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -35,15 +35,21 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineNERSCWriteNamedObjEnv
 
-struct InlineNERSCWriteNamedObjParams : NamedObjMeasParams<ObjId_t, ObjFile_t> {
-  InlineNERSCWriteNamedObjParams() {}
-  InlineNERSCWriteNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineNERSCWriteNamedObjParams {
+  ObjId_t named_obj;
+  ObjFile_t file;
+  static const RecordLayout<InlineNERSCWriteNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineNERSCWriteNamedObjParams)
 
-class InlineNERSCWriteNamedObj : public InlineMeasurementOf<InlineNERSCWriteNamedObjParams> {
+class InlineNERSCWriteNamedObj : public InlineMeasurement<InlineNERSCWriteNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineNERSCWriteNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

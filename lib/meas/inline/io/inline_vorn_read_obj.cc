@@ -6,35 +6,34 @@
 namespace Veltra {
 
 namespace InlineVORNReadNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "VORN_READ_NAMED_OBJECT";
-
 bool registerAll() {
-  return registerMeasurement<InlineVORNReadNamedObj, InlineVORNReadNamedObjParams>(
-      registered, name, {VORNReadObjCallMapEnv::registerAll});
+  return registerMeasurement<InlineVORNReadNamedObj>(name, {VORNReadObjCallMapEnv::registerAll});
 }
-
 }  // namespace InlineVORNReadNamedObjEnv
 
-InlineVORNReadNamedObjParams::InlineVORNReadNamedObjParams(ZAM::XMLReader& xml_in,
-                                                           const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineVORNReadNamedObjParams") {}
+const RecordLayout<InlineVORNReadNamedObjParams>& InlineVORNReadNamedObjParams::layout() {
+  using P = InlineVORNReadNamedObjParams;
+  static const RecordLayout<P> l = namedObjLayout<P>("InlineVORNReadNamedObjParams");
+  return l;
+}
 
-void InlineVORNReadNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  static const NamedObjMeasText text = {"vorn_read_named_obj", ": object reader",
-                                        ": caught dynamic cast error", ": map call failed: "};
+const MeasurementShape& InlineVORNReadNamedObj::shape() {
+  static const MeasurementShape s =
+      namedObjShape(InlineVORNReadNamedObjEnv::name, "vorn_read_named_obj",
+                    InlineVORNReadNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineVORNReadNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
-  runNamedObjMeas(InlineVORNReadNamedObjEnv::name, text, update_no, xml_out,
-                  "Attempt to read object name = " + id, &id, [&] {
-                    timedWork("Object successfully read: time= ", [&] {
-                      TheVORNReadObjFuncMap::Instance().callFunction(
-                          params.named_obj.object_type, id, params.file.file_name, ZAM::ZAM_SERIAL);
-                    });
-                  });
+  announceObject(run, ": object reader", "Attempt to read object name = " + id, id);
+  run.guarded(kMapCallWords, [&] {
+    timedWork("Object successfully read: time= ", [&] {
+      TheVORNReadObjFuncMap::Instance().callFunction(params.named_obj.object_type, id,
+                                                     params.file.file_name, ZAM::ZAM_SERIAL);
+    });
+  });
 }
 
 }  // namespace Veltra

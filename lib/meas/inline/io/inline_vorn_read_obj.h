@@ -15,8 +15,10 @@
 // an id already held: the map's duplicate-id text), a cast error
 // "VORN_READ_NAMED_OBJECT: caught dynamic cast error".
 //
-// InlineVORNReadNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
-//     text exception prints "InlineVORNReadNamedObjParams: caught Exception reading XML: " and the
+// InlineVORNReadNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjIdType_t) and File (ObjFile_t, named_obj_frame.h). A
+//     text exception while the entry is read prints
+//     "InlineVORNReadNamedObjParams: caught Exception reading XML: " and the
 //     text and ends the job through ZAM::fatal.
 // InlineVORNReadNamedObjEnv::registerAll()  registers the key "VORN_READ_NAMED_OBJECT" (after the
 //     VORN read map) once; later calls return true at once.
@@ -25,10 +27,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -37,15 +37,21 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineVORNReadNamedObjEnv
 
-struct InlineVORNReadNamedObjParams : NamedObjMeasParams<ObjIdType_t, ObjFile_t> {
-  InlineVORNReadNamedObjParams() {}
-  InlineVORNReadNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineVORNReadNamedObjParams {
+  ObjIdType_t named_obj;
+  ObjFile_t file;
+  static const RecordLayout<InlineVORNReadNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineVORNReadNamedObjParams)
 
-class InlineVORNReadNamedObj : public InlineMeasurementOf<InlineVORNReadNamedObjParams> {
+class InlineVORNReadNamedObj : public InlineMeasurement<InlineVORNReadNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineVORNReadNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

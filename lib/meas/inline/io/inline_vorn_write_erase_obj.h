@@ -12,8 +12,10 @@
 // "VORN_WRITE_ERASE_NAMED_OBJECT: error message: " and the text, or
 // "VORN_WRITE_ERASE_NAMED_OBJECT: cast error".
 //
-// InlineVORNWriteEraseNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h);
-//     a text exception prints "InlineVORNWriteEraseNamedObjParams: caught Exception reading XML: "
+// InlineVORNWriteEraseNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjIdType_t) and File (ObjVolfmtFile_t,
+//     named_obj_frame.h). A text exception while the entry is read prints
+//     "InlineVORNWriteEraseNamedObjParams: caught Exception reading XML: "
 //     and the text and ends the job through ZAM::fatal.
 // InlineVORNWriteEraseNamedObjEnv::registerAll()  registers the key "VORN_WRITE_ERASE_NAMED_OBJECT"
 //     (after the VORN write map) once; later calls return true at once.
@@ -22,10 +24,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -34,16 +34,21 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineVORNWriteEraseNamedObjEnv
 
-struct InlineVORNWriteEraseNamedObjParams : NamedObjMeasParams<ObjIdType_t, ObjVolfmtFile_t> {
-  InlineVORNWriteEraseNamedObjParams() {}
-  InlineVORNWriteEraseNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineVORNWriteEraseNamedObjParams {
+  ObjIdType_t named_obj;
+  ObjVolfmtFile_t file;
+  static const RecordLayout<InlineVORNWriteEraseNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineVORNWriteEraseNamedObjParams)
 
-class InlineVORNWriteEraseNamedObj
-    : public InlineMeasurementOf<InlineVORNWriteEraseNamedObjParams> {
+class InlineVORNWriteEraseNamedObj : public InlineMeasurement<InlineVORNWriteEraseNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineVORNWriteEraseNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

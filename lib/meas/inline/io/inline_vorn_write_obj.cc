@@ -6,36 +6,38 @@
 namespace Veltra {
 
 namespace InlineVORNWriteNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "VORN_WRITE_NAMED_OBJECT";
-
 bool registerAll() {
-  return registerMeasurement<InlineVORNWriteNamedObj, InlineVORNWriteNamedObjParams>(
-      registered, name, {VORNWriteObjCallMapEnv::registerAll});
+  return registerMeasurement<InlineVORNWriteNamedObj>(name, {VORNWriteObjCallMapEnv::registerAll});
 }
 
+void timedWrite(const ObjIdType_t& named_obj, const ObjVolfmtFile_t& file) {
+  timedWork("Object successfully written: time= ", [&] {
+    TheVORNWriteObjFuncMap::Instance().callFunction(named_obj.object_type, named_obj.object_id,
+                                                    file.file_name, file.file_volfmt,
+                                                    ZAM::ZAM_SERIAL);
+  });
+}
 }  // namespace InlineVORNWriteNamedObjEnv
 
-InlineVORNWriteNamedObjParams::InlineVORNWriteNamedObjParams(ZAM::XMLReader& xml_in,
-                                                             const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineVORNWriteNamedObjParams") {}
+const RecordLayout<InlineVORNWriteNamedObjParams>& InlineVORNWriteNamedObjParams::layout() {
+  using P = InlineVORNWriteNamedObjParams;
+  static const RecordLayout<P> l = namedObjLayout<P>("InlineVORNWriteNamedObjParams");
+  return l;
+}
 
-void InlineVORNWriteNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  static const NamedObjMeasText text = {"vorn_write_named_obj", ": object writer", ": cast error",
-                                        ": error message: "};
+const MeasurementShape& InlineVORNWriteNamedObj::shape() {
+  static const MeasurementShape s =
+      namedObjShape(InlineVORNWriteNamedObjEnv::name, "vorn_write_named_obj",
+                    InlineVORNWriteNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineVORNWriteNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
-  runNamedObjMeas(InlineVORNWriteNamedObjEnv::name, text, update_no, xml_out,
-                  "Attempt to write object name = " + id, &id, [&] {
-                    timedWork("Object successfully written: time= ", [&] {
-                      TheVORNWriteObjFuncMap::Instance().callFunction(
-                          params.named_obj.object_type, id, params.file.file_name,
-                          params.file.file_volfmt, ZAM::ZAM_SERIAL);
-                    });
-                  });
+  announceObject(run, ": object writer", "Attempt to write object name = " + id, id);
+  run.guarded(kNamedObjWords,
+              [&] { InlineVORNWriteNamedObjEnv::timedWrite(params.named_obj, params.file); });
 }
 
 }  // namespace Veltra

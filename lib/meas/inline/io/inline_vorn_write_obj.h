@@ -12,9 +12,14 @@
 // text (unknown type, unknown id, a record the file writer refused),
 // "VORN_WRITE_NAMED_OBJECT: cast error" (an object of another type).
 //
-// InlineVORNWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
-//     text exception prints "InlineVORNWriteNamedObjParams: caught Exception reading XML: " and the
-//     text and ends the job through ZAM::fatal.
+// InlineVORNWriteNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjIdType_t) and File (ObjVolfmtFile_t,
+//     named_obj_frame.h). A text exception while the entry is read prints
+//     "InlineVORNWriteNamedObjParams: caught Exception reading XML: " and
+//     the text and ends the job through ZAM::fatal.
+// InlineVORNWriteNamedObjEnv::timedWrite(named_obj, file)  collective: the
+//     write of the run (VORN_WRITE_ERASE_NAMED_OBJECT writes so too): the
+//     object through the map, then the time line; failures as above, thrown.
 // InlineVORNWriteNamedObjEnv::registerAll()  registers the key "VORN_WRITE_NAMED_OBJECT" (after the
 //     VORN write map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_VORN_WRITE_OBJ_H
@@ -22,27 +27,32 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
 namespace InlineVORNWriteNamedObjEnv {
 extern const std::string name;
 bool registerAll();
+void timedWrite(const ObjIdType_t& named_obj, const ObjVolfmtFile_t& file);
 }  // namespace InlineVORNWriteNamedObjEnv
 
-struct InlineVORNWriteNamedObjParams : NamedObjMeasParams<ObjIdType_t, ObjVolfmtFile_t> {
-  InlineVORNWriteNamedObjParams() {}
-  InlineVORNWriteNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineVORNWriteNamedObjParams {
+  ObjIdType_t named_obj;
+  ObjVolfmtFile_t file;
+  static const RecordLayout<InlineVORNWriteNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineVORNWriteNamedObjParams)
 
-class InlineVORNWriteNamedObj : public InlineMeasurementOf<InlineVORNWriteNamedObjParams> {
+class InlineVORNWriteNamedObj : public InlineMeasurement<InlineVORNWriteNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineVORNWriteNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

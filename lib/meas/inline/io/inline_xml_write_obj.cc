@@ -6,35 +6,34 @@
 namespace Veltra {
 
 namespace InlineXMLWriteNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "XML_WRITE_NAMED_OBJECT";
-
 bool registerAll() {
-  return registerMeasurement<InlineXMLWriteNamedObj, InlineXMLWriteNamedObjParams>(
-      registered, name, {XMLWriteObjCallMapEnv::registerAll});
+  return registerMeasurement<InlineXMLWriteNamedObj>(name, {XMLWriteObjCallMapEnv::registerAll});
 }
-
 }  // namespace InlineXMLWriteNamedObjEnv
 
-InlineXMLWriteNamedObjParams::InlineXMLWriteNamedObjParams(ZAM::XMLReader& xml_in,
-                                                           const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineXMLWriteNamedObjParams") {}
+const RecordLayout<InlineXMLWriteNamedObjParams>& InlineXMLWriteNamedObjParams::layout() {
+  using P = InlineXMLWriteNamedObjParams;
+  static const RecordLayout<P> l = namedObjLayout<P>("InlineXMLWriteNamedObjParams");
+  return l;
+}
 
-void InlineXMLWriteNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  static const NamedObjMeasText text = {"xml_write_named_obj", ": object writer", ": cast error",
-                                        ": error message: "};
+const MeasurementShape& InlineXMLWriteNamedObj::shape() {
+  static const MeasurementShape s =
+      namedObjShape(InlineXMLWriteNamedObjEnv::name, "xml_write_named_obj",
+                    InlineXMLWriteNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineXMLWriteNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
-  runNamedObjMeas(InlineXMLWriteNamedObjEnv::name, text, update_no, xml_out,
-                  "Attempt to write object name = " + id, &id, [&] {
-                    timedWork("Object successfully written: time= ", [&] {
-                      TheXMLWriteObjFuncMap::Instance().callFunction(params.named_obj.object_type,
-                                                                     id, params.file.file_name);
-                    });
-                  });
+  announceObject(run, ": object writer", "Attempt to write object name = " + id, id);
+  run.guarded(kNamedObjWords, [&] {
+    timedWork("Object successfully written: time= ", [&] {
+      TheXMLWriteObjFuncMap::Instance().callFunction(params.named_obj.object_type, id,
+                                                     params.file.file_name);
+    });
+  });
 }
 
 }  // namespace Veltra

@@ -10,8 +10,10 @@
 // Failures (code 1): "XML_WRITE_NAMED_OBJECT: error message: " and the
 // text, or "XML_WRITE_NAMED_OBJECT: cast error".
 //
-// InlineXMLWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
-//     text exception prints "InlineXMLWriteNamedObjParams: caught Exception reading XML: " and the
+// InlineXMLWriteNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjIdType_t) and File (ObjFile_t, named_obj_frame.h). A
+//     text exception while the entry is read prints
+//     "InlineXMLWriteNamedObjParams: caught Exception reading XML: " and the
 //     text and ends the job through ZAM::fatal.
 // InlineXMLWriteNamedObjEnv::registerAll()  registers the key "XML_WRITE_NAMED_OBJECT" (after the
 //     XML write map) once; later calls return true at once.
@@ -20,10 +22,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -32,15 +32,21 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineXMLWriteNamedObjEnv
 
-struct InlineXMLWriteNamedObjParams : NamedObjMeasParams<ObjIdType_t, ObjFile_t> {
-  InlineXMLWriteNamedObjParams() {}
-  InlineXMLWriteNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineXMLWriteNamedObjParams {
+  ObjIdType_t named_obj;
+  ObjFile_t file;
+  static const RecordLayout<InlineXMLWriteNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineXMLWriteNamedObjParams)
 
-class InlineXMLWriteNamedObj : public InlineMeasurementOf<InlineXMLWriteNamedObjParams> {
+class InlineXMLWriteNamedObj : public InlineMeasurement<InlineXMLWriteNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineXMLWriteNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

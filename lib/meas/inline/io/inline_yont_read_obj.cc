@@ -6,31 +6,32 @@
 namespace Veltra {
 
 namespace InlineYONTReadNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "YONT_READ_NAMED_OBJECT";
-
 bool registerAll() {
-  return registerMeasurement<InlineYONTReadNamedObj, InlineYONTReadNamedObjParams>(
-      registered, name, {YONTReadObjCallMapEnv::registerAll});
+  return registerMeasurement<InlineYONTReadNamedObj>(name, {YONTReadObjCallMapEnv::registerAll});
 }
-
 }  // namespace InlineYONTReadNamedObjEnv
 
-InlineYONTReadNamedObjParams::InlineYONTReadNamedObjParams(ZAM::XMLReader& xml_in,
-                                                           const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineYONTReadNamedObjParams") {}
+const RecordLayout<InlineYONTReadNamedObjParams>& InlineYONTReadNamedObjParams::layout() {
+  using P = InlineYONTReadNamedObjParams;
+  static const RecordLayout<P> l = namedObjLayout<P>("InlineYONTReadNamedObjParams");
+  return l;
+}
 
-void InlineYONTReadNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  static const NamedObjMeasText text = {"yont_read_named_obj", ": object reader", ": cast error",
-                                        ": error message: "};
+const MeasurementShape& InlineYONTReadNamedObj::shape() {
+  static const MeasurementShape s =
+      namedObjShape(InlineYONTReadNamedObjEnv::name, "yont_read_named_obj",
+                    InlineYONTReadNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineYONTReadNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
-  const std::string announce = "Attempt to read object name = " + id +
-                               "\nAttempt to read file name = " + params.file.file_name;
-  runNamedObjMeas(InlineYONTReadNamedObjEnv::name, text, update_no, xml_out, announce, &id, [&] {
+  announceObject(run, ": object reader",
+                 "Attempt to read object name = " + id +
+                     "\nAttempt to read file name = " + params.file.file_name,
+                 id);
+  run.guarded(kNamedObjWords, [&] {
     timedWork("YONT Object successfully read: time= ", [&] {
       TheYONTReadObjFuncMap::Instance().callFunction(params.named_obj.object_type, id,
                                                      params.file.file_name);

@@ -11,8 +11,10 @@
 // (a type the map lacks, after its key listing; an id already held), or
 // "YONT_READ_NAMED_OBJECT: cast error".
 //
-// InlineYONTReadNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
-//     text exception prints "InlineYONTReadNamedObjParams: caught Exception reading XML: " and the
+// InlineYONTReadNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjIdType_t) and File (ObjFile_t, named_obj_frame.h). A
+//     text exception while the entry is read prints
+//     "InlineYONTReadNamedObjParams: caught Exception reading XML: " and the
 //     text and ends the job through ZAM::fatal.
 // InlineYONTReadNamedObjEnv::registerAll()  registers the key "YONT_READ_NAMED_OBJECT" (after the
 //     YONT read map) once; later calls return true at once.
@@ -21,10 +23,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -33,15 +33,21 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineYONTReadNamedObjEnv
 
-struct InlineYONTReadNamedObjParams : NamedObjMeasParams<ObjIdType_t, ObjFile_t> {
-  InlineYONTReadNamedObjParams() {}
-  InlineYONTReadNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineYONTReadNamedObjParams {
+  ObjIdType_t named_obj;
+  ObjFile_t file;
+  static const RecordLayout<InlineYONTReadNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineYONTReadNamedObjParams)
 
-class InlineYONTReadNamedObj : public InlineMeasurementOf<InlineYONTReadNamedObjParams> {
+class InlineYONTReadNamedObj : public InlineMeasurement<InlineYONTReadNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineYONTReadNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -6,36 +6,36 @@
 namespace Veltra {
 
 namespace InlineYONTWriteNamedObjEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "YONT_WRITE_NAMED_OBJECT";
-
 bool registerAll() {
-  return registerMeasurement<InlineYONTWriteNamedObj, InlineYONTWriteNamedObjParams>(
-      registered, name, {YONTWriteObjCallMapEnv::registerAll});
+  return registerMeasurement<InlineYONTWriteNamedObj>(name, {YONTWriteObjCallMapEnv::registerAll});
 }
-
 }  // namespace InlineYONTWriteNamedObjEnv
 
-InlineYONTWriteNamedObjParams::InlineYONTWriteNamedObjParams(ZAM::XMLReader& xml_in,
-                                                             const std::string& path)
-    : NamedObjMeasParams(xml_in, path, "InlineYONTWriteNamedObjParams") {}
+const RecordLayout<InlineYONTWriteNamedObjParams>& InlineYONTWriteNamedObjParams::layout() {
+  using P = InlineYONTWriteNamedObjParams;
+  static const RecordLayout<P> l =
+      namedObjLayout<P>("InlineYONTWriteNamedObjParams").check(slabInsideLattice());
+  return l;
+}
 
-void InlineYONTWriteNamedObj::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  static const NamedObjMeasText text = {"yont_write_named_obj", ": object writer", ": cast error",
-                                        ": error message: "};
+const MeasurementShape& InlineYONTWriteNamedObj::shape() {
+  static const MeasurementShape s =
+      namedObjShape(InlineYONTWriteNamedObjEnv::name, "yont_write_named_obj",
+                    InlineYONTWriteNamedObjParams::layout().recordName());
+  return s;
+}
+
+void InlineYONTWriteNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
-  runNamedObjMeas(InlineYONTWriteNamedObjEnv::name, text, update_no, xml_out,
-                  "Attempt to write object name = " + id, &id, [&] {
-                    timedWork("Object successfully written: time= ", [&] {
-                      TheYONTWriteObjFuncMap::Instance().callFunction(
-                          params.named_obj.object_type, id, params.file.file_name,
-                          params.file.j_decay, params.file.t_start, params.file.t_end);
-                    });
-                  });
+  announceObject(run, ": object writer", "Attempt to write object name = " + id, id);
+  run.guarded(kNamedObjWords, [&] {
+    timedWork("Object successfully written: time= ", [&] {
+      TheYONTWriteObjFuncMap::Instance().callFunction(params.named_obj.object_type, id,
+                                                      params.file.file_name, params.file.j_decay,
+                                                      params.file.t_start, params.file.t_end);
+    });
+  });
 }
 
 }  // namespace Veltra

@@ -13,10 +13,12 @@
 // text (a type the map lacks, an unknown id, a propagator whose record XML
 // names no kappa), or "YONT_WRITE_NAMED_OBJECT: cast error".
 //
-// InlineYONTWriteNamedObjParams(xml, path)  collective: the entry at path (named_obj_frame.h); a
-//     text exception (a slab outside the lattice among them) prints
-//     "InlineYONTWriteNamedObjParams: caught Exception reading XML: " and the text and ends the job
-//     through ZAM::fatal.
+// InlineYONTWriteNamedObjParams  the declared record of the entry:
+//     NamedObject (ObjIdType_t) and File (ObjSlabFile_t, named_obj_frame.h).
+//     A text exception while the entry is read (a slab outside the lattice
+//     among them: "File/ELEMENT = V lies outside LO..HI", slabInsideLattice)
+//     prints "InlineYONTWriteNamedObjParams: caught Exception reading XML: "
+//     and the text and ends the job through ZAM::fatal.
 // InlineYONTWriteNamedObjEnv::registerAll()  registers the key "YONT_WRITE_NAMED_OBJECT" (after
 //     the YONT write map) once; later calls return true at once.
 #ifndef VELTRA_INLINE_YONT_WRITE_OBJ_H
@@ -24,10 +26,8 @@
 
 #include <string>
 
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -36,15 +36,21 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineYONTWriteNamedObjEnv
 
-struct InlineYONTWriteNamedObjParams : NamedObjMeasParams<ObjIdType_t, ObjSlabFile_t> {
-  InlineYONTWriteNamedObjParams() {}
-  InlineYONTWriteNamedObjParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlineYONTWriteNamedObjParams {
+  ObjIdType_t named_obj;
+  ObjSlabFile_t file;
+  static const RecordLayout<InlineYONTWriteNamedObjParams>& layout();
 };
+VELTRA_RECORD_IO(InlineYONTWriteNamedObjParams)
 
-class InlineYONTWriteNamedObj : public InlineMeasurementOf<InlineYONTWriteNamedObjParams> {
+class InlineYONTWriteNamedObj : public InlineMeasurement<InlineYONTWriteNamedObjParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineYONTWriteNamedObj(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -1,47 +1,42 @@
-// What the eleven named-object measurements share: their parameter groups
-// and the frame of their runs.
+// What the eleven named-object measurements share beyond the measurement
+// skeleton (meas/inline/inline_measurement.h): their parameter groups, the
+// shape and words of their frame, and the timing line of their file work.
 //
-// Parameter groups of a list entry (below the entry's element):
+// Parameter groups, declared records (io/param_record.h) of an entry's
+// NamedObject or File element; reader failures pass through as std::string:
 //  ObjIdType_t      NamedObject: object_id, object_type
 //  ObjId_t          NamedObject: object_id
 //  ObjFile_t        File: file_name
 //  ObjVolfmtFile_t  File: file_name, file_volfmt (by its string: SINGLEFILE,
-//                   MULTIFILE, PARTFILE; required)
+//                   MULTIFILE, PARTFILE; required: an unregistered string
+//                   throws the volume-format reader's text, a missing or
+//                   unreadable element ends the job inside it, code 1)
 //  ObjSlabFile_t    File: file_name, the optional trunc (false), and when
 //                   trunc is given once and true, t_start, t_end and j_decay
 //                   (read in this order); otherwise j_decay 3, t_start 0
 //                   and t_end the lattice extent along 3 less one (so the
-//                   layout must exist). j_decay outside 0..3 and slices
-//                   outside 0..extent - 1 along it are refused where read,
-//                   naming the element and its value. Written back as
-//                   file_name alone.
-//  NoGroup_t        a member without that group
-//  read(xml, path, group)   collective: the group at path; reader failures
-//      pass through as std::string (a missing or unreadable file_volfmt
-//      ends the job inside the volume-format reader, code 1).
-//  write(xml, path, group)  the group at path holding its elements.
+//                   layout must exist). Written back as file_name alone.
+//  slabInsideLattice()  the check of an ObjSlabFile_t member (a trunc slab):
+//                   j_decay 0..Nd-1, then t_start and t_end 0..extent-1
+//                   along j_decay; the first one outside refuses with
+//                   "RECORD: caught Exception reading XML: TAG/ELEMENT = V
+//                   lies outside LO..HI" (RECORD the record holding the
+//                   member, TAG its element), the words a failed read of
+//                   the entry prints.
 //
-// NamedObjMeasParams<NamedObject_t, File_t>  the parameter record of one
-//  member: frequency, named_obj, file. The default record has frequency 0
-//  and empty strings. Made from (xml, path, record_name), collective: the
-//  entry's Frequency when it holds exactly one, else 1, then the NamedObject
-//  group, then the File group; a text exception ends the job through
-//  ZAM::fatal with record_name, ": caught Exception reading XML: " and the
-//  text. write(xml, name) writes the NamedObject and File groups inside
-//  the group `name` (Frequency is not written).
-//
-// The frame of a run:
-//  NamedObjMeasText  the member's words: output group, action word, the
-//      words after the key for a cast error and for a text exception.
-//  runNamedObjMeas(name, text, update_no, xml_out, announce, object_id, work)
-//      collective: opens the group with update_no; prints name and the
-//      action word, then `announce` (one or more lines; nothing when empty);
-//      writes object_id into the group unless it is null; runs work(). A
-//      std::bad_cast from work ends the job through ZAM::fatal with name and
-//      the cast words, a text exception with name, the text words and the
-//      text (guardedStep; anything else passes through). Then confirms the output has
-//      reached its file, prints name and ": ran successfully" and closes the
-//      group.
+// The frame of a run
+//  namedObjShape(key, group, record)  the shape of a named-object
+//      measurement: output group `group`, no Input block, a read failure
+//      printing record, ": caught Exception reading XML: " and the text,
+//      and the end "KEY: ran successfully" alone (no time line).
+//  namedObjLayout<P>(record)  the layout of a record P with the members
+//      named_obj and file: NamedObject, then File.
+//  announceObject(run, action, announcement, object_id)  the opening of a
+//      run on one object: prints the key and `action`, then `announcement`
+//      (one or more lines), and writes object_id into the block.
+//  kNamedObjWords  ": cast error", ": error message: ", the words of the
+//      guarded work of every member but VORN_READ_NAMED_OBJECT (which keeps
+//      the map-call words, kMapCallWords).
 //  ObjTimer  the watch of the timed members: start() and stop() around the
 //      file work, then report(completion) prints completion, the seconds
 //      and " secs" on ZARIR::cout.
@@ -51,120 +46,64 @@
 #define VELTRA_NAMED_OBJ_FRAME_H
 
 #include <string>
-#include <utility>
 
-#include "meas/inline/measurement_frame.h"
+#include "io/param_record.h"
+#include "meas/inline/inline_measurement.h"
 #include "zam_timer.h"
 #include "zam_vornio.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
-struct NoGroup_t {};
 struct ObjIdType_t {
   std::string object_id;
   std::string object_type;
+  static const RecordLayout<ObjIdType_t>& layout();
 };
+VELTRA_RECORD_IO(ObjIdType_t)
+
 struct ObjId_t {
   std::string object_id;
+  static const RecordLayout<ObjId_t>& layout();
 };
+VELTRA_RECORD_IO(ObjId_t)
+
 struct ObjFile_t {
   std::string file_name;
+  static const RecordLayout<ObjFile_t>& layout();
 };
+VELTRA_RECORD_IO(ObjFile_t)
+
 struct ObjVolfmtFile_t {
   std::string file_name;
   ZAM::ZAM_volfmt_t file_volfmt = ZAM::ZAM_SINGLEFILE;
+  static const RecordLayout<ObjVolfmtFile_t>& layout();
 };
+VELTRA_RECORD_IO(ObjVolfmtFile_t)
+
 struct ObjSlabFile_t {
   std::string file_name;
   bool trunc = false;
   int t_start = 0;
   int t_end = 0;
   int j_decay = 3;
+  static const RecordLayout<ObjSlabFile_t>& layout();
 };
+VELTRA_RECORD_IO(ObjSlabFile_t)
 
-void read(ZAM::XMLReader& xml, const std::string& path, ObjIdType_t& group);
-void read(ZAM::XMLReader& xml, const std::string& path, ObjId_t& group);
-void read(ZAM::XMLReader& xml, const std::string& path, ObjFile_t& group);
-void read(ZAM::XMLReader& xml, const std::string& path, ObjVolfmtFile_t& group);
-void read(ZAM::XMLReader& xml, const std::string& path, ObjSlabFile_t& group);
-void write(ZAM::XMLWriter& xml, const std::string& path, const ObjIdType_t& group);
-void write(ZAM::XMLWriter& xml, const std::string& path, const ObjId_t& group);
-void write(ZAM::XMLWriter& xml, const std::string& path, const ObjFile_t& group);
-void write(ZAM::XMLWriter& xml, const std::string& path, const ObjVolfmtFile_t& group);
-void write(ZAM::XMLWriter& xml, const std::string& path, const ObjSlabFile_t& group);
+checks::Check<ObjSlabFile_t> slabInsideLattice();
 
-namespace named_obj_detail {
-inline void readGroup(ZAM::XMLReader&, const std::string&, NoGroup_t&) {}
-template <class G>
-void readGroup(ZAM::XMLReader& xml, const std::string& path, G& group) {
-  read(xml, path, group);
-}
-inline void writeGroup(ZAM::XMLWriter&, const std::string&, const NoGroup_t&) {}
-template <class G>
-void writeGroup(ZAM::XMLWriter& xml, const std::string& path, const G& group) {
-  write(xml, path, group);
-}
-}  // namespace named_obj_detail
-
-template <class NamedObj, class File>
-struct NamedObjMeasParams {
-  typedef NamedObj NamedObject_t;
-  typedef File File_t;
-
-  unsigned long frequency = 0;
-  NamedObject_t named_obj;
-  File_t file;
-
-  void write(ZAM::XMLWriter& xml, const std::string& name) const {
-    ZAM::push(xml, name);
-    named_obj_detail::writeGroup(xml, "NamedObject", named_obj);
-    named_obj_detail::writeGroup(xml, "File", file);
-    ZAM::pop(xml);
-  }
-
- protected:
-  NamedObjMeasParams() {}
-  NamedObjMeasParams(ZAM::XMLReader& xml_in, const std::string& path, const char* record_name) {
-    try {
-      ZAM::XMLReader paramtop(xml_in, path);
-      frequency = readFrequency(paramtop);
-      named_obj_detail::readGroup(paramtop, "NamedObject", named_obj);
-      named_obj_detail::readGroup(paramtop, "File", file);
-    } catch (const std::string& e) {
-      ZAM::fatal(record_name, ": caught Exception reading XML: ", e);
-    }
-  }
-};
-
-template <class NamedObj, class File>
-void write(ZAM::XMLWriter& xml, const std::string& name,
-           const NamedObjMeasParams<NamedObj, File>& params) {
-  params.write(xml, name);
+template <class P>
+RecordLayout<P> namedObjLayout(const char* record) {
+  return RecordLayout<P>(record).member("NamedObject", &P::named_obj).member("File", &P::file);
 }
 
-struct NamedObjMeasText {
-  const char* group;
-  const char* action;
-  const char* cast_words;
-  const char* text_words;
-};
+MeasurementShape namedObjShape(const std::string& key, const std::string& group,
+                               const std::string& record);
 
-namespace named_obj_detail {
-void openRun(const std::string& name, const NamedObjMeasText& text, unsigned long update_no,
-             ZAM::XMLWriter& xml_out, const std::string& announce, const std::string* object_id);
-void closeRun(const std::string& name, ZAM::XMLWriter& xml_out);
-}  // namespace named_obj_detail
+void announceObject(MeasurementRun& run, const char* action, const std::string& announcement,
+                    const std::string& object_id);
 
-template <class Work>
-void runNamedObjMeas(const std::string& name, const NamedObjMeasText& text, unsigned long update_no,
-                     ZAM::XMLWriter& xml_out, const std::string& announce,
-                     const std::string* object_id, Work&& work) {
-  named_obj_detail::openRun(name, text, update_no, xml_out, announce, object_id);
-  guardedStep(name, text.cast_words, text.text_words, std::forward<Work>(work));
-  named_obj_detail::closeRun(name, xml_out);
-}
+extern const GuardWords kNamedObjWords;
 
 class ObjTimer {
  public:

@@ -163,12 +163,13 @@ TEST_F(NamedObjMeas, EntriesGiveTheirClassAndFrequency) {
 // Reading and writing back a record: the NamedObject and File groups
 // inside the group named, Frequency left out.
 TEST_F(NamedObjMeas, ParameterRecordsWriteBackWhatTheyRead) {
-  XMLReader r;
-  openText(r, entry("VORN_WRITE_NAMED_OBJECT", "<Frequency>7</Frequency>" +
-                                                   namedObject("obj", "LatticePropagatorF") +
-                                                   fileGroup("out.lime", "MULTIFILE")));
-  InlineVORNWriteNamedObjParams p(r, "/elem");
-  EXPECT_EQ(p.frequency, 7u);
+  Handle<AbsInlineMeasurement> m =
+      make(entry("VORN_WRITE_NAMED_OBJECT", "<Frequency>7</Frequency>" +
+                                                namedObject("obj", "LatticePropagatorF") +
+                                                fileGroup("out.lime", "MULTIFILE")));
+  EXPECT_EQ(m->getFrequency(), 7u);
+  const InlineVORNWriteNamedObjParams& p =
+      dynamic_cast<const InlineVORNWriteNamedObj&>(*m).parameters();
   EXPECT_EQ(p.named_obj.object_id, "obj");
   EXPECT_EQ(p.named_obj.object_type, "LatticePropagatorF");
   EXPECT_EQ(p.file.file_name, "out.lime");
@@ -184,7 +185,6 @@ TEST_F(NamedObjMeas, ParameterRecordsWriteBackWhatTheyRead) {
   EXPECT_EQ(s, "MULTIFILE");
 
   InlineListNamedObjParams list;
-  EXPECT_EQ(list.frequency, 0u);
   XMLBufferWriter lw;
   write(lw, "List", list);
   XMLReader lback(lw);
@@ -220,7 +220,7 @@ TEST_F(NamedObjMeas, YontSlabIsReadOnlyWithTrunc) {
     XMLReader r;
     openText(r, entry("YONT_WRITE_NAMED_OBJECT",
                       namedObject("g", "Multi1dLatticeColorMatrix") + c.file));
-    InlineYONTWriteNamedObjParams p(r, "/elem");
+    const auto p = readRecord<InlineYONTWriteNamedObjParams>(r, "/elem");
     EXPECT_EQ(p.file.file_name, "f");
     EXPECT_EQ(p.file.j_decay, c.j_decay);
     EXPECT_EQ(p.file.t_start, c.t_start);
