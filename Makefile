@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 NP    ?= 4
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build program run test bench clean
 
 setup:
 	sh scripts/setup.sh
@@ -14,7 +14,11 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: what the example needs, without the tests and benchmarks.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target veltra
+
+run: program
 	sh scripts/run_example.sh $(BUILD) $(NP)
 
 test: build
