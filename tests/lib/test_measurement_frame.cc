@@ -76,6 +76,15 @@ TEST(MeasurementFrame, VersionIsOneOfTheAccepted) {
   EXPECT_THROW(readVersion(empty, "R: ", {1}), std::string);
 }
 
+// The record check of a direction accepts 0..3 and refuses the rest in
+// readDirection's words, naming the measurement's key, not the record.
+TEST(MeasurementFrame, DirectionCheckRefusesInReadDirectionsWords) {
+  const checks::Check<int> check = directionCheck("KEY");
+  for (int dir = 0; dir < 4; ++dir) EXPECT_EQ(check("Record", "j_decay", dir), "") << dir;
+  EXPECT_EQ(check("Record", "j_decay", 4), "KEY: j_decay = 4 is not a direction 0..3");
+  EXPECT_EQ(check("Record", "t_dir", -1), "KEY: t_dir = -1 is not a direction 0..3");
+}
+
 TEST(MeasurementFrame, MapCallGivesBackTheStepsValue) {
   EXPECT_EQ(mapCall("KEY", [] { return 42; }), 42);
   int touched = 0;
