@@ -2,6 +2,7 @@
 #include "meas/inline/io/named_gauge_field.h"
 
 #include "meas/inline/io/named_obj_values.h"
+#include "meas/inline/measurement_frame.h"
 #include "named_objmap.h"
 #include "zam_xmlio.h"
 
