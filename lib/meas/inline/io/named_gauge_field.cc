@@ -17,10 +17,6 @@ const GaugeField& namedGaugeField(const std::string& id, ZAM::XMLBufferWriter& g
   return stored;
 }
 
-void fetchGaugeField(const std::string& id, GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
-  u = namedGaugeField(id, record_xml);
-}
-
 const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
                                                              const std::string& id,
                                                              ZAM::XMLBufferWriter& gauge_xml) {

@@ -3,11 +3,6 @@
 // skeleton fetch theirs through MeasurementRun::gaugeField
 // (inline_measurement.h), which uses namedGaugeField.
 //
-//  fetchGaugeField(id, u, record_xml)  u becomes a copy of the gauge field
-//      stored under id, and record_xml receives its record XML. An id that
-//      is not stored throws the map's std::string ("NamedObjectMap::get :
-//      unknown id = ID\n"), an entry of another kind std::bad_cast; both
-//      pass to the caller with u and record_xml as they were.
 //  namedGaugeField(id, gauge_xml)  the gauge field stored under id, by
 //      reference, its record XML written into gauge_xml. The map's failures
 //      (an id not stored: std::string "NamedObjectMap::get : unknown id =
@@ -32,8 +27,6 @@
 
 namespace Veltra {
 
-void fetchGaugeField(const std::string& id, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                     ZAM::XMLBufferWriter& record_xml);
 const ZAM::multi1d<ZAM::LatticeColorMatrix>& namedGaugeField(const std::string& id,
                                                             ZAM::XMLBufferWriter& gauge_xml);
 const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
