@@ -571,7 +571,8 @@ TEST(InlineMeasurements, PlaquetteAndPolyakovLoopReportTheStoredField) {
 TEST(InlineMeasurements, ParameterGroupsWriteBackWhatWasRead) {
   XMLReader r;
   openText(r, entry("PLAQUETTE", ""));
-  const InlinePlaquetteParams p(r, "/elem");
+  const InlinePlaquette m(r, "/elem");
+  const InlinePlaquetteParams& p = m.parameters();
   EXPECT_EQ(p.param.cgs.id, "PERIODIC_GAUGE_STATE");
   XMLBufferWriter out;
   ZAM::push(out, "elem");
@@ -583,7 +584,6 @@ TEST(InlineMeasurements, ParameterGroupsWriteBackWhatWasRead) {
   EXPECT_EQ(valueAt<std::string>(out, "/elem/NamedObject/gauge_id"), "default_gauge_field");
 
   const InlinePlaquetteParams defaults;
-  EXPECT_EQ(defaults.frequency, 0u);
   EXPECT_EQ(defaults.named_obj.gauge_id, "default_gauge_field");
   EXPECT_EQ(InlinePolyakovLoopParams().named_obj.gauge_id, "");
 }

@@ -19,6 +19,13 @@ MeasurementRun::MeasurementRun(const MeasurementShape& shape, unsigned long upda
                                std::function<void(ZAM::XMLWriter&)> write_input)
     : shape_(shape), update_no_(update_no), xml_(xml), write_input_(std::move(write_input)) {}
 
+void MeasurementRun::openGroup() {
+  if (opened_) return;
+  opened_ = true;
+  ZAM::push(xml_, shape_.group);
+  ZAM::write(xml_, "update_no", update_no_);
+}
+
 const MeasurementRun::GaugeField& MeasurementRun::gaugeField(const std::string& id,
                                                              const Guard& guard) {
   // A second field replaces the first as the one the head describes.
@@ -33,22 +40,22 @@ const MeasurementRun::GaugeField& MeasurementRun::fetchedGaugeField() const {
   return *u_;
 }
 
-void MeasurementRun::writeProgramInfo() { proginfo(xml_); }
+void MeasurementRun::writeProgramInfo() { proginfo(xml()); }
 
-void MeasurementRun::writeInput() { write_input_(xml_); }
+void MeasurementRun::writeInput() { write_input_(xml()); }
 
 ZAM::XMLBufferWriter& MeasurementRun::gaugeXML() {
   fetchedGaugeField();
   return *gauge_xml_;
 }
 
-void MeasurementRun::writeConfigInfo() { ZAM::write(xml_, "Config_info", gaugeXML()); }
+void MeasurementRun::writeConfigInfo() { ZAM::write(xml(), "Config_info", gaugeXML()); }
 
 void MeasurementRun::writeOutputVersion(int out_version) {
-  Veltra::writeOutputVersion(xml_, out_version);
+  Veltra::writeOutputVersion(xml(), out_version);
 }
 
-void MeasurementRun::writeObservables() { MesPlq(xml_, "Observables", fetchedGaugeField()); }
+void MeasurementRun::writeObservables() { MesPlq(xml(), "Observables", fetchedGaugeField()); }
 
 void MeasurementRun::writeHead(int out_version) {
   writeProgramInfo();
@@ -75,9 +82,9 @@ void body(const MeasurementShape& shape, unsigned long update_no, ZAM::XMLWriter
   MeasurementTimer timer;
   {
     MeasurementRun run(shape, update_no, xml, write_input);
-    ZAM::push(xml, shape.group);
-    ZAM::write(xml, "update_no", update_no);
+    if (shape.opening == MeasurementShape::kOpenFirst) run.openGroup();
     compute(run);
+    run.openGroup();
     ZAM::pop(xml);
   }
   switch (shape.end) {

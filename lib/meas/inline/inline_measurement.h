@@ -30,6 +30,12 @@
 //                 come after the group is closed and its output confirmed
 //                 written (a failed write ends the job before them).
 //  success_line   replaces "KEY: ran successfully" when not empty.
+//  opening        kOpenFirst: the group opens (with update_no) before
+//                 compute runs; kOpenAtFirstWrite: at compute's first call
+//                 of xml() or of a head piece, so that what compute does
+//                 before (a fetch whose failure passes to the caller or ends
+//                 the job) leaves the output as it was. A compute that writes
+//                 nothing still gets its group.
 //
 // Construction (collective): reads the entry at path: the Frequency, then
 // the parameter record (a declared record, or any type with a read found by
@@ -37,11 +43,15 @@
 //
 // operator()(update_no, xml_out) (collective, final): with own_file and a
 // non-empty xml_file, the stub in xml_out and a new file for the block;
-// then starts the timer, opens the group, writes update_no, runs
-// compute(run), closes the group and prints the end lines.
+// then starts the timer, opens the group and writes update_no (by the
+// opening rule), runs compute(run), closes the group and prints the end
+// lines.
 //
 // MeasurementRun, what compute() is given:
 //  key(), updateNo(), xml()  the key, the update number, the block's writer
+//      (xml() opens the group first when it is not open yet)
+//  openGroup()               opens the group and writes update_no, once;
+//      later calls do nothing
 //  guarded(words, step)      step(); a std::bad_cast prints key and
 //      words.cast, a text exception key, words.text and the text; both end
 //      the job with code 1 (the one guard of every lookup and factory call)
@@ -79,6 +89,7 @@ namespace Veltra {
 struct MeasurementShape {
   enum Frequency { kOptionalFrequency, kRequiredFrequency };
   enum End { kTimed, kSuccess, kNoEnd };
+  enum Opening { kOpenFirst, kOpenAtFirstWrite };
 
   std::string key;
   std::string group;
@@ -88,6 +99,7 @@ struct MeasurementShape {
   Frequency frequency = kOptionalFrequency;
   End end = kTimed;
   std::string success_line;
+  Opening opening = kOpenFirst;
 };
 
 // The words of a guarded step after the key.
@@ -121,7 +133,11 @@ class MeasurementRun {
 
   const std::string& key() const { return shape_.key; }
   unsigned long updateNo() const { return update_no_; }
-  ZAM::XMLWriter& xml() { return xml_; }
+  ZAM::XMLWriter& xml() {
+    openGroup();
+    return xml_;
+  }
+  void openGroup();
 
   template <class Step>
   auto guarded(const GuardWords& words, Step&& step) -> decltype(step()) {
@@ -145,6 +161,7 @@ class MeasurementRun {
   unsigned long update_no_;
   ZAM::XMLWriter& xml_;
   std::function<void(ZAM::XMLWriter&)> write_input_;
+  bool opened_ = false;
   const GaugeField* u_ = nullptr;
   std::unique_ptr<ZAM::XMLBufferWriter> gauge_xml_;
 };

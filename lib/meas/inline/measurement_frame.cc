@@ -30,12 +30,28 @@ int readVersion(ZAM::XMLReader& xml, const std::string& prefix,
   unsupportedVersion(prefix, version);
 }
 
+namespace {
+
+// The refusal of a direction outside 0..3, "" for one inside.
+std::string directionRefusal(const std::string& key, const std::string& element, int dir) {
+  if (dir >= 0 && dir < ZAM::Nd) return std::string();
+  return ZAM::fatal_detail::text(key, ": ", element, " = ", dir, " is not a direction 0..3");
+}
+
+}  // namespace
+
 int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::string& key) {
   int dir = 0;
   ZAM::read(xml, element, dir);
-  if (dir < 0 || dir >= ZAM::Nd)
-    ZAM::fatal(key, ": ", element, " = ", dir, " is not a direction 0..3");
+  const std::string refusal = directionRefusal(key, element, dir);
+  if (!refusal.empty()) ZAM::fatal(refusal);
   return dir;
+}
+
+checks::Check<int> directionCheck(const std::string& key) {
+  return [key](const std::string&, const std::string& tag, const int& dir) {
+    return directionRefusal(key, tag, dir);
+  };
 }
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version) {

@@ -25,6 +25,10 @@
 //      otherwise prints key, ": ", element, " = ", the value and " is not a
 //      direction 0..3" and ends the job through ZAM::fatal. Reader failures
 //      pass through.
+//  directionCheck(key)  the check (io/param_record.h) of a declared
+//      record's direction member in readDirection's words: a value outside
+//      0..3 is refused with key, ": ", the tag, " = ", the value and " is not
+//      a direction 0..3" (the record's name is not part of the message).
 //
 // Named objects
 //  guardedStep(key, cast_words, text_words, step)  runs step() and gives
@@ -78,6 +82,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "io/param_record.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "zam_init.h"
 #include "zam_multi.h"
@@ -112,6 +117,7 @@ void readEntry(Read&& read) {
 int readVersion(ZAM::XMLReader& xml, const std::string& prefix, std::initializer_list<int> accepted);
 [[noreturn]] void unsupportedVersion(const std::string& prefix, int version);
 int readDirection(ZAM::XMLReader& xml, const std::string& element, const std::string& key);
+checks::Check<int> directionCheck(const std::string& key);
 
 template <class Step>
 auto guardedStep(const std::string& key, const char* cast_words, const char* text_words,

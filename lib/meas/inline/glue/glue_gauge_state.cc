@@ -2,20 +2,17 @@
 #include "meas/inline/glue/glue_gauge_state.h"
 
 #include <sstream>
-#include <string>
 
-#include "actions/gauge/gaugestates/gauge_createstate_aggregate.h"
 #include "handle.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_init.h"
-#include "zam_stdio.h"
+#include "meas/glue/mesplq.h"
+#include "meas/inline/io/named_gauge_field.h"
 #include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
-void applyGaugeState(const GroupXML_t& group, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                     ZAM::multi1d<ZAM::LatticeColorMatrix>& links) {
+typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+
+void applyGaugeState(const GroupXML_t& group, const GaugeField& u, GaugeField& links) {
   std::istringstream is(group.xml);
   ZAM::XMLReader reader(is);
   const Handle<CreateGaugeStateLinks> creator(
@@ -24,47 +21,32 @@ void applyGaugeState(const GroupXML_t& group, const ZAM::multi1d<ZAM::LatticeCol
   links = state->getLinks();
 }
 
-GroupXML_t readGaugeStateGroup(ZAM::XMLReader& param) {
-  if (param.count("GaugeState") != 0) return readXMLGroup(param, "GaugeState", "Name");
-  return CreateGaugeStateEnv::nullXMLGroup();
+GaugeField gaugeStateLinks(MeasurementRun& run, const std::string& gauge_id,
+                           const GroupXML_t& group, const MeasurementRun::Guard& guard) {
+  const GaugeField& u = run.gaugeField(gauge_id, guard);
+  GaugeField links;
+  const auto apply = [&] { applyGaugeState(group, u, links); };
+  if (guard.guards())
+    run.guarded(guard.wordsUsed(), apply);
+  else
+    apply();
+  return links;
 }
 
-GaugeStateMeasParams::GaugeStateMeasParams(const std::string& default_id) : frequency(0) {
-  param.cgs = CreateGaugeStateEnv::nullXMLGroup();
-  named_obj.gauge_id = default_id;
-}
+void computeLinkState(MeasurementRun& run, const GaugeOutputObject_t& ids,
+                      const std::function<void(const GaugeField& u, GaugeField& links)>& apply) {
+  run.writeInput();
+  run.writeOutputVersion(1);
+  const GaugeField& u = run.gaugeField(ids.gauge_id);
+  run.writeConfigInfo();
+  run.writeObservables();
 
-GaugeStateMeasParams::GaugeStateMeasParams(ZAM::XMLReader& xml_in, const std::string& path,
-                                           const std::string& version_prefix) {
-  readEntry([&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    ZAM::XMLReader top(paramtop, "Param");
-    readVersion(top, version_prefix, {2});
-    param.cgs = readGaugeStateGroup(top);
-    ZAM::XMLReader objtop(paramtop, "NamedObject");
-    ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
-  });
-}
+  GaugeField links;
+  run.guarded(kMapCallWords, [&] { apply(u, links); });
+  MesPlq(run.xml(), "Link_observables", links);
 
-void writeGaugeStateParam(ZAM::XMLWriter& xml, const std::string& path, int version,
-                          const GroupXML_t& group) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", version);
-  xml.writeXML(group.xml);
-  ZAM::pop(xml);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const GaugeStateMeasParams::Param_t& param) {
-  writeGaugeStateParam(xml, path, 2, param.cgs);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const GaugeStateMeasParams::NamedObject_t& input) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "gauge_id", input.gauge_id);
-  ZAM::pop(xml);
+  // An output_id already stored is not caught: the main program reports it.
+  storeGaugeField(ids.output_id, links, run.gaugeXML());
 }
 
 }  // namespace Veltra

@@ -14,21 +14,17 @@
 //         Link_observables (the plaquette blocks before and after the
 //         state) </apply_gauge_state>; no xml_file.
 //
-// InlineGaugeStateParams(xml, path)  collective: Frequency (readFrequency),
-//     Param with version 1 (otherwise "InlineGaugeStateParams::Param_t: N
-//     unsupported." and code 1) and the required GaugeState group (read
-//     with readXMLGroup under the key Name, which ends the job when it is
-//     missing), NamedObject/gauge_id and output_id (both required). A text
-//     exception prints "Caught Exception reading XML: " and the text and
-//     ends the job through ZAM::fatal.
-// InlineGaugeStateParams()  frequency 0, every string empty.
-// InlineGaugeStateParams::writeXML(xml, path)  the group path holding Param
-//     (version 1 and the gauge-state text as stored) and NamedObject; read
-//     back by the constructor it gives the same parameters (frequency 1).
-// InlineGaugeState::operator()(update_no, xml)  collective: writes the
-//     head of the block, fetches gauge_id and writes its record XML and
-//     plaquettes, applies the gauge state, writes the state's plaquettes
-//     and stores its links under output_id with the file XML
+// InlineGaugeStateParams  the declared record of the entry: Param with
+//     version 1 (otherwise "InlineGaugeStateParams::Param_t: N unsupported."
+//     and code 1) and the required GaugeState group (read with readXMLGroup
+//     under the key Name, which ends the job when it is missing),
+//     NamedObject/gauge_id and output_id (both required). A text exception
+//     while reading prints "Caught Exception reading XML: " and the text and
+//     ends the job through ZAM::fatal. What it writes under Input reads back
+//     as the same parameters. A default record holds empty strings.
+// InlineGaugeState  the run (computeLinkState, glue_gauge_state.h): the
+//     head of the block, the input field's record XML and plaquettes, the
+//     state's plaquettes, its links stored under output_id with the file XML
 //     <gauge><id>0</id></gauge> and the input's record XML. A map or
 //     gauge-state failure while fetching or applying prints
 //     "APPLY_GAUGE_STATE: map call failed: " and the text (an entry of
@@ -44,7 +40,8 @@
 #include <string>
 
 #include "io/xml_group_reader.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
+#include "meas/inline/named_object_ids.h"
 
 namespace Veltra {
 
@@ -54,26 +51,25 @@ bool registerAll();
 }  // namespace InlineGaugeStateEnv
 
 struct InlineGaugeStateParams {
-  InlineGaugeStateParams();
-  InlineGaugeStateParams(ZAM::XMLReader& xml_in, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml_out, const std::string& path) const;
-
-  unsigned long frequency;
-
   struct Param_t {
     GroupXML_t cgs;  // the gauge-state group
+    static const RecordLayout<Param_t>& layout();
   } param;
+  GaugeOutputObject_t named_obj;
 
-  struct NamedObject_t {
-    std::string gauge_id;
-    std::string output_id;
-  } named_obj;
+  static const RecordLayout<InlineGaugeStateParams>& layout();
 };
+VELTRA_RECORD_IO(InlineGaugeStateParams::Param_t)
+VELTRA_RECORD_IO(InlineGaugeStateParams)
 
-class InlineGaugeState : public InlineMeasurementOf<InlineGaugeStateParams> {
+class InlineGaugeState : public InlineMeasurement<InlineGaugeStateParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineGaugeState(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

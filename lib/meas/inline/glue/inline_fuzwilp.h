@@ -11,22 +11,20 @@
 //         "APE_Smeared_Wilsonloop", the lines of fuzwilp and the timing
 //         lines.
 //
-// InlineFuzzedWilsonLoopParams(xml, path)  collective: Frequency
-//     (readFrequency), Param with j_decay (a direction 0..3: otherwise
-//     "FUZZED_WILSON_LOOP: j_decay = N is not a direction 0..3"), tmax (0
-//     or more: otherwise "FUZZED_WILSON_LOOP: tmax = N is negative"; both
-//     end the job through ZAM::fatal), n_smear, sm_fact, BlkMax, BlkAccu, and
-//     NamedObject/gauge_id, all required. There is no version. A text
-//     exception prints "Caught Exception reading XML: " and the text and
-//     ends the job through ZAM::fatal.
-// InlineFuzzedWilsonLoopParams()  frequency 0, an empty id.
-// write(xml, path, Param_t)  a group holding j_decay, tmax, n_smear,
-//     sm_fact, BlkMax, BlkAccu; NamedObject_t and its writer are those of
-//     glue_gauge_state.h (a group holding gauge_id).
-// InlineFuzzedWilsonLoop::operator()(update_no, xml)  collective: copies
-//     gauge_id and writes the block. It catches nothing: an unknown id or
-//     an entry of another type passes to the caller; the lattice check of
-//     fuzwilp ends the job with the block open.
+// InlineFuzzedWilsonLoopParams  the declared record of the entry: Param
+//     with j_decay (a direction 0..3: otherwise "FUZZED_WILSON_LOOP: j_decay
+//     = N is not a direction 0..3"), tmax (0 or more: otherwise
+//     "FUZZED_WILSON_LOOP: tmax = N is negative"; both end the job through
+//     ZAM::fatal), n_smear, sm_fact, BlkMax, BlkAccu, and
+//     NamedObject/gauge_id, all required, in this order. There is no
+//     version. A text exception while reading prints "Caught Exception
+//     reading XML: " and the text and ends the job through ZAM::fatal. A
+//     default record holds j_decay 3, zeros and an empty id.
+// InlineFuzzedWilsonLoop  the run: takes the field stored under gauge_id
+//     and writes the block. It catches nothing: an unknown id or an entry of
+//     another type passes to the caller before anything is written; the
+//     lattice check of fuzwilp ends
+//     the job with the block open.
 // InlineFuzzedWilsonLoopEnv::registerAll()  registers the key
 //     "FUZZED_WILSON_LOOP" once; later calls return true.
 #ifndef VELTRA_INLINE_FUZWILP_H
@@ -34,8 +32,8 @@
 
 #include <string>
 
-#include "meas/inline/glue/glue_gauge_state.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
+#include "meas/inline/named_object_ids.h"
 #include "zam_types.h"
 
 namespace Veltra {
@@ -46,32 +44,30 @@ bool registerAll();
 }  // namespace InlineFuzzedWilsonLoopEnv
 
 struct InlineFuzzedWilsonLoopParams {
-  InlineFuzzedWilsonLoopParams();
-  InlineFuzzedWilsonLoopParams(ZAM::XMLReader& xml_in, const std::string& path);
-
-  unsigned long frequency;
-
   struct Param_t {
-    int j_decay;
-    int tmax;
-    int n_smear;
-    int BlkMax;
-    ZAM::Real sm_fact;
-    ZAM::Real BlkAccu;
+    int j_decay = 3;
+    int tmax = 0;
+    int n_smear = 0;
+    ZAM::Real sm_fact = ZAM::Real(0.0);
+    int BlkMax = 0;
+    ZAM::Real BlkAccu = ZAM::Real(0.0);
+    static const RecordLayout<Param_t>& layout();
   } param;
+  GaugeObject_t named_obj;
 
-  // gauge_id; written by the writer of glue_gauge_state.h.
-  typedef GaugeStateMeasParams::NamedObject_t NamedObject_t;
-  NamedObject_t named_obj;
+  static const RecordLayout<InlineFuzzedWilsonLoopParams>& layout();
 };
+VELTRA_RECORD_IO(InlineFuzzedWilsonLoopParams::Param_t)
+VELTRA_RECORD_IO(InlineFuzzedWilsonLoopParams)
 
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineFuzzedWilsonLoopParams::Param_t& param);
-
-class InlineFuzzedWilsonLoop : public InlineMeasurementOf<InlineFuzzedWilsonLoopParams> {
+class InlineFuzzedWilsonLoop : public InlineMeasurement<InlineFuzzedWilsonLoopParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineFuzzedWilsonLoop(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

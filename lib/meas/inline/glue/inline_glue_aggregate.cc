@@ -2,6 +2,7 @@
 // inline_glue_aggregate.h).
 #include "meas/inline/glue/inline_glue_aggregate.h"
 
+#include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/inline/glue/inline_apply_gauge_state.h"
 #include "meas/inline/glue/inline_fuzwilp.h"
 #include "meas/inline/glue/inline_plaquette.h"
@@ -16,18 +17,14 @@ namespace {
 bool registered = false;
 }
 
+// PLAQUETTE and POLYAKOV_LOOP register the gauge states that
+// APPLY_GAUGE_STATE uses, so they come first.
 bool registerAll() {
-  if (registered) return true;
-  bool success = true;
-  // PLAQUETTE and POLYAKOV_LOOP register the gauge states that
-  // APPLY_GAUGE_STATE uses, so they come first.
-  success &= InlinePlaquetteEnv::registerAll();
-  success &= InlinePolyakovLoopEnv::registerAll();
-  success &= InlineWilsonLoopEnv::registerAll();
-  success &= InlineFuzzedWilsonLoopEnv::registerAll();
-  success &= InlineGaugeStateEnv::registerAll();
-  registered = true;
-  return success;
+  return registerKinds(registered, {InlinePlaquetteEnv::registerAll,
+                                    InlinePolyakovLoopEnv::registerAll,
+                                    InlineWilsonLoopEnv::registerAll,
+                                    InlineFuzzedWilsonLoopEnv::registerAll,
+                                    InlineGaugeStateEnv::registerAll});
 }
 
 }  // namespace InlineGlueAggregateEnv

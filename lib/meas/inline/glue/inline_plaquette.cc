@@ -1,49 +1,57 @@
 // The PLAQUETTE measurement (see inline_plaquette.h).
 #include "meas/inline/glue/inline_plaquette.h"
 
-#include "actions/gauge/gaugestates/gauge_createstate_aggregate.h"
 #include "meas/glue/mesplq.h"
+#include "meas/inline/glue/glue_gauge_state.h"
 #include "meas/inline/io/default_gauge_field.h"
-#include "named_objmap.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 
 namespace Veltra {
 
 namespace InlinePlaquetteEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "PLAQUETTE";
-
 bool registerAll() {
-  return registerMeasurement<InlinePlaquette, InlinePlaquetteParams>(
-      registered, name, {CreateGaugeStateEnv::registerAll});
+  return registerMeasurement<InlinePlaquette>(name, {CreateGaugeStateEnv::registerAll});
 }
-
 }  // namespace InlinePlaquetteEnv
 
-InlinePlaquetteParams::InlinePlaquetteParams()
-    : GaugeStateMeasParams(InlineDefaultGaugeField::getId()) {}
+InlinePlaquetteParams::InlinePlaquetteParams() {
+  param.cgs = CreateGaugeStateEnv::nullXMLGroup();
+  named_obj.gauge_id = InlineDefaultGaugeField::getId();
+}
 
-InlinePlaquetteParams::InlinePlaquetteParams(ZAM::XMLReader& xml_in, const std::string& path)
-    : GaugeStateMeasParams(xml_in, path, "InlinePlaquetteParams::Param_t: ") {}
+const RecordLayout<InlinePlaquetteParams::Param_t>& InlinePlaquetteParams::Param_t::layout() {
+  static const RecordLayout<Param_t> l =
+      gaugeStateParamLayout<Param_t>("InlinePlaquetteParams::Param_t", 2);
+  return l;
+}
 
-void InlinePlaquette::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  GaugeField u;
-  mapCall(InlinePlaquetteEnv::name, [&] {
-    const GaugeField& stored =
-        TheNamedObjMap::Instance().getData<GaugeField>(params.named_obj.gauge_id);
-    applyGaugeState(params.param.cgs, stored, u);
-  });
+const RecordLayout<InlinePlaquetteParams>& InlinePlaquetteParams::layout() {
+  using P = InlinePlaquetteParams;
+  static const RecordLayout<P> l = RecordLayout<P>("InlinePlaquetteParams")
+                                       .member("Param", &P::param)
+                                       .member("NamedObject", &P::named_obj);
+  return l;
+}
 
-  ZAM::push(xml_out, "Plaquette");
-  ZAM::write(xml_out, "update_no", update_no);
-  writePlaquettes(xml_out, u);
-  ZAM::pop(xml_out);
+const MeasurementShape& InlinePlaquette::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = InlinePlaquetteEnv::name;
+    m.group = "Plaquette";
+    m.end = MeasurementShape::kNoEnd;
+    m.opening = MeasurementShape::kOpenAtFirstWrite;
+    return m;
+  }();
+  return s;
+}
+
+void InlinePlaquette::compute(MeasurementRun& run) {
+  // The links first: a failure ends the job before the block opens.
+  const ZAM::multi1d<ZAM::LatticeColorMatrix> u = gaugeStateLinks(
+      run, params.named_obj.gauge_id, params.param.cgs, MeasurementRun::Guard::mapCall());
+  writePlaquettes(run.xml(), u);
 }
 
 }  // namespace Veltra

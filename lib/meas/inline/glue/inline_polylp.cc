@@ -1,9 +1,8 @@
 // The POLYAKOV_LOOP measurement (see inline_polylp.h).
 #include "meas/inline/glue/inline_polylp.h"
 
-#include "actions/gauge/gaugestates/gauge_createstate_aggregate.h"
 #include "meas/glue/mesplq.h"
-#include "named_objmap.h"
+#include "meas/inline/glue/glue_gauge_state.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xmlio.h"
@@ -11,44 +10,57 @@
 namespace Veltra {
 
 namespace InlinePolyakovLoopEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "POLYAKOV_LOOP";
-
 bool registerAll() {
-  return registerMeasurement<InlinePolyakovLoop, InlinePolyakovLoopParams>(
-      registered, name, {CreateGaugeStateEnv::registerAll});
+  return registerMeasurement<InlinePolyakovLoop>(name, {CreateGaugeStateEnv::registerAll});
 }
-
 }  // namespace InlinePolyakovLoopEnv
 
-InlinePolyakovLoopParams::InlinePolyakovLoopParams() : GaugeStateMeasParams("") {}
+InlinePolyakovLoopParams::InlinePolyakovLoopParams() {
+  param.cgs = CreateGaugeStateEnv::nullXMLGroup();
+}
 
-InlinePolyakovLoopParams::InlinePolyakovLoopParams(ZAM::XMLReader& xml_in,
-                                                   const std::string& path)
-    : GaugeStateMeasParams(xml_in, path, "InlinePolyakovLoopParams::Param_t: ") {}
+const RecordLayout<InlinePolyakovLoopParams::Param_t>&
+InlinePolyakovLoopParams::Param_t::layout() {
+  static const RecordLayout<Param_t> l =
+      gaugeStateParamLayout<Param_t>("InlinePolyakovLoopParams::Param_t", 2);
+  return l;
+}
 
-void InlinePolyakovLoop::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  // Unguarded: a missing id or an object of another type reaches the
-  // main program's handler.
-  const GaugeField& stored =
-      TheNamedObjMap::Instance().getData<GaugeField>(params.named_obj.gauge_id);
-  GaugeField u;
-  applyGaugeState(params.param.cgs, stored, u);
+const RecordLayout<InlinePolyakovLoopParams>& InlinePolyakovLoopParams::layout() {
+  using P = InlinePolyakovLoopParams;
+  static const RecordLayout<P> l = RecordLayout<P>("InlinePolyakovLoopParams")
+                                       .member("Param", &P::param)
+                                       .member("NamedObject", &P::named_obj);
+  return l;
+}
+
+const MeasurementShape& InlinePolyakovLoop::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = InlinePolyakovLoopEnv::name;
+    m.group = "PolyakovLoop";
+    m.end = MeasurementShape::kNoEnd;
+    m.opening = MeasurementShape::kOpenAtFirstWrite;
+    return m;
+  }();
+  return s;
+}
+
+void InlinePolyakovLoop::compute(MeasurementRun& run) {
+  // Unguarded: a missing id, an object of another type or a failing state
+  // reaches the main program's handler.
+  const ZAM::multi1d<ZAM::LatticeColorMatrix> u =
+      gaugeStateLinks(run, params.named_obj.gauge_id, params.param.cgs,
+                      MeasurementRun::Guard::passThrough());
 
   ZAM::multi1d<ZAM::Complex> poly_loop;
   polylp(u, poly_loop);
 
-  ZAM::push(xml_out, "PolyakovLoop");
-  ZAM::write(xml_out, "update_no", update_no);
-  ZAM::push(xml_out, "poly_loop");
-  for (int mu = 0; mu < poly_loop.size(); ++mu) ZAM::write(xml_out, "elem", poly_loop[mu]);
-  ZAM::pop(xml_out);
-  ZAM::pop(xml_out);
+  ZAM::XMLWriter& xml = run.xml();
+  ZAM::push(xml, "poly_loop");
+  for (int mu = 0; mu < poly_loop.size(); ++mu) ZAM::write(xml, "elem", poly_loop[mu]);
+  ZAM::pop(xml);
 }
 
 }  // namespace Veltra

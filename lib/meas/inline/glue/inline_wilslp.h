@@ -9,25 +9,21 @@
 //         groups wils_loop1, wils_loop2, wils_loop3 that kind selects
 //         (wilslp.h) </WilsonLoop>, and the timing lines.
 //
-// InlineWilsonLoopParams(xml, path)  collective: Frequency (required,
-//     unlike most measurements), Param with version 3 (otherwise
-//     "InlineWilsonLoopParams::Param_t: N unsupported.", code 1), an
-//     optional GaugeState group (read with readXMLGroup under the key Name;
-//     the periodic state without it), kind, j_decay (a direction 0..3:
-//     otherwise "WILSLP: j_decay = N is not a direction 0..3", code 1) and
-//     t_dir, NamedObject/gauge_id. A text exception prints "Caught
-//     Exception reading XML: " and the text and ends the job through
-//     ZAM::fatal.
-// InlineWilsonLoopParams()  frequency 0, the periodic state, an empty id.
-// write(xml, path, Param_t)  a group holding version 3, kind, j_decay,
-//     t_dir and the gauge-state text as stored; NamedObject_t and its
-//     writer are those of glue_gauge_state.h (a group holding gauge_id).
-// InlineWilsonLoop::operator()(update_no, xml)  collective: fetches
-//     gauge_id and applies the gauge state; a map or factory text prints
-//     "WILSLP: caught error: " and the text, an object of another type
-//     "WILSLP: caught dynamic cast error", both ending the job through
-//     ZAM::fatal before anything is written. Then the block; the fatal errors
-//     of wilslp end the job with the block open.
+// InlineWilsonLoopParams  the declared record of the entry (the Frequency,
+//     required unlike most measurements, is the skeleton's): Param with
+//     version 3 (otherwise "InlineWilsonLoopParams::Param_t: N
+//     unsupported.", code 1), kind, j_decay (a direction 0..3: otherwise
+//     "WILSLP: j_decay = N is not a direction 0..3", code 1), t_dir and an
+//     optional GaugeState group (glue_gauge_state.h; the periodic state
+//     without it), written in this order; NamedObject/gauge_id. A text
+//     exception while reading prints "Caught Exception reading XML: " and
+//     the text and ends the job through ZAM::fatal. A default record holds
+//     zeros, the periodic state and an empty id.
+// InlineWilsonLoop  the run: fetches gauge_id and applies the gauge state;
+//     a map or factory text prints "WILSLP: caught error: " and the text, an
+//     object of another type "WILSLP: caught dynamic cast error", both
+//     ending the job through ZAM::fatal before anything is written. Then the
+//     block; the fatal errors of wilslp end the job with the block open.
 // InlineWilsonLoopEnv::registerAll()  registers the gauge states and then
 //     the key "WILSLP" once; later calls return true.
 #ifndef VELTRA_INLINE_WILSLP_H
@@ -36,8 +32,8 @@
 #include <string>
 
 #include "io/xml_group_reader.h"
-#include "meas/inline/glue/glue_gauge_state.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
+#include "meas/inline/named_object_ids.h"
 
 namespace Veltra {
 
@@ -48,29 +44,29 @@ bool registerAll();
 
 struct InlineWilsonLoopParams {
   InlineWilsonLoopParams();
-  InlineWilsonLoopParams(ZAM::XMLReader& xml_in, const std::string& path);
-
-  unsigned long frequency;
 
   struct Param_t {
-    int kind;
-    int j_decay;
-    int t_dir;
+    int kind = 0;
+    int j_decay = 0;
+    int t_dir = 0;
     GroupXML_t cgs;  // the gauge-state group
+    static const RecordLayout<Param_t>& layout();
   } param;
+  GaugeObject_t named_obj;
 
-  // gauge_id; written by the writer of glue_gauge_state.h.
-  typedef GaugeStateMeasParams::NamedObject_t NamedObject_t;
-  NamedObject_t named_obj;
+  static const RecordLayout<InlineWilsonLoopParams>& layout();
 };
+VELTRA_RECORD_IO(InlineWilsonLoopParams::Param_t)
+VELTRA_RECORD_IO(InlineWilsonLoopParams)
 
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineWilsonLoopParams::Param_t& param);
-
-class InlineWilsonLoop : public InlineMeasurementOf<InlineWilsonLoopParams> {
+class InlineWilsonLoop : public InlineMeasurement<InlineWilsonLoopParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineWilsonLoop(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -6,77 +6,54 @@
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "handle.h"
 #include "meas/inline/glue/glue_gauge_state.h"
-#include "meas/inline/io/named_gauge_field.h"
 #include "zam_multi.h"
 #include "zam_types.h"
-#include "zam_xmlio.h"
 
 namespace Veltra {
 
 namespace InlineFermStateEnv {
-namespace {
-bool registered = false;
-}
 const std::string name = "APPLY_FERM_STATE";
-bool registerAll() {
-  return registerMeasurement<InlineFermState, InlineFermStateParams>(registered, name);
-}
+bool registerAll() { return registerMeasurement<InlineFermState>(name); }
 }  // namespace InlineFermStateEnv
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineFermStateParams::Param_t& p) {
-  ZAM::XMLReader top(xml, path);
-  readVersion(top, "InlineFermStateParams::Param_t: ", {1});
-  p.cfs = readXMLGroup(top, "FermState", "Name");
+const RecordLayout<InlineFermStateParams::Param_t>& InlineFermStateParams::Param_t::layout() {
+  using P = Param_t;
+  // The Input copy carries version 2, which the reader does not take.
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineFermStateParams::Param_t")
+          .version(Versions{{1}, 2}.refusal("InlineFermStateParams::Param_t: "))
+          .group("FermState", &P::cfs, "Name");
+  return l;
 }
 
-// The Input copy carries version 2, which the reader does not take.
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlineFermStateParams::Param_t& p) {
-  writeGaugeStateParam(xml, path, 2, p.cfs);
+const RecordLayout<InlineFermStateParams>& InlineFermStateParams::layout() {
+  using P = InlineFermStateParams;
+  static const RecordLayout<P> l = RecordLayout<P>("InlineFermStateParams")
+                                       .member("Param", &P::param)
+                                       .member("NamedObject", &P::named_obj);
+  return l;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineFermStateParams::NamedObject_t& n) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "gauge_id", n.gauge_id);
-  ZAM::read(top, "output_id", n.output_id);
+const MeasurementShape& InlineFermState::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = InlineFermStateEnv::name;
+    m.group = "apply_ferm_state";
+    return m;
+  }();
+  return s;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineFermStateParams::NamedObject_t& n) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "gauge_id", n.gauge_id);
-  ZAM::write(xml, "output_id", n.output_id);
-  ZAM::pop(xml);
-}
-
-InlineFermStateParams::InlineFermStateParams(ZAM::XMLReader& xml_in, const std::string& path) {
-  readEntry([&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    read(paramtop, "Param", param);
-    read(paramtop, "NamedObject", named_obj);
-  });
-}
-
-void InlineFermStateParams::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  Veltra::write(xml, "Param", param);
-  Veltra::write(xml, "NamedObject", named_obj);
-  ZAM::pop(xml);
-}
-
-void InlineFermState::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
+void InlineFermState::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  runLinkStateMeasurement(
-      InlineFermStateEnv::name, "apply_ferm_state", update_no, xml_out,
-      [&](ZAM::XMLWriter& xml) { params.writeXML(xml, "Input"); }, params.named_obj.gauge_id,
-      params.named_obj.output_id, [&](const GaugeField& u, GaugeField& links) {
-        std::istringstream is(params.param.cfs.xml);
-        ZAM::XMLReader fermstatetop(is);
-        Handle<CreateWilsonTypeFermState> cfs(TheCreateFermStateFactory::Instance().createObject(
-            params.param.cfs.id, fermstatetop, params.param.cfs.path));
-        Handle<WilsonTypeFermState> state((*cfs)(u));
-        links = state->getLinks();
-      });
+  computeLinkState(run, params.named_obj, [&](const GaugeField& u, GaugeField& links) {
+    std::istringstream is(params.param.cfs.xml);
+    ZAM::XMLReader fermstatetop(is);
+    Handle<CreateWilsonTypeFermState> cfs(TheCreateFermStateFactory::Instance().createObject(
+        params.param.cfs.id, fermstatetop, params.param.cfs.path));
+    Handle<WilsonTypeFermState> state((*cfs)(u));
+    links = state->getLinks();
+  });
 }
 
 }  // namespace Veltra

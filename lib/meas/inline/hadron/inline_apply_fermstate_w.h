@@ -15,15 +15,15 @@
 // Stored:  output_id, a gauge field, with the file XML
 //         <gauge><id>0</id></gauge> and the record XML of gauge_id.
 //
-// InlineFermStateParams(xml, path)  collective: Frequency (readFrequency),
-//     Param (version 1 only: otherwise "InlineFermStateParams::Param_t: N
-//     unsupported." and code 1; the FermState group read with readXMLGroup
-//     under the key Name), NamedObject/gauge_id and output_id. A text
-//     exception prints "Caught Exception reading XML: " and the text and
-//     ends the job through ZAM::fatal. writeXML(xml, path) writes the Input
-//     group.
-// InlineFermState::operator()(update_no, xml)  collective. A failed fetch
-//     of gauge_id or a state that cannot be made prints
+// InlineFermStateParams  the declared record of the entry: Param (version
+//     1 only: otherwise "InlineFermStateParams::Param_t: N unsupported." and
+//     code 1; written with version 2; the FermState group read with
+//     readXMLGroup under the key Name), NamedObject/gauge_id and output_id
+//     (NamedObject_t). A text exception while reading prints "Caught
+//     Exception reading XML: " and the text and ends the job through
+//     ZAM::fatal.
+// InlineFermState  the run (computeLinkState, glue_gauge_state.h). A failed
+//     fetch of gauge_id or a state that cannot be made prints
 //     "APPLY_FERM_STATE: map call failed: " and the text (an entry of
 //     another kind "APPLY_FERM_STATE: caught dynamic cast error") and ends
 //     the job with code 1; an output_id already stored passes to the
@@ -37,7 +37,8 @@
 #include <string>
 
 #include "io/xml_group_reader.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
+#include "meas/inline/named_object_ids.h"
 
 namespace Veltra {
 
@@ -47,30 +48,26 @@ bool registerAll();
 }  // namespace InlineFermStateEnv
 
 struct InlineFermStateParams {
-  InlineFermStateParams() {}
-  InlineFermStateParams(ZAM::XMLReader& xml_in, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-
-  unsigned long frequency = 0;
   struct Param_t {
     GroupXML_t cfs;  // the FermState group
+    static const RecordLayout<Param_t>& layout();
   } param;
-  struct NamedObject_t {
-    std::string gauge_id;
-    std::string output_id;
-  } named_obj;
+  typedef GaugeOutputObject_t NamedObject_t;
+  NamedObject_t named_obj;
+
+  static const RecordLayout<InlineFermStateParams>& layout();
 };
+VELTRA_RECORD_IO(InlineFermStateParams::Param_t)
+VELTRA_RECORD_IO(InlineFermStateParams)
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineFermStateParams::Param_t& p);
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlineFermStateParams::Param_t& p);
-void read(ZAM::XMLReader& xml, const std::string& path, InlineFermStateParams::NamedObject_t& n);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineFermStateParams::NamedObject_t& n);
-
-class InlineFermState : public InlineMeasurementOf<InlineFermStateParams> {
+class InlineFermState : public InlineMeasurement<InlineFermStateParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineFermState(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

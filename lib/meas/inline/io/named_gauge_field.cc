@@ -2,6 +2,7 @@
 #include "meas/inline/io/named_gauge_field.h"
 
 #include "meas/inline/io/named_obj_values.h"
+#include "meas/inline/measurement_frame.h"
 #include "named_objmap.h"
 #include "zam_xmlio.h"
 
@@ -14,10 +15,6 @@ const GaugeField& namedGaugeField(const std::string& id, ZAM::XMLBufferWriter& g
   const GaugeField& stored = map.getData<GaugeField>(id);
   map.get(id).getRecordXML(gauge_xml);
   return stored;
-}
-
-void fetchGaugeField(const std::string& id, GaugeField& u, ZAM::XMLBufferWriter& record_xml) {
-  u = namedGaugeField(id, record_xml);
 }
 
 const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,

@@ -9,83 +9,78 @@
 #include "meas/inline/io/named_gauge_field.h"
 #include "meas/smear/link_smearing.h"
 #include "util/gauge/reunit.h"
-#include "zam_init.h"
 #include "zam_multi.h"
 #include "zam_stdio.h"
 #include "zam_types.h"
-#include "zam_xmlio.h"
 
 namespace Veltra {
 
 namespace InlineLinkSmearEnv {
+const std::string name = "LINK_SMEAR";
+bool registerAll() { return registerMeasurement<InlineLinkSmear>(name); }
+}  // namespace InlineLinkSmearEnv
 
 namespace {
-bool registered = false;
-typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+// The words of the guarded smearing.
+const GuardWords kSmearingWords = {": caught dynamic cast error",
+                                   ": error creating link smearing: "};
 }  // namespace
 
-const std::string name = "LINK_SMEAR";
-
-bool registerAll() { return registerMeasurement<InlineMeas, Params>(registered, name); }
-
-Params::Params(ZAM::XMLReader& xml_in, const std::string& path) {
-  readEntry([&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    param = readXMLGroup(paramtop, "Param", "LinkSmearingType");
-    ZAM::XMLReader objtop(paramtop, "NamedObject");
-    ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
-    ZAM::read(objtop, "linksmear_id", named_obj.linksmear_id);
-  });
+const RecordLayout<InlineLinkSmearParams::NamedObject_t>&
+InlineLinkSmearParams::NamedObject_t::layout() {
+  using N = NamedObject_t;
+  static const RecordLayout<N> l = RecordLayout<N>("InlineLinkSmearParams::NamedObject_t")
+                                       .member("gauge_id", &N::gauge_id)
+                                       .member("linksmear_id", &N::linksmear_id);
+  return l;
 }
 
-void Params::writeXML(ZAM::XMLWriter& xml_out, const std::string& path) const {
-  ZAM::push(xml_out, path);
-  xml_out.writeXML(param.xml);
-  ZAM::push(xml_out, "NamedObject");
-  ZAM::write(xml_out, "gauge_id", named_obj.gauge_id);
-  ZAM::write(xml_out, "linksmear_id", named_obj.linksmear_id);
-  ZAM::pop(xml_out);
-  ZAM::pop(xml_out);
+const RecordLayout<InlineLinkSmearParams>& InlineLinkSmearParams::layout() {
+  using P = InlineLinkSmearParams;
+  static const RecordLayout<P> l = RecordLayout<P>("InlineLinkSmearParams")
+                                       .group("Param", &P::param, "LinkSmearingType")
+                                       .member("NamedObject", &P::named_obj);
+  return l;
 }
 
-void InlineMeas::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  MeasurementTimer timer;
+const MeasurementShape& InlineLinkSmear::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = InlineLinkSmearEnv::name;
+    m.group = "linksmear";
+    m.opening = MeasurementShape::kOpenAtFirstWrite;
+    return m;
+  }();
+  return s;
+}
 
-  // Map failures are not caught here: the main program reports them.
-  GaugeField u;
-  ZAM::XMLBufferWriter gauge_xml;
-  fetchGaugeField(params.named_obj.gauge_id, u, gauge_xml);
+void InlineLinkSmear::compute(MeasurementRun& run) {
+  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
 
-  ZAM::push(xml_out, "linksmear");
-  ZAM::write(xml_out, "update_no", update_no);
-  params.writeXML(xml_out, "Input");
-  ZAM::write(xml_out, "Config_info", gauge_xml);
-  writeOutputVersion(xml_out, 1);
-  MesPlq(xml_out, "Observables", u);
+  // Map failures are not caught here: the main program reports them, and
+  // the block is not yet open.
+  const GaugeField& u =
+      run.gaugeField(params.named_obj.gauge_id, MeasurementRun::Guard::passThrough());
+  run.writeInput();
+  run.writeConfigInfo();
+  run.writeOutputVersion(1);
+  run.writeObservables();
 
   GaugeField u_smr(u);
-  try {
+  run.guarded(kSmearingWords, [&] {
     std::istringstream is(params.param.xml);
     ZAM::XMLReader smeartop(is);
     ZARIR::cout << "Link smearing type = " << params.param.id << std::endl;
     Handle<LinkSmearing> smearing(
         TheLinkSmearingFactory::Instance().createObject(params.param.id, smeartop, "/Param"));
     (*smearing)(u_smr);
-  } catch (const std::string& e) {
-    ZAM::fatal(name, ": error creating link smearing: ", e);
-  }
+  });
 
   unitarityCheck(u_smr);
-  MesPlq(xml_out, "Link_observables", u_smr);
+  MesPlq(run.xml(), "Link_observables", u_smr);
 
   // A linksmear_id already stored is not caught either.
-  storeGaugeField(params.named_obj.linksmear_id, u_smr, gauge_xml);
-
-  ZAM::pop(xml_out);
-  timer.finish(name, xml_out);
+  storeGaugeField(params.named_obj.linksmear_id, u_smr, run.gaugeXML());
 }
-
-}  // namespace InlineLinkSmearEnv
 
 }  // namespace Veltra

@@ -1,6 +1,7 @@
 // The smearing measurements' registration (see inline_smear_aggregate.h).
 #include "meas/inline/smear/inline_smear_aggregate.h"
 
+#include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/inline/smear/inline_link_smear.h"
 
 namespace Veltra {
@@ -11,12 +12,7 @@ namespace {
 bool registered = false;
 }
 
-bool registerAll() {
-  if (registered) return true;
-  const bool success = InlineLinkSmearEnv::registerAll();
-  registered = true;
-  return success;
-}
+bool registerAll() { return registerKinds(registered, {InlineLinkSmearEnv::registerAll}); }
 
 }  // namespace InlineSmearAggregateEnv
 

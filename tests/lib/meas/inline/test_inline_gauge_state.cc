@@ -66,8 +66,9 @@ TEST_F(ApplyGaugeState, PeriodicStateStoresTheFieldWithEqualBlocks) {
       sameBlocks(r, "/apply_gauge_state/Observables", "/apply_gauge_state/Link_observables"));
 
   // The echo is an entry's parameters again.
-  const InlineGaugeStateParams back(r, "/apply_gauge_state/Input");
-  EXPECT_EQ(back.frequency, 1u);
+  const Veltra::InlineGaugeState echo(r, "/apply_gauge_state/Input");
+  EXPECT_EQ(echo.getFrequency(), 1u);
+  const InlineGaugeStateParams& back = echo.parameters();
   EXPECT_EQ(back.param.cgs.id, "PERIODIC_GAUGE_STATE");
   EXPECT_EQ(back.named_obj.gauge_id, "gs_in");
   EXPECT_EQ(back.named_obj.output_id, "gs_out");
@@ -94,7 +95,6 @@ TEST_F(ApplyGaugeState, FrequencyDefaultsAndRegistration) {
   EXPECT_NE(dynamic_cast<Veltra::InlineGaugeState*>(&*list[0]), nullptr);
 
   const InlineGaugeStateParams defaults;
-  EXPECT_EQ(defaults.frequency, 0u);
   EXPECT_EQ(defaults.param.cgs.xml, "");
   EXPECT_EQ(defaults.named_obj.gauge_id, "");
   EXPECT_EQ(defaults.named_obj.output_id, "");

@@ -102,13 +102,14 @@ TEST_F(LinkSmearMeasurement, FrequencyAndTheGroupAsRead) {
 
   std::istringstream is(entry(kStout, "a", "b"));
   ZAM::XMLReader r(is);
-  const Params p(r, "/elem");
+  const Veltra::InlineLinkSmearEnv::InlineMeas m(r, "/elem");
+  const Params& p = m.parameters();
   EXPECT_EQ(p.param.id, "STOUT_SMEAR");
   EXPECT_EQ(p.param.path, "/Param");
   EXPECT_EQ(p.named_obj.gauge_id, "a");
   EXPECT_EQ(p.named_obj.linksmear_id, "b");
   ZAM::XMLBufferWriter w;
-  p.writeXML(w, "Input");
+  write(w, "Input", p);
   ZAM::XMLReader back(w);
   EXPECT_TRUE(childrenAre(back, "/Input", {"Param", "NamedObject"}));
   EXPECT_TRUE(childrenAre(

@@ -79,8 +79,9 @@ TEST(InlineFuzzedWilsonLoop, EntryReadsAndWritesBack) {
   for (const auto& c : cases) {
     std::istringstream is(entry(c.first, "g", "5"));
     ZAM::XMLReader r(is);
-    const InlineFuzzedWilsonLoopParams p(r, "/elem");
-    EXPECT_EQ(p.frequency, c.second) << c.first;
+    const InlineFuzzedWilsonLoop m(r, "/elem");
+    EXPECT_EQ(m.getFrequency(), c.second) << c.first;
+    const InlineFuzzedWilsonLoopParams& p = m.parameters();
     EXPECT_EQ(p.param.j_decay, 3);
     EXPECT_EQ(p.param.tmax, 5);
     EXPECT_EQ(p.param.n_smear, 1);
@@ -99,7 +100,6 @@ TEST(InlineFuzzedWilsonLoop, EntryReadsAndWritesBack) {
               "<NamedObject><gauge_id>g</gauge_id></NamedObject></elem>");
   }
   const InlineFuzzedWilsonLoopParams defaults;
-  EXPECT_EQ(defaults.frequency, 0u);
   EXPECT_EQ(defaults.named_obj.gauge_id, "");
 }
 

@@ -109,8 +109,9 @@ TEST_F(InlineWilsonLoopTest, ParametersWriteBackAsRead) {
   std::istringstream is(
       entry("<GaugeState><Name>PERIODIC_GAUGE_STATE</Name></GaugeState>" + dirs(5, 2, 0)));
   ZAM::XMLReader r(is);
-  const InlineWilsonLoopParams p(r, "/elem");
-  EXPECT_EQ(p.frequency, 2u);
+  const InlineWilsonLoop m(r, "/elem");
+  EXPECT_EQ(m.getFrequency(), 2u);
+  const InlineWilsonLoopParams& p = m.parameters();
   EXPECT_EQ(p.param.kind, 5);
   EXPECT_EQ(p.param.j_decay, 2);
   EXPECT_EQ(p.param.t_dir, 0);
@@ -129,7 +130,6 @@ TEST_F(InlineWilsonLoopTest, ParametersWriteBackAsRead) {
               "<gauge_id>field</gauge_id></NamedObject></elem>");
   }
   const InlineWilsonLoopParams defaults;
-  EXPECT_EQ(defaults.frequency, 0u);
   EXPECT_EQ(defaults.named_obj.gauge_id, "");
   EXPECT_EQ(defaults.param.cgs.id, "PERIODIC_GAUGE_STATE");
 }
