@@ -14,7 +14,8 @@
 #                     [NOT_STDERR regex...] [WORKDIR dir] [LABELS l...])
 #   Runs a command (under mpiexec when NPROCS is given) and checks its exit
 #   code and the regular expressions its standard output and error must
-#   (or must not) match.
+#   (or must not) match. A CMake list cannot hold a semicolon: a regex that
+#   needs one writes <SEMI>, which run_and_check.cmake turns back into ;.
 #
 # veltra_add_fatal_cases(PREFIX p CASES case np regex ... COMMAND cmd...
 #                        [WORKDIR dir] [NOT_STDOUT regex...])
@@ -139,10 +140,9 @@ endfunction()
 # ---- The reader of .expect files ----------------------------------------------
 # Lines are kept with their semicolons, brackets and backslashes replaced by
 # control characters (and a | in front), so that a CMake list can hold them
-# one an element;
-# brackets and backslashes come back when a line is taken, semicolons only
-# when a value is handed over (a regex with one is two regexes to
-# veltra_add_run_test, as it always was to CMake). Data variables are
+# one an element; brackets and backslashes come back when a line is taken,
+# semicolons only when a value is handed over (in a regex as <SEMI>, so that
+# it reaches run_and_check.cmake whole). Data variables are
 # _xv_<name>, the state of the block being read _xb_<field>, so that no
 # name of a file can touch the reader's own.
 string(ASCII 1 _vx_SC)
@@ -284,6 +284,7 @@ macro(_vx_commit)
       set(_xv_${_xb_pending_key} "${_xb_pending_value}")
     elseif(_xb_pending STREQUAL "text")
       _vx_expand(_vx_t "${_xb_pending_value}")
+      string(REPLACE "${_vx_SC}" "<SEMI>" _vx_t "${_vx_t}")
       _vx_unescape(_vx_t "${_vx_t}")
       if(NOT _vx_t STREQUAL "")
         list(APPEND _xb_${_xb_pending_key} "${_vx_t}")
