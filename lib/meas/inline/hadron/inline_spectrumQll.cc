@@ -2,7 +2,6 @@
 #include "meas/inline/hadron/inline_spectrumQll.h"
 
 #include <memory>
-#include <sstream>
 
 #include "io/qprop_io.h"
 #include "meas/hadron/barQll_w.h"
@@ -40,27 +39,6 @@ namespace {
 
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
 using InlineSpectrumQllEnv::name;
-
-// The quark mass of a fermion-action group (quarkMass); a text error ends
-// the job.
-double massOf(const GroupXML_t& fermact) {
-  try {
-    std::istringstream is(fermact.xml);
-    ZAM::XMLReader fermacttop(is);
-    ZAM::XMLReader top(fermacttop, fermact.path);
-    return quarkMass(top);
-  } catch (const std::string& e) {
-    ZAM::fatal("Error reading fermact or mass: ", e);
-  }
-}
-
-// The short name of a source construction key.
-std::string sourceKind(const std::string& source_type) {
-  if (source_type == "POINT_SOURCE") return "Point";
-  if (source_type == "SHELL_SOURCE") return "Shell";
-  if (source_type == "WALL_SOURCE") return "Wall";
-  ZAM::fatal("Unsupported source type");
-}
 
 }  // namespace
 
@@ -184,13 +162,11 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
       ZAM::fatal(name, ": the static quark runs along direction 3; the propagator's j_decay is ",
                  j_decay);
 
-    // Read for its check only: an action without boundary throws here.
+    // Read for its check only: an action without boundary throws here, and
+    // its text passes to the caller unguarded.
     getFermActBoundary(prop_header.fermact);
 
-    ZARIR::cout << "Try action and mass" << std::endl;
-    const double mass = massOf(prop_header.fermact);
-    ZARIR::cout << "FermAct = " << prop_header.fermact.id << std::endl;
-    ZARIR::cout << "Mass = " << mass << std::endl;
+    const double mass = fermActMass(prop_header.fermact);
 
     const SftMom phases(0, true, j_decay);
     if (!quark) quark.reset(new StaticQuark(u, params.param.Qsrc_coord, phases.numTimeSlices()));
@@ -205,7 +181,7 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
     ZAM::write(xml_array, "forward_prop_corr", sliceNorms(S, phases));
     ZAM::pop(xml_array);
 
-    const std::string src = sourceKind(source_header.source.id);
+    const std::string src = shortSourceName(source_header.source.id, false);
 
     // The sink links: APE-smeared along every direction but j_decay (3 for
     // every propagator), made once on the first propagator that needs them.

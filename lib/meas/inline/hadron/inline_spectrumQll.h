@@ -58,7 +58,7 @@
 //     ("SPECTRUM_QLL: the static quark runs along direction 3; the
 //     propagator's j_decay is N"), a fermion action with neither Mass,
 //     Kappa nor m_q ("Neither Mass nor Kappa found", then "Error reading
-//     fermact or mass: " and the text), a source type other than
+//     fermact or mass: " and the text; fermActMass), a source type other than
 //     POINT_SOURCE, SHELL_SOURCE and WALL_SOURCE ("Unsupported source
 //     type"), a shell sink of a wvf_kind other than GAUGE_INV_GAUSSIAN
 //     (sink_smear2's message). A fermion action without boundary passes
