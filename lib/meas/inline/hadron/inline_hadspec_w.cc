@@ -5,7 +5,6 @@
 #include "meas/hadron/curcor2_w.h"
 #include "meas/hadron/mesons2_w.h"
 #include "meas/inline/hadron/hadron_meas_output.h"
-#include "meas/inline/io/named_gauge_field.h"
 #include "named_objmap.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
@@ -15,79 +14,62 @@
 namespace Veltra {
 
 namespace InlineHadSpecEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "HADRON_SPECTRUM";
-
-bool registerAll() {
-  return registerMeasurement<InlineHadSpec, InlineHadSpecParams>(registered, name);
-}
-
+bool registerAll() { return registerMeasurement<InlineHadSpec>(name); }
 }  // namespace InlineHadSpecEnv
 
-InlineHadSpecParams::InlineHadSpecParams() : frequency(0) {}
-
-InlineHadSpecParams::InlineHadSpecParams(ZAM::XMLReader& xml_in, const std::string& path) {
-  readEntry("InlineHadSpecParams: ", [&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    ZAM::XMLReader top(paramtop, "Param");
-    readVersion(top, "Input parameter version ", {1});
-    ZAM::read(top, "MesonP", param.MesonP);
-    ZAM::read(top, "CurrentP", param.CurrentP);
-    ZAM::read(top, "BaryonP", param.BaryonP);
-    ZAM::read(top, "time_rev", param.time_rev);
-    ZAM::read(top, "mom2_max", param.mom2_max);
-    ZAM::read(top, "avg_equiv_mom", param.avg_equiv_mom);
-    ZAM::XMLReader objtop(paramtop, "NamedObject");
-    ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
-    ZAM::read(objtop, "sink_pairs", named_obj.sink_pairs);
-    if (paramtop.count("xml_file") != 0) ZAM::read(paramtop, "xml_file", xml_file);
-  });
+const RecordLayout<InlineHadSpecParams::Param_t>& InlineHadSpecParams::Param_t::layout() {
+  using P = Param_t;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineHadSpecParams::Param_t")
+          .version(Versions{{1}, 1}.refusal("Input parameter version "))
+          .member("MesonP", &P::MesonP)
+          .member("CurrentP", &P::CurrentP)
+          .member("BaryonP", &P::BaryonP)
+          .member("time_rev", &P::time_rev)
+          .member("mom2_max", &P::mom2_max)
+          .member("avg_equiv_mom", &P::avg_equiv_mom);
+  return l;
 }
 
-void InlineHadSpecParams::write(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::push(xml, "Param");
-  ZAM::write(xml, "version", int(1));
-  ZAM::write(xml, "MesonP", param.MesonP);
-  ZAM::write(xml, "CurrentP", param.CurrentP);
-  ZAM::write(xml, "BaryonP", param.BaryonP);
-  ZAM::write(xml, "time_rev", param.time_rev);
-  ZAM::write(xml, "mom2_max", param.mom2_max);
-  ZAM::write(xml, "avg_equiv_mom", param.avg_equiv_mom);
-  ZAM::pop(xml);
-  ZAM::push(xml, "NamedObject");
-  ZAM::write(xml, "gauge_id", named_obj.gauge_id);
-  ZAM::write(xml, "sink_pairs", named_obj.sink_pairs);
-  ZAM::pop(xml);
-  ZAM::write(xml, "xml_file", xml_file);
-  ZAM::pop(xml);
+const RecordLayout<InlineHadSpecParams::NamedObject_t>&
+InlineHadSpecParams::NamedObject_t::layout() {
+  using N = NamedObject_t;
+  static const RecordLayout<N> l = RecordLayout<N>("InlineHadSpecParams::NamedObject_t")
+                                       .member("gauge_id", &N::gauge_id)
+                                       .member("sink_pairs", &N::sink_pairs);
+  return l;
 }
 
-void InlineHadSpec::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  inOwnXMLFile("hadspec", params.xml_file, update_no, xml_out,
-               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
+const RecordLayout<InlineHadSpecParams>& InlineHadSpecParams::layout() {
+  using P = InlineHadSpecParams;
+  static const RecordLayout<P> l = RecordLayout<P>("InlineHadSpecParams")
+                                       .member("Param", &P::param)
+                                       .member("NamedObject", &P::named_obj)
+                                       .optional("xml_file", &P::xml_file);
+  return l;
 }
 
-void InlineHadSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
-  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  const std::string& key = InlineHadSpecEnv::name;
-  MeasurementTimer timer;
+const MeasurementShape& InlineHadSpec::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = InlineHadSpecEnv::name;
+    m.group = "hadspec";
+    m.own_file = true;
+    m.read_prefix = "InlineHadSpecParams: ";
+    return m;
+  }();
+  return s;
+}
 
-  ZAM::XMLBufferWriter gauge_xml;
-  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
+void InlineHadSpec::compute(MeasurementRun& run) {
+  const std::string& key = run.key();
+  ZAM::XMLWriter& xml = run.xml();
 
-  ZAM::push(xml, "hadspec");
-  ZAM::write(xml, "update_no", update_no);
+  const MeasurementRun::GaugeField& u = run.gaugeField(params.named_obj.gauge_id);
   ZARIR::cout << " HADSPEC: Spectroscopy for Wilson-like fermions" << std::endl;
   printSpectrumHead();
-
-  writeMeasurementHead(
-      xml, [&](ZAM::XMLWriter& x) { params.write(x, "Input"); }, gauge_xml, 14, u);
+  run.writeHead(14);
 
   ZAM::push(xml, "Wilson_hadron_measurements");
   for (int n = 0; n < params.named_obj.sink_pairs.size(); ++n) {
@@ -136,9 +118,6 @@ void InlineHadSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
     ZAM::pop(xml);
   }
   ZAM::pop(xml);
-  ZAM::pop(xml);
-
-  timer.finish(key, xml);
 }
 
 }  // namespace Veltra

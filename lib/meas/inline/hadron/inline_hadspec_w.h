@@ -18,19 +18,21 @@
 //         SRC_SNK_Wilson_Baryons (BaryonP; the second propagator passed
 //         first), SRC and SNK the short names Point, Shell, Wall.
 //
-// InlineHadSpecParams(xml, path)  a Param version other than 1 prints "Input
-//     parameter version N unsupported."; any other read error
+// InlineHadSpecParams  the declared record of the entry: Param (version 1,
+//     else "Input parameter version N unsupported."; MesonP, CurrentP,
+//     BaryonP, time_rev, mom2_max, avg_equiv_mom, all required),
+//     NamedObject (gauge_id, sink_pairs) and xml_file (empty when absent);
+//     under Input all of them, xml_file always. Any other read error prints
 //     "InlineHadSpecParams: Caught Exception reading XML: " and the text;
-//     both end the job through ZAM::fatal. Frequency as readFrequency.
-// InlineHadSpecParams::write(xml, path)  Param (version 1 and the six
-//     switches and numbers), NamedObject and xml_file; no Frequency.
-// InlineHadSpec::operator()(update_no, xml_out)  collective; with xml_file
-//     the block goes to that file and xml_out holds hadspec with update_no
-//     and xml_file. A gauge_id not held prints "HADRON_SPECTRUM: map call
-//     failed: " and the text, another type "HADRON_SPECTRUM: caught dynamic
-//     cast error"; the propagators are read and checked as
+//     both end the job through ZAM::fatal. The Frequency is optional.
+// InlineHadSpec  the run, collective: with xml_file the block goes to that
+//     file and the main output holds hadspec with update_no and xml_file.
+//     A gauge_id not held prints "HADRON_SPECTRUM: map call failed: " and
+//     the text, another type "HADRON_SPECTRUM: caught dynamic cast error";
+//     then " HADSPEC: Spectroscopy for Wilson-like fermions" and
+//     printSpectrumHead; the propagators are read and checked as
 //     sink_prop_input.h says, with the momentum set taken around the
-//     source.
+//     source; the timing lines close the run.
 // InlineHadSpecEnv::registerAll()  registers "HADRON_SPECTRUM" once.
 #ifndef VELTRA_INLINE_HADSPEC_W_H
 #define VELTRA_INLINE_HADSPEC_W_H
@@ -38,10 +40,8 @@
 #include <string>
 
 #include "meas/inline/hadron/sink_prop_input.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
 #include "zam_multi.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -51,12 +51,6 @@ bool registerAll();
 }  // namespace InlineHadSpecEnv
 
 struct InlineHadSpecParams {
-  InlineHadSpecParams();
-  InlineHadSpecParams(ZAM::XMLReader& xml_in, const std::string& path);
-  void write(ZAM::XMLWriter& xml, const std::string& path) const;
-
-  unsigned long frequency;
-
   struct Param_t {
     bool MesonP = false;
     bool CurrentP = false;
@@ -64,24 +58,30 @@ struct InlineHadSpecParams {
     bool time_rev = false;
     int mom2_max = 0;
     bool avg_equiv_mom = false;
+    static const RecordLayout<Param_t>& layout();
   } param;
 
   struct NamedObject_t {
     std::string gauge_id;
     typedef SinkProps_t Props_t;
     ZAM::multi1d<Props_t> sink_pairs;
+    static const RecordLayout<NamedObject_t>& layout();
   } named_obj;
 
   std::string xml_file;
-};
 
-class InlineHadSpec : public InlineMeasurementOf<InlineHadSpecParams> {
+  static const RecordLayout<InlineHadSpecParams>& layout();
+};
+VELTRA_RECORD_IO(InlineHadSpecParams)
+
+class InlineHadSpec : public InlineMeasurement<InlineHadSpecParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineHadSpec(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
 
  private:
-  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

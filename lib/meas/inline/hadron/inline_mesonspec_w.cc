@@ -9,7 +9,6 @@
 #include "meas/hadron/spin_insertion.h"
 #include "meas/hadron/spin_insertion_aggregate.h"
 #include "meas/inline/hadron/hadron_meas_output.h"
-#include "meas/inline/io/named_gauge_field.h"
 #include "named_objmap.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
@@ -19,119 +18,84 @@
 namespace Veltra {
 
 namespace InlineMesonSpecEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "MESON_SPECTRUM";
-
 bool registerAll() {
-  return registerMeasurement<InlineMesonSpec, InlineMesonSpecParams>(
-      registered, name, {SpinInsertionEnv::registerAll});
+  return registerMeasurement<InlineMesonSpec>(name, {SpinInsertionEnv::registerAll});
 }
-
 }  // namespace InlineMesonSpecEnv
 
 typedef InlineMesonSpecParams::NamedObject_t::Correlators_t Correlators_t;
 typedef Correlators_t::CorrelatorTerms_t CorrelatorTerms_t;
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineMesonSpecParams::Param_t& param) {
-  ZAM::XMLReader top(xml, path);
-  readVersion(top, "Input parameter version ", {1});
-  ZAM::read(top, "mom2_max", param.mom2_max);
-  ZAM::read(top, "avg_equiv_mom", param.avg_equiv_mom);
+const RecordLayout<InlineMesonSpecParams::Param_t>& InlineMesonSpecParams::Param_t::layout() {
+  using P = Param_t;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineMesonSpecParams::Param_t")
+          .version(Versions{{1}, 1}.refusal("Input parameter version "))
+          .member("mom2_max", &P::mom2_max)
+          .member("avg_equiv_mom", &P::avg_equiv_mom);
+  return l;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, CorrelatorTerms_t& input) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "first_id", input.first_id);
-  ZAM::read(top, "second_id", input.second_id);
-  input.source_spin_insertion = readXMLGroup(top, "SourceSpinInsertion", "SpinInsertionType");
-  input.sink_spin_insertion = readXMLGroup(top, "SinkSpinInsertion", "SpinInsertionType");
-  ZAM::read(top, "factor", input.factor);
+const RecordLayout<CorrelatorTerms_t>& CorrelatorTerms_t::layout() {
+  using T = CorrelatorTerms_t;
+  static const RecordLayout<T> l =
+      RecordLayout<T>("CorrelatorTerms_t")
+          .member("first_id", &T::first_id)
+          .member("second_id", &T::second_id)
+          .group("SourceSpinInsertion", &T::source_spin_insertion, "SpinInsertionType")
+          .group("SinkSpinInsertion", &T::sink_spin_insertion, "SpinInsertionType")
+          .member("factor", &T::factor);
+  return l;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, Correlators_t& input) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "source_particle", input.source_particle);
-  ZAM::read(top, "source_wavetype", input.source_wavetype);
-  ZAM::read(top, "sink_particle", input.sink_particle);
-  ZAM::read(top, "sink_wavetype", input.sink_wavetype);
-  ZAM::read(top, "correlator_terms", input.correlator_terms);
+const RecordLayout<Correlators_t>& Correlators_t::layout() {
+  using C = Correlators_t;
+  static const RecordLayout<C> l = RecordLayout<C>("Correlators_t")
+                                       .member("source_particle", &C::source_particle)
+                                       .member("source_wavetype", &C::source_wavetype)
+                                       .member("sink_particle", &C::sink_particle)
+                                       .member("sink_wavetype", &C::sink_wavetype)
+                                       .member("correlator_terms", &C::correlator_terms);
+  return l;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path,
-          InlineMesonSpecParams::NamedObject_t& input) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "gauge_id", input.gauge_id);
-  ZAM::read(top, "correlators", input.correlators);
+const RecordLayout<InlineMesonSpecParams::NamedObject_t>&
+InlineMesonSpecParams::NamedObject_t::layout() {
+  using N = NamedObject_t;
+  static const RecordLayout<N> l = RecordLayout<N>("InlineMesonSpecParams::NamedObject_t")
+                                       .member("gauge_id", &N::gauge_id)
+                                       .member("correlators", &N::correlators);
+  return l;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineMesonSpecParams::Param_t& param) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", int(1));
-  ZAM::write(xml, "mom2_max", param.mom2_max);
-  ZAM::write(xml, "avg_equiv_mom", param.avg_equiv_mom);
-  ZAM::pop(xml);
+const RecordLayout<InlineMesonSpecParams>& InlineMesonSpecParams::layout() {
+  using P = InlineMesonSpecParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineMesonSpecParams")
+          .member("Param", &P::param)
+          .member("NamedObject", &P::named_obj)
+          .optional("xml_file", &P::xml_file)
+          .finally([](P& p) {
+            // A correlator without terms has no propagator to take its source from.
+            for (int c = 0; c < p.named_obj.correlators.size(); ++c)
+              if (p.named_obj.correlators[c].correlator_terms.size() == 0)
+                ZAM::fatal("InlineMesonSpecParams: correlator ", c,
+                           " has an empty correlator_terms");
+          });
+  return l;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path, const CorrelatorTerms_t& input) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "first_id", input.first_id);
-  ZAM::write(xml, "second_id", input.second_id);
-  xml.writeXML(input.source_spin_insertion.xml);
-  xml.writeXML(input.sink_spin_insertion.xml);
-  ZAM::write(xml, "factor", input.factor);
-  ZAM::pop(xml);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const Correlators_t& input) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "source_particle", input.source_particle);
-  ZAM::write(xml, "source_wavetype", input.source_wavetype);
-  ZAM::write(xml, "sink_particle", input.sink_particle);
-  ZAM::write(xml, "sink_wavetype", input.sink_wavetype);
-  ZAM::write(xml, "correlator_terms", input.correlator_terms);
-  ZAM::pop(xml);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineMesonSpecParams::NamedObject_t& input) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "gauge_id", input.gauge_id);
-  ZAM::write(xml, "correlators", input.correlators);
-  ZAM::pop(xml);
-}
-
-InlineMesonSpecParams::InlineMesonSpecParams() : frequency(0) {}
-
-InlineMesonSpecParams::InlineMesonSpecParams(ZAM::XMLReader& xml_in, const std::string& path) {
-  readEntry("InlineMesonSpecParams: ", [&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    read(paramtop, "Param", param);
-    read(paramtop, "NamedObject", named_obj);
-    if (paramtop.count("xml_file") != 0) ZAM::read(paramtop, "xml_file", xml_file);
-  });
-  // A correlator without terms has no propagator to take its source from.
-  for (int c = 0; c < named_obj.correlators.size(); ++c)
-    if (named_obj.correlators[c].correlator_terms.size() == 0)
-      ZAM::fatal("InlineMesonSpecParams: correlator ", c, " has an empty correlator_terms");
-}
-
-void InlineMesonSpecParams::write(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  Veltra::write(xml, "Param", param);
-  Veltra::write(xml, "NamedObject", named_obj);
-  ZAM::write(xml, "xml_file", xml_file);
-  ZAM::pop(xml);
-}
-
-void InlineMesonSpec::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  inOwnXMLFile("MesonSpectrum", params.xml_file, update_no, xml_out,
-               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
+const MeasurementShape& InlineMesonSpec::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = InlineMesonSpecEnv::name;
+    m.group = "MesonSpectrum";
+    m.own_file = true;
+    m.read_prefix = "InlineMesonSpecParams: ";
+    return m;
+  }();
+  return s;
 }
 
 namespace {
@@ -146,21 +110,14 @@ Handle<SpinInsertion<ZAM::LatticePropagator>> insertion(const GroupXML_t& group,
 
 }  // namespace
 
-void InlineMesonSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
-  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  const std::string& key = InlineMesonSpecEnv::name;
-  MeasurementTimer timer;
+void InlineMesonSpec::compute(MeasurementRun& run) {
+  const std::string& key = run.key();
+  ZAM::XMLWriter& xml = run.xml();
 
-  ZAM::XMLBufferWriter gauge_xml;
-  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
-
-  ZAM::push(xml, "MesonSpectrum");
-  ZAM::write(xml, "update_no", update_no);
+  run.gaugeField(params.named_obj.gauge_id);
   ZARIR::cout << " MESONSPEC: Meson spectroscopy for Wilson-like fermions" << std::endl;
   printSpectrumHead();
-
-  writeMeasurementHead(
-      xml, [&](ZAM::XMLWriter& x) { params.write(x, "Input"); }, gauge_xml, 3, u);
+  run.writeHead(3);
 
   ZAM::push(xml, "Wilson_hadron_measurements");
   for (int c = 0; c < params.named_obj.correlators.size(); ++c) {
@@ -223,7 +180,7 @@ void InlineMesonSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
     for (int k = 0; k < terms.size(); ++k) {
       const ZAM::LatticePropagator& q1 = propOf(all[k].sink_prop_1);
       const ZAM::LatticePropagator& q2 = propOf(all[k].sink_prop_2);
-      try {
+      run.guarded({kMapCallWords.cast, ": Caught Exception inserting: "}, [&] {
         const Handle<SpinInsertion<ZAM::LatticePropagator>> source =
             insertion(terms[k].source_spin_insertion, "/SourceSpinInsertion");
         const ZAM::LatticePropagator Q1 = (*source)(q1);
@@ -232,9 +189,7 @@ void InlineMesonSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
         const ZAM::LatticePropagator anti = ZAM::Gamma(15) * ZAM::adj(q2) * ZAM::Gamma(15);
         const ZAM::LatticePropagator Q2 = (*sink)(anti);
         corr += ZAM::Real(terms[k].factor) * ZAM::traceMultiply(Q2, Q1);
-      } catch (const std::string& e) {
-        ZAM::fatal(key, ": Caught Exception inserting: ", e);
-      }
+      });
     }
 
     hadron_detail::SliceMomentumSums sums(phases, 1);
@@ -253,9 +208,6 @@ void InlineMesonSpec::func(unsigned long update_no, ZAM::XMLWriter& xml) {
     ZAM::pop(xml);
   }
   ZAM::pop(xml);
-  ZAM::pop(xml);
-
-  timer.finish(key, xml);
 }
 
 }  // namespace Veltra

@@ -22,20 +22,28 @@
 //         Mass_2, t0, per term Forward_prop_headers, Forward_prop_correlator
 //         and SourceSinkType entries, and Mesons/momenta.
 //
-// InlineMesonSpecParams(xml, path)  a Param version other than 1 prints
-//     "Input parameter version N unsupported."; other read errors
-//     "InlineMesonSpecParams: Caught Exception reading XML: " and the text;
-//     a correlator without terms prints "InlineMesonSpecParams: correlator
-//     N has an empty correlator_terms" (N from 0); each ends the job through
-//     ZAM::fatal. An insertion group without SpinInsertionType fails in
-//     readXMLGroup.
-// InlineMesonSpec::operator()(update_no, xml_out)  collective. Map
-//     failures of gauge_id print "MESON_SPECTRUM: map call failed: " or
-//     "MESON_SPECTRUM: caught dynamic cast error"; propagators are read as
-//     sink_prop_input.h says (no default displacement types) and every one
-//     must share the first term's j_decay, bc[j_decay] and t_source; an
-//     error making or applying an insertion prints "MESON_SPECTRUM: Caught
-//     Exception inserting: " and the text; all end the job through ZAM::fatal.
+// InlineMesonSpecParams  the declared record of the entry: Param (version
+//     1, else "Input parameter version N unsupported."; mom2_max,
+//     avg_equiv_mom), NamedObject (gauge_id, correlators, each with its four
+//     labels and correlator_terms: first_id, second_id, the
+//     SourceSpinInsertion and SinkSpinInsertion groups kept as text, factor)
+//     and xml_file (empty when absent); under Input all of them, xml_file
+//     always. Other read errors print "InlineMesonSpecParams: Caught
+//     Exception reading XML: " and the text; a correlator without terms
+//     prints "InlineMesonSpecParams: correlator N has an empty
+//     correlator_terms" (N from 0); each ends the job through ZAM::fatal. An
+//     insertion group without SpinInsertionType fails in readXMLGroup. The
+//     Frequency is optional. Param_t, NamedObject_t, Correlators_t and
+//     CorrelatorTerms_t have their own read and write.
+// InlineMesonSpec  the run, collective; with xml_file the block goes to
+//     that file. Map failures of gauge_id print "MESON_SPECTRUM: map call
+//     failed: " or "MESON_SPECTRUM: caught dynamic cast error"; then "
+//     MESONSPEC: Meson spectroscopy for Wilson-like fermions" and
+//     printSpectrumHead; propagators are read as sink_prop_input.h says (no
+//     default displacement types) and every one must share the first term's
+//     j_decay, bc[j_decay] and t_source; an error making or applying an
+//     insertion prints "MESON_SPECTRUM: Caught Exception inserting: " and the
+//     text; all end the job through ZAM::fatal.
 // InlineMesonSpecEnv::registerAll()  registers the spin insertions, then
 //     "MESON_SPECTRUM", once.
 #ifndef VELTRA_INLINE_MESONSPEC_W_H
@@ -43,12 +51,10 @@
 
 #include <string>
 
+#include "io/param_record.h"
 #include "io/xml_group_reader.h"
-#include "meas/inline/hadron/sink_prop_input.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
 #include "zam_multi.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -58,15 +64,10 @@ bool registerAll();
 }  // namespace InlineMesonSpecEnv
 
 struct InlineMesonSpecParams {
-  InlineMesonSpecParams();
-  InlineMesonSpecParams(ZAM::XMLReader& xml_in, const std::string& path);
-  void write(ZAM::XMLWriter& xml, const std::string& path) const;
-
-  unsigned long frequency;
-
   struct Param_t {
     int mom2_max = 0;
     bool avg_equiv_mom = false;
+    static const RecordLayout<Param_t>& layout();
   } param;
 
   struct NamedObject_t {
@@ -84,38 +85,33 @@ struct InlineMesonSpecParams {
         GroupXML_t source_spin_insertion;
         GroupXML_t sink_spin_insertion;
         double factor = 0;
+        static const RecordLayout<CorrelatorTerms_t>& layout();
       };
       ZAM::multi1d<CorrelatorTerms_t> correlator_terms;
+      static const RecordLayout<Correlators_t>& layout();
     };
     ZAM::multi1d<Correlators_t> correlators;
+    static const RecordLayout<NamedObject_t>& layout();
   } named_obj;
 
   std::string xml_file;
+
+  static const RecordLayout<InlineMesonSpecParams>& layout();
 };
+VELTRA_RECORD_IO(InlineMesonSpecParams)
+VELTRA_RECORD_IO(InlineMesonSpecParams::Param_t)
+VELTRA_RECORD_IO(InlineMesonSpecParams::NamedObject_t)
+VELTRA_RECORD_IO(InlineMesonSpecParams::NamedObject_t::Correlators_t)
+VELTRA_RECORD_IO(InlineMesonSpecParams::NamedObject_t::Correlators_t::CorrelatorTerms_t)
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineMesonSpecParams::Param_t& param);
-void read(ZAM::XMLReader& xml, const std::string& path,
-          InlineMesonSpecParams::NamedObject_t& input);
-void read(ZAM::XMLReader& xml, const std::string& path,
-          InlineMesonSpecParams::NamedObject_t::Correlators_t& input);
-void read(ZAM::XMLReader& xml, const std::string& path,
-          InlineMesonSpecParams::NamedObject_t::Correlators_t::CorrelatorTerms_t& input);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineMesonSpecParams::Param_t& param);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineMesonSpecParams::NamedObject_t& input);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineMesonSpecParams::NamedObject_t::Correlators_t& input);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineMesonSpecParams::NamedObject_t::Correlators_t::CorrelatorTerms_t& input);
-
-class InlineMesonSpec : public InlineMeasurementOf<InlineMesonSpecParams> {
+class InlineMesonSpec : public InlineMeasurement<InlineMesonSpecParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineMesonSpec(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
 
  private:
-  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

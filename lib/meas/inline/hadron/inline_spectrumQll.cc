@@ -2,7 +2,6 @@
 #include "meas/inline/hadron/inline_spectrumQll.h"
 
 #include <memory>
-#include <sstream>
 
 #include "io/qprop_io.h"
 #include "meas/hadron/barQll_w.h"
@@ -10,10 +9,8 @@
 #include "meas/hadron/wall_qprop_w.h"
 #include "meas/inline/hadron/sink_prop_input.h"
 #include "meas/inline/hadron/hadron_meas_output.h"
-#include "meas/inline/io/named_gauge_field.h"
 #include "meas/sinks/sink_smear2.h"
 #include "meas/smear/ape_smear.h"
-#include "meas/smear/smearing_groups.h"
 #include "named_objmap.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
@@ -23,134 +20,88 @@
 namespace Veltra {
 
 namespace InlineSpectrumQllEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "SPECTRUM_QLL";
-
-bool registerAll() {
-  return registerMeasurement<InlineSpectrumQll, InlineSpectrumQllParams>(registered, name);
-}
-
+bool registerAll() { return registerMeasurement<InlineSpectrumQll>(name); }
 }  // namespace InlineSpectrumQllEnv
 
 namespace {
-
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
 using InlineSpectrumQllEnv::name;
-
-// The quark mass of a fermion-action group (quarkMass); a text error ends
-// the job.
-double massOf(const GroupXML_t& fermact) {
-  try {
-    std::istringstream is(fermact.xml);
-    ZAM::XMLReader fermacttop(is);
-    ZAM::XMLReader top(fermacttop, fermact.path);
-    return quarkMass(top);
-  } catch (const std::string& e) {
-    ZAM::fatal("Error reading fermact or mass: ", e);
-  }
-}
-
-// The short name of a source construction key.
-std::string sourceKind(const std::string& source_type) {
-  if (source_type == "POINT_SOURCE") return "Point";
-  if (source_type == "SHELL_SOURCE") return "Shell";
-  if (source_type == "WALL_SOURCE") return "Wall";
-  ZAM::fatal("Unsupported source type");
-}
-
 }  // namespace
 
-InlineSpectrumQllParams::InlineSpectrumQllParams() : frequency(0) {
-  param.Pt_snk = false;
-  param.Sl_snk = false;
-  param.Wl_snk = false;
-  param.wvf_kind = WVF_KIND_GAUGE_INV_GAUSSIAN;
-  param.link_smear_fact = 0.0;
-  param.link_smear_num = 0;
+// Declared in the order of the writer; the checks speak with the
+// measurement's key.
+const RecordLayout<InlineSpectrumQllParams::Param_t>& InlineSpectrumQllParams::Param_t::layout() {
+  using P = Param_t;
+  static const RecordLayout<P> l =
+      RecordLayout<P>(name)
+          .version(Versions{{1, 2, 3}, 3}.refusal("Input parameter version "))
+          .member("Pt_snk", &P::Pt_snk)
+          .member("Sl_snk", &P::Sl_snk)
+          .member("Wl_snk", &P::Wl_snk)
+          .since(2)
+          .member("wvf_kind", &P::wvf_kind)
+          .member("wvf_param", &P::wvf_param)
+          .member("wvfIntPar", &P::wvfIntPar)
+          .step(
+              [](ZAM::XMLReader&, P& p, int) {
+                if (p.wvf_param.size() != p.wvfIntPar.size())
+                  ZAM::fatal("wvf_param size inconsistent with wvfintpar size");
+              },
+              nullptr)
+          .member("link_smear_fact", &P::link_smear_fact)
+          .since(3)
+          .member("link_smear_num", &P::link_smear_num)
+          .since(3)
+          .member("Qsrc_coord", &P::Qsrc_coord)
+          .check(checks::site())
+          .step(nullptr, [](ZAM::XMLWriter& xml, const P&) {
+            ZAM::write(xml, "nrow", ZAM::Layout::lattSize());
+          });
+  return l;
 }
 
-InlineSpectrumQllParams::InlineSpectrumQllParams(ZAM::XMLReader& xml_in, const std::string& path)
-    : InlineSpectrumQllParams() {
-  readEntry("InlineSpectrumQllParams: ", [&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-
-    ZAM::XMLReader top(paramtop, "Param");
-    const int version = readVersion(top, "Input parameter version ", {1, 2, 3});
-    param.link_smear_fact = 0.0;
-    param.link_smear_num = 0;
-    param.Wl_snk = false;
-    if (version >= 2) ZAM::read(top, "Wl_snk", param.Wl_snk);
-    if (version == 3) {
-      ZAM::read(top, "link_smear_fact", param.link_smear_fact);
-      ZAM::read(top, "link_smear_num", param.link_smear_num);
-    }
-    ZAM::read(top, "Pt_snk", param.Pt_snk);
-    ZAM::read(top, "Sl_snk", param.Sl_snk);
-    read(top, "wvf_kind", param.wvf_kind);
-    ZAM::read(top, "wvf_param", param.wvf_param);
-    ZAM::read(top, "wvfIntPar", param.wvfIntPar);
-    if (param.wvf_param.size() != param.wvfIntPar.size())
-      ZAM::fatal("wvf_param size inconsistent with wvfintpar size");
-    ZAM::read(top, "Qsrc_coord", param.Qsrc_coord);
-    checkSite(name, "Qsrc_coord", param.Qsrc_coord);
-
-    ZAM::XMLReader objtop(paramtop, "NamedObject");
-    ZAM::read(objtop, "gauge_id", named_obj.gauge_id);
-    ZAM::read(objtop, "prop_ids", named_obj.prop_ids);
-
-    if (paramtop.count("xml_file") != 0) ZAM::read(paramtop, "xml_file", xml_file);
-  });
+const RecordLayout<InlineSpectrumQllParams::NamedObject_t>&
+InlineSpectrumQllParams::NamedObject_t::layout() {
+  using N = NamedObject_t;
+  static const RecordLayout<N> l = RecordLayout<N>("InlineSpectrumQllParams::NamedObject_t")
+                                       .member("gauge_id", &N::gauge_id)
+                                       .member("prop_ids", &N::prop_ids);
+  return l;
 }
 
-void InlineSpectrumQllParams::write(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::push(xml, "Param");
-  ZAM::write(xml, "version", int(3));
-  ZAM::write(xml, "Pt_snk", param.Pt_snk);
-  ZAM::write(xml, "Sl_snk", param.Sl_snk);
-  ZAM::write(xml, "Wl_snk", param.Wl_snk);
-  Veltra::write(xml, "wvf_kind", param.wvf_kind);
-  ZAM::write(xml, "wvf_param", param.wvf_param);
-  ZAM::write(xml, "wvfIntPar", param.wvfIntPar);
-  ZAM::write(xml, "link_smear_fact", param.link_smear_fact);
-  ZAM::write(xml, "link_smear_num", param.link_smear_num);
-  ZAM::write(xml, "Qsrc_coord", param.Qsrc_coord);
-  ZAM::write(xml, "nrow", ZAM::Layout::lattSize());
-  ZAM::pop(xml);
-  ZAM::push(xml, "NamedObject");
-  ZAM::write(xml, "gauge_id", named_obj.gauge_id);
-  ZAM::write(xml, "prop_ids", named_obj.prop_ids);
-  ZAM::pop(xml);
-  ZAM::write(xml, "xml_file", xml_file);
-  ZAM::pop(xml);
+const RecordLayout<InlineSpectrumQllParams>& InlineSpectrumQllParams::layout() {
+  using P = InlineSpectrumQllParams;
+  static const RecordLayout<P> l = RecordLayout<P>("InlineSpectrumQllParams")
+                                       .member("Param", &P::param)
+                                       .member("NamedObject", &P::named_obj)
+                                       .optional("xml_file", &P::xml_file);
+  return l;
 }
 
-void InlineSpectrumQll::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  inOwnXMLFile("spectrumQll_w", params.xml_file, update_no, xml_out,
-               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
+const MeasurementShape& InlineSpectrumQll::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = name;
+    m.group = "spectrumQll_w";
+    m.own_file = true;
+    m.read_prefix = "InlineSpectrumQllParams: ";
+    return m;
+  }();
+  return s;
 }
 
-void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  MeasurementTimer timer;
+void InlineSpectrumQll::compute(MeasurementRun& run) {
+  ZAM::XMLWriter& xml_out = run.xml();
 
-  ZAM::XMLBufferWriter gauge_xml;
-  const GaugeField& u = storedGaugeField(name, params.named_obj.gauge_id, gauge_xml);
-
-  ZAM::push(xml_out, "spectrumQll_w");
-  ZAM::write(xml_out, "update_no", update_no);
+  const GaugeField& u = run.gaugeField(params.named_obj.gauge_id);
   ZARIR::cout << name << ": Spectroscopy for Wilson-like fermions" << std::endl;
 
   if (params.param.wvf_param.size() != params.named_obj.prop_ids.size())
     ZAM::fatal("wvf_param size inconsistent with prop_ids size");
 
   printSpectrumHead();
-  writeMeasurementHead(
-      xml_out, [&](ZAM::XMLWriter& xml) { params.write(xml, "Input"); }, gauge_xml, 2, u);
+  run.writeHead(2);
 
   // The static quark of Qsrc_coord, made with the first propagator and
   // shared by all.
@@ -165,8 +116,8 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
     ZARIR::cout << "Attempt to read propagator info" << std::endl;
     VeltraProp_t prop_header;
     PropSourceConst_t source_header;
-    const ZAM::LatticePropagator& S = guardedStep(
-        name, ": caught dynamic cast error", ": error extracting prop_header: ",
+    const ZAM::LatticePropagator& S = run.guarded(
+        {kMapCallWords.cast, ": error extracting prop_header: "},
         [&]() -> const ZAM::LatticePropagator& {
           const ZAM::LatticePropagator& stored =
               TheNamedObjMap::Instance().getData<ZAM::LatticePropagator>(prop_id);
@@ -184,13 +135,11 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
       ZAM::fatal(name, ": the static quark runs along direction 3; the propagator's j_decay is ",
                  j_decay);
 
-    // Read for its check only: an action without boundary throws here.
+    // Read for its check only: an action without boundary throws here, and
+    // its text passes to the caller unguarded.
     getFermActBoundary(prop_header.fermact);
 
-    ZARIR::cout << "Try action and mass" << std::endl;
-    const double mass = massOf(prop_header.fermact);
-    ZARIR::cout << "FermAct = " << prop_header.fermact.id << std::endl;
-    ZARIR::cout << "Mass = " << mass << std::endl;
+    const double mass = fermActMass(prop_header.fermact);
 
     const SftMom phases(0, true, j_decay);
     if (!quark) quark.reset(new StaticQuark(u, params.param.Qsrc_coord, phases.numTimeSlices()));
@@ -205,7 +154,7 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
     ZAM::write(xml_array, "forward_prop_corr", sliceNorms(S, phases));
     ZAM::pop(xml_array);
 
-    const std::string src = sourceKind(source_header.source.id);
+    const std::string src = shortSourceName(source_header.source.id, false);
 
     // The sink links: APE-smeared along every direction but j_decay (3 for
     // every propagator), made once on the first propagator that needs them.
@@ -241,8 +190,6 @@ void InlineSpectrumQll::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   }
 
   ZAM::pop(xml_array);
-  ZAM::pop(xml_out);
-  timer.finish(name, xml_out);
 }
 
 }  // namespace Veltra

@@ -16,7 +16,7 @@
 // Version 1 reads neither Wl_snk (false) nor the link smearing (0, 0),
 // version 2 reads Wl_snk and no link smearing, version 3 all.
 //
-// InlineSpectrumQllParams(xml, path)  collective: reads the entry. An
+// InlineSpectrumQllParams  the declared record of the entry, collective. An
 //     unsupported version prints "Input parameter version N unsupported.",
 //     wvf_param and wvfIntPar of different lengths "wvf_param size
 //     inconsistent with wvfintpar size", a Qsrc_coord that is not four
@@ -24,18 +24,19 @@
 //     Qsrc_coord. Should be 4  but is N" or "SPECTRUM_QLL: Invalid value
 //     for Qsrc_coord[mu]. Should be between 0 and L-1  but is N", any other
 //     text exception "InlineSpectrumQllParams: Caught Exception reading XML:
-//     " and the text; each ends the job through ZAM::fatal.
-// InlineSpectrumQllParams::write(xml, name)  the group name holding Param
-//     (version 3, Pt_snk, Sl_snk, Wl_snk, wvf_kind, wvf_param, wvfIntPar,
-//     link_smear_fact, link_smear_num, Qsrc_coord and nrow, the lattice
-//     extents), NamedObject (gauge_id, prop_ids) and xml_file.
+//     " and the text; each ends the job through ZAM::fatal. The Frequency
+//     is optional. Under Input: Param (version 3, Pt_snk, Sl_snk, Wl_snk,
+//     wvf_kind, wvf_param, wvfIntPar, link_smear_fact, link_smear_num,
+//     Qsrc_coord and nrow, the lattice extents), NamedObject (gauge_id,
+//     prop_ids) and xml_file.
 //
-// InlineSpectrumQll::operator()(update_no, xml)  collective; with xml_file
-//     the block goes to that file and xml holds only spectrumQll_w with
-//     update_no and xml_file. The block spectrumQll_w holds update_no,
-//     ProgramInfo, Input, Config_info (the gauge field's record XML),
-//     Output_version (out_version 2), Observables (its plaquette block)
-//     and Wilson_hadron_measurements, one elem per propagator: loop,
+// InlineSpectrumQll  the run, collective; with xml_file the block goes to
+//     that file and the main output holds only spectrumQll_w with update_no
+//     and xml_file. Prints "SPECTRUM_QLL: Spectroscopy for Wilson-like
+//     fermions" and printSpectrumHead. The block spectrumQll_w holds
+//     update_no, ProgramInfo, Input, Config_info (the gauge field's record
+//     XML), Output_version (out_version 2), Observables (its plaquette
+//     block) and Wilson_hadron_measurements, one elem per propagator: loop,
 //     Mass_mes, t0, ForwardProp, PropSource, Forward_prop_correlator
 //     (forward_prop_corr, the slice sums of |S|^2), then for each sink
 //     asked for (point, shell, wall, in this order) Src_Snk_Wilson_QllBaryons
@@ -58,7 +59,7 @@
 //     ("SPECTRUM_QLL: the static quark runs along direction 3; the
 //     propagator's j_decay is N"), a fermion action with neither Mass,
 //     Kappa nor m_q ("Neither Mass nor Kappa found", then "Error reading
-//     fermact or mass: " and the text), a source type other than
+//     fermact or mass: " and the text; fermActMass), a source type other than
 //     POINT_SOURCE, SHELL_SOURCE and WALL_SOURCE ("Unsupported source
 //     type"), a shell sink of a wvf_kind other than GAUGE_INV_GAUSSIAN
 //     (sink_smear2's message). A fermion action without boundary passes
@@ -71,11 +72,9 @@
 #include <string>
 
 #include "io/enum_io/enum_wvfkind_io.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
 #include "zam_multi.h"
 #include "zam_types.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -85,39 +84,39 @@ bool registerAll();
 }  // namespace InlineSpectrumQllEnv
 
 struct InlineSpectrumQllParams {
-  InlineSpectrumQllParams();
-  InlineSpectrumQllParams(ZAM::XMLReader& xml_in, const std::string& path);
-  void write(ZAM::XMLWriter& xml, const std::string& path) const;
-
-  unsigned long frequency;
-
   struct Param_t {
-    bool Pt_snk;
-    bool Sl_snk;
-    bool Wl_snk;
-    WvfKind wvf_kind;
+    bool Pt_snk = false;
+    bool Sl_snk = false;
+    bool Wl_snk = false;  // read from version 2 on
+    WvfKind wvf_kind = WVF_KIND_GAUGE_INV_GAUSSIAN;
     ZAM::multi1d<ZAM::Real> wvf_param;
     ZAM::multi1d<int> wvfIntPar;
-    ZAM::Real link_smear_fact;
-    int link_smear_num;
+    ZAM::Real link_smear_fact = ZAM::Real(0.0);  // read from version 3 on
+    int link_smear_num = 0;                      // read from version 3 on
     ZAM::multi1d<int> Qsrc_coord;
+    static const RecordLayout<Param_t>& layout();
   } param;
 
   struct NamedObject_t {
     std::string gauge_id;
     ZAM::multi1d<std::string> prop_ids;
+    static const RecordLayout<NamedObject_t>& layout();
   } named_obj;
 
   std::string xml_file;
-};
 
-class InlineSpectrumQll : public InlineMeasurementOf<InlineSpectrumQllParams> {
+  static const RecordLayout<InlineSpectrumQllParams>& layout();
+};
+VELTRA_RECORD_IO(InlineSpectrumQllParams)
+
+class InlineSpectrumQll : public InlineMeasurement<InlineSpectrumQllParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineSpectrumQll(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
 
  private:
-  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

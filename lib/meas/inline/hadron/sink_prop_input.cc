@@ -14,17 +14,11 @@
 
 namespace Veltra {
 
-void read(ZAM::XMLReader& xml, const std::string& path, SinkProps_t& input) {
-  ZAM::XMLReader inputtop(xml, path);
-  ZAM::read(inputtop, "first_id", input.first_id);
-  ZAM::read(inputtop, "second_id", input.second_id);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const SinkProps_t& input) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "first_id", input.first_id);
-  ZAM::write(xml, "second_id", input.second_id);
-  ZAM::pop(xml);
+const RecordLayout<SinkProps_t>& SinkProps_t::layout() {
+  static const RecordLayout<SinkProps_t> l = RecordLayout<SinkProps_t>("SinkProps_t")
+                                                 .member("first_id", &SinkProps_t::first_id)
+                                                 .member("second_id", &SinkProps_t::second_id);
+  return l;
 }
 
 namespace {
@@ -74,19 +68,24 @@ void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::stri
                               disp_default_none);
   });
 
-  const GroupXML_t& fermact = s.forward_header.prop_header.fermact;
+  s.Mass = fermActMass(s.forward_header.prop_header.fermact, &s.bc);
+}
+
+double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc) {
+  double mass = 0;
   try {
     std::istringstream xml_s(fermact.xml);
     ZAM::XMLReader fermacttop(xml_s);
     ZARIR::cout << "Try action and mass" << std::endl;
     ZAM::XMLReader top(fermacttop, fermact.path);
-    s.Mass = quarkMass(top);
-    s.bc = getFermActBoundary(fermact);
+    mass = quarkMass(top);
+    if (bc != nullptr) *bc = getFermActBoundary(fermact);
   } catch (const std::string& e) {
     ZAM::fatal("Error reading fermact or mass: ", e);
   }
   ZARIR::cout << "FermAct = " << fermact.id << std::endl;
-  ZARIR::cout << "Mass = " << s.Mass << std::endl;
+  ZARIR::cout << "Mass = " << mass << std::endl;
+  return mass;
 }
 
 void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key,
@@ -138,17 +137,29 @@ SinkReference checkSinkPair(const AllSinkProps_t& s, const std::string& key) {
   return ref;
 }
 
-std::string shortSourceName(const std::string& source_type) {
-  if (source_type == "POINT_SOURCE") return "Point";
-  if (source_type == "SHELL_SOURCE") return "Shell";
-  if (source_type == "WALL_SOURCE") return "Wall";
-  ZAM::fatal("Unsupported source type = ", source_type);
+namespace {
+
+// "Point", "Shell" or "Wall" for the POINT, SHELL and WALL kinds of a
+// construction key ending in suffix; "" for any other.
+std::string shortKindName(const std::string& type, const std::string& suffix) {
+  if (type == "POINT" + suffix) return "Point";
+  if (type == "SHELL" + suffix) return "Shell";
+  if (type == "WALL" + suffix) return "Wall";
+  return std::string();
+}
+
+}  // namespace
+
+std::string shortSourceName(const std::string& source_type, bool name_the_type) {
+  const std::string name = shortKindName(source_type, "_SOURCE");
+  if (!name.empty()) return name;
+  if (name_the_type) ZAM::fatal("Unsupported source type = ", source_type);
+  ZAM::fatal("Unsupported source type");
 }
 
 std::string shortSinkName(const std::string& sink_type) {
-  if (sink_type == "POINT_SINK") return "Point";
-  if (sink_type == "SHELL_SINK") return "Shell";
-  if (sink_type == "WALL_SINK") return "Wall";
+  const std::string name = shortKindName(sink_type, "_SINK");
+  if (!name.empty()) return name;
   ZAM::fatal("Unsupported sink type = ", sink_type);
 }
 

@@ -7,8 +7,9 @@
 // SinkPropContainer_t  forward_header, prop_id, Mass, bc, source_type,
 //     source_disp_type, sink_type, sink_disp_type.
 // AllSinkProps_t       sink_prop_1, sink_prop_2.
-// SinkProps_t          first_id, second_id (both required); written as the
-//     group of the given name with first_id and second_id.
+// SinkProps_t          first_id, second_id (a declared record, both
+//     required); written as the group of the given name with first_id and
+//     second_id.
 //
 // readSinkProp(s, id, key, disp_default_none)  collective: fills s from the
 //     propagator stored under id. The entry must be a LatticePropagator;
@@ -18,11 +19,13 @@
 //     disp_default_none is false) prints key ": error message: " and the
 //     text; both end the job through ZAM::fatal. With disp_default_none a
 //     source or sink without Displacement/DisplacementType has the type
-//     "NONE". Then prints "Try action and mass"; the mass is the action's
-//     Mass, else 1/(2 Kappa) - 4, else m_q, else "Neither Mass nor Kappa
-//     found" is printed and thrown; bc is the action's boundary. A text error
-//     there prints "Error reading fermact or mass: " and the text and ends the
-//     job through ZAM::fatal. Prints "FermAct = " and "Mass = " lines.
+//     "NONE". Then Mass and bc as fermActMass gives them.
+// fermActMass(fermact, bc)  collective: prints "Try action and mass"; the
+//     quark mass of the fermion-action group (quarkMass) and, when bc is
+//     not null, its boundary integers (getFermActBoundary) into *bc. A text
+//     error there prints "Error reading fermact or mass: " and the text and
+//     ends the job through ZAM::fatal. Prints "FermAct = " and "Mass = "
+//     lines.
 // quarkMass(fermact_top)  collective: the quark mass of the fermion-action
 //     group the reader is opened at: Mass, else 1/(2 Kappa) - 4, else m_q;
 //     with none of them prints "Neither Mass nor Kappa found" on the error
@@ -49,15 +52,18 @@
 //     pair: checkSameSource for sink_prop_2, then equal source_type ("Error!!
 //     source_type must be the same in a pair ") and sink_type ("Error!!
 //     sink_type must be the same in a pair ").
-// shortSourceName / shortSinkName  "Point", "Shell", "Wall" for the POINT,
-//     SHELL and WALL kinds; any other prints "Unsupported source type = "
-//     (or "Unsupported sink type = ") and the type and ends the job through
-//     ZAM::fatal.
+// shortSourceName(source_type, name_the_type) / shortSinkName(sink_type)
+//     "Point", "Shell", "Wall" for the POINT, SHELL and WALL kinds; any
+//     other prints "Unsupported source type = " (or "Unsupported sink type
+//     = ") and the type and ends the job through ZAM::fatal. With
+//     name_the_type false the source refusal is "Unsupported source type"
+//     alone (the words of SPECTRUM_QLL).
 #ifndef VELTRA_SINK_PROP_INPUT_H
 #define VELTRA_SINK_PROP_INPUT_H
 
 #include <string>
 
+#include "io/param_record.h"
 #include "io/qprop_io.h"
 #include "zam_multi.h"
 #include "zam_xml_reader.h"
@@ -84,13 +90,13 @@ struct AllSinkProps_t {
 struct SinkProps_t {
   std::string first_id;
   std::string second_id;
+  static const RecordLayout<SinkProps_t>& layout();
 };
-
-void read(ZAM::XMLReader& xml, const std::string& path, SinkProps_t& input);
-void write(ZAM::XMLWriter& xml, const std::string& path, const SinkProps_t& input);
+VELTRA_RECORD_IO(SinkProps_t)
 
 void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::string& key,
                   bool disp_default_none);
+double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc = nullptr);
 double quarkMass(ZAM::XMLReader& fermact_top);
 void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key,
                   bool disp_default_none = true);
@@ -106,7 +112,7 @@ SinkReference referenceOf(const SinkPropContainer_t& s, const std::string& key);
 void checkSameSource(const SinkReference& ref, const SinkPropContainer_t& s);
 SinkReference checkSinkPair(const AllSinkProps_t& s, const std::string& key);
 
-std::string shortSourceName(const std::string& source_type);
+std::string shortSourceName(const std::string& source_type, bool name_the_type = true);
 std::string shortSinkName(const std::string& sink_type);
 
 }  // namespace Veltra

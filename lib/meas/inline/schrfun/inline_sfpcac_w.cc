@@ -6,7 +6,6 @@
 
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
-#include "meas/inline/io/named_gauge_field.h"
 #include "meas/schrfun/sfpcac_w.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
@@ -16,100 +15,65 @@
 namespace Veltra {
 
 namespace InlineSFpcacEnv {
-
-namespace {
-bool registered = false;
-}
-
 const std::string name = "SCHROEDINGER_FUNCTIONAL_PCAC";
-
 bool registerAll() {
-  return registerMeasurement<InlineSFpcac, InlineSFpcacParams>(
-      registered, name, {WilsonTypeFermActsEnv::registerAll});
+  return registerMeasurement<InlineSFpcac>(name, {WilsonTypeFermActsEnv::registerAll});
 }
-
 }  // namespace InlineSFpcacEnv
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineSFpcacParams::SFpcac_t& p) {
-  ZAM::XMLReader top(xml, path);
-  p.decay_dir = readDirection(top, "decay_dir", "InlineSFpcacParams");
-  ZAM::read(top, "ZVfactP", p.ZVfactP);
-  ZAM::read(top, "ZAfactP", p.ZAfactP);
-  ZAM::read(top, "x0", p.x0);
-  ZAM::read(top, "y0", p.y0);
+const RecordLayout<InlineSFpcacParams::SFpcac_t>& InlineSFpcacParams::SFpcac_t::layout() {
+  using S = SFpcac_t;
+  static const RecordLayout<S> l =
+      RecordLayout<S>("InlineSFpcacParams::SFpcac_t")
+          // readDirection's own wording: "InlineSFpcacParams: decay_dir = D is not ..."
+          .step(
+              [](ZAM::XMLReader& xml, S& s, int) {
+                s.decay_dir = readDirection(xml, "decay_dir", "InlineSFpcacParams");
+              },
+              [](ZAM::XMLWriter& xml, const S& s) { ZAM::write(xml, "decay_dir", s.decay_dir); })
+          .member("ZVfactP", &S::ZVfactP)
+          .member("ZAfactP", &S::ZAfactP)
+          .member("x0", &S::x0)
+          .member("y0", &S::y0);
+  return l;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlineSFpcacParams::SFpcac_t& p) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "decay_dir", p.decay_dir);
-  ZAM::write(xml, "ZVfactP", p.ZVfactP);
-  ZAM::write(xml, "ZAfactP", p.ZAfactP);
-  ZAM::write(xml, "x0", p.x0);
-  ZAM::write(xml, "y0", p.y0);
-  ZAM::pop(xml);
+const RecordLayout<InlineSFpcacParams>& InlineSFpcacParams::layout() {
+  using P = InlineSFpcacParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineSFpcacParams")
+          .member("Param", &P::param)
+          .member("SFpcac", &P::sfpcac)
+          .member("NamedObject", &P::named_obj)
+          .optional("xml_file", &P::xml_file)
+          .readOnly()
+          .finally([](P& p) {
+            // The Z_A correlators read slices x0 +- 1 and y0 +- 1 along decay_dir.
+            if (p.sfpcac.ZAfactP)
+              checkZASlices(p.sfpcac.x0, p.sfpcac.y0,
+                            ZAM::Layout::lattSize()[p.sfpcac.decay_dir]);
+          });
+  return l;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineSFpcacParams::NamedObject_t& p) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "gauge_id", p.gauge_id);
+const MeasurementShape& InlineSFpcac::shape() {
+  static const MeasurementShape s = [] {
+    MeasurementShape m;
+    m.key = InlineSFpcacEnv::name;
+    m.group = "SFpcac";
+    m.own_file = true;
+    m.read_prefix = "InlineSFpcacParams: ";
+    return m;
+  }();
+  return s;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineSFpcacParams::NamedObject_t& p) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "gauge_id", p.gauge_id);
-  ZAM::pop(xml);
-}
+void InlineSFpcac::compute(MeasurementRun& run) {
+  ZAM::XMLWriter& xml_out = run.xml();
 
-InlineSFpcacParams::InlineSFpcacParams() : frequency(0) {
-  sfpcac.decay_dir = ZAM::Nd - 1;
-  sfpcac.ZVfactP = false;
-  sfpcac.ZAfactP = false;
-  sfpcac.x0 = 0;
-  sfpcac.y0 = 0;
-}
-
-InlineSFpcacParams::InlineSFpcacParams(ZAM::XMLReader& xml_in, const std::string& path) {
-  readEntry("InlineSFpcacParams: ", [&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    read(paramtop, "Param", param);
-    read(paramtop, "SFpcac", sfpcac);
-    read(paramtop, "NamedObject", named_obj);
-    if (paramtop.count("xml_file") != 0) ZAM::read(paramtop, "xml_file", xml_file);
-  });
-  // The Z_A correlators read slices x0 +- 1 and y0 +- 1 along decay_dir.
-  if (sfpcac.ZAfactP)
-    checkZASlices(sfpcac.x0, sfpcac.y0, ZAM::Layout::lattSize()[sfpcac.decay_dir]);
-}
-
-void InlineSFpcacParams::write(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  Veltra::write(xml, "Param", param);
-  Veltra::write(xml, "SFpcac", sfpcac);
-  Veltra::write(xml, "NamedObject", named_obj);
-  ZAM::pop(xml);
-}
-
-void InlineSFpcac::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  inOwnXMLFile("SFpcac", params.xml_file, update_no, xml_out,
-               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
-}
-
-void InlineSFpcac::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  const std::string& name = InlineSFpcacEnv::name;
-  MeasurementTimer timer;
-
-  ZAM::XMLBufferWriter gauge_xml;
-  const GaugeField& u = storedGaugeField(name, params.named_obj.gauge_id, gauge_xml);
-
-  ZAM::push(xml_out, "SFpcac");
-  ZAM::write(xml_out, "update_no", update_no);
-  ZARIR::cout << name << ": Schroedinger functional calculation" << std::endl;
-
-  writeMeasurementHead(
-      xml_out, [&](ZAM::XMLWriter& x) { params.write(x, "Input"); }, gauge_xml, 1, u);
+  const MeasurementRun::GaugeField& u = run.gaugeField(params.named_obj.gauge_id);
+  ZARIR::cout << run.key() << ": Schroedinger functional calculation" << std::endl;
+  run.writeHead(1);
 
   const GroupXML_t& fermact = params.param.fermact;
   std::istringstream is(fermact.xml);
@@ -120,7 +84,7 @@ void InlineSFpcac::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
 
   // Whatever fails here leaves no correlators behind: it ends the job
   // rather than letting the run report success.
-  guardedStep(name, ": caught dynamic cast error", ": caught exception with fermion action: ", [&] {
+  run.guarded({kMapCallWords.cast, ": caught exception with fermion action: "}, [&] {
     ZAM::StopWatch swatch;
     swatch.reset();
     ZARIR::cout << "Try the various factories" << std::endl;
@@ -137,9 +101,6 @@ void InlineSFpcac::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
     ZARIR::cout << "SFpcac computed: time= " << swatch.getTimeInSeconds() << " secs"
                 << std::endl;
   });
-
-  ZAM::pop(xml_out);
-  timer.finish(name, xml_out);
 }
 
 }  // namespace Veltra

@@ -14,18 +14,18 @@
 //         Output_version (out_version 1), Observables (its plaquette
 //         block), sfpcac (the correlators) </SFpcac>.
 //
-// InlineSFpcacParams(xml, path)  collective: Frequency (readFrequency),
-//     Param, SFpcac (decay_dir, ZVfactP, ZAfactP, x0, y0, none optional),
+// InlineSFpcacParams  the declared record of the entry, collective: Param,
+//     SFpcac (decay_dir, ZVfactP, ZAfactP, x0, y0, none optional),
 //     NamedObject (gauge_id) and xml_file (when given; empty otherwise). A
 //     text exception prints "InlineSFpcacParams: Caught Exception reading
 //     XML: " and the text, a decay_dir outside 0..3 "InlineSFpcacParams:
 //     decay_dir = D is not a direction 0..3", and with ZAfactP slices the
 //     Z_A correlators cannot use the message of checkZASlices (with Lt the
-//     extent along decay_dir); each ends the job through ZAM::fatal.
-// InlineSFpcacParams::write(xml, path)  the group `path` holding Param,
-//     SFpcac and NamedObject (not Frequency or xml_file).
-// InlineSFpcac::operator()(update_no, xml)  collective: the block above in
-//     xml, or, with a non-empty xml_file, in its own file (inOwnXMLFile).
+//     extent along decay_dir); each ends the job through ZAM::fatal. The
+//     Frequency is optional. Under Input: Param, SFpcac and NamedObject (not
+//     xml_file).
+// InlineSFpcac  the run, collective: the block above in the main output,
+//     or, with a non-empty xml_file, in its own file.
 //     Prints "SCHROEDINGER_FUNCTIONAL_PCAC: Schroedinger functional
 //     calculation", "FermAct = KEY", "Try the various factories",
 //     "Suitable factory found: do the measurements", "SFpcac computed:
@@ -47,9 +47,8 @@
 #include <string>
 
 #include "io/qprop_io.h"
-#include "meas/inline/measurement_frame.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
+#include "meas/inline/inline_measurement.h"
+#include "meas/inline/named_object_ids.h"
 
 namespace Veltra {
 
@@ -59,41 +58,34 @@ bool registerAll();
 }  // namespace InlineSFpcacEnv
 
 struct InlineSFpcacParams {
-  InlineSFpcacParams();
-  InlineSFpcacParams(ZAM::XMLReader& xml_in, const std::string& path);
-  void write(ZAM::XMLWriter& xml, const std::string& path) const;
-
-  unsigned long frequency;
   VeltraProp_t param;
 
   struct SFpcac_t {
-    int decay_dir;
-    bool ZVfactP;
-    bool ZAfactP;
-    int x0;
-    int y0;
+    int decay_dir = ZAM::Nd - 1;
+    bool ZVfactP = false;
+    bool ZAfactP = false;
+    int x0 = 0;
+    int y0 = 0;
+    static const RecordLayout<SFpcac_t>& layout();
   } sfpcac;
 
-  struct NamedObject_t {
-    std::string gauge_id;
-  } named_obj;
+  typedef GaugeObject_t NamedObject_t;
+  NamedObject_t named_obj;
 
   std::string xml_file;
+
+  static const RecordLayout<InlineSFpcacParams>& layout();
 };
+VELTRA_RECORD_IO(InlineSFpcacParams)
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineSFpcacParams::SFpcac_t& p);
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlineSFpcacParams::SFpcac_t& p);
-void read(ZAM::XMLReader& xml, const std::string& path, InlineSFpcacParams::NamedObject_t& p);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineSFpcacParams::NamedObject_t& p);
-
-class InlineSFpcac : public InlineMeasurementOf<InlineSFpcacParams> {
+class InlineSFpcac : public InlineMeasurement<InlineSFpcacParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineSFpcac(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
 
  private:
-  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -71,8 +71,9 @@ TEST_F(SFpcacMeasurement, ReadsItsEntryAndEchoesParamSFpcacAndNamedObject) {
   for (const Case& c : cases) {
     std::istringstream is(entry(c.extra, sfpcacGroup(true, false, 5, 2)));
     ZAM::XMLReader r(is);
-    const InlineSFpcacParams p(r, "/elem");
-    EXPECT_EQ(p.frequency, c.frequency) << c.extra;
+    const InlineSFpcac m(r, "/elem");
+    const InlineSFpcacParams& p = m.parameters();
+    EXPECT_EQ(m.getFrequency(), c.frequency) << c.extra;
     EXPECT_EQ(p.xml_file, "") << c.extra;
     EXPECT_EQ(p.param.fermact.id, "UNPRECONDITIONED_WILSON");
     EXPECT_EQ(p.param.invParam.id, "CG_INVERTER");
@@ -84,7 +85,7 @@ TEST_F(SFpcacMeasurement, ReadsItsEntryAndEchoesParamSFpcacAndNamedObject) {
     EXPECT_EQ(p.sfpcac.y0, 2);
 
     ZAM::XMLBufferWriter w;
-    p.write(w, "Input");
+    write(w, "Input", p);
     ZAM::XMLReader back(w);
     EXPECT_TRUE(inlinetest::childrenAre(back, "/Input", {"Param", "SFpcac", "NamedObject"}));
     EXPECT_TRUE(inlinetest::childrenAre(back, "/Input/SFpcac",
@@ -97,7 +98,7 @@ TEST_F(SFpcacMeasurement, ReadsItsEntryAndEchoesParamSFpcacAndNamedObject) {
   }
   std::istringstream is(entry("<xml_file>own.xml</xml_file>", sfpcacGroup(false, false, 0, 0)));
   ZAM::XMLReader r(is);
-  EXPECT_EQ(InlineSFpcacParams(r, "/elem").xml_file, "own.xml");
+  EXPECT_EQ(InlineSFpcac(r, "/elem").parameters().xml_file, "own.xml");
 }
 
 TEST_F(SFpcacMeasurement, RegistersItsKeyOnce) {
