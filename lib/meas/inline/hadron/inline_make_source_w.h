@@ -3,7 +3,7 @@
 // names, stored as a LatticePropagator (MAKE_SOURCE) or a LatticeFermion
 // (MAKE_SOURCE_FERM) for the propagator measurements.
 //
-// Entry:  <elem><Name>MAKE_SOURCE</Name><Frequency>1</Frequency>
+// Entry:  <elem><Name>MAKE_SOURCE</Name>[<Frequency>1</Frequency>]
 //           <Param> a source header (PropSourceConst_t, versions 5 and 6)
 //           </Param>
 //           <NamedObject><gauge_id>..</gauge_id><source_id>..</source_id>
@@ -18,32 +18,30 @@
 //         <MakeSource> PropSource (version 6), RNG/Seed, Config_info
 //         </MakeSource>.
 //
-// MakeSourceMeasParams(xml, path, record)  collective: Frequency
-//     (readFrequency), Param, NamedObject/gauge_id and source_id, xml_file
-//     when present. A text exception prints record, ": Caught Exception
-//     reading XML: " and the text and ends the job through ZAM::fatal (the
-//     header reader ends it itself on a version it does not take).
-// writeInput(xml, path)  the group path holding Param and NamedObject.
-// InlineMakeSourceParams(xml, path), InlineMakeSourceFermParams(xml, path)
-//     the records of the two measurements ("InlineMakeSourceParams",
-//     "InlineMakeSourceFermParams"); read(xml, path, p) and write(xml, path,
-//     p) of the fermion record, write(xml, path) of the propagator one.
-// InlineMakeSource / InlineMakeSourceFerm::operator()(update_no, xml)
-//     collective. Failures, each printed after the key and ending the job
-//     through ZAM::fatal: the gauge fetch (": map call failed: " text, ":
-//     caught dynamic cast error"), the source construction (": Caught
-//     Exception creating source: " text, after the factory's listing for a key
-//     it does not hold), the store (": error message: " text, for example a
-//     source_id already stored; ": dynamic cast error").
+// InlineMakeSourceParams  the declared record of both entries: Param,
+//     NamedObject (gauge_id, source_id), all required, and xml_file (read
+//     when present, never written under Input). A text exception while
+//     reading prints "InlineMakeSourceParams: " (MAKE_SOURCE_FERM:
+//     "InlineMakeSourceFermParams: "), "Caught Exception reading XML: " and
+//     the text and ends the job through ZAM::fatal (the header reader ends
+//     it itself on a version it does not take). InlineMakeSourceFermParams
+//     names the same record.
+// InlineMakeSource, InlineMakeSourceFerm  the runs, collective. Failures,
+//     each printed after the key and ending the job through ZAM::fatal: the
+//     gauge fetch (": map call failed: " text, ": caught dynamic cast
+//     error"), the source construction (": Caught Exception creating
+//     source: " text, after the factory's listing for a key it does not
+//     hold), the store (": error message: " text, for example a source_id
+//     already stored; ": dynamic cast error").
 // InlineMakeSourceEnv / InlineMakeSourceFermEnv::registerAll()  the source
-//     constructions, then the key, once.
+//     constructions, then the key, once; later calls return true.
 #ifndef VELTRA_INLINE_MAKE_SOURCE_W_H
 #define VELTRA_INLINE_MAKE_SOURCE_W_H
 
 #include <string>
 
 #include "io/qprop_io.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
 
 namespace Veltra {
 
@@ -57,50 +55,39 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineMakeSourceFermEnv
 
-struct MakeSourceMeasParams {
-  unsigned long frequency = 0;
+struct InlineMakeSourceParams {
   PropSourceConst_t param;
   struct NamedObject_t {
     std::string gauge_id;
     std::string source_id;
+    static const RecordLayout<NamedObject_t>& layout();
   } named_obj;
   std::string xml_file;
 
-  void writeInput(ZAM::XMLWriter& xml, const std::string& path) const;
-
- protected:
-  MakeSourceMeasParams() {}
-  MakeSourceMeasParams(ZAM::XMLReader& xml_in, const std::string& path, const char* record);
+  static const RecordLayout<InlineMakeSourceParams>& layout();
 };
+VELTRA_RECORD_IO(InlineMakeSourceParams)
 
-void read(ZAM::XMLReader& xml, const std::string& path, MakeSourceMeasParams::NamedObject_t& n);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const MakeSourceMeasParams::NamedObject_t& n);
+typedef InlineMakeSourceParams InlineMakeSourceFermParams;
 
-struct InlineMakeSourceParams : MakeSourceMeasParams {
-  InlineMakeSourceParams() {}
-  InlineMakeSourceParams(ZAM::XMLReader& xml_in, const std::string& path);
-  void write(ZAM::XMLWriter& xml, const std::string& path) const { writeInput(xml, path); }
-};
-
-struct InlineMakeSourceFermParams : MakeSourceMeasParams {
-  InlineMakeSourceFermParams() {}
-  InlineMakeSourceFermParams(ZAM::XMLReader& xml_in, const std::string& path);
-};
-
-void read(ZAM::XMLReader& xml, const std::string& path, InlineMakeSourceFermParams& p);
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlineMakeSourceFermParams& p);
-
-class InlineMakeSource : public InlineMeasurementOf<InlineMakeSourceParams> {
+class InlineMakeSource : public InlineMeasurement<InlineMakeSourceParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineMakeSource(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
-class InlineMakeSourceFerm : public InlineMeasurementOf<InlineMakeSourceFermParams> {
+class InlineMakeSourceFerm : public InlineMeasurement<InlineMakeSourceFermParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlineMakeSourceFerm(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
+
+ private:
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -11,69 +11,58 @@
 #include "actions/ferm/fermacts/overlap_fermact_base_w.h"
 #include "io/indexed_name.h"
 #include "io/seqprop_io.h"
-#include "meas/glue/mesplq.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/io/named_obj_values.h"
 #include "named_objmap.h"
 #include "util/gauge/subset_sites.h"
-#include "util/info/proginfo.h"
 
 namespace Veltra {
 
 namespace InlineMultiPropagatorEnv {
-namespace {
-bool registered = false;
-}
 const std::string name = "MULTI_PROPAGATOR";
 bool registerAll() {
-  return registerMeasurement<InlineMultiPropagator, InlineMultiPropagatorParams>(
-      registered, name, {WilsonTypeFermActsEnv::registerAll});
+  return registerMeasurement<InlineMultiPropagator>(name, {WilsonTypeFermActsEnv::registerAll});
 }
 }  // namespace InlineMultiPropagatorEnv
 
 // ---- Parameters ------------------------------------------------------------------------------
-void read(ZAM::XMLReader& xml, const std::string& path,
-          InlineMultiPropagatorParams::NamedObject_t& input) {
-  ZAM::XMLReader inputtop(xml, path);
-  ZAM::read(inputtop, "gauge_id", input.gauge_id);
-  ZAM::read(inputtop, "source_id", input.source_id);
-  ZAM::read(inputtop, "prop_id", input.prop_id);
-}
+namespace {
 
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const InlineMultiPropagatorParams::NamedObject_t& input) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "gauge_id", input.gauge_id);
-  ZAM::write(xml, "source_id", input.source_id);
-  ZAM::write(xml, "prop_id", input.prop_id);
-  ZAM::pop(xml);
-}
+// The words of the source's lookups.
+const GuardWords kSourceWords = {": caught dynamic cast error", ": error message: "};
 
-InlineMultiPropagatorParams::InlineMultiPropagatorParams(ZAM::XMLReader& xml_in,
-                                                         const std::string& path) {
-  readEntry("InlineMultiPropagatorParams: ", [&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    read(paramtop, "Param", param);
-    stateInfo = stateInfoText(paramtop, "Param/StateInfo");
-    read(paramtop, "NamedObject", named_obj);
-    if (paramtop.count("xml_file") != 0) ZAM::read(paramtop, "xml_file", xml_file);
-  });
-  // The solutions divide by 1 - m and 1 + m.
+// The refusal of the first mass the solve cannot take: it divides by 1 - m
+// and 1 + m.
+std::string refusedMass(const std::string& record, const std::string& tag,
+                        const VeltraMultiProp_t& param) {
   for (int i = 0; i < param.MultiMasses.size(); ++i) {
     const double m = toDouble(param.MultiMasses[i]);
     if (!std::isfinite(m) || m == 1 || m == -1)
-      ZAM::fatal("InlineMultiPropagatorParams: Param/MultiMasses entry ", i, " = ", m,
-                 " is refused: the solve divides by 1 - m and 1 + m");
+      return ZAM::fatal_detail::text(record, ": ", tag, "/MultiMasses entry ", i, " = ", m,
+                                     " is refused: the solve divides by 1 - m and 1 + m");
   }
+  return std::string();
 }
 
-void InlineMultiPropagatorParams::write(ZAM::XMLWriter& xml_out, const std::string& path) const {
-  ZAM::push(xml_out, path);
-  Veltra::write(xml_out, "Param", param);
-  xml_out.writeXML(stateInfo);
-  Veltra::write(xml_out, "NamedObject", named_obj);
-  ZAM::pop(xml_out);
+}  // namespace
+
+const RecordLayout<InlineMultiPropagatorParams>& InlineMultiPropagatorParams::layout() {
+  using P = InlineMultiPropagatorParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineMultiPropagatorParams")
+          .member("Param", &P::param)
+          .check(checks::Check<VeltraMultiProp_t>(refusedMass))
+          .step(readStateInfo("Param/StateInfo", &P::stateInfo), writeStateInfo(&P::stateInfo))
+          .member("NamedObject", &P::named_obj)
+          .optional("xml_file", &P::xml_file)
+          .readOnly();
+  return l;
+}
+
+const MeasurementShape& InlineMultiPropagator::shape() {
+  static const MeasurementShape s = propMeasShape(
+      InlineMultiPropagatorEnv::name, "multi_propagator", "InlineMultiPropagatorParams", true);
+  return s;
 }
 
 std::string roundTripText(double x) {
@@ -86,33 +75,23 @@ std::string roundTripText(double x) {
 }
 
 // ---- The measurement ---------------------------------------------------------------------------
-void InlineMultiPropagator::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  inOwnXMLFile("multi_propagator", params.xml_file, update_no, xml_out,
-               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
-}
-
-void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
-  const std::string& key = InlineMultiPropagatorEnv::name;
-  MeasurementTimer timer;
+void InlineMultiPropagator::compute(MeasurementRun& run) {
+  ZAM::XMLWriter& xml_out = run.xml();
+  const std::string& key = run.key();
   NamedObjectMap& map = TheNamedObjMap::Instance();
 
-  ZAM::XMLBufferWriter gauge_xml;
-  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
-
-  ZAM::push(xml_out, "multi_propagator");
-  ZAM::write(xml_out, "update_no", update_no);
+  const MeasurementRun::GaugeField& u = run.gaugeField(params.named_obj.gauge_id);
   ZARIR::cout << key << ": multimass propagator calculation" << std::endl;
-  params.write(xml_out, "Input");
-  ZAM::write(xml_out, "Config_info", gauge_xml);
-  writeOutputVersion(xml_out, 1);
-  MesPlq(xml_out, "Observables", u);
+  run.writeInput();
+  run.writeConfigInfo();
+  run.writeOutputVersion(1);
+  run.writeObservables();
 
   // The source's headers; the children of MakeSource go into every record.
   ZAM::XMLBufferWriter source_file_xml, source_record_xml;
   std::string make_source_children;
   bool sequential = false;
-  guardedStep(key, ": caught dynamic cast error", ": error message: ", [&] {
+  run.guarded(kSourceWords, [&] {
     map.get(params.named_obj.source_id).getFileXML(source_file_xml);
     map.get(params.named_obj.source_id).getRecordXML(source_record_xml);
     ZAM::XMLReader record(source_record_xml);
@@ -134,9 +113,13 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
   if (sequential)
     ZAM::fatal("Sequential propagator not supportd under multi-mass \n",
                "since source is not mass independent ");
-  proginfo(xml_out);
+  run.writeProgramInfo();
 
-  const ZAM::LatticePropagator& source = map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
+  // A source of another kind ends the job as the other lookups do.
+  const ZAM::LatticePropagator& source =
+      run.guarded(kSourceWords, [&]() -> const ZAM::LatticePropagator& {
+        return map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
+      });
   writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", source, 3);
 
   const ZAM::multi1d<ZAM::Real>& masses = params.param.MultiMasses;
@@ -179,7 +162,7 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
   for (int m = 0; m < n; ++m) {
     ZAM::XMLBufferWriter file_xml, record_xml;
     std::string id;
-    guardedStep(key, ": caught dynamic cast error", ": error extracting prop_header: ", [&] {
+    run.guarded({": caught dynamic cast error", ": error extracting prop_header: "}, [&] {
       idFileXML(file_xml, "propagator");
 
       ZAM::push(record_xml, "Propagator");
@@ -212,9 +195,6 @@ void InlineMultiPropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_ou
       createObject<ZAM::LatticePropagator>(id, Q[m], file_xml, record_xml);
     });
   }
-
-  ZAM::pop(xml_out);
-  timer.finish(key, xml_out);
 }
 
 }  // namespace Veltra

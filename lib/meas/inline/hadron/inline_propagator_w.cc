@@ -19,91 +19,73 @@
 namespace Veltra {
 
 namespace InlinePropagatorEnv {
-namespace {
-bool registered = false;
-}
 const std::string name = "PROPAGATOR";
 bool registerAll() {
-  return registerMeasurement<InlinePropagator, InlinePropagatorParams>(
-      registered, name, {WilsonTypeFermActsEnv::registerAll});
+  return registerMeasurement<InlinePropagator>(name, {WilsonTypeFermActsEnv::registerAll});
 }
 }  // namespace InlinePropagatorEnv
 
 namespace InlinePropagatorFermEnv {
-namespace {
-bool registered = false;
-}
 const std::string name = "PROPAGATOR_FERM";
 bool registerAll() {
-  return registerMeasurement<InlinePropagatorFerm, InlinePropagatorFermParams>(
-      registered, name, {WilsonTypeFermActsEnv::registerAll});
+  return registerMeasurement<InlinePropagatorFerm>(name, {WilsonTypeFermActsEnv::registerAll});
 }
 }  // namespace InlinePropagatorFermEnv
 
-void read(ZAM::XMLReader& xml, const std::string& path, PropagatorMeasParams::NamedObject_t& n) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "gauge_id", n.gauge_id);
-  ZAM::read(top, "source_id", n.source_id);
-  ZAM::read(top, "prop_id", n.prop_id);
+namespace {
+
+// The layout of either record (P is InlinePropagatorParams or derives from
+// it); only where the StateInfo is read differs.
+template <class P>
+RecordLayout<P> propagatorParamsLayout(const char* record, const char* state_info_path) {
+  VeltraProp_t P::*param = &P::param;
+  std::string P::*state_info = &P::stateInfo;
+  PropObject_t P::*named_obj = &P::named_obj;
+  std::string P::*xml_file = &P::xml_file;
+  return RecordLayout<P>(record)
+      .member("Param", param)
+      .step(readStateInfo(state_info_path, state_info), writeStateInfo(state_info))
+      .member("NamedObject", named_obj)
+      .optional("xml_file", xml_file)
+      .readOnly();
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const PropagatorMeasParams::NamedObject_t& n) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "gauge_id", n.gauge_id);
-  ZAM::write(xml, "source_id", n.source_id);
-  ZAM::write(xml, "prop_id", n.prop_id);
-  ZAM::pop(xml);
+}  // namespace
+
+const RecordLayout<InlinePropagatorParams>& InlinePropagatorParams::layout() {
+  static const RecordLayout<InlinePropagatorParams> l =
+      propagatorParamsLayout<InlinePropagatorParams>("InlinePropagatorParams", "Param/StateInfo");
+  return l;
 }
 
-PropagatorMeasParams::PropagatorMeasParams(ZAM::XMLReader& xml_in, const std::string& path,
-                                           const char* record, const char* state_info_path) {
-  readEntry(std::string(record) + ": ", [&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    read(paramtop, "Param", param);
-    stateInfo = stateInfoText(paramtop, state_info_path);
-    read(paramtop, "NamedObject", named_obj);
-    if (paramtop.count("xml_file") > 0) ZAM::read(paramtop, "xml_file", xml_file);
-  });
+const RecordLayout<InlinePropagatorFermParams>& InlinePropagatorFermParams::layout() {
+  static const RecordLayout<InlinePropagatorFermParams> l =
+      propagatorParamsLayout<InlinePropagatorFermParams>("InlinePropagatorFermParams", "StateInfo");
+  return l;
 }
 
-void PropagatorMeasParams::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  Veltra::write(xml, "Param", param);
-  xml.writeXML(stateInfo);
-  Veltra::write(xml, "NamedObject", named_obj);
-  ZAM::pop(xml);
+const MeasurementShape& InlinePropagator::shape() {
+  static const MeasurementShape s =
+      propMeasShape(InlinePropagatorEnv::name, "propagator", "InlinePropagatorParams", true);
+  return s;
 }
 
-InlinePropagatorParams::InlinePropagatorParams(ZAM::XMLReader& xml_in, const std::string& path)
-    : PropagatorMeasParams(xml_in, path, "InlinePropagatorParams", "Param/StateInfo") {}
-
-InlinePropagatorFermParams::InlinePropagatorFermParams(ZAM::XMLReader& xml_in,
-                                                       const std::string& path)
-    : PropagatorMeasParams(xml_in, path, "InlinePropagatorFermParams", "StateInfo") {}
-
-void read(ZAM::XMLReader& xml, const std::string& path, InlinePropagatorFermParams& p) {
-  const InlinePropagatorFermParams made(xml, path);
-  p = made;
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlinePropagatorFermParams& p) {
-  p.writeXML(xml, path);
+const MeasurementShape& InlinePropagatorFerm::shape() {
+  static const MeasurementShape s = propMeasShape(InlinePropagatorFermEnv::name, "propagator",
+                                                  "InlinePropagatorFermParams", true);
+  return s;
 }
 
 namespace {
 
-typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
+typedef MeasurementRun::GaugeField GaugeField;
 
-// The head of the block, up to the plaquettes of the gauge field.
-void writeHead(const std::string& key, const PropagatorMeasParams& params, unsigned long update_no,
-               ZAM::XMLWriter& xml_out, ZAM::XMLBufferWriter& gauge_xml, const GaugeField& u) {
-  ZAM::push(xml_out, "propagator");
-  ZAM::write(xml_out, "update_no", update_no);
-  ZARIR::cout << key << ": propagator calculation" << std::endl;
-  writeMeasurementHead(
-      xml_out, [&](ZAM::XMLWriter& x) { params.writeXML(x, "Input"); }, gauge_xml, 1, u);
+// The gauge field and the head of the block, up to its plaquettes.
+const GaugeField& gaugeFieldAndHead(MeasurementRun& run, const InlinePropagatorParams& params) {
+  const GaugeField& u = run.gaugeField(params.named_obj.gauge_id);
+  ZARIR::cout << run.key() << ": propagator calculation" << std::endl;
+  run.writeHead(1);
+  return u;
 }
 
 // The source's file and record XML opened on the readers; the kind of its
@@ -128,7 +110,7 @@ struct ActionAndState {
   WilsonFermionAction::StateHandle state;
 };
 
-ActionAndState makeAction(const PropagatorMeasParams& params, const GaugeField& u) {
+ActionAndState makeAction(const InlinePropagatorParams& params, const GaugeField& u) {
   ZARIR::cout << "Try the various factories" << std::endl;
   std::istringstream is(params.param.fermact.xml);
   ZAM::XMLReader fermacttop(is);
@@ -143,7 +125,7 @@ ActionAndState makeAction(const PropagatorMeasParams& params, const GaugeField& 
 
 // The file and record XML of the solution, announced.
 void solutionDocuments(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml,
-                       SourceKind kind, const PropagatorMeasParams& params,
+                       SourceKind kind, const InlinePropagatorParams& params,
                        ZAM::XMLReader& source_record) {
   ZARIR::cout << "Start writing propagator info" << std::endl;
   idFileXML(file_xml, "propagator");
@@ -157,26 +139,18 @@ void reportSolveTime(const ZAM::StopWatch& swatch) {
 
 }  // namespace
 
-void InlinePropagator::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  inOwnXMLFile("propagator", params.xml_file, update_no, xml_out,
-               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
-}
-
-void InlinePropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  const std::string& key = InlinePropagatorEnv::name;
-  MeasurementTimer timer;
+void InlinePropagator::compute(MeasurementRun& run) {
+  ZAM::XMLWriter& xml_out = run.xml();
+  const std::string& key = run.key();
   NamedObjectMap& map = TheNamedObjMap::Instance();
-
-  ZAM::XMLBufferWriter gauge_xml;
-  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
-  writeHead(key, params, update_no, xml_out, gauge_xml, u);
+  const GaugeField& u = gaugeFieldAndHead(run, params);
 
   ZARIR::cout << "Snarf the source from a named buffer" << std::endl;
   ZAM::XMLReader source_file_xml, source_record_xml;
   SourceKind kind = SourceKind::Ordinary;
   int j_decay = -1;
   int t0 = -1;
-  guardedStep(key, ": caught dynamic cast error", ": error extracting source_header: ", [&] {
+  run.guarded({": caught dynamic cast error", ": error extracting source_header: "}, [&] {
     map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
     kind = readSourceDocuments(params.named_obj.source_id, source_file_xml, source_record_xml);
     if (kind == SourceKind::Ordinary) {
@@ -205,7 +179,7 @@ void InlinePropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", quark_source, 3);
 
   // The solve writes straight into the stored field.
-  guardedStep(key, ": caught dynamic cast error", ": error creating prop: ",
+  run.guarded({": caught dynamic cast error", ": error creating prop: "},
               [&] { map.create<ZAM::LatticePropagator>(params.named_obj.prop_id); });
   ZAM::LatticePropagator& quark_propagator =
       map.getData<ZAM::LatticePropagator>(params.named_obj.prop_id);
@@ -233,37 +207,26 @@ void InlinePropagator::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
   writeRelaxation(xml_out, ncg_had);
   writeTimeSliceNorms(xml_out, "Prop_correlator", "prop_corr", quark_propagator, 3);
 
-  guardedStep(key, ": caught dynamic cast error", ": error extracting prop_header: ", [&] {
+  run.guarded({": caught dynamic cast error", ": error extracting prop_header: "}, [&] {
     ZAM::XMLBufferWriter file_xml, record_xml;
     solutionDocuments(file_xml, record_xml, kind, params, source_record_xml);
     map.get(params.named_obj.prop_id).setFileXML(file_xml);
     map.get(params.named_obj.prop_id).setRecordXML(record_xml);
     ZARIR::cout << "Propagator successfully updated" << std::endl;
   });
-
-  ZAM::pop(xml_out);
-  timer.finish(key, xml_out);
 }
 
-void InlinePropagatorFerm::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  inOwnXMLFile("propagator", params.xml_file, update_no, xml_out,
-               [&](ZAM::XMLWriter& xml) { func(update_no, xml); });
-}
-
-void InlinePropagatorFerm::func(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  const std::string& key = InlinePropagatorFermEnv::name;
-  MeasurementTimer timer;
+void InlinePropagatorFerm::compute(MeasurementRun& run) {
+  ZAM::XMLWriter& xml_out = run.xml();
+  const std::string& key = run.key();
   NamedObjectMap& map = TheNamedObjMap::Instance();
-
-  ZAM::XMLBufferWriter gauge_xml;
-  const GaugeField& u = storedGaugeField(key, params.named_obj.gauge_id, gauge_xml);
-  writeHead(key, params, update_no, xml_out, gauge_xml, u);
+  const GaugeField& u = gaugeFieldAndHead(run, params);
 
   ZARIR::cout << "Snarf the source from a named buffer" << std::endl;
   ZAM::XMLReader source_file_xml, source_record_xml;
   ZAM::LatticeFermion chi;
   SourceKind kind = SourceKind::Ordinary;
-  guardedStep(key, ": caught dynamic cast error", ": error extracting source_header: ", [&] {
+  run.guarded({": caught dynamic cast error", ": error extracting source_header: "}, [&] {
     chi = map.getData<ZAM::LatticeFermion>(params.named_obj.source_id);
     kind = readSourceDocuments(params.named_obj.source_id, source_file_xml, source_record_xml);
     writeSourceDocuments(source_file_xml, source_record_xml, xml_out);
@@ -294,16 +257,13 @@ void InlinePropagatorFerm::func(unsigned long update_no, ZAM::XMLWriter& xml_out
   writeRelaxation(xml_out, ncg_had);
   writeTimeSliceNorms(xml_out, "Prop_correlator", "prop_corr", psi, 3);
 
-  guardedStep(key, ": caught dynamic cast error", ": error extracting prop_header: ", [&] {
+  run.guarded({": caught dynamic cast error", ": error extracting prop_header: "}, [&] {
     ZAM::XMLBufferWriter file_xml, record_xml;
     solutionDocuments(file_xml, record_xml, kind, params, source_record_xml);
     const std::string& id = params.named_obj.prop_id;
     createObject<ZAM::LatticeFermion>(id, psi, file_xml, record_xml);
     ZARIR::cout << "Propagator successfully updated" << std::endl;
   });
-
-  ZAM::pop(xml_out);
-  timer.finish(key, xml_out);
 }
 
 }  // namespace Veltra

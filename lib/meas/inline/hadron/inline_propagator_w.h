@@ -4,7 +4,7 @@
 // through the action's propagator routine; PROPAGATOR_FERM solves the one
 // column of a LatticeFermion source with the action's solver.
 //
-// Entry:  <elem><Name>PROPAGATOR</Name><Frequency>1</Frequency>
+// Entry:  <elem><Name>PROPAGATOR</Name>[<Frequency>1</Frequency>]
 //           <Param> a propagator header (VeltraProp_t: quarkSpinType, obsvP,
 //             FermionAction, InvertParam)[<StateInfo>..</StateInfo>]</Param>
 //           <NamedObject><gauge_id/><source_id/><prop_id/></NamedObject>
@@ -24,17 +24,17 @@
 //         source with a MakeSource record, <SequentialProp> for one with a
 //         SequentialSource record.
 //
-// PropagatorMeasParams(xml, path, record, state_info_path)  collective:
-//     Frequency (readFrequency), Param, the StateInfo text at
-//     state_info_path (stateInfoText), NamedObject (gauge_id, source_id,
-//     prop_id), xml_file when present. A text exception prints record,
-//     ": Caught Exception reading XML: " and the text and ends the job through
-//     ZAM::fatal. writeXML(xml, path) writes the Input group.
-// InlinePropagatorParams ("InlinePropagatorParams", Param/StateInfo) and
-//     InlinePropagatorFermParams ("InlinePropagatorFermParams", StateInfo)
-//     are the two records; read(xml, path, p) and write(xml, path, p) of the
-//     fermion one.
-// InlinePropagator::operator()(update_no, xml)  collective. After the key:
+// InlinePropagatorParams  the declared record of the entry: Param, the
+//     StateInfo text at Param/StateInfo (stateInfoText), NamedObject
+//     (PropObject_t: gauge_id, source_id, prop_id), all required but
+//     StateInfo, and xml_file (read when present); written under Input:
+//     Param, StateInfo, NamedObject. A text exception while reading prints
+//     "InlinePropagatorParams: Caught Exception reading XML: " and the text
+//     and ends the job through ZAM::fatal. InlinePropagatorParams::
+//     NamedObject_t names PropObject_t.
+// InlinePropagatorFermParams  the same members, the StateInfo read beside
+//     Param; its reading failures begin "InlinePropagatorFermParams: ".
+// InlinePropagator  the run, collective. After the key:
 //     ": map call failed: " / ": caught dynamic cast error" for the gauge
 //     field; ": error extracting source_header: " and the text for a
 //     missing source, a record with neither root ("No appropriate header
@@ -45,23 +45,23 @@
 //     ZARIR::cout, then "Error: no fermact found", for an action, state or
 //     solve that fails; ": error extracting prop_header: " for a failed
 //     store. Each ends the job through ZAM::fatal (code 1).
-// InlinePropagatorFerm::operator()(update_no, xml)  the same with these
-//     differences: the source must be a LatticeFermion; only the roots of
-//     its record are looked at; a failing action, state or solve ends the
-//     job through ZAM::fatal with the key, ": caught exception around
-//     qprop: " and the text; prop_id is created after the solve, so one
-//     already stored is reported there, with ": error extracting
-//     prop_header: ".
+// InlinePropagatorFerm  the same with these differences: the source must
+//     be a LatticeFermion; only the roots of its record are looked at; a
+//     failing action, state or solve ends the job through ZAM::fatal with
+//     the key, ": caught exception around qprop: " and the text; prop_id is
+//     created after the solve, so one already stored is reported there,
+//     with ": error extracting prop_header: ".
 // InlinePropagatorEnv / InlinePropagatorFermEnv::registerAll()  the
 //     Wilson-type actions with their solvers, BCs and states, then the key,
-//     once.
+//     once; later calls return true.
 #ifndef VELTRA_INLINE_PROPAGATOR_W_H
 #define VELTRA_INLINE_PROPAGATOR_W_H
 
 #include <string>
 
 #include "io/qprop_io.h"
-#include "meas/inline/measurement_frame.h"
+#include "meas/inline/inline_measurement.h"
+#include "meas/inline/named_object_ids.h"
 
 namespace Veltra {
 
@@ -75,58 +75,41 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlinePropagatorFermEnv
 
-struct PropagatorMeasParams {
-  unsigned long frequency = 0;
+struct InlinePropagatorParams {
+  typedef PropObject_t NamedObject_t;
+
   VeltraProp_t param;
   std::string stateInfo;
-  struct NamedObject_t {
-    std::string gauge_id;
-    std::string source_id;
-    std::string prop_id;
-  } named_obj;
+  NamedObject_t named_obj;
   std::string xml_file;
 
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-
- protected:
-  PropagatorMeasParams() {}
-  PropagatorMeasParams(ZAM::XMLReader& xml_in, const std::string& path, const char* record,
-                       const char* state_info_path);
+  static const RecordLayout<InlinePropagatorParams>& layout();
 };
+VELTRA_RECORD_IO(InlinePropagatorParams)
 
-void read(ZAM::XMLReader& xml, const std::string& path, PropagatorMeasParams::NamedObject_t& n);
-void write(ZAM::XMLWriter& xml, const std::string& path,
-           const PropagatorMeasParams::NamedObject_t& n);
-
-struct InlinePropagatorParams : PropagatorMeasParams {
-  InlinePropagatorParams() {}
-  InlinePropagatorParams(ZAM::XMLReader& xml_in, const std::string& path);
+struct InlinePropagatorFermParams : InlinePropagatorParams {
+  static const RecordLayout<InlinePropagatorFermParams>& layout();
 };
+VELTRA_RECORD_IO(InlinePropagatorFermParams)
 
-struct InlinePropagatorFermParams : PropagatorMeasParams {
-  InlinePropagatorFermParams() {}
-  InlinePropagatorFermParams(ZAM::XMLReader& xml_in, const std::string& path);
-};
-
-void read(ZAM::XMLReader& xml, const std::string& path, InlinePropagatorFermParams& p);
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlinePropagatorFermParams& p);
-
-class InlinePropagator : public InlineMeasurementOf<InlinePropagatorParams> {
+class InlinePropagator : public InlineMeasurement<InlinePropagatorParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlinePropagator(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
 
  private:
-  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+  void compute(MeasurementRun& run) override;
 };
 
-class InlinePropagatorFerm : public InlineMeasurementOf<InlinePropagatorFermParams> {
+class InlinePropagatorFerm : public InlineMeasurement<InlinePropagatorFermParams> {
  public:
-  using InlineMeasurementOf::InlineMeasurementOf;
-  void operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) override;
+  static const MeasurementShape& shape();
+  InlinePropagatorFerm(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement(shape(), xml, path) {}
 
  private:
-  void func(unsigned long update_no, ZAM::XMLWriter& xml_out);
+  void compute(MeasurementRun& run) override;
 };
 
 }  // namespace Veltra

@@ -9,7 +9,6 @@
 #include "io/enum_io/enum_volfmt_io.h"
 #include "io/vorn_qprop_io.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
-#include "util/info/proginfo.h"
 #include "zam.h"
 #include "zam_internal.h"
 #include "zam_stdio.h"
@@ -18,57 +17,55 @@
 namespace Veltra {
 
 namespace InlineQpropVORNEnv {
-namespace {
-bool registered = false;
-}
 const std::string name = "QPROPVORN";
-bool registerAll() {
-  return registerMeasurement<InlineQpropVORN, InlineQpropVORNParams>(registered, name);
-}
+bool registerAll() { return registerMeasurement<InlineQpropVORN>(name); }
 }  // namespace InlineQpropVORNEnv
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineQpropVORNParams::Param_t& p) {
-  ZAM::XMLReader top(xml, path);
-  readVersion(top, "Input parameter version ", {1});
-  ZAM::read(top, "nrow", p.nrow);
+const RecordLayout<InlineQpropVORNParams::Param_t>& InlineQpropVORNParams::Param_t::layout() {
+  using P = Param_t;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("InlineQpropVORNParams::Param_t")
+          .version(Versions{{1}, 1}.refusal("Input parameter version "))
+          .member("nrow", &P::nrow);
+  return l;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlineQpropVORNParams::Param_t& p) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", int(1));
-  ZAM::write(xml, "nrow", p.nrow);
-  ZAM::pop(xml);
+namespace {
+
+// The volume format's reader and writer stand beside its enumeration map,
+// not in the namespace of ZAM_volfmt_t, where a member would look for them.
+void readVolfmt(ZAM::XMLReader& xml, InlineQpropVORNParams::Prop_t& p, int) {
+  read(xml, "prop_out_volfmt", p.prop_out_volfmt);
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, InlineQpropVORNParams::Prop_t& p) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "prop_in_file", p.prop_in_file);
-  ZAM::read(top, "prop_out_file", p.prop_out_file);
-  read(top, "prop_out_volfmt", p.prop_out_volfmt);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const InlineQpropVORNParams::Prop_t& p) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "prop_in_file", p.prop_in_file);
-  ZAM::write(xml, "prop_out_file", p.prop_out_file);
+void writeVolfmt(ZAM::XMLWriter& xml, const InlineQpropVORNParams::Prop_t& p) {
   write(xml, "prop_out_volfmt", p.prop_out_volfmt);
-  ZAM::pop(xml);
 }
 
-InlineQpropVORNParams::InlineQpropVORNParams(ZAM::XMLReader& xml_in, const std::string& path) {
-  readEntry("InlineQpropVORNParams: ", [&] {
-    ZAM::XMLReader paramtop(xml_in, path);
-    frequency = readFrequency(paramtop);
-    read(paramtop, "Param", param);
-    read(paramtop, "Prop", prop);
-  });
+}  // namespace
+
+const RecordLayout<InlineQpropVORNParams::Prop_t>& InlineQpropVORNParams::Prop_t::layout() {
+  using P = Prop_t;
+  static const RecordLayout<P> l = RecordLayout<P>("InlineQpropVORNParams::Prop_t")
+                                       .member("prop_in_file", &P::prop_in_file)
+                                       .member("prop_out_file", &P::prop_out_file)
+                                       .step(readVolfmt, writeVolfmt);
+  return l;
 }
 
-void InlineQpropVORNParams::write(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  Veltra::write(xml, "Param", param);
-  Veltra::write(xml, "Prop", prop);
-  ZAM::pop(xml);
+const RecordLayout<InlineQpropVORNParams>& InlineQpropVORNParams::layout() {
+  using P = InlineQpropVORNParams;
+  static const RecordLayout<P> l = RecordLayout<P>("InlineQpropVORNParams")
+                                       .member("Param", &P::param)
+                                       .member("Prop", &P::prop);
+  return l;
+}
+
+const MeasurementShape& InlineQpropVORN::shape() {
+  static const MeasurementShape s =
+      propMeasShape(InlineQpropVORNEnv::name, "qpropvorn", "InlineQpropVORNParams", false,
+                    "QpropVORN ran successfully");
+  return s;
 }
 
 namespace {
@@ -132,12 +129,11 @@ void renameWritten(const std::string& tmp, const std::string& out) {
 
 }  // namespace
 
-void InlineQpropVORN::operator()(unsigned long update_no, ZAM::XMLWriter& xml_out) {
-  ZAM::push(xml_out, "qpropvorn");
-  ZAM::write(xml_out, "update_no", update_no);
-  ZARIR::cout << "QPROPVORN: propagator transformation utility" << std::endl;
-  proginfo(xml_out);
-  params.write(xml_out, "Input");
+void InlineQpropVORN::compute(MeasurementRun& run) {
+  ZAM::XMLWriter& xml_out = run.xml();
+  ZARIR::cout << run.key() << ": propagator transformation utility" << std::endl;
+  run.writeProgramInfo();
+  run.writeInput();
 
   ZAM::XMLReader file_xml, record_xml;
   ZAM::LatticePropagator quark_propagator;
@@ -164,10 +160,6 @@ void InlineQpropVORN::operator()(unsigned long update_no, ZAM::XMLWriter& xml_ou
     writeQprop(file_out, record_out, quark_propagator, out, params.prop.prop_out_volfmt,
                ZAM::ZAM_SERIAL);
   }
-
-  ZAM::pop(xml_out);
-  confirmWritten(xml_out);
-  ZARIR::cout << "QpropVORN ran successfully" << std::endl;
 }
 
 }  // namespace Veltra

@@ -8,6 +8,21 @@
 
 namespace Veltra {
 
+MeasurementShape propMeasShape(const std::string& key, const std::string& group,
+                               const std::string& record, bool own_file,
+                               const std::string& success_line) {
+  MeasurementShape m;
+  m.key = key;
+  m.group = group;
+  m.own_file = own_file;
+  m.read_prefix = record + ": ";
+  if (!success_line.empty()) {
+    m.end = MeasurementShape::kSuccess;
+    m.success_line = success_line;
+  }
+  return m;
+}
+
 void idFileXML(ZAM::XMLBufferWriter& file_xml, const std::string& root) {
   ZAM::push(file_xml, root);
   ZAM::write(file_xml, "id", int(0));

@@ -1,9 +1,13 @@
 // What the measurements that make, solve, smear and combine quark sources
-// and propagators share: their time-slice norms, the file XML of what they
-// store, the StateInfo text of their entries, the check of a decay
-// direction taken from a stored header, and the record of a solved
+// and propagators share: their shape, their time-slice norms, the file XML
+// of what they store, the StateInfo text of their entries, the check of a
+// decay direction taken from a stored header, and the record of a solved
 // propagator built from its source's record.
 //
+//  propMeasShape(key, group, record, own_file, success_line)  the shape of
+//      such a measurement: key, output group, the read prefix record + ": ",
+//      the xml_file rule when own_file; the timed end lines, or the
+//      success_line alone when one is given.
 //  timeSliceNorms(f, dir)  collective: entry t (t = 0 .. L_dir - 1) is the
 //      sum over the sites with coordinate t along dir, on all nodes, of the
 //      squared moduli of every spin and colour component of f (the time
@@ -17,6 +21,10 @@
 //  stateInfoText(top, path)  collective: the text of the StateInfo element
 //      at path below top, its own tags included, when exactly one exists;
 //      otherwise the text of an empty StateInfo element.
+//  readStateInfo(path, &R::m), writeStateInfo(&R::m)  the two halves of
+//      a record's StateInfo entry for RecordLayout::step
+//      (io/param_record.h): m = stateInfoText(entry, path); the text m
+//      itself written into the group, whatever path it was read at.
 //  checkedDecayDir(j_decay)  j_decay when it is a direction 0..3; otherwise
 //      throws "j_decay = N in the source header is not a direction 0..3\n",
 //      so a header stored by an earlier measurement never indexes anything
@@ -35,13 +43,19 @@
 
 #include <string>
 
+#include "io/param_record.h"
 #include "io/qprop_io.h"
+#include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 
 namespace Veltra {
+
+MeasurementShape propMeasShape(const std::string& key, const std::string& group,
+                               const std::string& record, bool own_file,
+                               const std::string& success_line = std::string());
 
 template <class Field>
 ZAM::multi1d<ZAM::Real> timeSliceNorms(const Field& f, int dir) {
@@ -58,11 +72,20 @@ void writeTimeSliceNorms(ZAM::XMLWriter& xml, const std::string& group, const st
   ZAM::pop(xml);
 }
 
-
 void idFileXML(ZAM::XMLBufferWriter& file_xml, const std::string& root);
 void writeRelaxation(ZAM::XMLWriter& xml, int ncg_had);
 
 std::string stateInfoText(ZAM::XMLReader& top, const std::string& path);
+
+template <class R>
+typename RecordLayout<R>::ReadStep readStateInfo(const char* path, std::string R::*m) {
+  return [path, m](ZAM::XMLReader& xml, R& r, int) { r.*m = stateInfoText(xml, path); };
+}
+
+template <class R>
+typename RecordLayout<R>::WriteStep writeStateInfo(std::string R::*m) {
+  return [m](ZAM::XMLWriter& xml, const R& r) { xml.writeXML(r.*m); };
+}
 
 int checkedDecayDir(int j_decay);
 

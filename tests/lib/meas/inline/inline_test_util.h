@@ -45,13 +45,13 @@ inline void store(const std::string& id, const Gauge& u, const std::string& reco
   Veltra::storeGaugeField(id, u, rec);
 }
 
-// Stores the propagator q under id with the file XML <make_source/> and the
-// record XML given as text.
-inline void storeSource(const std::string& id, const ZAM::LatticePropagator& q,
-                        const std::string& record) {
+// Stores the source q (a LatticePropagator, or a LatticeFermion) under id
+// with the file XML <make_source/> and the record XML given as text.
+template <class Field>
+void storeSource(const std::string& id, const Field& q, const std::string& record) {
   Veltra::NamedObjectMap& map = Veltra::TheNamedObjMap::Instance();
-  map.create<ZAM::LatticePropagator>(id);
-  map.getData<ZAM::LatticePropagator>(id) = q;
+  map.create<Field>(id);
+  map.getData<Field>(id) = q;
   ZAM::XMLBufferWriter file_xml, record_xml;
   ZAM::push(file_xml, "make_source");
   ZAM::pop(file_xml);

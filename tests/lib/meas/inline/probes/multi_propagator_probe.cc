@@ -12,13 +12,19 @@ using namespace inlinetest;
 
 namespace {
 
-// A stored gauge field and a source with the given record, then the
+// A stored gauge field and a source with the given record (a
+// LatticeFermion in place of the propagator when fermion_source), then the
 // measurement with the given masses and action group.
 void run(const std::string& record, const std::string& masses, const std::string& action,
-         const std::string& prop_id = "mp") {
+         const std::string& prop_id = "mp", bool fermion_source = false) {
   store("mp_u", statestest::unitGauge(), "<gauge_record/>");
-  ZAM::LatticePropagator zero = ZAM::zero;
-  storeSource("mp_src", zero, record);
+  if (fermion_source) {
+    ZAM::LatticeFermion zero = ZAM::zero;
+    storeSource("mp_src", zero, record);
+  } else {
+    ZAM::LatticePropagator zero = ZAM::zero;
+    storeSource("mp_src", zero, record);
+  }
   auto list = readList(
       "<elem><Name>MULTI_PROPAGATOR</Name><Param><version>9</version><quarkSpinType>FULL"
       "</quarkSpinType><MultiMasses>" + masses +
@@ -44,6 +50,7 @@ const solvertest::ProbeModes& modes() {
       {"--mass-one", [] { run(kMake, "0.1 1", overlapacttest::group(0)); }},
       {"--sequential", [] { run(kSeq, "0.1", overlapacttest::group(0)); }},
       {"--no-header", [] { run("<Other/>", "0.1", overlapacttest::group(0)); }},
+      {"--fermion-source", [] { run(kMake, "0.1", overlapacttest::group(0), "mp", true); }},
       {"--wilson",
        [] {
          run(kMake, "0.1",
