@@ -17,10 +17,6 @@ void printSpectrumHead() {
   ZARIR::cout << std::endl;
 }
 
-ZAM::multi1d<ZAM::Real> sliceNorms(const ZAM::LatticePropagator& q, const SftMom& phases) {
-  return ZAM::sumMulti(ZAM::localNorm2(q), phases.timeSliceSet());
-}
-
 void writeSourceSinkTypes(ZAM::XMLWriter& xml, const SinkPropContainer_t& s1,
                           const SinkPropContainer_t& s2) {
   ZARIR::cout << "Source_type_1 = " << s1.source_type << std::endl;

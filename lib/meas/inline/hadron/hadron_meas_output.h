@@ -3,8 +3,6 @@
 // printSpectrumHead()  after a measurement's own title line: an empty line,
 //     "     Gauge group: SU(3)" and "     volume: " with the four lattice
 //     extents joined by " x ", on ZARIR::cout.
-// sliceNorms(q, phases)  collective: the sum over each time slice of the
-//     set (natural order) of the local squared norm of q, one global sum.
 // writeSourceSinkTypes(xml, s1, s2)  prints "Source_type_1 = ",
 //     "Sink_type_1 = ", "Source_type_2 = ", "Sink_type_2 = " lines and
 //     writes source_type_1, source_disp_type_1, sink_type_1,
@@ -22,7 +20,6 @@
 namespace Veltra {
 
 void printSpectrumHead();
-ZAM::multi1d<ZAM::Real> sliceNorms(const ZAM::LatticePropagator& q, const SftMom& phases);
 void writeSourceSinkTypes(ZAM::XMLWriter& xml, const SinkPropContainer_t& s1,
                           const SinkPropContainer_t& s2);
 

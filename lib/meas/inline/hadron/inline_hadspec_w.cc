@@ -5,6 +5,7 @@
 #include "meas/hadron/curcor2_w.h"
 #include "meas/hadron/mesons2_w.h"
 #include "meas/inline/hadron/hadron_meas_output.h"
+#include "meas/inline/hadron/prop_meas_frame.h"
 #include "named_objmap.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
@@ -95,8 +96,8 @@ void InlineHadSpec::compute(MeasurementRun& run) {
     ZAM::pop(xml);
 
     ZAM::push(xml, "Forward_prop_correlator");
-    ZAM::write(xml, "forward_prop_corr_1", sliceNorms(q1, phases));
-    ZAM::write(xml, "forward_prop_corr_2", sliceNorms(q2, phases));
+    ZAM::write(xml, "forward_prop_corr_1", timeSliceNorms(q1, phases));
+    ZAM::write(xml, "forward_prop_corr_2", timeSliceNorms(q2, phases));
     ZAM::pop(xml);
 
     ZAM::push(xml, "SourceSinkType");

@@ -9,6 +9,7 @@
 #include "meas/hadron/spin_insertion.h"
 #include "meas/hadron/spin_insertion_aggregate.h"
 #include "meas/inline/hadron/hadron_meas_output.h"
+#include "meas/inline/hadron/prop_meas_frame.h"
 #include "named_objmap.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
@@ -161,8 +162,8 @@ void InlineMesonSpec::compute(MeasurementRun& run) {
     ZAM::push(xml, "Forward_prop_correlator");
     for (const AllSinkProps_t& a : all) {
       ZAM::push(xml, "elem");
-      ZAM::write(xml, "forward_prop_corr_1", sliceNorms(propOf(a.sink_prop_1), phases));
-      ZAM::write(xml, "forward_prop_corr_2", sliceNorms(propOf(a.sink_prop_2), phases));
+      ZAM::write(xml, "forward_prop_corr_1", timeSliceNorms(propOf(a.sink_prop_1), phases));
+      ZAM::write(xml, "forward_prop_corr_2", timeSliceNorms(propOf(a.sink_prop_2), phases));
       ZAM::pop(xml);
     }
     ZAM::pop(xml);

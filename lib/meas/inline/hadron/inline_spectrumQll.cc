@@ -7,8 +7,9 @@
 #include "meas/hadron/barQll_w.h"
 #include "meas/hadron/mesQl_w.h"
 #include "meas/hadron/wall_qprop_w.h"
-#include "meas/inline/hadron/sink_prop_input.h"
 #include "meas/inline/hadron/hadron_meas_output.h"
+#include "meas/inline/hadron/prop_meas_frame.h"
+#include "meas/inline/hadron/sink_prop_input.h"
 #include "meas/sinks/sink_smear2.h"
 #include "meas/smear/ape_smear.h"
 #include "named_objmap.h"
@@ -151,7 +152,7 @@ void InlineSpectrumQll::compute(MeasurementRun& run) {
     write(xml_array, "ForwardProp", prop_header);
     write(xml_array, "PropSource", source_header);
     ZAM::push(xml_array, "Forward_prop_correlator");
-    ZAM::write(xml_array, "forward_prop_corr", sliceNorms(S, phases));
+    ZAM::write(xml_array, "forward_prop_corr", timeSliceNorms(S, phases));
     ZAM::pop(xml_array);
 
     const std::string src = shortSourceName(source_header.source.id, false);

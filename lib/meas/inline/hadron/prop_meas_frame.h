@@ -13,6 +13,8 @@
 //      squared moduli of every spin and colour component of f (the time
 //      slices of an SftMom with momentum 0, averaged, along dir). dir must
 //      be a direction 0..3.
+//  timeSliceNorms(f, phases)  the same over the time slices of phases (its
+//      decay direction), one global sum.
 //  writeTimeSliceNorms(xml, group, name, f, dir)  the group `group`
 //      holding the element `name` with those values, blank-separated.
 //  writeRelaxation(xml, ncg_had)  the group Relaxation_Iterations holding
@@ -58,9 +60,13 @@ MeasurementShape propMeasShape(const std::string& key, const std::string& group,
                                const std::string& success_line = std::string());
 
 template <class Field>
-ZAM::multi1d<ZAM::Real> timeSliceNorms(const Field& f, int dir) {
-  const SftMom phases(0, true, dir);
+ZAM::multi1d<ZAM::Real> timeSliceNorms(const Field& f, const SftMom& phases) {
   return ZAM::sumMulti(ZAM::localNorm2(f), phases.timeSliceSet());
+}
+
+template <class Field>
+ZAM::multi1d<ZAM::Real> timeSliceNorms(const Field& f, int dir) {
+  return timeSliceNorms(f, SftMom(0, true, dir));
 }
 
 template <class Field>
