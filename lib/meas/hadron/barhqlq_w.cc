@@ -46,7 +46,7 @@ void setZero(SiteProp& x) {
   for (int s = 0; s < 4; ++s)
     for (int t = 0; t < 4; ++t)
       for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b) x.e[s][t][a][b] = Cx();
+        for (int b = 0; b < 3; ++b) x.e[s][t][a][b] = Cplx();
 }
 
 // out = x sp
@@ -81,10 +81,10 @@ void contract13(SiteProp& out, const SiteProp& A, const SiteProp& B, const Diqua
         const int c1 = (c + 1) % 3, c2 = (c + 2) % 3;
         for (int r = 0; r < 3; ++r) {
           const int r1 = (r + 1) % 3, r2 = (r + 2) % 3;
-          Cx sum;
+          Cplx sum;
           for (int rho : d.rows) {
-            const Cx(&a)[3][3] = A.e[rho][alpha];
-            const Cx(&b)[3][3] = B.e[rho][beta];
+            const Cplx(&a)[3][3] = A.e[rho][alpha];
+            const Cplx(&b)[3][3] = B.e[rho][beta];
             sum += mul(a[c1][r1], b[c2][r2]);
             sum -= mul(a[c1][r2], b[c2][r1]);
             sum -= mul(a[c2][r1], b[c1][r2]);
@@ -96,15 +96,15 @@ void contract13(SiteProp& out, const SiteProp& A, const SiteProp& B, const Diqua
 }
 
 // S(X, D) = Tr[T Tr_c(X Tr_s(D))]
-Cx traceS(const SiteProp& x, const SiteProp& D, const Diquark& d, const SparseSpin& T) {
-  Cx dc[3][3];
+Cplx traceS(const SiteProp& x, const SiteProp& D, const Diquark& d, const SparseSpin& T) {
+  Cplx dc[3][3];
   for (int alpha : d.cols)
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b) dc[a][b] += D.e[alpha][alpha][a][b];
-  Cx total;
+  Cplx total;
   for (const SpinEntry& e : T) {
     // T[s'][s] Y[s][s'], s' = e.row, s = e.col.
-    Cx y;
+    Cplx y;
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b) y += mul(x.e[e.col][e.row][a][b], dc[b][a]);
     total += mul(e.v, y);
@@ -113,10 +113,10 @@ Cx traceS(const SiteProp& x, const SiteProp& D, const Diquark& d, const SparseSp
 }
 
 // P(X, D) = Tr[T Tr_c(X D)]
-Cx traceP(const SiteProp& x, const SiteProp& D, const Diquark& d, const SparseSpin& T) {
-  Cx total;
+Cplx traceP(const SiteProp& x, const SiteProp& D, const Diquark& d, const SparseSpin& T) {
+  Cplx total;
   for (const SpinEntry& e : T) {
-    Cx y;
+    Cplx y;
     for (int r : d.cols)
       for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) y += mul(x.e[e.col][r][a][b], D.e[r][e.row][b][a]);
@@ -127,12 +127,12 @@ Cx traceP(const SiteProp& x, const SiteProp& D, const Diquark& d, const SparseSp
 
 // The trace forms of one projector and one diquark matrix.
 struct Forms {
-  Cx S2_12, P2_12, S1_12, P1_12, S1_22, P1_22, P2_21;
-  Cx sigma() const { return S2_12 + P2_12; }
-  Cx xi() const { return S1_12 + P1_12; }
-  Cx lambdaNaive() const { return S1_22; }
-  Cx lambda() const { return S1_22 + P1_22 + P2_21; }
-  Cx sigmast() const { return 2.0 * (S2_12 + P2_12 + P2_21 + P1_22) + S1_22; }
+  Cplx S2_12, P2_12, S1_12, P1_12, S1_22, P1_22, P2_21;
+  Cplx sigma() const { return S2_12 + P2_12; }
+  Cplx xi() const { return S1_12 + P1_12; }
+  Cplx lambdaNaive() const { return S1_22; }
+  Cplx lambda() const { return S1_22 + P1_22 + P2_21; }
+  Cplx sigmast() const { return 2.0 * (S2_12 + P2_12 + P2_21 + P1_22) + S1_22; }
 };
 
 struct Diquarks {
@@ -166,7 +166,7 @@ class BaryonKernel {
 
   // The sixteen baryons of one site; `same` when q1 and q2 are one field,
   // whose three diquarks are then one.
-  void operator()(const SiteProp& q1, const SiteProp& q2, bool same, Cx* out) {
+  void operator()(const SiteProp& q1, const SiteProp& q2, bool same, Cplx* out) {
     sameProps = same;
     makeDiquarks(q1, q2, cg5);
     const Forms m5 = forms(q1, q2, D, cg5, Tmixed), u5 = forms(q1, q2, D, cg5, Tunpol);
@@ -224,9 +224,9 @@ class BaryonKernel {
   bool sameProps = false;
 };
 
-Cx value(const ZAM::Complex& z) {
+Cplx value(const ZAM::Complex& z) {
   const auto& c = z.elem().elem().elem();
-  return Cx(c.real(), c.imag());
+  return Cplx(c.real(), c.imag());
 }
 
 // out = -(Gamma(7) q Gamma(7)), the time-reversed propagator.
@@ -252,7 +252,7 @@ ZAM::multi3d<ZAM::Complex> baryonTable(const ZAM::LatticePropagator& propagator_
   const bool same = &propagator_1 == &propagator_2;
   SliceMomentumSums sums(phases, backward ? 32 : 16);
   SiteProp q1, q2, r1, r2;
-  Cx corr[32];
+  Cplx corr[32];
   for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
     load(q1, propagator_1, i);
     load(q2, propagator_2, i);
@@ -290,16 +290,16 @@ void barhqlq(const ZAM::LatticePropagator& propagator_1,
     ZAM::push(xml_bar);
     ZAM::write(xml_bar, "baryon_num", b);
     writeMomenta(xml_bar, phases, "barprop", [&](int p) {
-      std::vector<Cx> barprop(Lt);
+      std::vector<Cplx> barprop(Lt);
       for (int t = 0; t < Lt; ++t) {
         const int t_eff = (t - t0 + Lt) % Lt;
-        const Cx f = value(table(b, p, t));
+        const Cplx f = value(table(b, p, t));
         barprop[t_eff] = (bc_spec < 0 && t_eff + t0 >= Lt) ? -f : f;
       }
       if (backward) {
         for (int t = 0; t < Lt; ++t) {
           const int t_eff = (t0 - t + Lt) % Lt;
-          const Cx r = value(table(16 + b, p, t));
+          const Cplx r = value(table(16 + b, p, t));
           if (bc_spec < 0 && t_eff > t0)
             barprop[t_eff] -= r;
           else

@@ -23,7 +23,7 @@ double sandwich(const SiteProp& x, const SiteProp& y, const GammaPerm& gl, const
   for (int s = 0; s < 4; ++s)
     for (int sp = 0; sp < 4; ++sp) {
       const int r = gl.col[s], k = gr.rowOf[sp];
-      Cx ip;
+      Cplx ip;
       for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) ip += conjMul(x.e[s][sp][a][b], y.e[r][k][a][b]);
       total += timesPhase(phaseProduct(gl.phase[s], gr.phase[k]), ip).re;

@@ -16,7 +16,7 @@ SparseSpin sparse(const ZAM::SpinMatrix& m) {
   for (int s = 0; s < 4; ++s)
     for (int t = 0; t < 4; ++t) {
       const auto& z = m.elem().elem(s, t).elem();
-      if (z.real() != 0 || z.imag() != 0) out.push_back({s, t, Cx(z.real(), z.imag())});
+      if (z.real() != 0 || z.imag() != 0) out.push_back({s, t, Cplx(z.real(), z.imag())});
     }
   return out;
 }
@@ -34,14 +34,14 @@ SliceMomentumSums::SliceMomentumSums(const SftMom& phases_, int ncorr_)
   sums.assign(n, 0.0);
 }
 
-void SliceMomentumSums::add(int site, const Cx* values) {
+void SliceMomentumSums::add(int site, const Cplx* values) {
   const int t = slice[site];
   for (int p = 0; p < nmom; ++p) {
     const auto& z = phases[p].elem(site).elem().elem();
-    const Cx e(z.real(), z.imag());
+    const Cplx e(z.real(), z.imag());
     for (int c = 0; c < ncorr; ++c) {
       const size_t k = (static_cast<size_t>(c) * nmom + p) * nt + t;
-      const Cx v = mul(e, values[c]);
+      const Cplx v = mul(e, values[c]);
       sums[2 * k] += v.re;
       sums[2 * k + 1] += v.im;
     }
@@ -58,7 +58,7 @@ ZAM::multi3d<ZAM::Complex> SliceMomentumSums::table() const {
   for (int c = 0; c < ncorr; ++c)
     for (int p = 0; p < nmom; ++p)
       for (int t = 0; t < nt; ++t) {
-        const Cx v = at(c, p, t);
+        const Cplx v = at(c, p, t);
         out(c, p, t).elem().elem().elem() = ZAM::RComplex<double>(v.re, v.im);
       }
   return out;

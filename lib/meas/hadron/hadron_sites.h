@@ -4,7 +4,7 @@
 // matrices, and the accumulation of correlator values per momentum and
 // time slice with one global sum at the end.
 //
-// Cx                  a complex double; mul, conjMul (conj(a) b) and the
+// Cplx                the site complex type (util/site/site_complex.h); the
 //                     unit phases of the gamma matrices (timesPhase) are
 //                     written out, so no library call handles infinities.
 // SiteProp            the 4 x 4 spin by 3 x 3 colour entries of one site,
@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "util/ft/sftmom.h"
+#include "util/site/site_complex.h"
 #include "zam_gamma.h"
 #include "zam_types.h"
 #include "zam_xml_writer.h"
@@ -43,45 +44,19 @@
 namespace Veltra {
 namespace hadron_detail {
 
-struct Cx {
-  double re = 0;
-  double im = 0;
-  Cx() = default;
-  Cx(double r, double i) : re(r), im(i) {}
-  Cx& operator+=(const Cx& z) {
-    re += z.re;
-    im += z.im;
-    return *this;
-  }
-  Cx& operator-=(const Cx& z) {
-    re -= z.re;
-    im -= z.im;
-    return *this;
-  }
-};
+using SiteMath::Cplx;
 
-inline Cx operator+(const Cx& a, const Cx& b) { return Cx(a.re + b.re, a.im + b.im); }
-inline Cx operator-(const Cx& a, const Cx& b) { return Cx(a.re - b.re, a.im - b.im); }
-inline Cx operator-(const Cx& a) { return Cx(-a.re, -a.im); }
-inline Cx operator*(double s, const Cx& a) { return Cx(s * a.re, s * a.im); }
-inline Cx mul(const Cx& a, const Cx& b) {
-  return Cx(a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re);
-}
-// conj(a) b
-inline Cx conjMul(const Cx& a, const Cx& b) {
-  return Cx(a.re * b.re + a.im * b.im, a.re * b.im - a.im * b.re);
-}
 // z times the unit 1, -1, i, -i of gamma_detail::Phase.
-inline Cx timesPhase(int phase, const Cx& z) {
+inline Cplx timesPhase(int phase, const Cplx& z) {
   switch (phase) {
     case ZAM::gamma_detail::kOne:
       return z;
     case ZAM::gamma_detail::kMinusOne:
       return -z;
     case ZAM::gamma_detail::kI:
-      return Cx(-z.im, z.re);
+      return Cplx(-z.im, z.re);
     default:
-      return Cx(z.im, -z.re);
+      return Cplx(z.im, -z.re);
   }
 }
 // The phase of the product of two phases.
@@ -94,7 +69,7 @@ inline int phaseProduct(int a, int b) {
 }
 
 struct SiteProp {
-  Cx e[4][4][3][3];
+  Cplx e[4][4][3][3];
 };
 
 inline void load(SiteProp& p, const ZAM::LatticePropagator& q, int i) {
@@ -104,7 +79,7 @@ inline void load(SiteProp& p, const ZAM::LatticePropagator& q, int i) {
       for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) {
           const auto& z = site.elem(s, t).elem(a, b);
-          p.e[s][t][a][b] = Cx(z.real(), z.imag());
+          p.e[s][t][a][b] = Cplx(z.real(), z.imag());
         }
 }
 
@@ -128,7 +103,7 @@ inline GammaPerm gammaPerm(int n) {
 struct SpinEntry {
   int row;
   int col;
-  Cx v;
+  Cplx v;
 };
 typedef std::vector<SpinEntry> SparseSpin;
 
@@ -137,11 +112,11 @@ SparseSpin sparse(const ZAM::SpinMatrix& m);
 class SliceMomentumSums {
  public:
   SliceMomentumSums(const SftMom& phases, int ncorr);
-  void add(int site, const Cx* values);
+  void add(int site, const Cplx* values);
   void finish();
-  Cx at(int c, int p, int t) const {
+  Cplx at(int c, int p, int t) const {
     const size_t k = (static_cast<size_t>(c) * nmom + p) * nt + t;
-    return Cx(sums[2 * k], sums[2 * k + 1]);
+    return Cplx(sums[2 * k], sums[2 * k + 1]);
   }
   ZAM::multi3d<ZAM::Complex> table() const;
   int numMom() const { return nmom; }

@@ -60,8 +60,8 @@ const MesonPlan& mesonPlan() {
   return plan;
 }
 
-inline Cx colourInner(const Cx (&x)[3][3], const Cx (&y)[3][3]) {
-  Cx r;
+inline Cplx colourInner(const Cplx (&x)[3][3], const Cplx (&y)[3][3]) {
+  Cplx r;
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 3; ++b) r += conjMul(x[a][b], y[a][b]);
   return r;
@@ -75,8 +75,8 @@ ZAM::multi3d<ZAM::Complex> mesonCorrelators(const ZAM::LatticePropagator& quark_
   const MesonPlan& plan = mesonPlan();
   SliceMomentumSums sums(phases, 16);
   SiteProp p1, p2;
-  std::vector<Cx> ip(plan.products.size());
-  Cx corr[16];
+  std::vector<Cplx> ip(plan.products.size());
+  Cplx corr[16];
   for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
     load(p1, quark_prop_1, i);
     load(p2, quark_prop_2, i);
@@ -85,7 +85,7 @@ ZAM::multi3d<ZAM::Complex> mesonCorrelators(const ZAM::LatticePropagator& quark_
       ip[n] = colourInner(p2.e[k[0]][k[1]], p1.e[k[2]][k[3]]);
     }
     for (int g = 0; g < 16; ++g) {
-      Cx c;
+      Cplx c;
       for (int term = 0; term < 16; ++term)
         c += timesPhase(plan.phase[g][term], ip[plan.product[g][term]]);
       corr[g] = c;

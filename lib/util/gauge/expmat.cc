@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "util/gauge/site_complex.h"
+#include "util/site/site_complex.h"
 #include "zam.h"
 #include "zam_init.h"
 #include "zam_timer.h"

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "util/gauge/site_complex.h"
+#include "util/site/site_complex.h"
 #include "util/gauge/subset_sites.h"
 #include "zam_init.h"
 #include "zam_internal.h"
@@ -29,8 +29,7 @@ const double kTolerance = 1.0e-5;
 using SiteMath::Cplx;
 using SiteMath::SiteMatrix;
 
-// conj(a) * b
-inline Cplx conjMul(const Cplx& a, const Cplx& b) { return SiteMath::conj(a) * b; }
+using SiteMath::conjMul;
 // conj(a) * conj(b)
 inline Cplx conjConjMul(const Cplx& a, const Cplx& b) {
   return SiteMath::conj(a) * SiteMath::conj(b);

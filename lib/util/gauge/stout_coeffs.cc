@@ -10,7 +10,7 @@
 // where |w| < 0.05, sin(w)/w and its derivative come from their series.
 #include <cmath>
 
-#include "util/gauge/site_complex.h"
+#include "util/site/site_complex.h"
 #include "util/gauge/stout_utils.h"
 #include "zam_layout.h"
 #include "zam_timer.h"

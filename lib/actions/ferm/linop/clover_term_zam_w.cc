@@ -14,6 +14,7 @@
 #include "meas/glue/mesfield.h"
 #include "simd_paths.h"
 #include "util/gauge/subset_sites.h"
+#include "util/site/site_complex.h"
 #include "util/site/site_fault.h"
 #include "zam.h"
 #include "zam_init.h"
@@ -25,38 +26,31 @@ using ZAM::rb;
 
 namespace {
 
-struct C {
-  double re, im;
-};
-inline C operator+(C a, C b) { return {a.re + b.re, a.im + b.im}; }
-inline C operator-(C a, C b) { return {a.re - b.re, a.im - b.im}; }
-inline C operator*(C a, C b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-inline C operator*(C a, double s) { return {a.re * s, a.im * s}; }
-inline C conj(C a) { return {a.re, -a.im}; }
-inline C timesI(C a) { return {-a.im, a.re}; }
-inline C operator-(C a) { return {-a.re, -a.im}; }
+using SiteMath::Cplx;
+using SiteMath::conj;
+using SiteMath::timesI;
 
 inline int lower(int i, int j) { return i * (i - 1) / 2 + j; }  // i > j
 
-inline C get(const double (&o)[15][2], int n) { return {o[n][0], o[n][1]}; }
-inline void put(double (&o)[15][2], int n, C z) {
+inline Cplx get(const double (&o)[15][2], int n) { return {o[n][0], o[n][1]}; }
+inline void put(double (&o)[15][2], int n, Cplx z) {
   o[n][0] = z.re;
   o[n][1] = z.im;
 }
 
 // Entry (a, b) of the colour matrix at site i of f.
-inline C at(const ZAM::LatticeColorMatrix& f, int i, int a, int b) {
+inline Cplx at(const ZAM::LatticeColorMatrix& f, int i, int a, int b) {
   const double* m = reinterpret_cast<const double*>(&f.elem(i));
   return {m[2 * (3 * a + b)], m[2 * (3 * a + b) + 1]};
 }
 
 // Element (k, l) of block b (row and column 3 s + colour).
-inline C element(const PrimitiveClovTriang& t, int b, int k, int l) {
+inline Cplx element(const PrimitiveClovTriang& t, int b, int k, int l) {
   if (k == l) return {t.diag[b][k], 0};
   return k > l ? get(t.offd[b], lower(k, l)) : conj(get(t.offd[b], lower(l, k)));
 }
 // X_(s a),(t b) of the 12 x 12 matrix: zero between the blocks.
-inline C X(const PrimitiveClovTriang& p, int s, int a, int t, int b) {
+inline Cplx X(const PrimitiveClovTriang& p, int s, int a, int t, int b) {
   if (s / 2 != t / 2) return {0, 0};
   return element(p, s / 2, 3 * (s % 2) + a, 3 * (t % 2) + b);
 }
@@ -90,11 +84,11 @@ int invertBlock(const PrimitiveClovTriang& a, PrimitiveClovTriang& s, int b, dou
   int bad = -1;
   double r[6];
   for (int i = 0; i < 6; ++i) {
-    C v[6];
+    Cplx v[6];
     v[i] = {a.diag[b][i], 0};
     for (int j = i + 1; j < 6; ++j) v[j] = get(a.offd[b], lower(j, i));
     for (int k = 0; k < i; ++k) {
-      const C kik = conj(get(s.offd[b], lower(i, k)));
+      const Cplx kik = conj(get(s.offd[b], lower(i, k)));
       for (int j = i; j < 6; ++j) v[j] = v[j] - kik * get(s.offd[b], lower(j, k));
     }
     const double d = v[i].re;
@@ -107,16 +101,16 @@ int invertBlock(const PrimitiveClovTriang& a, PrimitiveClovTriang& s, int b, dou
     for (int j = i + 1; j < 6; ++j) put(s.offd[b], lower(j, i), v[j] * r[i]);
   }
   for (int i = 0; i < 6; ++i) {
-    C y[6] = {};
+    Cplx y[6] = {};
     y[i] = {r[i], 0};
     for (int j = i + 1; j < 6; ++j) {
-      C sum = {0, 0};
+      Cplx sum = {0, 0};
       for (int k = i; k < j; ++k) sum = sum + get(s.offd[b], lower(j, k)) * y[k];
       y[j] = -sum * r[j];
     }
     y[5] = y[5] * r[5];
     for (int l = 4; l >= i; --l) {
-      C sum = {0, 0};
+      Cplx sum = {0, 0};
       for (int m = l + 1; m < 6; ++m) sum = sum + conj(get(s.offd[b], lower(m, l))) * y[m];
       y[l] = (y[l] - sum) * r[l];
     }
@@ -183,7 +177,7 @@ void ZAMCloverTerm::makeClov(const ZAM::multi1d<ZAM::LatticeColorMatrix>& f, dou
     PrimitiveClovTriang& t = blocks[i];
     for (int b = 0; b < 2; ++b)
       for (int k = 0; k < 6; ++k) t.diag[b][k] = diagMass;
-    C E[6][3][3];
+    Cplx E[6][3][3];
     for (int q = 0; q < 6; ++q)
       for (int a = 0; a < 3; ++a)
         for (int a2 = 0; a2 < 3; ++a2) E[q][a][a2] = at(f[q], i, a, a2) * c[q];
@@ -195,16 +189,16 @@ void ZAMCloverTerm::makeClov(const ZAM::multi1d<ZAM::LatticeColorMatrix>& f, dou
       t.diag[1][a] = diagMass - im1;
       t.diag[1][3 + a] = diagMass + im1;
       for (int a2 = 0; a2 < a; ++a2) {
-        const C d0 = timesI(E[E01][a][a2] - E[E23][a][a2]);
-        const C d1 = timesI(E[E23][a][a2] + E[E01][a][a2]);
+        const Cplx d0 = timesI(E[E01][a][a2] - E[E23][a][a2]);
+        const Cplx d1 = timesI(E[E23][a][a2] + E[E01][a][a2]);
         put(t.offd[0], lower(a, a2), d0);
         put(t.offd[0], lower(3 + a, 3 + a2), -d0);
         put(t.offd[1], lower(a, a2), d1);
         put(t.offd[1], lower(3 + a, 3 + a2), -d1);
       }
       for (int a2 = 0; a2 < 3; ++a2) {
-        const C x = timesI(E[E12][a][a2]) - E[E02][a][a2];
-        const C y = timesI(E[E03][a][a2]) + E[E13][a][a2];
+        const Cplx x = timesI(E[E12][a][a2]) - E[E02][a][a2];
+        const Cplx y = timesI(E[E03][a][a2]) + E[E13][a][a2];
         put(t.offd[0], lower(3 + a, a2), x - y);
         put(t.offd[1], lower(3 + a, a2), y + x);
       }
@@ -271,7 +265,7 @@ void ZAMCloverTerm::triacntr(ZAM::LatticeColorMatrix& B, int mat, int cb) const 
     double* m = reinterpret_cast<double*>(&B.elem(i));
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b) {
-        C z;
+        Cplx z;
         switch (mat) {
           case 0:
             z = X(t, 0, b, 0, a) + X(t, 1, b, 1, a) + X(t, 2, b, 2, a) + X(t, 3, b, 3, a);

@@ -194,10 +194,10 @@ void InlineMesonSpec::compute(MeasurementRun& run) {
     }
 
     hadron_detail::SliceMomentumSums sums(phases, 1);
-    hadron_detail::Cx value[1];
+    hadron_detail::Cplx value[1];
     for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
       const auto& z = corr.elem(i).elem().elem();
-      value[0] = hadron_detail::Cx(z.real(), z.imag());
+      value[0] = hadron_detail::Cplx(z.real(), z.imag());
       sums.add(i, value);
     }
     sums.finish();

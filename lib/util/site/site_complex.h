@@ -1,11 +1,14 @@
-// Plain complex numbers and 3x3 complex matrices for the gauge utilities
-// that compute site by site (reunitarisation, the exact exponential, the
-// stout coefficients). Every operation is the textbook formula, written out
-// so that the order of the real operations is visible; no library complex
+// The one complex type of the code that computes site by site (the gauge
+// utilities: reunitarisation, the exact exponential, the stout
+// coefficients; the clover term's blocks; the hadron contractions), and 3x3
+// complex matrices. Every operation is the textbook formula, written out so
+// that the order of the real operations is visible; no library complex
 // type (whose products check for infinities) is involved.
 //
-//  Cplx           re, im; + - * with Cplx and with a double (either side),
-//                 conj, norm2 (|z|^2), timesI (i z).
+//  Cplx           re, im (0 when made without values); + - * with Cplx and
+//                 with a double (either side), += and -=, conj, norm2
+//                 (|z|^2), timesI (i z), mul (the product), conjMul
+//                 (conj(a) b).
 //  Mat3           Cplx m[3][3], row i, column j; fromSite/toSite copy to and
 //                 from a site of a LatticeColorMatrix; mul (the product,
 //                 each element summed in increasing k), realTrace.
@@ -18,7 +21,20 @@ namespace Veltra {
 namespace SiteMath {
 
 struct Cplx {
-  double re, im;
+  double re = 0;
+  double im = 0;
+  Cplx() = default;
+  constexpr Cplx(double r, double i) : re(r), im(i) {}
+  Cplx& operator+=(const Cplx& z) {
+    re += z.re;
+    im += z.im;
+    return *this;
+  }
+  Cplx& operator-=(const Cplx& z) {
+    re -= z.re;
+    im -= z.im;
+    return *this;
+  }
 };
 
 inline Cplx operator+(const Cplx& a, const Cplx& b) { return {a.re + b.re, a.im + b.im}; }
@@ -35,6 +51,11 @@ inline Cplx operator-(const Cplx& a, double s) { return {a.re - s, a.im}; }
 inline Cplx conj(const Cplx& a) { return {a.re, -a.im}; }
 inline double norm2(const Cplx& a) { return a.re * a.re + a.im * a.im; }
 inline Cplx timesI(const Cplx& a) { return {-a.im, a.re}; }
+inline Cplx mul(const Cplx& a, const Cplx& b) { return a * b; }
+// conj(a) b
+inline Cplx conjMul(const Cplx& a, const Cplx& b) {
+  return {a.re * b.re + a.im * b.im, a.re * b.im - a.im * b.re};
+}
 
 typedef ZAM::PColorMatrix<ZAM::RComplex<double>, 3> SiteMatrix;
 
