@@ -45,13 +45,6 @@ Check<int> atLeast(int n) {
   };
 }
 
-Check<ZAM::multi1d<int>> size(int n) {
-  return [n](const std::string& record, const std::string& tag, const ZAM::multi1d<int>& v) {
-    if (v.size() == n) return std::string();
-    return record_detail::invalid(record, "size for " + tag, std::to_string(n), v.size());
-  };
-}
-
 Check<ZAM::multi1d<int>> site() { return record_detail::siteRefusal; }
 
 }  // namespace checks

@@ -22,8 +22,9 @@
 // Reading (readRecord(xml, path, r), readRecord<R>(xml, path), and the read that VELTRA_RECORD_IO declares) is
 // collective: a reader on the group at `path`, then every entry in the order
 // declared. Writing (writeRecord, write) opens the group `name` and writes
-// the entries in the same order. The XML of a record is therefore fixed by
-// the order of its declaration.
+// the entries in the same order; the name "." writes the entries into the
+// group open in the writer, without a group of their own. The XML of a
+// record is therefore fixed by the order of its declaration.
 //
 // Entries
 //  version(v)                  the integer `version`: required unless
@@ -36,6 +37,9 @@
 //  optional(tag, &R::m)        absent: m keeps the value it had (the
 //      default of the record's constructor).
 //  optional(tag, &R::m, value) absent: m = value.
+//  optionalUnique(tag, &R::m, value)  read only when exactly one element
+//      tag stands there; none or several: m = value (the rule of the
+//      readers that take a repeated element for an absent one).
 //  group(tag, &R::g, key)      a GroupXML_t kept as text, its factory key at
 //      `key` (readXMLGroup); written back as the group's own XML.
 //  optionalGroup(tag, &R::g, key, fallback)  the same, fallback() when
@@ -47,6 +51,10 @@
 //      null. read(xml, r, version), write(xml, r).
 //  finally(f)                  f(r) after every entry has been read: checks
 //      that involve several members, derived values.
+//  readFailure(prefix)         a std::string the reader throws while the
+//      record is read (its group opened, any entry, finally) ends the job
+//      with prefix followed by the text (ZAM::fatal, code 1) instead of
+//      passing to the caller: the records whose reading is one guarded step.
 // Modifiers of the entry declared last
 //  check(c)        the value read must pass c, else the job ends (code 1)
 //                  with c's message for the record, the tag and the value;
@@ -62,11 +70,16 @@
 // Checks (namespace checks), each a function of the record's name, the tag
 // and the value giving the message of a refusal or "" to accept:
 //  direction()       0..Nd-1;   atLeast(n), inRange(lo, hi)  numbers;
-//  finite()          a finite real;  size(n)  an array of n entries;
+//  finite()          a finite real;
+//  size<E>(n)        a multi1d<E> (E int unless given) of n entries;
+//  sizeAtLeast<E>(n) the same with at least n entries;
 //  site()            Nd coordinates, each inside the lattice;
 //  refuse(pred, message)  a check of one's own: pred(value) true refuses.
 // The messages have the one form of the parameter checks:
 //   "RECORD: Invalid value for TAG. Should be between 0 and 3  but is 7".
+// require(c, record, tag, value)  the same check where a value is taken
+//   outside a record's reading (an object's constructor): a refusal ends
+//   the job with c's message (ZAM::fatal, code 1).
 #ifndef VELTRA_PARAM_RECORD_H
 #define VELTRA_PARAM_RECORD_H
 
@@ -186,8 +199,31 @@ using Check = record_detail::Check<M>;
 Check<int> direction();
 Check<int> atLeast(int n);
 Check<int> inRange(int lo, int hi);
-Check<ZAM::multi1d<int>> size(int n);
 Check<ZAM::multi1d<int>> site();
+
+template <class E = int>
+Check<ZAM::multi1d<E>> size(int n) {
+  return [n](const std::string& record, const std::string& tag, const ZAM::multi1d<E>& v) {
+    if (v.size() == n) return std::string();
+    return record_detail::invalid(record, "size for " + tag, std::to_string(n), v.size());
+  };
+}
+
+template <class E = int>
+Check<ZAM::multi1d<E>> sizeAtLeast(int n) {
+  return [n](const std::string& record, const std::string& tag, const ZAM::multi1d<E>& v) {
+    if (v.size() >= n) return std::string();
+    return record_detail::invalid(record, "size for " + tag, "at least " + std::to_string(n),
+                                  v.size());
+  };
+}
+
+template <class M>
+void require(const Check<M>& c, const std::string& record, const std::string& tag,
+             const M& value) {
+  const std::string refusal = c(record, tag, value);
+  if (!refusal.empty()) ZAM::fatal(refusal);
+}
 
 template <class M>
 Check<M> finite() {
@@ -253,6 +289,16 @@ class RecordLayout {
     });
   }
 
+  template <class M, class D>
+  RecordLayout& optionalUnique(const char* tag, M R::*m, D fallback) {
+    return add<M>(tag, m, [tag, m, fallback](ZAM::XMLReader& xml, R& r) {
+      if (xml.count(tag) == 1)
+        record_detail::readValue(xml, tag, r.*m);
+      else
+        r.*m = M(fallback);
+    });
+  }
+
   RecordLayout& group(const char* tag, GroupXML_t R::*m, const char* key) {
     Entry e;
     e.tag = tag;
@@ -299,6 +345,12 @@ class RecordLayout {
     return *this;
   }
 
+  RecordLayout& readFailure(std::string prefix) {
+    guarded_ = true;
+    read_failure_ = std::move(prefix);
+    return *this;
+  }
+
   template <class M>
   RecordLayout& check(record_detail::Check<M> c) {
     Entry& e = last();
@@ -339,8 +391,13 @@ class RecordLayout {
 
   // Collective: r from the group at path.
   void read(ZAM::XMLReader& xml, const std::string& path, R& r) const {
-    ZAM::XMLReader top(xml, path);
-    readEntries(top, r);
+    try {
+      ZAM::XMLReader top(xml, path);
+      readEntries(top, r);
+    } catch (const std::string& e) {
+      if (!guarded_) throw;
+      ZAM::fatal(read_failure_, e);
+    }
   }
 
   // r from the entries below the reader's own context.
@@ -359,8 +416,12 @@ class RecordLayout {
     for (const auto& f : finally_) f(r);
   }
 
-  // The group `name` holding r's entries.
+  // The group `name` holding r's entries; "." the entries alone.
   void write(ZAM::XMLWriter& xml, const std::string& name, const R& r) const {
+    if (name == ".") {
+      writeEntries(xml, r);
+      return;
+    }
     ZAM::push(xml, name);
     writeEntries(xml, r);
     ZAM::pop(xml);
@@ -420,6 +481,8 @@ class RecordLayout {
   Versions versions_{{}, 0};
   std::vector<Entry> entries_;
   std::vector<std::function<void(R&)>> finally_;
+  bool guarded_ = false;
+  std::string read_failure_;
 };
 
 }  // namespace Veltra

@@ -1,7 +1,8 @@
 // Helpers of the boundary-condition and state tests, over those of the
 // gauge-utility tests (gauge_test_util.h): site coordinates, global counts
-// of masks, bitwise comparison of fields, readers on XML text, diagonal
-// matrices and the global extent of a direction.
+// of masks, bitwise comparison of fields, readers on XML text, records
+// written and read back, diagonal matrices and the global extent of a
+// direction.
 #ifndef VELTRA_TESTS_STATES_TEST_UTIL_H
 #define VELTRA_TESTS_STATES_TEST_UTIL_H
 
@@ -132,6 +133,18 @@ inline std::string coutOf(const std::function<void()>& f) {
   return ::testing::internal::GetCapturedStdout();
 }
 inline bool primary() { return ZAM::Layout::nodeNumber() == 0; }
+
+// A parameter record written as the group Record and read back from that
+// text (what its reader prints kept off the test's output).
+template <class R>
+R writtenAndReadBack(const R& r) {
+  ZAM::XMLBufferWriter out;
+  write(out, "Record", r);
+  ZAM::XMLReader back(out);
+  R again;
+  coutOf([&] { read(back, "/Record", again); });
+  return again;
+}
 
 }  // namespace statestest
 

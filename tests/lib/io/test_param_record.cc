@@ -128,6 +128,43 @@ TEST(ParamRecord, WritesInDeclarationOrderAndReadsBackTheSame) {
   EXPECT_EQ(out2.printCurrentContext(), text);
 }
 
+// optionalUnique reads one element and takes none or several for absent.
+TEST(ParamRecord, AnOptionalUniqueElementIsReadOnlyWhenAlone) {
+  struct Unique {
+    int n = -1;
+    static const RecordLayout<Unique>& layout() {
+      static const RecordLayout<Unique> l =
+          RecordLayout<Unique>("Unique").optionalUnique("n", &Unique::n, 9);
+      return l;
+    }
+  };
+  struct Case {
+    std::string text;
+    int n;
+  };
+  for (const Case& c : {Case{"<R><n>4</n></R>", 4}, Case{"<R/>", 9},
+                        Case{"<R><n>4</n><n>5</n></R>", 9}}) {
+    ZAM::XMLReader xml;
+    openText(xml, c.text);
+    EXPECT_EQ(readRecord<Unique>(xml, "/R").n, c.n) << c.text;
+  }
+}
+
+TEST(ParamRecord, TheNameDotWritesTheEntriesIntoTheOpenGroup) {
+  Inner in;
+  in.mu = 2;
+  in.label = "a";
+  ZAM::XMLBufferWriter out;
+  ZAM::push(out, "Host");
+  write(out, ".", in);
+  ZAM::pop(out);
+  ZAM::XMLReader back(out);
+  const Inner again = readRecord<Inner>(back, "/Host");
+  EXPECT_EQ(again.mu, 2);
+  EXPECT_EQ(again.label, "a");
+  EXPECT_EQ(back.count("/Host/Inner"), 0);
+}
+
 TEST(ParamRecord, WriteIfLeavesAMemberOut) {
   Outer o = readOuter(kVersion2);
   o.flag = false;
@@ -161,11 +198,17 @@ TEST(ParamRecordChecks, AcceptAndRefuseWithTheOneMessageForm) {
       {checks::atLeast(1)("R", "n", 0), "R: Invalid value for n. Should be at least 1  but is 0"},
       {checks::inRange(2, 5)("R", "n", 5), ""},
       {checks::size(4)("R", "b", ZAM::multi1d<int>(3)), "R: Invalid size for b. Should be 4  but is 3"},
+      {checks::size<ZAM::Real>(3)("R", "theta", ZAM::multi1d<ZAM::Real>(3)), ""},
+      {checks::size<ZAM::Real>(3)("R", "theta", ZAM::multi1d<ZAM::Real>(2)), "R: Invalid size for theta. Should be 3  but is 2"},
+      {checks::sizeAtLeast<ZAM::Real>(3)("R", "theta", ZAM::multi1d<ZAM::Real>(5)), ""},
+      {checks::sizeAtLeast(3)("R", "b", ZAM::multi1d<int>(2)), "R: Invalid size for b. Should be at least 3  but is 2"},
       {checks::finite<double>()("R", "w", 1e300), ""},
       {checks::finite<double>()("R", "w", 1e300 * 1e300), "R: Invalid value for w. Should be a finite number  but is inf"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.refusal, c.expected);
   EXPECT_NE(checks::finite<double>()("R", "w", 0.0 / 0.0 * 0.0), "");
+  // A value that passes: require returns (its refusals end the job; see the probe).
+  checks::require(checks::direction(), "R", "mu", 3);
 }
 
 TEST(ParamRecordChecks, ASiteLiesInsideTheLattice) {

@@ -4,6 +4,8 @@
 //   direction   a direction of 4
 //   version     a version the record does not accept
 //   numRestarts the conjugate-gradient record's own refusal
+//   guarded     a missing member of a record that guards its reading
+//   require     a size refused outside a record's reading
 // A case that is not refused ends with "probe done".
 #include <cstring>
 #include <string>
@@ -33,11 +35,24 @@ struct Probed {
   }
 };
 
+// A record whose reading is one guarded step.
+struct Guarded {
+  double width = 0;
+  static const RecordLayout<Guarded>& layout() {
+    static const RecordLayout<Guarded> l = RecordLayout<Guarded>("GuardedParams")
+                                               .readFailure("Guarded: caught ")
+                                               .member("width", &Guarded::width);
+    return l;
+  }
+};
+
 void readText(const std::string& text, const std::string& which) {
   std::istringstream is(text);
   ZAM::XMLReader xml(is);
   if (which == "numRestarts") {
     readRecord<SysSolverCGParams>(xml, "/Param");
+  } else if (which == "guarded") {
+    readRecord<Guarded>(xml, "/Param");
   } else {
     readRecord<Probed>(xml, "/Param");
   }
@@ -55,6 +70,10 @@ int main(int argc, char** argv) {
   else if (which == "numRestarts")
     readText("<Param><RsdCG>1e-8</RsdCG><MaxCG>10</MaxCG><numRestarts>0</numRestarts></Param>",
              which);
+  else if (which == "guarded")
+    readText("<Param><other>1</other></Param>", which);
+  else if (which == "require")
+    checks::require(checks::size(4), "Required", "b", ZAM::multi1d<int>(3));
   else if (which == "accepted")
     readText("<Param><version>3</version><mu>3</mu><width>2.5</width></Param>", which);
   ZARIR::cout << "probe done" << std::endl;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "actions/gauge/gaugebcs/param_checks.h"
+#include "io/param_record.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -21,8 +21,7 @@ using ZAM::OLattice;
 template <class T>
 void kleinGordon(const multi1d<LatticeColorMatrix>& u, const OLattice<T>& psi_in, OLattice<T>& chi,
                  const ZAM::Real& mass_sq, int j_decay) {
-  if (j_decay < 0)
-    ZAM::fatal(invalidParamText("klein_gord", "value for j_decay", "at least 0", j_decay));
+  checks::require(checks::atLeast(0), "klein_gord", "j_decay", j_decay);
 
   // The stencil reads psi while it writes chi: a chi that is psi gets a copy
   // to read from.

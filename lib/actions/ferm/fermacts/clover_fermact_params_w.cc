@@ -9,56 +9,67 @@
 
 namespace Veltra {
 
-CloverFermActParams::CloverFermActParams() : Mass(0.0), clovCoeffR(0.0), clovCoeffT(0.0), u0(1.0) {}
+namespace {
 
-CloverFermActParams::CloverFermActParams(ZAM::XMLReader& xml, const std::string& path)
-    : CloverFermActParams() {
-  ZAM::XMLReader paramtop(xml, path);
+typedef CloverFermActParams P;
 
-  const MassRule rule = readMassRule(paramtop);
-  Mass = rule.Mass;
-  if (rule.fromKappa) ZARIR::cout << "Kappa is " << rule.Kappa << "  Mass is " << Mass << std::endl;
+// The mass rule, with a line for a mass from Kappa.
+void readMass(ZAM::XMLReader& xml, P& p, int) {
+  const MassRule rule = readMassRule(xml);
+  p.Mass = rule.Mass;
+  if (rule.fromKappa)
+    ZARIR::cout << "Kappa is " << rule.Kappa << "  Mass is " << p.Mass << std::endl;
+}
 
-  if (paramtop.count("u0") != 0) {
-    ZAM::read(paramtop, "u0", u0);
+// u0, or 1 with a line saying so.
+void readU0(ZAM::XMLReader& xml, P& p, int) {
+  if (xml.count("u0") != 0) {
+    ZAM::read(xml, "u0", p.u0);
   } else {
-    u0 = 1.0;
-    ZARIR::cout << "u0 is " << u0 << std::endl;
-  }
-
-  if (paramtop.count("AnisoParam") != 0) read(paramtop, "AnisoParam", anisoParam);
-
-  if (anisoParam.anisoP) {
-    ZAM::read(paramtop, "clovCoeffR", clovCoeffR);
-    ZAM::read(paramtop, "clovCoeffT", clovCoeffT);
-  } else {
-    ZAM::Real clovCoeff;
-    ZAM::read(paramtop, "clovCoeff", clovCoeff);
-    clovCoeffR = clovCoeff;
-    clovCoeffT = clovCoeff;
-    ZARIR::cout << "clovCoeff=" << clovCoeff << std::endl;
-    ZARIR::cout << "clovCoeffR=" << clovCoeffR << std::endl;
-    ZARIR::cout << "clovCOeffT=" << clovCoeffT << std::endl;
+    p.u0 = 1.0;
+    ZARIR::cout << "u0 is " << p.u0 << std::endl;
   }
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, CloverFermActParams& param) {
-  CloverFermActParams tmp(xml, path);
-  param = tmp;
+// The coefficients depend on the anisotropy, which is therefore read first
+// and written after them: AnisoParam, then clovCoeffR and clovCoeffT, or
+// the one clovCoeff of both.
+void readCoefficients(ZAM::XMLReader& xml, P& p, int) {
+  p.anisoParam = AnisoParam_t();
+  if (xml.count("AnisoParam") != 0) read(xml, "AnisoParam", p.anisoParam);
+  if (p.anisoParam.anisoP) {
+    ZAM::read(xml, "clovCoeffR", p.clovCoeffR);
+    ZAM::read(xml, "clovCoeffT", p.clovCoeffT);
+    return;
+  }
+  ZAM::Real clovCoeff;
+  ZAM::read(xml, "clovCoeff", clovCoeff);
+  p.clovCoeffR = clovCoeff;
+  p.clovCoeffT = clovCoeff;
+  ZARIR::cout << "clovCoeff=" << clovCoeff << std::endl;
+  ZARIR::cout << "clovCoeffR=" << p.clovCoeffR << std::endl;
+  ZARIR::cout << "clovCOeffT=" << p.clovCoeffT << std::endl;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& name, const CloverFermActParams& param) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "Mass", param.Mass);
-  ZAM::write(xml, "u0", param.u0);
-  if (param.anisoParam.anisoP) {
-    ZAM::write(xml, "clovCoeffR", param.clovCoeffR);
-    ZAM::write(xml, "clovCoeffT", param.clovCoeffT);
-    write(xml, "AnisoParam", param.anisoParam);
+void writeCoefficients(ZAM::XMLWriter& xml, const P& p) {
+  if (p.anisoParam.anisoP) {
+    ZAM::write(xml, "clovCoeffR", p.clovCoeffR);
+    ZAM::write(xml, "clovCoeffT", p.clovCoeffT);
+    write(xml, "AnisoParam", p.anisoParam);
   } else {
-    ZAM::write(xml, "clovCoeff", param.clovCoeffR);
+    ZAM::write(xml, "clovCoeff", p.clovCoeffR);
   }
-  ZAM::pop(xml);
+}
+
+}  // namespace
+
+const RecordLayout<CloverFermActParams>& CloverFermActParams::layout() {
+  static const RecordLayout<P> l =
+      RecordLayout<P>("CloverFermActParams")
+          .step(readMass, MassEntry<P>::write)
+          .step(readU0, [](ZAM::XMLWriter& xml, const P& p) { ZAM::write(xml, "u0", p.u0); })
+          .step(readCoefficients, writeCoefficients);
+  return l;
 }
 
 }  // namespace Veltra

@@ -6,15 +6,16 @@
 //     t_dir when anisotropic; 0), u0 (tadpole factor, 1), anisoParam (the
 //     AnisoParam_t defaults: isotropic). A plain value: copies copy every
 //     field.
-//  CloverFermActParams(xml, path)  reads the group at path (collective):
-//     the mass rule (readMassRule; a mass from Kappa prints "Kappa is K
-//     Mass is M"); u0 when present, else u0 = 1 and "u0 is 1" is printed;
-//     AnisoParam when present; then, when anisotropic, clovCoeffR and
-//     clovCoeffT (both required), otherwise clovCoeff (required) into both,
-//     printing "clovCoeff=", "clovCoeffR=" and "clovCOeffT=" lines. Text
-//     errors of the reader (a missing group or element, a value that is not
-//     a number) pass to the caller; the mass rule's errors end the job.
-//  read(xml, path, p)   p = CloverFermActParams(xml, path).
+//  A declared record (io/param_record.h).
+//  CloverFermActParams(xml, path), read(xml, path, p)  reads the group at
+//     path (collective): the mass rule (readMassRule; a mass from Kappa
+//     prints "Kappa is K  Mass is M"); u0 when present, else u0 = 1 and
+//     "u0 is 1" is printed; AnisoParam when present (else the isotropic
+//     default); then, when anisotropic, clovCoeffR and clovCoeffT (both
+//     required), otherwise clovCoeff (required) into both, printing
+//     "clovCoeff=", "clovCoeffR=" and "clovCOeffT=" lines. Text errors of
+//     the reader (a missing group or element, a value that is not a number)
+//     pass to the caller; the mass rule's errors end the job.
 //  write(xml, name, p)  the group name with Mass and u0, then clovCoeffR,
 //     clovCoeffT and AnisoParam when anisotropic, else clovCoeff (the value
 //     of clovCoeffR). Reading it back gives the same record.
@@ -24,25 +25,26 @@
 #include <string>
 
 #include "io/aniso_io.h"
+#include "io/param_record.h"
 #include "zam_types.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
 struct CloverFermActParams {
-  CloverFermActParams();
-  CloverFermActParams(ZAM::XMLReader& xml, const std::string& path);
+  CloverFermActParams() {}
+  CloverFermActParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
-  ZAM::Real Mass;
-  ZAM::Real clovCoeffR;
-  ZAM::Real clovCoeffT;
-  ZAM::Real u0;
+  ZAM::Real Mass = ZAM::Real(0.0);
+  ZAM::Real clovCoeffR = ZAM::Real(0.0);
+  ZAM::Real clovCoeffT = ZAM::Real(0.0);
+  ZAM::Real u0 = ZAM::Real(1.0);
   AnisoParam_t anisoParam;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, CloverFermActParams& param);
-void write(ZAM::XMLWriter& xml, const std::string& name, const CloverFermActParams& param);
+  static const RecordLayout<CloverFermActParams>& layout();
+};
+VELTRA_RECORD_IO(CloverFermActParams)
 
 }  // namespace Veltra
 

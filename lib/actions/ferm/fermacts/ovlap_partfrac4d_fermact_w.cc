@@ -5,6 +5,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "actions/ferm/fermacts/aux_fermact.h"
 #include "actions/ferm/fermacts/zolotarev.h"
 #include "actions/ferm/fermbcs/fermbcs_aggregate.h"
 #include "actions/ferm/fermstates/simple_fermstate.h"
@@ -37,65 +38,59 @@ void checkParams(const OvlapPartFrac4DFermActParams& p) {
     ZAM::fatal(who, "ApproxMin ", lo, " must be below ApproxMax ", hi);
   }
 }
-}  // namespace
 
-OvlapPartFrac4DFermActParams::OvlapPartFrac4DFermActParams(ZAM::XMLReader& xml,
-                                                           const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  try {
-    if (paramtop.count("AuxFermAct") != 1) throw std::string("No auxilliary action");
-    {
-      ZAM::XMLReader aux(paramtop, "AuxFermAct");
-      std::ostringstream os;
-      aux.print(os);
-      AuxFermAct = os.str();
-    }
-    ZAM::read(paramtop, "Mass", Mass);
-    ZAM::read(paramtop, "RatPolyDeg", RatPolyDeg);
-    if (paramtop.count("RatPolyDegPrecond") == 1)
-      ZAM::read(paramtop, "RatPolyDegPrecond", RatPolyDegPrecond);
-    else
-      RatPolyDegPrecond = RatPolyDeg;
-    if (paramtop.count("ApproximationType") == 1)
-      read(paramtop, "ApproximationType", approximation_type);
-    ZAM::read(paramtop, "ApproxMin", ApproxMin);
-    ZAM::read(paramtop, "ApproxMax", ApproxMax);
-    ZAM::read(paramtop, "InnerSolve/MaxCG", MaxCG);
-    ZAM::read(paramtop, "InnerSolve/RsdCG", RsdCG);
-    if (paramtop.count("InnerSolve/ReorthFreq") == 1)
-      ZAM::read(paramtop, "InnerSolve/ReorthFreq", ReorthFreq);
-    if (paramtop.count("InnerSolve/SolverType") == 1)
-      read(paramtop, "InnerSolve/SolverType", inner_solver_type);
-    ZAM::read(paramtop, "IsChiral", IsChiral);
-  } catch (const std::string& e) {
-    ZAM::fatal("Caught Exception reading Zolo4D Fermact params: ", e);
-  }
-  checkParams(*this);
+// RatPolyDegPrecond when exactly one stands there, else RatPolyDeg.
+void readPrecondDegree(ZAM::XMLReader& xml, OvlapPartFrac4DFermActParams& p, int) {
+  if (xml.count("RatPolyDegPrecond") == 1)
+    ZAM::read(xml, "RatPolyDegPrecond", p.RatPolyDegPrecond);
+  else
+    p.RatPolyDegPrecond = p.RatPolyDeg;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, OvlapPartFrac4DFermActParams& p) {
-  p = OvlapPartFrac4DFermActParams(xml, path);
+// The inner solve: MaxCG and RsdCG required, ReorthFreq and SolverType
+// when exactly one of each stands there (else their defaults), all in the
+// group InnerSolve.
+void readInnerSolve(ZAM::XMLReader& xml, OvlapPartFrac4DFermActParams& p, int) {
+  ZAM::read(xml, "InnerSolve/MaxCG", p.MaxCG);
+  ZAM::read(xml, "InnerSolve/RsdCG", p.RsdCG);
+  p.ReorthFreq = 10;
+  if (xml.count("InnerSolve/ReorthFreq") == 1)
+    ZAM::read(xml, "InnerSolve/ReorthFreq", p.ReorthFreq);
+  p.inner_solver_type = OVERLAP_INNER_CG_SINGLE_PASS;
+  if (xml.count("InnerSolve/SolverType") == 1)
+    read(xml, "InnerSolve/SolverType", p.inner_solver_type);
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path, const OvlapPartFrac4DFermActParams& p) {
-  if (path != ".") ZAM::push(xml, path);
-  // The auxiliary group as the element it was read as, so that the record
-  // reads back.
-  xml.writeXML(p.AuxFermAct);
-  ZAM::write(xml, "Mass", p.Mass);
-  ZAM::write(xml, "RatPolyDeg", p.RatPolyDeg);
-  ZAM::write(xml, "RatPolyDegPrecond", p.RatPolyDegPrecond);
+void writeInnerSolve(ZAM::XMLWriter& xml, const OvlapPartFrac4DFermActParams& p) {
   ZAM::push(xml, "InnerSolve");
   ZAM::write(xml, "MaxCG", p.MaxCG);
   ZAM::write(xml, "RsdCG", p.RsdCG);
   ZAM::write(xml, "ReorthFreq", p.ReorthFreq);
   write(xml, "SolverType", p.inner_solver_type);
   ZAM::pop(xml);
-  write(xml, "ApproximationType", p.approximation_type);
-  ZAM::write(xml, "ApproxMin", p.ApproxMin);
-  ZAM::write(xml, "ApproxMax", p.ApproxMax);
-  ZAM::write(xml, "IsChiral", p.IsChiral);
-  if (path != ".") ZAM::pop(xml);
+}
+
+}  // namespace
+
+const RecordLayout<OvlapPartFrac4DFermActParams>& OvlapPartFrac4DFermActParams::layout() {
+  using P = OvlapPartFrac4DFermActParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("OvlapPartFrac4DFermActParams")
+          .readFailure("Caught Exception reading Zolo4D Fermact params: ")
+          .step(AuxFermActEntry<P>::read, AuxFermActEntry<P>::write)
+          .member("Mass", &P::Mass)
+          .member("RatPolyDeg", &P::RatPolyDeg)
+          .step(readPrecondDegree,
+                [](ZAM::XMLWriter& xml, const P& p) {
+                  ZAM::write(xml, "RatPolyDegPrecond", p.RatPolyDegPrecond);
+                })
+          .step(readInnerSolve, writeInnerSolve)
+          .optionalUnique("ApproximationType", &P::approximation_type, COEFF_TYPE_ZOLOTAREV)
+          .member("ApproxMin", &P::ApproxMin)
+          .member("ApproxMax", &P::ApproxMax)
+          .member("IsChiral", &P::IsChiral)
+          .finally(checkParams);
+  return l;
 }
 
 // ---- Construction and states ----------------------------------------------------------------

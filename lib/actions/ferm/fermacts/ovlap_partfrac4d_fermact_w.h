@@ -6,19 +6,21 @@
 // partial fraction rescaled to [ApproxMin, ApproxMax], with the low
 // eigenpairs of an EigenInfo of the named-object map projected exactly.
 //
-// OvlapPartFrac4DFermActParams(xml, path): Mass, RatPolyDeg,
-//   RatPolyDegPrecond (RatPolyDeg), ApproximationType (ZOLOTAREV),
-//   ApproxMin, ApproxMax, InnerSolve/MaxCG, InnerSolve/RsdCG,
+// OvlapPartFrac4DFermActParams, a declared record (io/param_record.h):
+//   (xml, path), read(xml, path, p): the AuxFermAct element as text
+//   (exactly one, else "No auxilliary action"), Mass, RatPolyDeg,
+//   RatPolyDegPrecond (RatPolyDeg), InnerSolve/MaxCG, InnerSolve/RsdCG,
 //   InnerSolve/ReorthFreq (10), InnerSolve/SolverType (SINGLE_PASS),
-//   IsChiral, and the AuxFermAct element as text (exactly one, else "No
-//   auxilliary action"). A missing or malformed element ends the job
-//   through ZAM::fatal with "Caught Exception reading Zolo4D Fermact
-//   params: " and its text. Values the operators size, index or divide by
-//   are refused the same way, with a message naming the element:
-//   RatPolyDeg and RatPolyDegPrecond below 1, ReorthFreq below 1, MaxCG
-//   below 0, Mass of 1 or -1, ApproxMin not above 0 or not below ApproxMax
-//   (below 1 for TANH_UNSCALED).
-// write(xml, path, p): the record as it is read (".": no outer group).
+//   ApproximationType (ZOLOTAREV), ApproxMin, ApproxMax, IsChiral; an
+//   element with a default is read only when exactly one stands there. A
+//   missing or malformed element ends the job through ZAM::fatal with
+//   "Caught Exception reading Zolo4D Fermact params: " and its text. Values
+//   the operators size, index or divide by are refused the same way, with a
+//   message naming the element: RatPolyDeg and RatPolyDegPrecond below 1,
+//   ReorthFreq below 1, MaxCG below 0, Mass of 1 or -1, ApproxMin not above
+//   0 or not below ApproxMax (below 1 for TANH_UNSCALED).
+// write(xml, path, p): the record as it is read, in that order, the four
+//   inner-solve values in the group InnerSolve (".": no outer group).
 //
 // OvlapPartFrac4DFermAct(fbc, p): prints "Constructing OvlapPartFrac4D
 //   FermAct from params", "AuxFermAct: KEY", "AuxFermAct Mass: M"; a null
@@ -52,12 +54,15 @@
 #include "actions/ferm/fermstates/eigen_state.h"
 #include "io/enum_io/enum_coeffs_io.h"
 #include "io/enum_io/enum_overlap_inner_solver_io.h"
+#include "io/param_record.h"
 
 namespace Veltra {
 
 struct OvlapPartFrac4DFermActParams {
   OvlapPartFrac4DFermActParams() {}
-  OvlapPartFrac4DFermActParams(ZAM::XMLReader& xml, const std::string& path);
+  OvlapPartFrac4DFermActParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
   ZAM::Real Mass = ZAM::Real(0.0);
   ZAM::Real AuxMass = ZAM::Real(0.0);
@@ -72,10 +77,10 @@ struct OvlapPartFrac4DFermActParams {
   OverlapInnerSolverType inner_solver_type = OVERLAP_INNER_CG_SINGLE_PASS;
   bool IsChiral = false;
   std::string AuxFermAct;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, OvlapPartFrac4DFermActParams& p);
-void write(ZAM::XMLWriter& xml, const std::string& path, const OvlapPartFrac4DFermActParams& p);
+  static const RecordLayout<OvlapPartFrac4DFermActParams>& layout();
+};
+VELTRA_RECORD_IO(OvlapPartFrac4DFermActParams)
 
 class OvlapPartFrac4DFermAct : public OverlapFermActBase {
  public:

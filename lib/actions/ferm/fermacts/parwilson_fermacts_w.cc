@@ -5,14 +5,12 @@
 
 namespace Veltra {
 
-ParWilsonFermActParams::ParWilsonFermActParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "H", H);
-  Mass = readMassRule(paramtop).Mass;
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, ParWilsonFermActParams& p) {
-  p = ParWilsonFermActParams(xml, path);
+const RecordLayout<ParWilsonFermActParams>& ParWilsonFermActParams::layout() {
+  using P = ParWilsonFermActParams;
+  static const RecordLayout<P> l = RecordLayout<P>("ParWilsonFermActParams")
+                                       .member("H", &P::H)
+                                       .step(MassEntry<P>::read, MassEntry<P>::write);
+  return l;
 }
 
 LinearOperator<ZAM::LatticeFermion>* EvenOddPrecParWilsonFermAct::hermitianLinOp(

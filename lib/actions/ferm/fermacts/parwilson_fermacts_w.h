@@ -3,9 +3,11 @@
 // UnprecParWilsonFermAct: Wilson with the term i H gamma5, isotropic.
 //
 // ParWilsonFermActParams (EvenOddPrecParWilsonFermActParams and
-// UnprecParWilsonFermActParams are this one record): Mass, H.
+// UnprecParWilsonFermActParams are this one record): Mass, H; a declared
+// record (io/param_record.h).
 //  (xml, path), read(xml, path, p)  H (required: a missing H is the
 //      reader's text, before the mass is looked at), then the mass rule.
+//  write(xml, name, p)  the group name holding H and Mass.
 //  linOp(state)  a new EvenOddPrecParWilsonLinOp / UnprecParWilsonLinOp
 //      with Mass and H.
 //  hermitianLinOp(state)  there is none: ends the job through
@@ -21,20 +23,24 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/linop/eoprec_parwilson_linop_w.h"
 #include "actions/ferm/linop/unprec_parwilson_linop_w.h"
+#include "io/param_record.h"
 
 namespace Veltra {
 
 struct ParWilsonFermActParams {
   ParWilsonFermActParams() {}
-  ParWilsonFermActParams(ZAM::XMLReader& xml, const std::string& path);
+  ParWilsonFermActParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
   ZAM::Real Mass = ZAM::Real(0.0);
   ZAM::Real H = ZAM::Real(0.0);
+
+  static const RecordLayout<ParWilsonFermActParams>& layout();
 };
+VELTRA_RECORD_IO(ParWilsonFermActParams)
 typedef ParWilsonFermActParams EvenOddPrecParWilsonFermActParams;
 typedef ParWilsonFermActParams UnprecParWilsonFermActParams;
-
-void read(ZAM::XMLReader& xml, const std::string& path, ParWilsonFermActParams& p);
 
 class EvenOddPrecParWilsonFermAct
     : public FermActWithParams<EvenOddPrecConstDetWilsonTypeFermAction,

@@ -3,47 +3,68 @@
 
 #include <sstream>
 
+#include "actions/ferm/fermacts/aux_fermact.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {
 
-PolyChebFermActParams::PolyChebFermActParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  {
-    ZAM::XMLReader pp(paramtop, "PolyParams");
-    ZAM::read(pp, "degree", degree);
-    ZAM::read(pp, "UpperBound", UpperBound);
-    ZAM::read(pp, "LowerBound", LowerBound);
-    ZAM::read(pp, "order", order);
-  }
-  // The polynomial needs degree >= 1 and 0 < a < b: sqrt(a / b) and the
-  // divisions by b - a and b + a.
-  const double lower = toDouble(LowerBound), upper = toDouble(UpperBound);
-  if (!(degree >= 1))
-    ZAM::fatal("PolyChebFermActParams: PolyParams/degree must be at least 1 but is ", degree);
-  if (!(lower > 0))
-    ZAM::fatal("PolyChebFermActParams: PolyParams/LowerBound must be above 0 but is ", lower);
-  if (!(lower < upper))
-    ZAM::fatal("PolyChebFermActParams: PolyParams/LowerBound ", lower,
-               " must be below PolyParams/UpperBound ", upper);
-  try {
-    if (paramtop.count("AuxFermAct") != 1) throw std::string("No auxilliary action");
-    ZAM::XMLReader aux(paramtop, "AuxFermAct");
-    std::ostringstream os;
-    aux.print(os);
-    AuxFermAct = os.str();
-  } catch (const std::string& e) {
-    ZAM::fatal(PolyChebFermActEnv::name, ": Caught Exception reading params: ", e);
-  }
+// The polynomial needs degree >= 1 and 0 < a < b: sqrt(a / b) and the
+// divisions by b - a and b + a.
+const RecordLayout<PolyChebFermActParams::PolyParams_t>&
+PolyChebFermActParams::PolyParams_t::layout() {
+  using P = PolyParams_t;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("PolyChebFermActParams::PolyParams_t")
+          .member("degree", &P::degree)
+          .check(checks::refuse<int>(
+              [](int degree) { return !(degree >= 1); },
+              [](const std::string&, const std::string&, int degree) {
+                return ZAM::fatal_detail::text(
+                    "PolyChebFermActParams: PolyParams/degree must be at least 1 but is ", degree);
+              }))
+          .member("UpperBound", &P::UpperBound)
+          .member("LowerBound", &P::LowerBound)
+          .check(checks::refuse<ZAM::Real>(
+              [](const ZAM::Real& lower) { return !(toDouble(lower) > 0); },
+              [](const std::string&, const std::string&, const ZAM::Real& lower) {
+                return ZAM::fatal_detail::text(
+                    "PolyChebFermActParams: PolyParams/LowerBound must be above 0 but is ",
+                    toDouble(lower));
+              }))
+          .member("order", &P::order)
+          .finally([](P& p) {
+            const double lower = toDouble(p.LowerBound), upper = toDouble(p.UpperBound);
+            if (!(lower < upper))
+              ZAM::fatal("PolyChebFermActParams: PolyParams/LowerBound ", lower,
+                         " must be below PolyParams/UpperBound ", upper);
+          });
+  return l;
+}
+
+const RecordLayout<PolyChebFermActParams>& PolyChebFermActParams::layout() {
+  using P = PolyChebFermActParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("PolyChebFermActParams")
+          .member("PolyParams", &P::poly)
+          .step(
+              [](ZAM::XMLReader& xml, P& p, int version) {
+                try {
+                  AuxFermActEntry<P>::read(xml, p, version);
+                } catch (const std::string& e) {
+                  ZAM::fatal(PolyChebFermActEnv::name, ": Caught Exception reading params: ", e);
+                }
+              },
+              AuxFermActEntry<P>::write);
+  return l;
 }
 
 PolyChebFermAct::PolyChebFermAct(Handle<CreateWilsonTypeFermState> cfs_,
                                  const PolyChebFermActParams& p)
     : cfs(cfs_),
-      degree(p.degree),
-      UpperBound(p.UpperBound),
-      LowerBound(p.LowerBound),
-      order(p.order),
+      degree(p.poly.degree),
+      UpperBound(p.poly.UpperBound),
+      LowerBound(p.poly.LowerBound),
+      order(p.poly.order),
       AuxFermAct(p.AuxFermAct) {
   ZARIR::cout << "Constructing PolyChebFermAct from params" << std::endl;
   std::istringstream is(AuxFermAct);

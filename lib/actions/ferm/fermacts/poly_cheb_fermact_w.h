@@ -13,13 +13,17 @@
 //                       polyPrecLinOp(state): it solves D psi = chi with P
 //                       as preconditioner.
 //
-// PolyChebFermActParams (xml, path)  PolyParams/degree, UpperBound,
+// PolyChebFermActParams  a declared record (io/param_record.h): poly (the
+//   group PolyParams) and AuxFermAct.
+//  (xml, path), read(xml, path, p)  PolyParams/degree, UpperBound,
 //   LowerBound, order (all required; a reader failure passes to the
 //   caller). A degree below 1 or bounds without 0 < LowerBound <
 //   UpperBound print "PolyChebFermActParams: ..." naming the element and
 //   its value and end the job through ZAM::fatal. Exactly one AuxFermAct
 //   element, kept as text; otherwise "POLYNOMIAL_CHEBYSHEV: Caught Exception
 //   reading params: No auxilliary action" and code 1.
+//  write(xml, name, p)  the group name holding PolyParams (degree,
+//   UpperBound, LowerBound, order) and the AuxFermAct group as read.
 // The constructor prints "Constructing PolyChebFermAct from params" and
 // "AuxFermAct: KEY"; a failure making the auxiliary action prints "Error
 // reading data: " and its text on ZARIR::cerr and throws it on.
@@ -30,6 +34,7 @@
 
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/linop/poly_cheb_linop_w.h"
+#include "io/param_record.h"
 
 namespace Veltra {
 
@@ -47,14 +52,22 @@ class PolyWilsonTypeFermAct : public WilsonTypeFermAct<T, P, Q> {
 
 struct PolyChebFermActParams {
   PolyChebFermActParams() {}
-  PolyChebFermActParams(ZAM::XMLReader& xml, const std::string& path);
+  PolyChebFermActParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
-  int degree = 0;
-  ZAM::Real UpperBound = ZAM::Real(0.0);
-  ZAM::Real LowerBound = ZAM::Real(0.0);
-  int order = 0;
+  struct PolyParams_t {
+    int degree = 0;
+    ZAM::Real UpperBound = ZAM::Real(0.0);
+    ZAM::Real LowerBound = ZAM::Real(0.0);
+    int order = 0;
+    static const RecordLayout<PolyParams_t>& layout();
+  } poly;
   std::string AuxFermAct;
+
+  static const RecordLayout<PolyChebFermActParams>& layout();
 };
+VELTRA_RECORD_IO(PolyChebFermActParams)
 
 class PolyChebFermAct
     : public PolyWilsonTypeFermAct<ZAM::LatticeFermion, LinkFields, LinkFields> {

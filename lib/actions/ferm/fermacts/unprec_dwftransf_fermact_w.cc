@@ -5,22 +5,25 @@
 
 namespace Veltra {
 
-UnprecDWFTransfFermActParams::UnprecDWFTransfFermActParams(ZAM::XMLReader& xml,
-                                                           const std::string& path) {
-  try {
-    ZAM::XMLReader paramtop(xml, path);
-    Mass = readMassRule(paramtop).Mass;
-    ZAM::read(paramtop, "b5", b5);
-    ZAM::read(paramtop, "c5", c5);
-    ZAM::read(paramtop, "RsdCG", invParam.RsdCG);
-    ZAM::read(paramtop, "MaxCG", invParam.MaxCG);
-  } catch (const std::string& e) {
-    ZAM::fatal("Caught exception reading XML ", e);
-  }
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, UnprecDWFTransfFermActParams& p) {
-  p = UnprecDWFTransfFermActParams(xml, path);
+const RecordLayout<UnprecDWFTransfFermActParams>& UnprecDWFTransfFermActParams::layout() {
+  using P = UnprecDWFTransfFermActParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("UnprecDWFTransfFermActParams")
+          .readFailure("Caught exception reading XML ")
+          .step(MassEntry<P>::read, MassEntry<P>::write)
+          .member("b5", &P::b5)
+          .member("c5", &P::c5)
+          // The inner solve's two elements, beside the others.
+          .step(
+              [](ZAM::XMLReader& xml, P& p, int) {
+                ZAM::read(xml, "RsdCG", p.invParam.RsdCG);
+                ZAM::read(xml, "MaxCG", p.invParam.MaxCG);
+              },
+              [](ZAM::XMLWriter& xml, const P& p) {
+                ZAM::write(xml, "RsdCG", p.invParam.RsdCG);
+                ZAM::write(xml, "MaxCG", p.invParam.MaxCG);
+              });
+  return l;
 }
 
 namespace UnprecDWFTransfFermActEnv {

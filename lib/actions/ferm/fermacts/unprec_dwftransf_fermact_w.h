@@ -5,11 +5,13 @@
 // five-dimensional aggregate; the namespace is ready for it.
 //
 // UnprecDWFTransfFermActParams  Mass, b5, c5, invParam (the inner solve:
-//   RsdCG, MaxCG; numRestarts stays 1).
+//   RsdCG, MaxCG; numRestarts stays 1); a declared record
+//   (io/param_record.h).
 //  (xml, path), read(xml, path, p)  the mass rule, then b5, c5, RsdCG and
 //      MaxCG (all required), in one guarded block: a reader failure prints
 //      "Caught exception reading XML " and the reader's text and ends the
 //      job through ZAM::fatal; nothing propagates.
+//  write(xml, name, p)  the group name holding Mass, b5, c5, RsdCG, MaxCG.
 // linOp(state)           a new UnprecDWFTransfLinOp with Mass, b5, c5,
 //                        invParam.
 // hermitianLinOp(state)  linOp(state) itself: the operator is hermitian.
@@ -27,15 +29,18 @@ namespace Veltra {
 
 struct UnprecDWFTransfFermActParams {
   UnprecDWFTransfFermActParams() {}
-  UnprecDWFTransfFermActParams(ZAM::XMLReader& xml, const std::string& path);
+  UnprecDWFTransfFermActParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
   ZAM::Real Mass = ZAM::Real(0.0);
   ZAM::Real b5 = ZAM::Real(0.0);
   ZAM::Real c5 = ZAM::Real(0.0);
   SysSolverCGParams invParam;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, UnprecDWFTransfFermActParams& p);
+  static const RecordLayout<UnprecDWFTransfFermActParams>& layout();
+};
+VELTRA_RECORD_IO(UnprecDWFTransfFermActParams)
 
 class UnprecDWFTransfFermAct
     : public FermActWithParams<UnprecWilsonTypeFermAction, UnprecDWFTransfFermActParams> {

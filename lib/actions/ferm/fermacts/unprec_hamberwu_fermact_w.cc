@@ -5,16 +5,14 @@
 
 namespace Veltra {
 
-UnprecHamberWuFermActParams::UnprecHamberWuFermActParams(ZAM::XMLReader& xml,
-                                                         const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  Mass = readMassRule(paramtop).Mass;
-  ZAM::read(paramtop, "u0", u0);
-  if (paramtop.count("AnisoParam") != 0) read(paramtop, "AnisoParam", anisoParam);
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, UnprecHamberWuFermActParams& p) {
-  p = UnprecHamberWuFermActParams(xml, path);
+const RecordLayout<UnprecHamberWuFermActParams>& UnprecHamberWuFermActParams::layout() {
+  using P = UnprecHamberWuFermActParams;
+  static const RecordLayout<P> l = RecordLayout<P>("UnprecHamberWuFermActParams")
+                                       .step(MassEntry<P>::read, MassEntry<P>::write)
+                                       .member("u0", &P::u0)
+                                       .optional("AnisoParam", &P::anisoParam, AnisoParam_t())
+                                       .writeIf(anisotropic<P>);
+  return l;
 }
 
 UnprecHamberWuLinOp* UnprecHamberWuFermAct::linOp(StateHandle state) const {

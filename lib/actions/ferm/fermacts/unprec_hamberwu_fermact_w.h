@@ -1,9 +1,12 @@
 // The Hamber-Wu action "UNPRECONDITIONED_HAMBER-WU", UnprecHamberWuFermAct.
 //
 // UnprecHamberWuFermActParams  Mass, u0 (tadpole factor), anisoParam (the
-//   isotropic default).
+//   isotropic default); a declared record (io/param_record.h).
 //  (xml, path), read(xml, path, p)  the mass rule, u0 (required), then
-//      AnisoParam when present; reader failures pass to the caller.
+//      AnisoParam when present (else the isotropic default); reader
+//      failures pass to the caller.
+//  write(xml, name, p)  the group name holding Mass, u0, and AnisoParam
+//      only when anisotropic.
 // linOp(state)  with an anisotropic record prints
 //   "UnprecHamberWuFermAct::linOp - currently no aniso support" and ends
 //   the job with code 1; otherwise a new UnprecHamberWuLinOp with Mass and
@@ -18,19 +21,23 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/linop/unprec_hamberwu_linop_w.h"
 #include "io/aniso_io.h"
+#include "io/param_record.h"
 
 namespace Veltra {
 
 struct UnprecHamberWuFermActParams {
   UnprecHamberWuFermActParams() {}
-  UnprecHamberWuFermActParams(ZAM::XMLReader& xml, const std::string& path);
+  UnprecHamberWuFermActParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
   ZAM::Real Mass = ZAM::Real(0.0);
   ZAM::Real u0 = ZAM::Real(1.0);
   AnisoParam_t anisoParam;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, UnprecHamberWuFermActParams& p);
+  static const RecordLayout<UnprecHamberWuFermActParams>& layout();
+};
+VELTRA_RECORD_IO(UnprecHamberWuFermActParams)
 
 class UnprecHamberWuFermAct
     : public Gamma5HermitianFermAct<UnprecWilsonTypeFermAction, UnprecHamberWuFermActParams> {

@@ -29,21 +29,13 @@ MassRule readMassRule(ZAM::XMLReader& paramtop) {
   return r;
 }
 
-WilsonFermActParams::WilsonFermActParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  Mass = readMassRule(paramtop).Mass;
-  if (paramtop.count("AnisoParam") != 0) read(paramtop, "AnisoParam", anisoParam);
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, WilsonFermActParams& p) {
-  p = WilsonFermActParams(xml, path);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& name, const WilsonFermActParams& p) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "Mass", p.Mass);
-  if (p.anisoParam.anisoP) write(xml, "AnisoParam", p.anisoParam);
-  ZAM::pop(xml);
+const RecordLayout<WilsonFermActParams>& WilsonFermActParams::layout() {
+  using P = WilsonFermActParams;
+  static const RecordLayout<P> l = RecordLayout<P>("WilsonFermActParams")
+                                       .step(MassEntry<P>::read, MassEntry<P>::write)
+                                       .optional("AnisoParam", &P::anisoParam, AnisoParam_t())
+                                       .writeIf(anisotropic<P>);
+  return l;
 }
 
 }  // namespace Veltra

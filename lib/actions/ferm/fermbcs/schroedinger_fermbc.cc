@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "actions/gauge/gaugebcs/param_checks.h"
 #include "actions/gauge/gaugebcs/schroedinger_gaugebc.h"
 #include "util/gauge/subset_sites.h"
 #include "veltra_constants.h"
@@ -17,31 +16,14 @@ using ZAM::LatticeBoolean;
 using ZAM::LatticeFermion;
 using ZAM::multi1d;
 
-SchrFermBCParams::SchrFermBCParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "SchrPhiMult", SchrPhiMult);
-  ZAM::read(paramtop, "decay_dir", decay_dir);
-  ZAM::read(paramtop, "loop_extent", loop_extent);
-  ZAM::read(paramtop, "theta", theta);
-  // The direction picks the phase directions and the extent of the slice
-  // range; theta is indexed for each of the other three directions.
-  checkDirection("SchrFermBCParams", "decay_dir", decay_dir);
-  if (theta.size() < ZAM::Nd - 1)
-    ZAM::fatal(invalidParamText("SchrFermBCParams", "size for theta",
-                                "at least " + std::to_string(ZAM::Nd - 1), theta.size()));
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, SchrFermBCParams& p) {
-  p = SchrFermBCParams(xml, path);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& name, const SchrFermBCParams& p) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "SchrPhiMult", p.SchrPhiMult);
-  ZAM::write(xml, "decay_dir", p.decay_dir);
-  ZAM::write(xml, "loop_extent", p.loop_extent);
-  ZAM::write(xml, "theta", p.theta);
-  ZAM::pop(xml);
+const RecordLayout<SchrFermBCParams>& SchrFermBCParams::layout() {
+  using P = SchrFermBCParams;
+  // The gauge twin's three elements, then theta, indexed for each of the
+  // three directions other than decay_dir.
+  static const RecordLayout<P> l = schrBoundaryLayout<P>("SchrFermBCParams")
+                                       .member("theta", &P::theta)
+                                       .check(checks::sizeAtLeast<ZAM::Real>(ZAM::Nd - 1));
+  return l;
 }
 
 void SchrFermBC::modify(LinkFields& u) const { copyMasked(u, lSFmask(), SFBndFld()); }

@@ -3,7 +3,8 @@
 // fermion angles theta as phases on the directions other than decay_dir),
 // and fermion fields set to zero on the boundary sites.
 //
-// SchrFermBCParams (as read only; no defaults)
+// SchrFermBCParams (a declared record, io/param_record.h; as read only, no
+// defaults)
 //  loop_extent, SchrPhiMult, decay_dir  as for SchrGaugeBCParams (the gauge
 //               twin reads the same elements for itself)
 //  theta        multi1d<Real>: entry k the angle of the k-th direction other
@@ -42,23 +43,22 @@
 #include <string>
 
 #include "actions/ferm/fermbcs/fermbc.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
+#include "io/param_record.h"
 
 namespace Veltra {
 
 struct SchrFermBCParams {
   SchrFermBCParams() {}
-  SchrFermBCParams(ZAM::XMLReader& xml, const std::string& path);
+  SchrFermBCParams(ZAM::XMLReader& xml, const std::string& path) { readRecord(xml, path, *this); }
 
   int loop_extent;
   ZAM::Real SchrPhiMult;
   int decay_dir;
   ZAM::multi1d<ZAM::Real> theta;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, SchrFermBCParams& p);
-void write(ZAM::XMLWriter& xml, const std::string& name, const SchrFermBCParams& p);
+  static const RecordLayout<SchrFermBCParams>& layout();
+};
+VELTRA_RECORD_IO(SchrFermBCParams)
 
 class SchrFermBC : public WilsonTypeFermBC {
  public:

@@ -21,22 +21,13 @@ WilsonTypeFermBC* createFermBC(ZAM::XMLReader& xml, const std::string& path) {
 
 }  // namespace WilsonTypeSimpleFermBCEnv
 
-SimpleFermBCParams::SimpleFermBCParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "boundary", boundary);
-  // modify multiplies the four directions by entries 0..3.
-  checkSize("SimpleFermBCParams", "boundary", ZAM::Nd, boundary.size());
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, SimpleFermBCParams& p) {
-  p = SimpleFermBCParams(xml, path);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const SimpleFermBCParams& p) {
-  if (path != ".") ZAM::push(xml, path);
-  ZAM::write(xml, "FermBC", WilsonTypeSimpleFermBCEnv::name);
-  ZAM::write(xml, "boundary", p.boundary);
-  if (path != ".") ZAM::pop(xml);
+const RecordLayout<SimpleFermBCParams>& SimpleFermBCParams::layout() {
+  using P = SimpleFermBCParams;
+  static const RecordLayout<P> l = RecordLayout<P>("SimpleFermBCParams")
+                                       .constant("FermBC", WilsonTypeSimpleFermBCEnv::name)
+                                       .member("boundary", &P::boundary)
+                                       .check(checks::size(ZAM::Nd));  // modify uses entries 0..3
+  return l;
 }
 
 void boundaryFactors(LinkFields& u, const ZAM::multi1d<int>& boundary) {

@@ -2,7 +2,7 @@
 // the links that cross the lattice boundary (1 periodic, -1 antiperiodic,
 // 0 open), after a gauge BC.
 //
-// SimpleFermBCParams
+// SimpleFermBCParams (a declared record, io/param_record.h)
 //  boundary   multi1d<int>, the factor of direction mu in entry mu.
 //  SimpleFermBCParams(xml, path), read(xml, path, p)  collective: the
 //      integer array `boundary` below the element at path; reader failures
@@ -29,11 +29,9 @@
 #include <string>
 
 #include "actions/ferm/fermbcs/fermbc.h"
-#include "actions/gauge/gaugebcs/param_checks.h"
 #include "handle.h"
+#include "io/param_record.h"
 #include "zam.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -41,13 +39,13 @@ VELTRA_FERMBC_ENV(WilsonTypeSimpleFermBCEnv)
 
 struct SimpleFermBCParams {
   SimpleFermBCParams() {}
-  SimpleFermBCParams(ZAM::XMLReader& xml, const std::string& path);
+  SimpleFermBCParams(ZAM::XMLReader& xml, const std::string& path) { readRecord(xml, path, *this); }
 
   ZAM::multi1d<int> boundary;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, SimpleFermBCParams& p);
-void write(ZAM::XMLWriter& xml, const std::string& path, const SimpleFermBCParams& p);
+  static const RecordLayout<SimpleFermBCParams>& layout();
+};
+VELTRA_RECORD_IO(SimpleFermBCParams)
 
 // The integer factors on the last slice of each direction whose factor is
 // not 1 (node-local).
@@ -59,7 +57,7 @@ class SimpleFermBC : public LinkOnlyFermBC<T> {
   SimpleFermBC(const Handle<GaugeBC<LinkFields, LinkFields>>& gbc_,
                const ZAM::multi1d<int>& boundary_)
       : gbc(gbc_), boundary(boundary_) {
-    checkSize("SimpleFermBC", "boundary", ZAM::Nd, boundary.size());
+    checks::require(checks::size(ZAM::Nd), "SimpleFermBC", "boundary", boundary);
   }
   ~SimpleFermBC() override {}
 

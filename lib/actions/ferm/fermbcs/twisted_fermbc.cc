@@ -6,7 +6,6 @@
 #include "actions/ferm/fermbcs/fermbc_factory.h"
 #include "actions/ferm/fermbcs/simple_fermbc.h"
 #include "actions/gauge/gaugebcs/kind_registration.h"
-#include "actions/gauge/gaugebcs/param_checks.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "util/gauge/subset_sites.h"
 #include "veltra_constants.h"
@@ -30,38 +29,34 @@ namespace {
 
 const char params_name[] = "TwistedFermBCParams";
 
-// The angles and their directions: Nd - 1 of each, every direction in 0..3.
-void checkTwist(const ZAM::multi1d<ZAM::Real>& phases_by_pi, const ZAM::multi1d<int>& phases_dir) {
-  checkSize(params_name, "phases_by_pi", ZAM::Nd - 1, phases_by_pi.size());
-  checkSize(params_name, "phases_dir", ZAM::Nd - 1, phases_dir.size());
-  for (int i = 0; i < ZAM::Nd - 1; ++i)
-    if (phases_dir[i] < 0 || phases_dir[i] > ZAM::Nd - 1)
-      ZAM::fatal("Invalid value in phases_dir, direction ", i, " should be between 0 and ",
-                 ZAM::Nd - 1, " but is ", phases_dir[i]);
+// Every direction of the angles in 0..3, with its own message.
+checks::Check<ZAM::multi1d<int>> twistDirections() {
+  return [](const std::string&, const std::string&, const ZAM::multi1d<int>& dirs) {
+    for (int i = 0; i < dirs.size(); ++i)
+      if (dirs[i] < 0 || dirs[i] > ZAM::Nd - 1)
+        return "Invalid value in phases_dir, direction " + std::to_string(i) +
+               " should be between 0 and " + std::to_string(ZAM::Nd - 1) + " but is " +
+               std::to_string(dirs[i]);
+    return std::string();
+  };
 }
 
 }  // namespace
 
-TwistedFermBCParams::TwistedFermBCParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "boundary", boundary);
-  ZAM::read(paramtop, "phases_by_pi", phases_by_pi);
-  ZAM::read(paramtop, "phases_dir", phases_dir);
-  checkSize(params_name, "boundary", ZAM::Nd, boundary.size());
-  checkTwist(phases_by_pi, phases_dir);
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, TwistedFermBCParams& p) {
-  p = TwistedFermBCParams(xml, path);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const TwistedFermBCParams& p) {
-  if (path != ".") ZAM::push(xml, path);
-  ZAM::write(xml, "FermBC", WilsonTypeTwistedFermBCEnv::name);
-  ZAM::write(xml, "boundary", p.boundary);
-  ZAM::write(xml, "phases_by_pi", p.phases_by_pi);
-  ZAM::write(xml, "phases_dir", p.phases_dir);
-  if (path != ".") ZAM::pop(xml);
+const RecordLayout<TwistedFermBCParams>& TwistedFermBCParams::layout() {
+  using P = TwistedFermBCParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>(params_name)
+          .constant("FermBC", WilsonTypeTwistedFermBCEnv::name)
+          .member("boundary", &P::boundary)
+          .check(checks::size(ZAM::Nd))
+          // Nd - 1 angles and their directions.
+          .member("phases_by_pi", &P::phases_by_pi)
+          .check(checks::size<ZAM::Real>(ZAM::Nd - 1))
+          .member("phases_dir", &P::phases_dir)
+          .check(checks::size(ZAM::Nd - 1))
+          .check(twistDirections());
+  return l;
 }
 
 TwistedFermBC::TwistedFermBC(const ZAM::multi1d<int>& boundary,
@@ -71,7 +66,9 @@ TwistedFermBC::TwistedFermBC(const ZAM::multi1d<int>& boundary,
       phases_dir(phases_dir_),
       simple(new SimpleFermBC<ZAM::LatticeFermion>(
           Handle<GaugeBC<LinkFields, LinkFields>>(new PeriodicGaugeBC()), boundary)) {
-  checkTwist(phases_by_pi, phases_dir);
+  checks::require(checks::size<ZAM::Real>(ZAM::Nd - 1), params_name, "phases_by_pi", phases_by_pi);
+  checks::require(checks::size(ZAM::Nd - 1), params_name, "phases_dir", phases_dir);
+  checks::require(twistDirections(), params_name, "phases_dir", phases_dir);
 }
 
 void TwistedFermBC::modify(LinkFields& u) const {

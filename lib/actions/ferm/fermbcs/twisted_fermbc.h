@@ -3,7 +3,7 @@
 // three named directions, so that a loop once around the lattice in such a
 // direction carries exp(i pi theta).
 //
-// TwistedFermBCParams
+// TwistedFermBCParams (a declared record, io/param_record.h)
 //  boundary      multi1d<int>, 4 entries: the integer factor per direction
 //  phases_by_pi  multi1d<Real>, 3 entries: the angles theta, in units of pi
 //  phases_dir    multi1d<int>, 3 entries: the direction (0..3) of each angle
@@ -39,8 +39,7 @@
 
 #include "actions/ferm/fermbcs/fermbc.h"
 #include "handle.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
+#include "io/param_record.h"
 
 namespace Veltra {
 
@@ -48,15 +47,17 @@ VELTRA_FERMBC_ENV(WilsonTypeTwistedFermBCEnv)
 
 struct TwistedFermBCParams {
   TwistedFermBCParams() {}
-  TwistedFermBCParams(ZAM::XMLReader& xml, const std::string& path);
+  TwistedFermBCParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
   ZAM::multi1d<int> boundary;
   ZAM::multi1d<ZAM::Real> phases_by_pi;
   ZAM::multi1d<int> phases_dir;
-};
 
-void read(ZAM::XMLReader& xml, const std::string& path, TwistedFermBCParams& p);
-void write(ZAM::XMLWriter& xml, const std::string& path, const TwistedFermBCParams& p);
+  static const RecordLayout<TwistedFermBCParams>& layout();
+};
+VELTRA_RECORD_IO(TwistedFermBCParams)
 
 class TwistedFermBC : public LinkOnlyFermBC<ZAM::LatticeFermion> {
  public:

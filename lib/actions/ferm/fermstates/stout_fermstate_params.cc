@@ -4,7 +4,6 @@
 
 #include <ostream>
 
-#include "actions/gauge/gaugebcs/param_checks.h"
 #include "util/gauge/stout_utils.h"
 #include "zam.h"
 #include "zam_xmlio.h"
@@ -21,37 +20,55 @@ StoutFermStateParams::StoutFermStateParams()
   }
 }
 
-StoutFermStateParams::StoutFermStateParams(ZAM::XMLReader& xml, const std::string& path)
-    : rho(ZAM::Nd, ZAM::Nd), smear_mask(ZAM::Nd), n_smear(0), rho_value(0.0), orthog_dir(3) {
-  try {
-    ZAM::XMLReader paramtop(xml, path);
-    ZAM::read(paramtop, "rho", rho_value);
-    ZAM::read(paramtop, "n_smear", n_smear);
-    if (paramtop.count("orthog_dir") == 1)
-      ZAM::read(paramtop, "orthog_dir", orthog_dir);
-    else
-      ZARIR::cout << "Using Default value: orthog_dir = 3, spatial only smearing" << std::endl;
-  } catch (const std::string& e) {
-    ZAM::fatal("Failed to read stout action XML:", e);
-  }
-  // A state holds n_smear + 1 levels.
-  if (n_smear < 0)
-    ZAM::fatal(
-        invalidParamText("StoutFermStateParams", "value for n_smear", "at least 0", n_smear));
+namespace {
 
+// orthog_dir when exactly one stands there, else 3 (spatial smearing) with
+// a line saying so.
+void readOrthogDir(ZAM::XMLReader& xml, StoutFermStateParams& p, int) {
+  if (xml.count("orthog_dir") == 1) {
+    ZAM::read(xml, "orthog_dir", p.orthog_dir);
+  } else {
+    p.orthog_dir = 3;
+    ZARIR::cout << "Using Default value: orthog_dir = 3, spatial only smearing" << std::endl;
+  }
+}
+
+// The weights and mask from rho_value and orthog_dir.
+void deriveWeights(StoutFermStateParams& p) {
   for (int mu = 0; mu < ZAM::Nd; ++mu)
-    for (int nu = 0; nu < ZAM::Nd; ++nu) rho(mu, nu) = (mu == nu) ? ZAM::Real(0.0) : rho_value;
+    for (int nu = 0; nu < ZAM::Nd; ++nu) p.rho(mu, nu) = (mu == nu) ? ZAM::Real(0.0) : p.rho_value;
   for (int mu = 0; mu < ZAM::Nd; ++mu) {
-    if (mu != orthog_dir) {
-      smear_mask[mu] = true;
+    if (mu != p.orthog_dir) {
+      p.smear_mask[mu] = true;
       continue;
     }
     for (int nu = 0; nu < ZAM::Nd; ++nu) {
-      rho(mu, nu) = 0.0;
-      rho(nu, mu) = 0.0;
+      p.rho(mu, nu) = 0.0;
+      p.rho(nu, mu) = 0.0;
     }
-    smear_mask[mu] = false;
+    p.smear_mask[mu] = false;
   }
+}
+
+}  // namespace
+
+const RecordLayout<StoutFermStateParams>& StoutFermStateParams::layout() {
+  using P = StoutFermStateParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("StoutFermStateParams")
+          .readFailure("Failed to read stout action XML:")
+          .member("rho", &P::rho_value)
+          .member("n_smear", &P::n_smear)
+          .step(readOrthogDir,
+                [](ZAM::XMLWriter& xml, const P& p) {
+                  ZAM::write(xml, "orthog_dir", p.orthog_dir);
+                })
+          // After orthog_dir and its line: a state holds n_smear + 1 levels.
+          .finally([](P& p) {
+            checks::require(checks::atLeast(0), "StoutFermStateParams", "n_smear", p.n_smear);
+          })
+          .finally(deriveWeights);
+  return l;
 }
 
 multi1d<LinkFields> stoutLevels(const LinkFields& u, const StoutFermStateParams& p,
@@ -78,7 +95,7 @@ void timesLevelZero(LinkFields& F, const multi1d<LinkFields>& levels) {
 }
 
 void checkForce(const std::string& who, const LinkFields& F) {
-  checkSize(who, "force", ZAM::Nd, F.size());
+  checks::require(checks::size<ZAM::LatticeColorMatrix>(ZAM::Nd), who, "force", F);
 }
 
 }  // namespace Veltra

@@ -1,7 +1,7 @@
 // The stout smearing parameters of the stout and SLIC fermion states and of
 // the stout gauge state, and the smearing levels and force chain they share.
 //
-// StoutFermStateParams
+// StoutFermStateParams (a declared record, io/param_record.h)
 //  rho         4 x 4 staple weights: rho[mu][nu] weighs the staples in
 //              direction nu when direction mu is smeared
 //  smear_mask  4 flags: true where the links of direction mu are smeared
@@ -11,15 +11,18 @@
 //              outside 0..3 excludes none
 //  StoutFermStateParams()  rho all 0, every direction smeared, n_smear 0,
 //      rho_value 0, orthog_dir 4.
-//  StoutFermStateParams(xml, path)  collective: below the element at path,
-//      rho (the weight) and n_smear, both required, and orthog_dir when
-//      exactly one such element exists (otherwise it prints "Using Default
-//      value: orthog_dir = 3, spatial only smearing" and takes 3). A reader
-//      failure prints "Failed to read stout action XML:" and the text and
-//      ends the job through ZAM::fatal; so does a negative n_smear
+//  StoutFermStateParams(xml, path), read(xml, path, p)  collective: below
+//      the element at path, rho (the weight) and n_smear, both required, and
+//      orthog_dir when exactly one such element exists (otherwise it prints
+//      "Using Default value: orthog_dir = 3, spatial only smearing" and
+//      takes 3). A reader failure
+//      prints "Failed to read stout action XML:" and the text and ends the
+//      job through ZAM::fatal; so does a negative n_smear
 //      ("StoutFermStateParams: Invalid value for n_smear. Should be at
 //      least 0  but is N"). Then rho[mu][nu] = rho_value off the diagonal
 //      and 0 on it, and row and column orthog_dir are 0 with its flag false.
+//  write(xml, name, p)  the group name holding rho (rho_value), n_smear and
+//      orthog_dir.
 //
 // stoutLevels(u, p, bc, modify_level0)  collective: levels 0..n_smear of
 //      Nd fields each: level 0 a copy of u, modified by bc when
@@ -39,22 +42,28 @@
 #include <string>
 
 #include "actions/gauge/gaugebcs/gaugebc.h"
+#include "io/param_record.h"
 #include "zam_multi.h"
 #include "zam_types.h"
-#include "zam_xml_reader.h"
 
 namespace Veltra {
 
 struct StoutFermStateParams {
   StoutFermStateParams();
-  StoutFermStateParams(ZAM::XMLReader& xml, const std::string& path);
+  StoutFermStateParams(ZAM::XMLReader& xml, const std::string& path)
+      : StoutFermStateParams() {
+    readRecord(xml, path, *this);
+  }
 
   ZAM::multi2d<ZAM::Real> rho;
   ZAM::multi1d<bool> smear_mask;
   int n_smear;
   ZAM::Real rho_value;
   int orthog_dir;
+
+  static const RecordLayout<StoutFermStateParams>& layout();
 };
+VELTRA_RECORD_IO(StoutFermStateParams)
 
 typedef BoundCond<LinkFields, LinkFields> LinkBC;
 

@@ -92,6 +92,8 @@ struct alignas(64) PrimitiveClovTriang {
 };
 static_assert(sizeof(PrimitiveClovTriang) == 576, "one site's blocks are 72 doubles");
 
+// Own writer, not a declared record: every elem carries block and col
+// attributes, which a record's entries do not write.
 void write(ZAM::XMLWriter& xml, const std::string& path, const PrimitiveClovTriang& t);
 ZAM::XMLWriter& operator<<(ZAM::XMLWriter& xml, const PrimitiveClovTriang& t);
 [[noreturn]] void read(ZAM::XMLReader& xml, const std::string& path, PrimitiveClovTriang& t);

@@ -3,11 +3,29 @@
 
 #include <cmath>
 
+#include "io/param_record.h"
 #include "util/ferm/transf.h"
 
 namespace Veltra {
 
 namespace {
+
+// One solve's entry Qprop of the QuarkProp4 block, a declared record
+// (written only).
+struct QpropEntry {
+  int color_source = 0;
+  int spin_source = 0;
+  int n_count = 0;
+  ZAM::Real resid = ZAM::Real(0.0);
+  static const RecordLayout<QpropEntry>& layout() {
+    static const RecordLayout<QpropEntry> l = RecordLayout<QpropEntry>("QpropEntry")
+                                                  .member("color_source", &QpropEntry::color_source)
+                                                  .member("spin_source", &QpropEntry::spin_source)
+                                                  .member("n_count", &QpropEntry::n_count)
+                                                  .member("resid", &QpropEntry::resid);
+    return l;
+  }
+};
 
 template <class T, class Prop>
 void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
@@ -45,12 +63,7 @@ void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
       const SystemSolverResults_t res = (*qprop)(psi, chi);
       ncg_had += res.n_count;
 
-      ZAM::push(xml_out, "Qprop");
-      ZAM::write(xml_out, "color_source", color_source);
-      ZAM::write(xml_out, "spin_source", spin_source);
-      ZAM::write(xml_out, "n_count", res.n_count);
-      ZAM::write(xml_out, "resid", res.resid);
-      ZAM::pop(xml_out);
+      writeRecord(xml_out, "Qprop", QpropEntry{color_source, spin_source, res.n_count, res.resid});
 
       if (!res.converged)
         ZAM::fatal("quarkProp4: the solve of color_source ", color_source, ", spin_source ",

@@ -1,15 +1,15 @@
-// Parameter checks of the boundary conditions and states (see
-// param_checks.h).
+// The thin parameter checks (see param_checks.h) on the checks of declared
+// records.
 #include "actions/gauge/gaugebcs/param_checks.h"
 
+#include "io/param_record.h"
 #include "zam_init.h"
-#include "zam_params.h"
 
 namespace Veltra {
 
 std::string invalidParamText(const std::string& record, const std::string& what,
                              const std::string& should, int is) {
-  return record + ": Invalid " + what + ". Should be " + should + "  but is " + std::to_string(is);
+  return record_detail::invalid(record, what, should, is);
 }
 
 void checkSize(const std::string& record, const std::string& element, int expected, int actual) {
@@ -18,9 +18,7 @@ void checkSize(const std::string& record, const std::string& element, int expect
 }
 
 void checkDirection(const std::string& record, const std::string& element, int value) {
-  if (value < 0 || value >= ZAM::Nd)
-    ZAM::fatal(invalidParamText(record, "value for " + element,
-                                "between 0 and " + std::to_string(ZAM::Nd - 1), value));
+  checks::require(checks::direction(), record, element, value);
 }
 
 }  // namespace Veltra

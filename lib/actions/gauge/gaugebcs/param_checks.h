@@ -1,17 +1,18 @@
-// Checks of boundary-condition and state parameters where they are read:
-// array lengths that the operations index and values that choose a
-// direction or a count. A refused value ends the job through ZAM::fatal, on
-// every node alike (the values come from the XML reader, which gives each
-// node the same).
+// The parameter checks of the readers that are not declared records (the
+// sources, sinks and smearings of the measurements): thin forms of the
+// checks of declared records (io/param_record.h), with their one message
+// form "RECORD: Invalid WHAT. Should be SHOULD  but is IS". A refused value
+// ends the job through ZAM::fatal, on every node alike (the values come from
+// the XML reader, which gives each node the same). Declared records use
+// the checks of io/param_record.h in their declarations instead.
 //
-//  invalidParamText(record, what, should, is)  the refusal's text "RECORD:
-//      Invalid WHAT. Should be SHOULD  but is IS"; for example
-//      "TwistedFermBCParams: Invalid size for boundary. Should be 4  but is
-//      3". Callers end the job with ZAM::fatal(invalidParamText(...)).
+//  invalidParamText(record, what, should, is)  the refusal's text; for
+//      example "MOMENTUM_VOLUME_SOURCE: Invalid size for mom. Should be 4
+//      but is 3". Callers end the job with ZAM::fatal(invalidParamText(...)).
 //  checkSize(record, element, expected, actual)  refuses an array `element`
 //      whose length is not `expected` ("size for ELEMENT").
 //  checkDirection(record, element, value)  refuses a direction outside
-//      0..Nd-1 ("value for ELEMENT", "between 0 and 3").
+//      0..Nd-1 (checks::direction: "value for ELEMENT", "between 0 and 3").
 #ifndef VELTRA_PARAM_CHECKS_H
 #define VELTRA_PARAM_CHECKS_H
 

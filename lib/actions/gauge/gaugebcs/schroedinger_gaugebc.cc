@@ -2,7 +2,6 @@
 // and the phase boundary field (see schroedinger_gaugebc.h).
 #include "actions/gauge/gaugebcs/schroedinger_gaugebc.h"
 
-#include "actions/gauge/gaugebcs/param_checks.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 
@@ -14,23 +13,10 @@ using ZAM::LatticeInteger;
 using ZAM::LatticeReal;
 using ZAM::multi1d;
 
-SchrGaugeBCParams::SchrGaugeBCParams() : loop_extent(1), SchrPhiMult(1.0), decay_dir(3) {}
-
-SchrGaugeBCParams::SchrGaugeBCParams(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "SchrPhiMult", SchrPhiMult);
-  ZAM::read(paramtop, "decay_dir", decay_dir);
-  ZAM::read(paramtop, "loop_extent", loop_extent);
-  // The direction picks coordinate fields and lattice extents.
-  checkDirection("SchrGaugeBCParams", "decay_dir", decay_dir);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const SchrGaugeBCParams& p) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "SchrPhiMult", p.SchrPhiMult);
-  ZAM::write(xml, "decay_dir", p.decay_dir);
-  ZAM::write(xml, "loop_extent", p.loop_extent);
-  ZAM::pop(xml);
+const RecordLayout<SchrGaugeBCParams>& SchrGaugeBCParams::layout() {
+  using P = SchrGaugeBCParams;
+  static const RecordLayout<P> l = schrBoundaryLayout<P>("SchrGaugeBCParams");
+  return l;
 }
 
 void schrLinkMasks(int j, int loop_extent, multi1d<LatticeBoolean>& mask) {

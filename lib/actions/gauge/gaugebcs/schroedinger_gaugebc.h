@@ -2,20 +2,24 @@
 // to the two time boundaries (the first and last slices along the decay
 // direction) fixed to prescribed values.
 //
-// SchrGaugeBCParams (a plain record; every SF gauge and fermion BC reads it,
-// the classical SF start builds it with its defaults)
+// SchrGaugeBCParams (a declared record, io/param_record.h; every SF gauge
+// and fermion BC reads it, the classical SF start builds it with its
+// defaults)
 //  loop_extent  1 or 2: how many slices next to each boundary are fixed
 //               (default 1)
 //  SchrPhiMult  multiplier of the boundary phases (default 1)
 //  decay_dir    the time direction j of the boundaries (default 3)
-//  SchrGaugeBCParams(xml, path)  collective: SchrPhiMult, decay_dir and
-//      loop_extent, in this order, all required, below the element at path.
-//      Reader failures pass to the caller; a decay_dir outside 0..3 ends the
-//      job with "SchrGaugeBCParams: Invalid value for decay_dir. Should be
-//      between 0 and 3  but is D". loop_extent is checked where the
-//      boundary field is built.
+//  SchrGaugeBCParams(xml, path), read(xml, path, p)  collective:
+//      SchrPhiMult, decay_dir and loop_extent, in this order, all required,
+//      below the element at path. Reader failures pass to the caller; a
+//      decay_dir outside 0..3 ends the job with "SchrGaugeBCParams: Invalid
+//      value for decay_dir. Should be between 0 and 3  but is D".
+//      loop_extent is checked where the boundary field is built.
 //  write(xml, path, p)  the group `path` holding SchrPhiMult, decay_dir and
 //      loop_extent in this order.
+// schrBoundaryLayout<R>(record)  the layout of those three entries, in that
+//  order, for a record R with the three members (the fermion twin's record
+//  goes on from it); the direction refusal names `record`.
 //
 // SchrGaugeBC: a GaugeBC described by a mask lSFmask()[mu] (true where the
 //  direction-mu link is fixed) and a boundary field SFBndFld()[mu] (the fixed
@@ -46,21 +50,30 @@
 #include <string>
 
 #include "actions/gauge/gaugebcs/gaugebc.h"
-#include "zam_xml_reader.h"
-#include "zam_xml_writer.h"
+#include "io/param_record.h"
 
 namespace Veltra {
 
 struct SchrGaugeBCParams {
-  SchrGaugeBCParams();
-  SchrGaugeBCParams(ZAM::XMLReader& xml, const std::string& path);
+  SchrGaugeBCParams() {}
+  SchrGaugeBCParams(ZAM::XMLReader& xml, const std::string& path) { readRecord(xml, path, *this); }
 
-  int loop_extent;
-  ZAM::Real SchrPhiMult;
-  int decay_dir;
+  int loop_extent = 1;
+  ZAM::Real SchrPhiMult = ZAM::Real(1.0);
+  int decay_dir = 3;
+
+  static const RecordLayout<SchrGaugeBCParams>& layout();
 };
+VELTRA_RECORD_IO(SchrGaugeBCParams)
 
-void write(ZAM::XMLWriter& xml, const std::string& path, const SchrGaugeBCParams& p);
+template <class R>
+RecordLayout<R> schrBoundaryLayout(const char* record) {
+  return RecordLayout<R>(record)
+      .member("SchrPhiMult", &R::SchrPhiMult)
+      .member("decay_dir", &R::decay_dir)
+      .check(checks::direction())  // picks coordinate fields and lattice extents
+      .member("loop_extent", &R::loop_extent);
+}
 
 void schrLinkMasks(int j, int loop_extent, ZAM::multi1d<ZAM::LatticeBoolean>& mask);
 

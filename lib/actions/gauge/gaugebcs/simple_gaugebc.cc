@@ -5,7 +5,6 @@
 
 #include "actions/gauge/gaugebcs/gaugebc_factory.h"
 #include "actions/gauge/gaugebcs/kind_registration.h"
-#include "actions/gauge/gaugebcs/param_checks.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 
@@ -22,24 +21,31 @@ GaugeBC<LinkFields, LinkFields>* createGaugeBC(ZAM::XMLReader& xml, const std::s
 
 }  // namespace SimpleGaugeBCEnv
 
-SimpleGaugeBCParams::SimpleGaugeBCParams(ZAM::XMLReader& xml, const std::string& path) {
-  try {
-    ZAM::XMLReader paramtop(xml, path);
-    ZAM::read(paramtop, "./boundary", boundary);
-  } catch (const std::string& e) {
-    ZAM::fatal("Error reading XML: ", e);
-  }
-  // modify multiplies the four directions by entries 0..3.
-  checkSize("SimpleGaugeBCParams", "boundary", ZAM::Nd, boundary.size());
-
-  ZARIR::cout << "Creating SimpleGaugeBCParams with boundary: ";
-  ZARIR::cout << "Boundary.size = " << boundary.size() << std::endl;
-  for (int i = 0; i < boundary.size(); ++i) ZARIR::cout << boundary[i] << std::endl;
-  ZARIR::cout << std::endl;
+const RecordLayout<SimpleGaugeBCParams>& SimpleGaugeBCParams::layout() {
+  using P = SimpleGaugeBCParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("SimpleGaugeBCParams")
+          .readFailure("Error reading XML: ")
+          // Read at "./boundary", the path the reader's messages name;
+          // modify multiplies entries 0..3.
+          .step(
+              [](ZAM::XMLReader& xml, P& p, int) {
+                ZAM::read(xml, "./boundary", p.boundary);
+                checks::require(checks::size<ZAM::Complex>(ZAM::Nd), "SimpleGaugeBCParams",
+                                "boundary", p.boundary);
+              },
+              [](ZAM::XMLWriter& xml, const P& p) { ZAM::write(xml, "boundary", p.boundary); })
+          .finally([](P& p) {
+            ZARIR::cout << "Creating SimpleGaugeBCParams with boundary: ";
+            ZARIR::cout << "Boundary.size = " << p.boundary.size() << std::endl;
+            for (int i = 0; i < p.boundary.size(); ++i) ZARIR::cout << p.boundary[i] << std::endl;
+            ZARIR::cout << std::endl;
+          });
+  return l;
 }
 
 SimpleGaugeBC::SimpleGaugeBC(const SimpleGaugeBCParams& p) : boundary(p.boundary) {
-  checkSize("SimpleGaugeBC", "boundary", ZAM::Nd, boundary.size());
+  checks::require(checks::size<ZAM::Complex>(ZAM::Nd), "SimpleGaugeBC", "boundary", boundary);
 }
 
 void SimpleGaugeBC::modify(LinkFields& u) const {

@@ -1,16 +1,17 @@
 // The simple gauge boundary condition: one complex factor per direction on
 // the links that leave the lattice through its upper face.
 //
-// SimpleGaugeBCParams
+// SimpleGaugeBCParams (a declared record, io/param_record.h)
 //  boundary   multi1d<Complex>, the factor of direction mu in entry mu.
-//  SimpleGaugeBCParams(xml, path)  collective: reads the complex array
-//      `boundary` (elem entries with re and im) below the element at path.
-//      A reader failure prints "Error reading XML: " and the text and ends
-//      the job with code 1; so does an array of other than Nd = 4 entries
-//      ("SimpleGaugeBCParams: Invalid size for boundary. Should be 4  but
-//      is N"). Then prints "Creating SimpleGaugeBCParams with boundary: ",
-//      "Boundary.size = 4", each factor as "( re , im )" on a line, and an
-//      empty line on ZARIR::cout.
+//  SimpleGaugeBCParams(xml, path), read(xml, path, p)  collective: reads
+//      the complex array `boundary` (elem entries with re and im) below the
+//      element at path. A reader failure prints "Error reading XML: " and
+//      the text and ends the job with code 1; so does an array of other
+//      than Nd = 4 entries ("SimpleGaugeBCParams: Invalid size for
+//      boundary. Should be 4  but is N"). Then prints "Creating
+//      SimpleGaugeBCParams with boundary: ", "Boundary.size = 4", each
+//      factor as "( re , im )" on a line, and an empty line on ZARIR::cout.
+//  write(xml, name, p)  the group name holding boundary.
 // SimpleGaugeBC(params)  copies the factors; fewer or more than 4 end the
 //              job with the size message ("SimpleGaugeBC: ...").
 //  modify(u)   for mu = 0..3: u[mu] *= boundary[mu] on the sites with
@@ -26,7 +27,7 @@
 #include <string>
 
 #include "actions/gauge/gaugebcs/gaugebc.h"
-#include "zam_xml_reader.h"
+#include "io/param_record.h"
 
 namespace Veltra {
 
@@ -34,10 +35,15 @@ VELTRA_GAUGEBC_ENV(SimpleGaugeBCEnv)
 
 struct SimpleGaugeBCParams {
   SimpleGaugeBCParams() {}
-  SimpleGaugeBCParams(ZAM::XMLReader& xml, const std::string& path);
+  SimpleGaugeBCParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
 
   ZAM::multi1d<ZAM::Complex> boundary;
+
+  static const RecordLayout<SimpleGaugeBCParams>& layout();
 };
+VELTRA_RECORD_IO(SimpleGaugeBCParams)
 
 class SimpleGaugeBC : public GaugeBC<LinkFields, LinkFields> {
  public:

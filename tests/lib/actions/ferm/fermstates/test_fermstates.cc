@@ -187,6 +187,21 @@ TEST_F(FermStates, StoutParameters) {
   for (int mu = 0; mu < 4; ++mu) EXPECT_TRUE(d.smear_mask[mu]);
 }
 
+// The smearing parameters read back from what they write.
+TEST_F(FermStates, StoutParametersReadBack) {
+  const StoutFermStateParams p =
+      paramsOf("<rho>0.2</rho><n_smear>3</n_smear><orthog_dir>1</orthog_dir>");
+  const StoutFermStateParams q = statestest::writtenAndReadBack(p);
+  EXPECT_EQ(gaugetest::toDouble(q.rho_value), 0.2);
+  EXPECT_EQ(q.n_smear, 3);
+  EXPECT_EQ(q.orthog_dir, 1);
+  for (int mu = 0; mu < 4; ++mu) {
+    EXPECT_EQ(q.smear_mask[mu], p.smear_mask[mu]);
+    for (int nu = 0; nu < 4; ++nu)
+      EXPECT_EQ(gaugetest::toDouble(q.rho(mu, nu)), gaugetest::toDouble(p.rho(mu, nu)));
+  }
+}
+
 // The levels by hand: level 0 modified only for a BC with nontrivialP,
 // later levels likewise, and the fat links modified once more.
 TEST_F(FermStates, StoutLevelsAndFatLinks) {

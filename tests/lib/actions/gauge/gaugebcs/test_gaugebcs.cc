@@ -11,6 +11,7 @@
 #include "actions/gauge/gaugebcs/gaugebc_aggregate.h"
 #include "actions/gauge/gaugebcs/gaugebc_factory.h"
 #include "actions/gauge/gaugebcs/schr_gaugebcs.h"
+#include "actions/gauge/gaugebcs/simple_gaugebc.h"
 #include "states_test_util.h"
 
 using namespace statestest;
@@ -329,6 +330,23 @@ TEST_F(GaugeBCs, ReaderMakesEachSchroedingerKind) {
     EXPECT_TRUE(sameBits(a, b)) << k.first;
     EXPECT_EQ(dynamic_cast<const Veltra::SchrGaugeBC&>(*bc).getDir(), 3) << k.first;
   }
+}
+
+// The parameter records read back from what they write.
+TEST_F(GaugeBCs, ParametersReadBack) {
+  auto xml = xmlOf(
+      "<G><boundary><elem><re>1</re><im>0</im></elem><elem><re>0.6</re><im>0.8</im></elem>"
+      "<elem><re>1</re><im>0</im></elem><elem><re>-1</re><im>0</im></elem></boundary></G>");
+  Veltra::SimpleGaugeBCParams simple;
+  coutOf([&] { simple = Veltra::SimpleGaugeBCParams(*xml, "/G"); });
+  const Veltra::SimpleGaugeBCParams s = writtenAndReadBack(simple);
+  ASSERT_EQ(s.boundary.size(), 4);
+  for (int mu = 0; mu < 4; ++mu)
+    EXPECT_EQ(std::memcmp(&s.boundary[mu], &simple.boundary[mu], sizeof(s.boundary[mu])), 0) << mu;
+  const SchrGaugeBCParams q = writtenAndReadBack(schrParams(0.75, 1, 2));
+  EXPECT_EQ(gaugetest::toDouble(q.SchrPhiMult), 0.75);
+  EXPECT_EQ(q.decay_dir, 1);
+  EXPECT_EQ(q.loop_extent, 2);
 }
 
 }  // namespace
