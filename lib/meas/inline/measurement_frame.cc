@@ -3,9 +3,7 @@
 
 #include <ostream>
 
-#include "meas/glue/mesplq.h"
 #include "meas/inline/make_xml_file.h"
-#include "util/info/proginfo.h"
 #include "zam_params.h"
 #include "zam_stdio.h"
 
@@ -58,16 +56,6 @@ void writeOutputVersion(ZAM::XMLWriter& xml, int out_version) {
   ZAM::push(xml, "Output_version");
   ZAM::write(xml, "out_version", out_version);
   ZAM::pop(xml);
-}
-
-void writeMeasurementHead(ZAM::XMLWriter& xml, const std::function<void(ZAM::XMLWriter&)>& input,
-                          ZAM::XMLBufferWriter& gauge_xml, int out_version,
-                          const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
-  proginfo(xml);
-  input(xml);
-  ZAM::write(xml, "Config_info", gauge_xml);
-  writeOutputVersion(xml, out_version);
-  MesPlq(xml, "Observables", u);
 }
 
 namespace frame_detail {

@@ -45,10 +45,6 @@
 // The output block
 //  writeOutputVersion(xml, out_version)  the group Output_version holding
 //      out_version.
-//  writeMeasurementHead(xml, input, gauge_xml, out_version, u)  collective:
-//      the opening groups of a measurement's block: ProgramInfo, the
-//      parameters (input(xml) writes them under Input), Config_info holding
-//      gauge_xml, Output_version and the plaquettes of u as Observables.
 //  inOwnXMLFile(group, xml_file, update_no, xml_out, body)  collective:
 //      with an empty xml_file, body(xml_out); otherwise the block in xml_out
 //      holds only the group `group` with update_no and xml_file (the name
@@ -63,16 +59,8 @@
 //      seconds and " secs", and key and ": ran successfully" (or
 //      success_line when it is not empty) on ZARIR::cout.
 //
-// Registration
-//  InlineMeasurementOf<Params>  the base of a measurement holding a copy of
-//      its Params (which have a `frequency` member); getFrequency() returns
-//      it.
-//  registerMeasurement<M, Params>(registered, name, prerequisites)  the
-//      first call (flag `registered` false) runs every prerequisite (the
-//      registerAll of what the measurement's products need), then inserts
-//      name into the measurement factory with a creation function making
-//      M(Params(xml, path)); returns the AND of all results. Later calls
-//      return true at once.
+// The skeleton that measurements are written on, and their registration,
+// are in inline_measurement.h.
 #ifndef VELTRA_MEASUREMENT_FRAME_H
 #define VELTRA_MEASUREMENT_FRAME_H
 
@@ -144,10 +132,6 @@ auto mapCall(const std::string& key, const char* wording, Step&& step) -> declty
 
 void writeOutputVersion(ZAM::XMLWriter& xml, int out_version);
 
-void writeMeasurementHead(ZAM::XMLWriter& xml, const std::function<void(ZAM::XMLWriter&)>& input,
-                          ZAM::XMLBufferWriter& gauge_xml, int out_version,
-                          const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-
 void confirmWritten(ZAM::XMLWriter& xml);
 
 namespace frame_detail {
@@ -178,33 +162,6 @@ class MeasurementTimer {
  private:
   ZAM::StopWatch swatch_;
 };
-
-template <class Params>
-class InlineMeasurementOf : public AbsInlineMeasurement {
- public:
-  explicit InlineMeasurementOf(const Params& p) : params(p) {}
-  unsigned long getFrequency() const override { return params.frequency; }
-
- protected:
-  Params params;
-};
-
-template <class M, class Params>
-AbsInlineMeasurement* createInlineMeasurement(ZAM::XMLReader& xml, const std::string& path) {
-  return new M(Params(xml, path));
-}
-
-template <class M, class Params>
-bool registerMeasurement(bool& registered, const std::string& name,
-                         std::initializer_list<bool (*)()> prerequisites = {}) {
-  if (registered) return true;
-  bool success = true;
-  for (bool (*prerequisite)() : prerequisites) success &= prerequisite();
-  success &= TheInlineMeasurementFactory::Instance().registerObject(
-      name, createInlineMeasurement<M, Params>);
-  registered = true;
-  return success;
-}
 
 }  // namespace Veltra
 

@@ -2,7 +2,6 @@
 #include "meas/inline/io/named_gauge_field.h"
 
 #include "meas/inline/io/named_obj_values.h"
-#include "meas/inline/measurement_frame.h"
 #include "named_objmap.h"
 #include "zam_xmlio.h"
 
@@ -15,12 +14,6 @@ const GaugeField& namedGaugeField(const std::string& id, ZAM::XMLBufferWriter& g
   const GaugeField& stored = map.getData<GaugeField>(id);
   map.get(id).getRecordXML(gauge_xml);
   return stored;
-}
-
-const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
-                                                             const std::string& id,
-                                                             ZAM::XMLBufferWriter& gauge_xml) {
-  return mapCall(key, [&]() -> const GaugeField& { return namedGaugeField(id, gauge_xml); });
 }
 
 void storeGaugeField(const std::string& id, const GaugeField& u, ZAM::XMLBufferWriter& record_xml) {

@@ -7,10 +7,6 @@
 //      reference, its record XML written into gauge_xml. The map's failures
 //      (an id not stored: std::string "NamedObjectMap::get : unknown id =
 //      ID\n"; another kind: std::bad_cast) pass to the caller.
-//  storedGaugeField(key, id, gauge_xml)  collective: the same for the
-//      measurements not yet on the skeleton: a missing id prints key, ": map
-//      call failed: " and the map's text, an entry of another kind key and
-//      ": caught dynamic cast error"; both end the job through ZAM::fatal.
 //  storeGaugeField(id, u, record_xml)  collective: a new gauge-field entry
 //      under id holding a copy of u, with the file XML
 //      <gauge><id>0</id></gauge> and a copy of record_xml as record XML. An
@@ -29,9 +25,6 @@ namespace Veltra {
 
 const ZAM::multi1d<ZAM::LatticeColorMatrix>& namedGaugeField(const std::string& id,
                                                             ZAM::XMLBufferWriter& gauge_xml);
-const ZAM::multi1d<ZAM::LatticeColorMatrix>& storedGaugeField(const std::string& key,
-                                                             const std::string& id,
-                                                             ZAM::XMLBufferWriter& gauge_xml);
 void storeGaugeField(const std::string& id, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                      ZAM::XMLBufferWriter& record_xml);
 
