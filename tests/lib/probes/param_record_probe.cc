@@ -4,6 +4,7 @@
 //   direction   a direction of 4
 //   version     a version the record does not accept
 //   numRestarts the conjugate-gradient record's own refusal
+//   guard       a missing member under a guard that ends the job on text
 // A case that is not refused ends with "probe done".
 #include <cstring>
 #include <string>
@@ -33,11 +34,24 @@ struct Probed {
   }
 };
 
+struct Guarded {
+  int n = 0;
+  static const RecordLayout<Guarded>& layout() {
+    static const RecordLayout<Guarded> l =
+        RecordLayout<Guarded>("Guarded")
+            .guard(endOnText("Guarded: reading failed: ", "\nExiting"))
+            .member("n", &Guarded::n);
+    return l;
+  }
+};
+
 void readText(const std::string& text, const std::string& which) {
   std::istringstream is(text);
   ZAM::XMLReader xml(is);
   if (which == "numRestarts") {
     readRecord<SysSolverCGParams>(xml, "/Param");
+  } else if (which == "guard") {
+    readRecord<Guarded>(xml, "/Param");
   } else {
     readRecord<Probed>(xml, "/Param");
   }
@@ -55,6 +69,8 @@ int main(int argc, char** argv) {
   else if (which == "numRestarts")
     readText("<Param><RsdCG>1e-8</RsdCG><MaxCG>10</MaxCG><numRestarts>0</numRestarts></Param>",
              which);
+  else if (which == "guard")
+    readText("<Param></Param>", which);
   else if (which == "accepted")
     readText("<Param><version>3</version><mu>3</mu><width>2.5</width></Param>", which);
   ZARIR::cout << "probe done" << std::endl;
