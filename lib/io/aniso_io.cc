@@ -7,31 +7,27 @@
 
 namespace Veltra {
 
-void read(ZAM::XMLReader& xml, const std::string& path, AnisoParam_t& param) {
-  ZARIR::cout << "Reading an AnisoParam_t" << std::endl;
-  ZAM::XMLReader paramtop(xml, path);
-  bool anisoP = false;
-  ZAM::read(paramtop, "anisoP", anisoP);
-  if (!anisoP) {
-    param = AnisoParam_t();
-    return;
-  }
-  param.anisoP = true;
-  ZAM::read(paramtop, "t_dir", param.t_dir);
-  ZAM::read(paramtop, "xi_0", param.xi_0);
-  if (paramtop.count("nu") > 0)
-    ZAM::read(paramtop, "nu", param.nu);
-  else
-    param.nu = 1.0;
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const AnisoParam_t& param) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "anisoP", param.anisoP);
-  ZAM::write(xml, "t_dir", param.t_dir);
-  ZAM::write(xml, "xi_0", param.xi_0);
-  ZAM::write(xml, "nu", param.nu);
-  ZAM::pop(xml);
+const RecordLayout<AnisoParam_t>& AnisoParam_t::layout() {
+  using A = AnisoParam_t;
+  const auto anisotropic = [](const A& a) { return a.anisoP; };
+  static const RecordLayout<A> l =
+      RecordLayout<A>("AnisoParam_t")
+          // The announcement comes before the group is looked up.
+          .guardWhole([](const std::function<void()>& read) {
+            ZARIR::cout << "Reading an AnisoParam_t" << std::endl;
+            read();
+          })
+          .member("anisoP", &A::anisoP)
+          .member("t_dir", &A::t_dir)
+          .readIf(anisotropic)
+          .member("xi_0", &A::xi_0)
+          .readIf(anisotropic)
+          .optional("nu", &A::nu, 1.0)
+          .readIf(anisotropic)
+          .finally([](A& a) {
+            if (!a.anisoP) a = A();
+          });
+  return l;
 }
 
 }  // namespace Veltra

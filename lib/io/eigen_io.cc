@@ -37,7 +37,7 @@ void writeElementText(ZAM::XMLWriter& xml, const std::string& text, const std::s
 
 // Reads one record of a TRELVO file and checks it arrived.
 template <class T>
-void readRecord(ZAM::ZAMFileReader& reader, ZAM::XMLReader& record_xml, T& value,
+void readFileRecord(ZAM::ZAMFileReader& reader, ZAM::XMLReader& record_xml, T& value,
                 const std::string& file) {
   ZAM::read(reader, record_xml, value);
   if (reader.bad()) ZAM::fatal("readEigenPair: error reading file ", file);
@@ -58,118 +58,101 @@ int readPairNumber(ZAM::XMLReader& record_xml, const std::string& path, const ch
 
 // ---- EigenIO_t ---------------------------------------------------------------------------------
 
-void read(ZAM::XMLReader& xml, const std::string& path, EigenIO_t& io) {
-  try {
-    ZAM::XMLReader top(xml, path);
-    ZAM::read(top, "eigen_file_stem", io.eigen_file_stem);
-    read(top, "eigen_volfmt", io.eigen_volfmt);
-    if (top.count("eigen_filefmt") == 1)
-      read(top, "eigen_filefmt", io.eigen_filefmt);
-    else
-      io.eigen_filefmt = EVEC_TYPE_TRELVO;
-  } catch (const std::string& e) {
-    ZARIR::cerr << "Caught exception " << e << std::endl;
-    ZAM::fatal("Exiting");
-  }
+namespace {
+
+// TRELVO unless exactly one eigen_filefmt element stands there.
+void readFileFormat(ZAM::XMLReader& top, EigenIO_t& io, int) {
+  if (top.count("eigen_filefmt") == 1)
+    read(top, "eigen_filefmt", io.eigen_filefmt);
+  else
+    io.eigen_filefmt = EVEC_TYPE_TRELVO;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path, const EigenIO_t& io) {
-  ZAM::push(xml, path);
+void writeFileFormat(ZAM::XMLWriter& xml, const EigenIO_t& io) {
   write(xml, "eigen_filefmt", io.eigen_filefmt);
-  ZAM::write(xml, "eigen_file_stem", io.eigen_file_stem);
+}
+
+// A step, not a member: the volume format is a type of the data-parallel
+// layer, whose read and write (this library's) name lookup from the frame
+// does not find.
+void readVolumeFormat(ZAM::XMLReader& top, EigenIO_t& io, int) {
+  read(top, "eigen_volfmt", io.eigen_volfmt);
+}
+
+void writeVolumeFormat(ZAM::XMLWriter& xml, const EigenIO_t& io) {
   write(xml, "eigen_volfmt", io.eigen_volfmt);
-  ZAM::pop(xml);
+}
+
+}  // namespace
+
+const RecordLayout<EigenIO_t>& EigenIO_t::layout() {
+  using E = EigenIO_t;
+  static const RecordLayout<E> l = RecordLayout<E>("EigenIO_t")
+                                       .guardWhole(endOnText("Caught exception ", "\nExiting"))
+                                       .step(readFileFormat, writeFileFormat)
+                                       .member("eigen_file_stem", &E::eigen_file_stem)
+                                       .step(readVolumeFormat, writeVolumeFormat);
+  return l;
 }
 
 // ---- RitzParams_t ------------------------------------------------------------------------------
 
-namespace {
-// The eleven Ritz fields after Neig, in their order.
-template <class Xml, class Params, class Op>
-void ritzFields(Xml& xml, Params& p, Op op) {
-  op(xml, "RsdR", p.RsdR);
-  op(xml, "RsdA", p.RsdA);
-  op(xml, "RsdZero", p.RsdZero);
-  op(xml, "ProjApsiP", p.ProjApsiP);
-  op(xml, "Ndummy", p.Ndummy);
-  op(xml, "GammaFactor", p.GammaFactor);
-  op(xml, "MaxKS", p.MaxKS);
-  op(xml, "MaxCG", p.MaxCG);
-  op(xml, "MinKSIter", p.MinKSIter);
-  op(xml, "MaxKSIter", p.MaxKSIter);
-  op(xml, "Nrenorm", p.Nrenorm);
-}
-}  // namespace
-
-void readRitzFields(ZAM::XMLReader& xml, RitzParams_t& p) {
-  ritzFields(xml, p, [](ZAM::XMLReader& x, const char* tag, auto& v) { ZAM::read(x, tag, v); });
+const RecordLayout<RitzParams_t>& ritzFieldsLayout() {
+  using R = RitzParams_t;
+  static const RecordLayout<R> l = RecordLayout<R>("RitzParams")
+                                       .member("RsdR", &R::RsdR)
+                                       .member("RsdA", &R::RsdA)
+                                       .member("RsdZero", &R::RsdZero)
+                                       .member("ProjApsiP", &R::ProjApsiP)
+                                       .member("Ndummy", &R::Ndummy)
+                                       .member("GammaFactor", &R::GammaFactor)
+                                       .member("MaxKS", &R::MaxKS)
+                                       .member("MaxCG", &R::MaxCG)
+                                       .member("MinKSIter", &R::MinKSIter)
+                                       .member("MaxKSIter", &R::MaxKSIter)
+                                       .member("Nrenorm", &R::Nrenorm);
+  return l;
 }
 
-void writeRitzFields(ZAM::XMLWriter& xml, const RitzParams_t& p) {
-  ritzFields(xml, p,
-             [](ZAM::XMLWriter& x, const char* tag, const auto& v) { ZAM::write(x, tag, v); });
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, RitzParams_t& p) {
-  try {
-    ZAM::XMLReader top(xml, path);
-    ZAM::read(top, "Neig", p.Neig);
-    readRitzFields(top, p);
-    // Neig sizes the eigenpair arrays of the solver and of the file set.
-    if (p.Neig < 1) {
-      std::ostringstream os;
-      os << "RitzParams: Neig = " << p.Neig << " must be at least 1";
-      throw os.str();
-    }
-  } catch (const std::string& e) {
-    ZARIR::cerr << "Caught Exception " << e << std::endl;
-    ZAM::fatal("Exiting");
-  }
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const RitzParams_t& p) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "Neig", p.Neig);
-  writeRitzFields(xml, p);
-  ZAM::pop(xml);
+const RecordLayout<RitzParams_t>& RitzParams_t::layout() {
+  using R = RitzParams_t;
+  static const RecordLayout<R> l =
+      RecordLayout<R>("RitzParams")
+          .guardWhole(endOnText("Caught Exception ", "\nExiting"))
+          .member("Neig", &R::Neig)
+          // Neig sizes the eigenpair arrays of the solver and of the file set.
+          .textCheck(checks::refuse<int>([](int n) { return n < 1; },
+                                         [](const std::string& record, const std::string&, int n) {
+                                           return record + ": Neig = " + std::to_string(n) +
+                                                  " must be at least 1";
+                                         }))
+          .step([](ZAM::XMLReader& xml, R& p, int) { ritzFieldsLayout().readEntries(xml, p); },
+                [](ZAM::XMLWriter& xml, const R& p) { ritzFieldsLayout().writeEntries(xml, p); });
+  return l;
 }
 
 // ---- VeltraWilsonRitz_t ------------------------------------------------------------------------
 
-void read(ZAM::XMLReader& xml, const std::string& path, VeltraWilsonRitz_t& h) {
-  try {
-    ZAM::XMLReader top(xml, path);
-    ZAM::read(top, "Param/version", h.version);
-    h.fermact = elementText(top, "Param/FermionAction");
-    ZAM::read(top, "Param/nrow", h.nrow);
-    // The seed limbs: a list of elem, of which the first four are taken.
-    ZAM::multi1d<ZAM::RScalar<int>> limbs;
-    ZAM::read(top, "Param/rng/Seed", limbs);
-    if (limbs.size() < 4) {
-      std::ostringstream os;
-      os << "Param/rng/Seed has " << limbs.size() << " elem entries; a seed needs 4";
-      throw os.str();
-    }
-    for (int i = 0; i < 4; ++i) h.seed.elem().elem().elem(i) = limbs[i];
-    read(top, "RitzParams", h.ritz_params);
-    read(top, "Cfg", h.cfg);
-    read(top, "Eigen", h.eigen_io);
-    if (top.count("StateInfo") == 1) {
-      h.state_info = elementText(top, "StateInfo");
-    } else {
-      ZAM::XMLBufferWriter empty;
-      ZAM::push(empty, "StateInfo");
-      ZAM::pop(empty);
-      h.state_info = empty.printCurrentContext();
-    }
-  } catch (const std::string& e) {
-    ZARIR::cerr << "Caught exception " << e << std::endl;
-    ZAM::fatal("Exiting ");
+namespace {
+
+// The Param group, its elements read by their paths below the header's
+// element: version, the FermionAction element, nrow and the seed limbs (a
+// list of elem, of which the first four are taken).
+void readParam(ZAM::XMLReader& top, VeltraWilsonRitz_t& h, int) {
+  ZAM::read(top, "Param/version", h.version);
+  h.fermact = elementText(top, "Param/FermionAction");
+  ZAM::read(top, "Param/nrow", h.nrow);
+  ZAM::multi1d<ZAM::RScalar<int>> limbs;
+  ZAM::read(top, "Param/rng/Seed", limbs);
+  if (limbs.size() < 4) {
+    std::ostringstream os;
+    os << "Param/rng/Seed has " << limbs.size() << " elem entries; a seed needs 4";
+    throw os.str();
   }
+  for (int i = 0; i < 4; ++i) h.seed.elem().elem().elem(i) = limbs[i];
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& path, const VeltraWilsonRitz_t& h) {
-  ZAM::push(xml, path);
+void writeParam(ZAM::XMLWriter& xml, const VeltraWilsonRitz_t& h) {
   ZAM::push(xml, "Param");
   ZAM::write(xml, "version", h.version);
   // The stored text is the FermionAction element itself: written as it is,
@@ -184,11 +167,36 @@ void write(ZAM::XMLWriter& xml, const std::string& path, const VeltraWilsonRitz_
   ZAM::write(xml, "nrow", h.nrow);
   ZAM::write(xml, "rng", h.seed);
   ZAM::pop(xml);
-  write(xml, "RitzParams", h.ritz_params);
-  write(xml, "Cfg", h.cfg);
+}
+
+// The StateInfo element when exactly one stands there, else an empty one.
+void readStateInfo(ZAM::XMLReader& top, VeltraWilsonRitz_t& h, int) {
+  if (top.count("StateInfo") == 1) {
+    h.state_info = elementText(top, "StateInfo");
+  } else {
+    ZAM::XMLBufferWriter empty;
+    ZAM::push(empty, "StateInfo");
+    ZAM::pop(empty);
+    h.state_info = empty.printCurrentContext();
+  }
+}
+
+void writeStateInfo(ZAM::XMLWriter& xml, const VeltraWilsonRitz_t& h) {
   writeElementText(xml, h.state_info, "StateInfo");
-  write(xml, "Eigen", h.eigen_io);
-  ZAM::pop(xml);
+}
+
+}  // namespace
+
+const RecordLayout<VeltraWilsonRitz_t>& VeltraWilsonRitz_t::layout() {
+  using H = VeltraWilsonRitz_t;
+  static const RecordLayout<H> l = RecordLayout<H>("VeltraWilsonRitz_t")
+                                       .guardWhole(endOnText("Caught exception ", "\nExiting "))
+                                       .step(readParam, writeParam)
+                                       .member("RitzParams", &H::ritz_params)
+                                       .member("Cfg", &H::cfg)
+                                       .step(readStateInfo, writeStateInfo)
+                                       .member("Eigen", &H::eigen_io);
+  return l;
 }
 
 // ---- The file set ------------------------------------------------------------------------------
@@ -239,11 +247,11 @@ void readEigenPair(ZAM::Real& lambda, int& eig_index, ZAM::LatticeFermion& eigv,
   ZAM::ZAMFileReader reader(file_xml, file, serpar);
   ZAM::XMLReader eval_xml, evec_xml;
   ZAM::multi1d<ZAM::Real> value(1);
-  readRecord(reader, eval_xml, value, file);
+  readFileRecord(reader, eval_xml, value, file);
   if (value.size() != 1)
     ZAM::fatal("readEigenPair: the eigenvalue record of ", file, " holds ", value.size(),
                " values, not 1");
-  readRecord(reader, evec_xml, eigv, file);
+  readFileRecord(reader, evec_xml, eigv, file);
   lambda = value[0];
 
   const int eval_num = readPairNumber(eval_xml, "/record_eval/eval_num", "eval_num");

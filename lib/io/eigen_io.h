@@ -2,26 +2,30 @@
 // fermions: where they are kept, the eigensolver parameters, and the file
 // set of one lattice record file per pair.
 //
+// The three parameter groups are declared records (io/param_record.h),
+// read(xml, path, r) and write(xml, path, r) as their layouts give them,
+// also as members of other records.
 // EigenIO_t            eigen_filefmt (EigenVecType, TRELVO when the element
 //                      is absent), eigen_file_stem, eigen_volfmt.
 //   read(xml, path, io)  the group at path; eigen_filefmt is read when
 //                      exactly one such element stands there, otherwise
-//                      TRELVO. A text error prints "Caught exception " and
-//                      the text and ends the job through ZAM::fatal with
-//                      "Exiting".
+//                      TRELVO. A text error, the group's own lookup
+//                      included, prints "Caught exception " and the text
+//                      and ends the job through ZAM::fatal with "Exiting".
 //   write(xml, path, io) the group path: eigen_filefmt, eigen_file_stem,
 //                      eigen_volfmt (the enumerations by name).
 // RitzParams_t         Neig, RsdR, RsdA, RsdZero, ProjApsiP, Ndummy,
-//                      GammaFactor, MaxKS, MinKSIter, MaxKSIter, MaxCG,
+//                      GammaFactor, MaxKS, MaxCG, MinKSIter, MaxKSIter,
 //                      Nrenorm (all zero, ProjApsiP false, when
 //                      default-constructed).
-//   read(xml, path, p)   every element required, read in the order Neig,
-//                      RsdR, RsdA, RsdZero, ProjApsiP, Ndummy, GammaFactor,
-//                      MaxKS, MaxCG, MinKSIter, MaxKSIter, Nrenorm; Neig
-//                      must be at least 1. A text error prints "Caught
-//                      Exception " and the text and ends the job through
-//                      ZAM::fatal with "Exiting".
+//   read(xml, path, p)   every element required, read in that order; Neig
+//                      must be at least 1. A text error, the lookup
+//                      included, prints "Caught Exception " and the text
+//                      and ends the job through ZAM::fatal with "Exiting".
 //   write(xml, path, p)  the group path with the twelve in that order.
+//   ritzFieldsLayout()   the eleven fields after Neig alone (RsdR ..
+//                      Nrenorm, in order, each required), for groups that
+//                      hold them without Neig; failures pass to the caller.
 // VeltraWilsonRitz_t   the header of every eigenvector file: version (kept
 //                      as read), fermact (the FermionAction element as XML
 //                      text), state_info (the StateInfo element as XML
@@ -29,11 +33,11 @@
 //   read(xml, path, h)   Param/version, Param/FermionAction (its printed
 //                      element), Param/nrow, Param/rng/Seed (a list of elem,
 //                      at least four; the first four are the limbs),
-//                      RitzParams, Cfg, Eigen, and StateInfo (its printed
-//                      element when exactly one stands there, else an empty
-//                      StateInfo element). A text error prints "Caught
-//                      exception " and the text and ends the job through
-//                      ZAM::fatal with "Exiting ".
+//                      RitzParams, Cfg, StateInfo (its printed element when
+//                      exactly one stands there, else an empty StateInfo
+//                      element) and Eigen. A text error, the lookup
+//                      included, prints "Caught exception " and the text
+//                      and ends the job through ZAM::fatal with "Exiting ".
 //   write(xml, path, h)  path holding Param (version, the stored
 //                      FermionAction element, nrow, rng/Seed), RitzParams,
 //                      Cfg, the stored StateInfo element, Eigen; a
@@ -85,6 +89,7 @@
 #include "io/enum_io/enum_eigenvectype_io.h"
 #include "io/enum_io/enum_volfmt_io.h"
 #include "io/gauge_startup.h"
+#include "io/param_record.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -93,7 +98,9 @@ struct EigenIO_t {
   EigenVecType eigen_filefmt = EVEC_TYPE_TRELVO;
   std::string eigen_file_stem;
   ZAM::ZAM_volfmt_t eigen_volfmt = ZAM::ZAM_SINGLEFILE;
+  static const RecordLayout<EigenIO_t>& layout();
 };
+VELTRA_RECORD_IO(EigenIO_t)
 
 struct RitzParams_t {
   int Neig = 0;
@@ -108,7 +115,11 @@ struct RitzParams_t {
   int MaxKSIter = 0;
   int MaxCG = 0;
   int Nrenorm = 0;
+  static const RecordLayout<RitzParams_t>& layout();
 };
+VELTRA_RECORD_IO(RitzParams_t)
+
+const RecordLayout<RitzParams_t>& ritzFieldsLayout();
 
 struct VeltraWilsonRitz_t {
   int version = 0;
@@ -119,18 +130,9 @@ struct VeltraWilsonRitz_t {
   RitzParams_t ritz_params;
   Cfg_t cfg;
   EigenIO_t eigen_io;
+  static const RecordLayout<VeltraWilsonRitz_t>& layout();
 };
-
-void read(ZAM::XMLReader& xml, const std::string& path, EigenIO_t& io);
-void write(ZAM::XMLWriter& xml, const std::string& path, const EigenIO_t& io);
-void read(ZAM::XMLReader& xml, const std::string& path, RitzParams_t& p);
-void write(ZAM::XMLWriter& xml, const std::string& path, const RitzParams_t& p);
-// The fields after Neig (RsdR .. Nrenorm, in order) at the current
-// context, for groups that hold them without Neig.
-void readRitzFields(ZAM::XMLReader& xml, RitzParams_t& p);
-void writeRitzFields(ZAM::XMLWriter& xml, const RitzParams_t& p);
-void read(ZAM::XMLReader& xml, const std::string& path, VeltraWilsonRitz_t& h);
-void write(ZAM::XMLWriter& xml, const std::string& path, const VeltraWilsonRitz_t& h);
+VELTRA_RECORD_IO(VeltraWilsonRitz_t)
 
 void writeEigen(const VeltraWilsonRitz_t& header, const ZAM::multi1d<ZAM::Real>& lambda,
                 const ZAM::multi1d<ZAM::LatticeFermion>& eigv, const ZAM::Real& lambda_hi,

@@ -19,17 +19,11 @@
 
 namespace Veltra {
 
-void read(ZAM::XMLReader& xml, const std::string& path, Cfg_t& cfg) {
-  ZAM::XMLReader inputtop(xml, path);
-  read(inputtop, "cfg_type", cfg.cfg_type);
-  ZAM::read(inputtop, "cfg_file", cfg.cfg_file);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& /*name*/, const Cfg_t& cfg) {
-  ZAM::push(xml, "Cfg");
-  write(xml, "cfg_type", cfg.cfg_type);
-  ZAM::write(xml, "cfg_file", cfg.cfg_file);
-  ZAM::pop(xml);
+const RecordLayout<Cfg_t>& Cfg_t::layout() {
+  static const RecordLayout<Cfg_t> l = RecordLayout<Cfg_t>("Cfg_t")
+                                           .member("cfg_type", &Cfg_t::cfg_type)
+                                           .member("cfg_file", &Cfg_t::cfg_file);
+  return l;
 }
 
 namespace {

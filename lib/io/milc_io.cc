@@ -53,20 +53,14 @@ void reversed(T& v, bool swap) {
 
 MILCGauge_t::MILCGauge_t() : nrow(ZAM::Layout::lattSize()), date(ctimeNow()) {}
 
-void write(ZAM::XMLWriter& xml, const std::string& name, const MILCGauge_t& header) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "date", xmlSafeText(header.date));
-  ZAM::write(xml, "nrow", header.nrow);
-  ZAM::pop(xml);
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, MILCGauge_t& header) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "date", header.date);
-  ZAM::read(top, "nrow", header.nrow);
-  if (header.nrow.size() != Nd)
-    throw std::string("MILCGauge_t: nrow has " + std::to_string(header.nrow.size()) +
-                      " entries; a lattice has 4");
+const RecordLayout<MILCGauge_t>& MILCGauge_t::layout() {
+  using M = MILCGauge_t;
+  static const RecordLayout<M> l = RecordLayout<M>("MILCGauge_t")
+                                       .member("date", &M::date)
+                                       .writtenAs<std::string>(xmlSafeText)
+                                       .member("nrow", &M::nrow)
+                                       .textCheck(latticeExtents());
+  return l;
 }
 
 void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::string& file) {

@@ -13,7 +13,8 @@
 //                 date as xmlSafeText gives it (bytes that XML cannot hold
 //                 become '?'), escaped by the writer.
 // read(xml, path, header)    both elements, required; nrow must hold 4
-//                 entries (else a std::string error).
+//                 entries (else a std::string error). Both from the
+//                 record's declared layout (io/param_record.h).
 //
 // readMILC(header, u, file)
 //     collective: reads the file into header (nrow, date up to its first
@@ -38,6 +39,7 @@
 
 #include <string>
 
+#include "io/param_record.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"
@@ -50,10 +52,9 @@ struct MILCGauge_t {
 
   ZAM::multi1d<int> nrow;
   std::string date;
+  static const RecordLayout<MILCGauge_t>& layout();
 };
-
-void write(ZAM::XMLWriter& xml, const std::string& name, const MILCGauge_t& header);
-void read(ZAM::XMLReader& xml, const std::string& path, MILCGauge_t& header);
+VELTRA_RECORD_IO(MILCGauge_t)
 
 void readMILC(MILCGauge_t& header, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
               const std::string& file);

@@ -377,52 +377,29 @@ ArchivGauge_t::ArchivGauge_t()
   for (int d = 0; d < Nd; ++d) boundary[d] = 1;
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& name, const ArchivGauge_t& h) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "mat_size", h.mat_size);
-  ZAM::write(xml, "float_size", h.float_size);
-  ZAM::write(xml, "nrow", h.nrow);
-  ZAM::write(xml, "boundary", h.boundary);
-  ZAM::write(xml, "w_plaq", h.w_plaq);
-  ZAM::write(xml, "link", h.link);
-  ZAM::write(xml, "ensemble_id", h.ensemble_id);
-  ZAM::write(xml, "ensemble_label", h.ensemble_label);
-  ZAM::write(xml, "creator", h.creator);
-  ZAM::write(xml, "creator_hardware", h.creator_hardware);
-  ZAM::write(xml, "creation_date", h.creation_date);
-  ZAM::write(xml, "archive_date", h.archive_date);
-  ZAM::write(xml, "sequence_number", h.sequence_number);
-  ZAM::write(xml, "checksum", hexText(h.checksum));
-  ZAM::pop(xml);
+namespace {
+
+// A size of the header that `valid` takes, the two it takes named in
+// `sizes` ("12 nor 18").
+checks::Check<unsigned int> oneOfTwo(bool (*valid)(unsigned int), const char* sizes) {
+  return checks::refuse<unsigned int>(
+      [valid](unsigned int v) { return !valid(v); },
+      [sizes](const std::string& record, const std::string& tag, unsigned int v) {
+        return record + ": " + tag + " = " + std::to_string(v) + " is neither " + sizes;
+      });
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, ArchivGauge_t& h) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "mat_size", h.mat_size);
-  if (!validMatSize(h.mat_size))
-    throw std::string("ArchivGauge_t: mat_size = " + std::to_string(h.mat_size) +
-                      " is neither 12 nor 18");
-  ZAM::read(top, "float_size", h.float_size);
-  if (!validFloatSize(h.float_size))
-    throw std::string("ArchivGauge_t: float_size = " + std::to_string(h.float_size) +
-                      " is neither 4 nor 8");
-  ZAM::read(top, "nrow", h.nrow);
-  if (h.nrow.size() != Nd)
-    throw std::string("ArchivGauge_t: nrow has " + std::to_string(h.nrow.size()) +
-                      " entries; expected 4");
-  ZAM::read(top, "boundary", h.boundary);
-  if (h.boundary.size() != Nd)
-    throw std::string("ArchivGauge_t: boundary has " + std::to_string(h.boundary.size()) +
-                      " entries; expected 4");
-  ZAM::read(top, "w_plaq", h.w_plaq);
-  ZAM::read(top, "link", h.link);
-  ZAM::read(top, "ensemble_id", h.ensemble_id);
-  ZAM::read(top, "ensemble_label", h.ensemble_label);
-  ZAM::read(top, "creator", h.creator);
-  ZAM::read(top, "creator_hardware", h.creator_hardware);
-  ZAM::read(top, "creation_date", h.creation_date);
-  ZAM::read(top, "archive_date", h.archive_date);
-  ZAM::read(top, "sequence_number", h.sequence_number);
+// An array of the header with one entry per direction.
+checks::Check<multi1d<int>> perDirection() {
+  return checks::refuse<multi1d<int>>(
+      [](const multi1d<int>& v) { return v.size() != Nd; },
+      [](const std::string& record, const std::string& tag, const multi1d<int>& v) {
+        return record + ": " + tag + " has " + std::to_string(v.size()) + " entries; expected 4";
+      });
+}
+
+// The checksum in lower-case hexadecimal.
+void readChecksum(ZAM::XMLReader& top, ArchivGauge_t& h, int) {
   std::string chk;
   ZAM::read(top, "checksum", chk);
   unsigned long v = 0;
@@ -430,6 +407,36 @@ void read(ZAM::XMLReader& xml, const std::string& path, ArchivGauge_t& h) {
   if (!s.hex(v) || !s.word().empty() || v > 0xffffffffUL)
     throw std::string("ArchivGauge_t: checksum = " + chk + " is no 32-bit hexadecimal number");
   h.checksum = static_cast<uint32_t>(v);
+}
+
+void writeChecksum(ZAM::XMLWriter& xml, const ArchivGauge_t& h) {
+  ZAM::write(xml, "checksum", hexText(h.checksum));
+}
+
+}  // namespace
+
+const RecordLayout<ArchivGauge_t>& ArchivGauge_t::layout() {
+  using A = ArchivGauge_t;
+  static const RecordLayout<A> l = RecordLayout<A>("ArchivGauge_t")
+                                       .member("mat_size", &A::mat_size)
+                                       .textCheck(oneOfTwo(validMatSize, "12 nor 18"))
+                                       .member("float_size", &A::float_size)
+                                       .textCheck(oneOfTwo(validFloatSize, "4 nor 8"))
+                                       .member("nrow", &A::nrow)
+                                       .textCheck(perDirection())
+                                       .member("boundary", &A::boundary)
+                                       .textCheck(perDirection())
+                                       .member("w_plaq", &A::w_plaq)
+                                       .member("link", &A::link)
+                                       .member("ensemble_id", &A::ensemble_id)
+                                       .member("ensemble_label", &A::ensemble_label)
+                                       .member("creator", &A::creator)
+                                       .member("creator_hardware", &A::creator_hardware)
+                                       .member("creation_date", &A::creation_date)
+                                       .member("archive_date", &A::archive_date)
+                                       .member("sequence_number", &A::sequence_number)
+                                       .step(readChecksum, writeChecksum);
+  return l;
 }
 
 // ---- Writing -------------------------------------------------------------------

@@ -31,7 +31,8 @@
 //     hexadecimal). The reader needs all fourteen; it throws a std::string
 //     for a missing element, for nrow or boundary without 4 entries, for a
 //     mat_size other than 12 or 18, a float_size other than 4 or 8, and for
-//     a checksum that is no 32-bit hexadecimal number.
+//     a checksum that is no 32-bit hexadecimal number. Both from the
+//     record's declared layout (io/param_record.h).
 //
 // Writing (the data always in single precision, FLOATING_POINT IEEE32BIG):
 // writeArchiv(u, file)            with a default record.
@@ -78,6 +79,7 @@
 #include <cstdint>
 #include <string>
 
+#include "io/param_record.h"
 #include "zam_binaryio.h"
 #include "zam_multi.h"
 #include "zam_types.h"
@@ -103,10 +105,9 @@ struct ArchivGauge_t {
   std::string creator_hardware;
   std::string creation_date;
   std::string archive_date;
+  static const RecordLayout<ArchivGauge_t>& layout();
 };
-
-void write(ZAM::XMLWriter& xml, const std::string& name, const ArchivGauge_t& header);
-void read(ZAM::XMLReader& xml, const std::string& path, ArchivGauge_t& header);
+VELTRA_RECORD_IO(ArchivGauge_t)
 
 void writeArchiv(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const std::string& file);
 void writeArchiv(ArchivGauge_t& header, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,

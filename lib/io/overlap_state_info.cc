@@ -2,7 +2,6 @@
 #include "io/overlap_state_info.h"
 
 #include "zam_init.h"
-#include "zam_stdio.h"
 
 namespace Veltra {
 
@@ -47,68 +46,65 @@ const ZAM::Real& OverlapStateInfo::getApproxMax() const {
   return approxMax;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, OverlapStateInfo& info) {
-  OverlapStateInfo r;
-  ZAM::XMLReader top(xml, path);
-
-  try {
-    if (top.count("NWilsVec") > 0) ZAM::read(top, "NWilsVec", r.NWilsVec);
-  } catch (const std::string& e) {
-    ZAM::fatal("Caught exception : ", e);
-  }
-  // A negative count selects no mode; refused here rather than at the
-  // state that would have to make sense of it.
-  if (r.NWilsVec < 0)
-    ZAM::fatal("OverlapStateInfo: NWilsVec = ", r.NWilsVec, " must not be negative");
-
-  if (r.NWilsVec != 0) {
+const RecordLayout<OverlapStateInfo>& OverlapStateInfo::layout() {
+  using O = OverlapStateInfo;
+  const auto interval = [](const O& o) { return o.NWilsVec == 0; };
+  const auto loads = [](const O& o) { return o.NWilsVec > 0 && o.loadEig; };
+  const auto computes = [](const O& o) { return o.NWilsVec > 0 && !o.loadEig; };
+  // With NWilsVec > 0: Eig to load the pairs or Ritz to compute them, one
+  // of the two exactly once.
+  const auto chooseMode = [](ZAM::XMLReader& top, O& o, int) {
     const int n_eig = top.count("Eig"), n_ritz = top.count("Ritz");
     if (n_eig == 1) {
       if (n_ritz == 1) ZAM::fatal("Cannot specify both Eig and Ritz ");
-      read(top, "Eig", r.eigen_io);
-      r.loadEig = true;
+      o.loadEig = true;
     } else if (n_ritz == 1) {
-      try {
-        ZAM::XMLReader ritz(top, "Ritz");
-        readRitzFields(ritz, r.ritzParams);
-      } catch (const std::string& e) {
-        ZAM::fatal("Caught exception: ", e);
-      }
-      r.loadEig = false;
-      r.ritzParams.Neig = r.NWilsVec;
+      o.loadEig = false;
     } else {
       ZAM::fatal(neitherMessage);
     }
-  } else {
-    r.approxMax = 8.0;
-    try {
-      if (top.count("ApproxMin") > 0) ZAM::read(top, "ApproxMin", r.approxMin);
-      if (top.count("ApproxMax") > 0) ZAM::read(top, "ApproxMax", r.approxMax);
-    } catch (const std::string& e) {
-      ZAM::fatal("Caught exception : ", e);
-    }
-  }
-  r.inited = true;
-  info = r;
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const OverlapStateInfo& info) {
-  const bool own = path != ".";
-  if (own) ZAM::push(xml, path);
-  ZAM::write(xml, "NWilsVec", info.getNWilsVec());
-  if (info.getNWilsVec() == 0) {
-    ZAM::write(xml, "ApproxMin", info.getApproxMin());
-    ZAM::write(xml, "ApproxMax", info.getApproxMax());
-  } else if (info.loadEigVec()) {
-    write(xml, "Eig", info.getEigIO());
-  } else if (info.computeEigVec()) {
-    ZAM::push(xml, "Ritz");
-    writeRitzFields(xml, info.getRitzParams());
-    ZAM::pop(xml);
-  } else {
-    ZARIR::cerr << neitherMessage << std::endl;
-  }
-  if (own) ZAM::pop(xml);
+  };
+  static const RecordLayout<O> l =
+      RecordLayout<O>("OverlapStateInfo")
+          // The count and the interval; the Eig and Ritz groups have words
+          // of their own.
+          .guard(endOnText("Caught exception : "))
+          // Read: from the defaults, so nothing of an earlier mode stays.
+          // Write: only a record that was read.
+          .step([](ZAM::XMLReader&, O& o, int) { o = O(); },
+                [](ZAM::XMLWriter&, const O& o) { o.checkInited(); })
+          .optional("NWilsVec", &O::NWilsVec)
+          // A negative count selects no mode; refused here rather than at
+          // the state that would have to make sense of it.
+          .check(checks::refuse<int>([](int n) { return n < 0; },
+                                     [](const std::string& record, const std::string&, int n) {
+                                       return record + ": NWilsVec = " + std::to_string(n) +
+                                              " must not be negative";
+                                     }))
+          .step(chooseMode, nullptr)
+          .readIf([](const O& o) { return o.NWilsVec != 0; })
+          .optional("ApproxMin", &O::approxMin)
+          .readIf(interval)
+          .writeIf(interval)
+          .optional("ApproxMax", &O::approxMax, 8.0)
+          .readIf(interval)
+          .writeIf(interval)
+          .member("Eig", &O::eigen_io)
+          .readIf(loads)
+          .writeIf(loads)
+          .step(
+              [](ZAM::XMLReader& top, O& o, int) {
+                endOnText("Caught exception: ")(
+                    [&] { ritzFieldsLayout().read(top, "Ritz", o.ritzParams); });
+                o.ritzParams.Neig = o.NWilsVec;
+              },
+              [](ZAM::XMLWriter& xml, const O& o) {
+                ritzFieldsLayout().write(xml, "Ritz", o.ritzParams);
+              })
+          .readIf(computes)
+          .writeIf(computes)
+          .finally([](O& o) { o.inited = true; });
+  return l;
 }
 
 }  // namespace Veltra

@@ -13,6 +13,7 @@
 // No version tag. In interval mode Eig and Ritz are not read; otherwise the
 // interval tags are not read and both ends are 0.
 //
+// A declared record (io/param_record.h):
 // read(xml, path, info)  collective: overwrites info from the children of
 //     the element at path and marks it read. Ends the job (code 1) with
 //     "Caught exception : " and the text for an unreadable NWilsVec,
@@ -21,7 +22,8 @@
 //     negative"; "Cannot specify both Eig and Ritz " when both stand there
 //     once; "Must specify either Eig for loadable eigenvalues or Ritz
 //     Parameters for compuing eigenvalues" when neither stands there
-//     exactly once. An unreadable Eig group ends the job in its reader.
+//     exactly once. An unreadable Eig group ends the job in its reader; a
+//     missing element at path passes to the caller.
 // write(xml, path, info)  NWilsVec, then the mode's fields (ApproxMin and
 //     ApproxMax, or Eig, or Ritz), inside an element `path` unless path is
 //     "."; a record read back gives the same record.
@@ -37,6 +39,7 @@
 #include <string>
 
 #include "io/eigen_io.h"
+#include "io/param_record.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -44,6 +47,8 @@ namespace Veltra {
 class OverlapStateInfo {
  public:
   OverlapStateInfo() = default;
+
+  static const RecordLayout<OverlapStateInfo>& layout();
 
   int getNWilsVec() const;
   bool loadEigVec() const;
@@ -54,7 +59,6 @@ class OverlapStateInfo {
   const ZAM::Real& getApproxMax() const;
 
  private:
-  friend void read(ZAM::XMLReader& xml, const std::string& path, OverlapStateInfo& info);
   void checkInited() const;
 
   bool inited = false;
@@ -66,8 +70,7 @@ class OverlapStateInfo {
   RitzParams_t ritzParams;
 };
 
-void read(ZAM::XMLReader& xml, const std::string& path, OverlapStateInfo& info);
-void write(ZAM::XMLWriter& xml, const std::string& path, const OverlapStateInfo& info);
+VELTRA_RECORD_IO(OverlapStateInfo)
 
 }  // namespace Veltra
 

@@ -1,11 +1,12 @@
-// Reader of the version record (see param_io.h).
+// The version record (see param_io.h).
 #include "io/param_io.h"
 
 namespace Veltra {
 
-void read(ZAM::XMLReader& xml, const std::string& path, IO_version_t& param) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "version", param.version);
+const RecordLayout<IO_version_t>& IO_version_t::layout() {
+  static const RecordLayout<IO_version_t> l =
+      RecordLayout<IO_version_t>("IO_version_t").member("version", &IO_version_t::version);
+  return l;
 }
 
 }  // namespace Veltra

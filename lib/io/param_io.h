@@ -2,11 +2,13 @@
 // Wilson-type fermions.
 //
 //  IO_version_t                     the one-integer group with which a
-//                                   parameter group declares its layout.
+//                                   parameter group declares its layout
+//                                   (a declared record, io/param_record.h).
 //  read(xml, path, IO_version_t&)   collective: the integer `version`
 //                                   below the element at path; reader
 //                                   failures pass through as text
 //                                   exceptions.
+//  write(xml, name, v)              the group name holding version.
 //  kappaToMass(kappa)               mass = 1 / (2 kappa) - 4, evaluated in
 //                                   that order (2 kappa, its inverse, minus
 //                                   Nd = 4).
@@ -22,6 +24,7 @@
 #include <string>
 #include <type_traits>
 
+#include "io/param_record.h"
 #include "zam_multi.h"
 #include "zam_params.h"
 #include "zam_xml_reader.h"
@@ -30,9 +33,9 @@ namespace Veltra {
 
 struct IO_version_t {
   int version = 0;
+  static const RecordLayout<IO_version_t>& layout();
 };
-
-void read(ZAM::XMLReader& xml, const std::string& path, IO_version_t& param);
+VELTRA_RECORD_IO(IO_version_t)
 
 template <typename R>
 R kappaToMass(const R& kappa) {

@@ -1,4 +1,4 @@
-// The checks of declared parameter records (see param_record.h).
+// The checks and guards of declared parameter records (see param_record.h).
 #include "io/param_record.h"
 
 #include "util/gauge/subset_sites.h"
@@ -6,6 +6,16 @@
 #include "zam_params.h"
 
 namespace Veltra {
+
+ReadGuard endOnText(const std::string& prefix, const std::string& suffix) {
+  return [prefix, suffix](const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const std::string& e) {
+      ZAM::fatal(prefix, e, suffix);
+    }
+  };
+}
 
 namespace record_detail {
 

@@ -22,8 +22,8 @@
 // Reading (readRecord(xml, path, r), readRecord<R>(xml, path), and the read that VELTRA_RECORD_IO declares) is
 // collective: a reader on the group at `path`, then every entry in the order
 // declared. Writing (writeRecord, write) opens the group `name` and writes
-// the entries in the same order; the name "." writes the entries into the
-// group open in the writer, without a group of their own. The XML of a
+// the entries in the same order; the name "." writes them into the group
+// open in the writer, with no element of the record's own. The XML of a
 // record is therefore fixed by the order of its declaration.
 //
 // Entries
@@ -51,16 +51,32 @@
 //      null. read(xml, r, version), write(xml, r).
 //  finally(f)                  f(r) after every entry has been read: checks
 //      that involve several members, derived values.
-//  readFailure(prefix)         a std::string the reader throws while the
-//      record is read (its group opened, any entry, finally) ends the job
-//      with prefix followed by the text (ZAM::fatal, code 1) instead of
-//      passing to the caller: the records whose reading is one guarded step.
+//  guard(g)                    no entry: g(read) runs the reading of every
+//      entry declared after it and of finally (the version and the entries
+//      before it are read outside); g calls read once, and may catch the
+//      reader's text errors and end the job with the record's own words.
+//  guardWhole(g)               the same for the whole read, the lookup of
+//      the record's group included (a text printed before it, the words of
+//      a record whose every reading failure is its own).
+//  endOnText(prefix, suffix)   the guard that ends the job (ZAM::fatal,
+//      code 1) on a text error with prefix, the text and suffix.
 // Modifiers of the entry declared last
 //  check(c)        the value read must pass c, else the job ends (code 1)
 //                  with c's message for the record, the tag and the value;
 //                  a check may be given several times.
+//  textCheck(c)    the same, but the refusal is thrown as a std::string,
+//                  the reader's own kind of failure, which passes to the
+//                  caller (for records whose callers word the reader's
+//                  texts themselves).
 //  since(v), until(v)  read only when the version read is at least (at
 //                  most) v; written always, unless writeIf says otherwise.
+//  readIf(pred)    read only when pred(r) holds for what was read before
+//                  it; written always, unless writeIf says otherwise.
+//  inside(group)   read from the element `group` below the record's own
+//                  (a copy a header keeps inside one of its groups);
+//                  written at the record's own level.
+//  writtenAs<M>(f) written as f(value) (a text made safe for XML); read
+//                  as declared. Given before writeIf.
 //  writeIf(pred)   written only when pred(r).
 //  readOnly()      never written.
 // Member types: anything with a read(XMLReader&, path, T&) and
@@ -144,6 +160,11 @@ struct Versions {
     return *this;
   }
 };
+
+// A guard of the reading: runs read() once (see guard, guardWhole).
+using ReadGuard = std::function<void(const std::function<void()>& read)>;
+
+ReadGuard endOnText(const std::string& prefix, const std::string& suffix = std::string());
 
 namespace record_detail {
 
@@ -345,27 +366,26 @@ class RecordLayout {
     return *this;
   }
 
-  RecordLayout& readFailure(std::string prefix) {
-    guarded_ = true;
-    read_failure_ = std::move(prefix);
+  RecordLayout& guard(ReadGuard g) {
+    if (guard_) ZAM::fatal("RecordLayout ", record_, ": a second guard");
+    guard_ = std::move(g);
+    guard_from_ = entries_.size();
+    return *this;
+  }
+
+  RecordLayout& guardWhole(ReadGuard g) {
+    whole_guard_ = std::move(g);
     return *this;
   }
 
   template <class M>
   RecordLayout& check(record_detail::Check<M> c) {
-    Entry& e = last();
-    auto previous = std::move(e.read);
-    const std::string tag = e.tag;
-    auto value = e.value_of;
-    if (!value || e.type != &typeid(M))
-      ZAM::fatal("RecordLayout ", record_, ": the check of ", tag, " does not fit its member");
-    e.read = [previous, c, tag, value, record = record_](ZAM::XMLReader& xml, R& r, int v) {
-      previous(xml, r, v);
-      const std::string refusal =
-          c(record, tag, *static_cast<const M*>(value(static_cast<const R&>(r))));
-      if (!refusal.empty()) ZAM::fatal(refusal);
-    };
-    return *this;
+    return addCheck(std::move(c), [](const std::string& refusal) { ZAM::fatal(refusal); });
+  }
+
+  template <class M>
+  RecordLayout& textCheck(record_detail::Check<M> c) {
+    return addCheck(std::move(c), [](const std::string& refusal) { throw refusal; });
   }
 
   RecordLayout& since(int version) {
@@ -376,6 +396,31 @@ class RecordLayout {
     last().until = version;
     return *this;
   }
+  RecordLayout& readIf(std::function<bool(const R&)> pred) {
+    last().read_if = std::move(pred);
+    return *this;
+  }
+
+  RecordLayout& inside(const std::string& group) {
+    Entry& e = last();
+    auto previous = std::move(e.read);
+    e.read = [previous, group](ZAM::XMLReader& xml, R& r, int v) {
+      ZAM::XMLReader below(xml, group);
+      previous(below, r, v);
+    };
+    return *this;
+  }
+
+  template <class M, class F>
+  RecordLayout& writtenAs(F f) {
+    Entry& e = last();
+    memberOf<M>(e, "writtenAs");
+    e.write = [f, tag = e.tag, value = e.value_of](ZAM::XMLWriter& xml, const R& r) {
+      record_detail::writeValue(xml, tag, f(*static_cast<const M*>(value(r))));
+    };
+    return *this;
+  }
+
   RecordLayout& writeIf(std::function<bool(const R&)> pred) {
     Entry& e = last();
     auto w = std::move(e.write);
@@ -391,32 +436,32 @@ class RecordLayout {
 
   // Collective: r from the group at path.
   void read(ZAM::XMLReader& xml, const std::string& path, R& r) const {
-    try {
+    const auto whole = [&] {
       ZAM::XMLReader top(xml, path);
       readEntries(top, r);
-    } catch (const std::string& e) {
-      if (!guarded_) throw;
-      ZAM::fatal(read_failure_, e);
-    }
+    };
+    if (whole_guard_)
+      whole_guard_(whole);
+    else
+      whole();
   }
 
   // r from the entries below the reader's own context.
   void readEntries(ZAM::XMLReader& top, R& r) const {
     int version = 0;
-    for (const Entry& e : entries_) {
-      if (e.is_version) {
-        version = readVersionOf(top);
-        continue;
-      }
-      if (!e.read) continue;
-      if (e.since != 0 && version < e.since) continue;
-      if (e.until != 0 && version > e.until) continue;
-      e.read(top, r, version);
-    }
-    for (const auto& f : finally_) f(r);
+    const size_t guarded = guard_ ? guard_from_ : entries_.size();
+    for (size_t i = 0; i < guarded; ++i) readEntry(entries_[i], top, r, version);
+    const auto rest = [&] {
+      for (size_t i = guarded; i < entries_.size(); ++i) readEntry(entries_[i], top, r, version);
+      for (const auto& f : finally_) f(r);
+    };
+    if (guard_)
+      guard_(rest);
+    else
+      rest();
   }
 
-  // The group `name` holding r's entries; "." the entries alone.
+  // The group `name` holding r's entries; "." the group open in xml.
   void write(ZAM::XMLWriter& xml, const std::string& name, const R& r) const {
     if (name == ".") {
       writeEntries(xml, r);
@@ -439,6 +484,7 @@ class RecordLayout {
     bool is_version = false;
     int since = 0;
     int until = 0;
+    std::function<bool(const R&)> read_if;
     ReadStep read;
     WriteStep write;
     // The address and type of the member an entry reads, for its checks.
@@ -465,6 +511,42 @@ class RecordLayout {
     return entries_.back();
   }
 
+  // The entry must read a member of type M.
+  template <class M>
+  void memberOf(const Entry& e, const char* modifier) const {
+    if (!e.value_of || e.type != &typeid(M))
+      ZAM::fatal("RecordLayout ", record_, ": the ", modifier, " of ", e.tag,
+                 " does not fit its member");
+  }
+
+  // c on the value read; a refusal goes to refused.
+  template <class M, class Refused>
+  RecordLayout& addCheck(record_detail::Check<M> c, Refused refused) {
+    Entry& e = last();
+    memberOf<M>(e, "check");
+    auto previous = std::move(e.read);
+    e.read = [previous, c, refused, tag = e.tag, value = e.value_of, record = record_](
+                 ZAM::XMLReader& xml, R& r, int v) {
+      previous(xml, r, v);
+      const std::string refusal =
+          c(record, tag, *static_cast<const M*>(value(static_cast<const R&>(r))));
+      if (!refusal.empty()) refused(refusal);
+    };
+    return *this;
+  }
+
+  void readEntry(const Entry& e, ZAM::XMLReader& top, R& r, int& version) const {
+    if (e.is_version) {
+      version = readVersionOf(top);
+      return;
+    }
+    if (!e.read) return;
+    if (e.since != 0 && version < e.since) return;
+    if (e.until != 0 && version > e.until) return;
+    if (e.read_if && !e.read_if(r)) return;
+    e.read(top, r, version);
+  }
+
   int readVersionOf(ZAM::XMLReader& top) const {
     int version = versions_.absent;
     if (versions_.absent == 0 || top.count("version") > 0) ZAM::read(top, "version", version);
@@ -481,8 +563,9 @@ class RecordLayout {
   Versions versions_{{}, 0};
   std::vector<Entry> entries_;
   std::vector<std::function<void(R&)>> finally_;
-  bool guarded_ = false;
-  std::string read_failure_;
+  ReadGuard guard_;
+  size_t guard_from_ = 0;
+  ReadGuard whole_guard_;
 };
 
 }  // namespace Veltra

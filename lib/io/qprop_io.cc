@@ -1,14 +1,15 @@
 // Source, sink and propagator header groups (see qprop_io.h).
 //
-// Older versions are rebuilt in the current form in an XML buffer, printed
-// between "XX" markers and read again with the current reader, so one
-// reader holds the meaning of every version.
+// Each record declares the layout of its current version. Older versions
+// are the record's own steps: rebuilt in the current form in an XML
+// buffer, printed between "XX" markers and read again with the current
+// layout, or read from their old elements into the current members, so
+// one layout holds the meaning of every version.
 #include "io/qprop_io.h"
 
 #include <ostream>
 #include <sstream>
 
-#include "meas/inline/measurement_frame.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -87,110 +88,98 @@ void writeShell(XMLWriter& xml, const OldShell& s, int j_decay) {
   ZAM::pop(xml);
 }
 
-// Prints a rebuilt header between the "XX" markers and reads it again at
-// "/Param" with the current reader.
+// The old kind (`kind_tag`, which must be an S wave) and j_decay of a
+// version-5 source or version-4 sink header, and the buffer of its rebuilt
+// form with the group `group` left open for the kind's own elements.
+struct Rebuilt {
+  std::string kind;
+  int j_decay = -1;
+  XMLBufferWriter xml;
+};
+
+void startRebuilt(XMLReader& top, int version, const char* kind_tag, int new_version,
+                  const char* group, Rebuilt& r) {
+  std::string wave_state;
+  ZAM::read(top, kind_tag, r.kind);
+  ZAM::read(top, "wave_state", wave_state);
+  if (wave_state != "S_WAVE")
+    throw std::string("version " + std::to_string(version) + " only supports S_WAVE");
+  ZAM::read(top, "j_decay", r.j_decay);
+  ZAM::push(r.xml, "Param");
+  ZAM::write(r.xml, "version", new_version);
+  ZAM::push(r.xml, group);
+}
+
+// Closes the rebuilt header, prints it between the "XX" markers under
+// `label` and reads it again at "/Param" with the current layout.
 template <class Header>
-void rereadRebuilt(const std::string& label, XMLBufferWriter& rebuilt, Header& header) {
-  ZARIR::cout << label << " = XX" << rebuilt.printCurrentContext() << "XX" << std::endl;
-  XMLReader reader(rebuilt);
-  read(reader, "/Param", header);
+void finishRebuilt(const std::string& label, Rebuilt& r, Header& header) {
+  ZAM::write(r.xml, "j_decay", r.j_decay);
+  ZAM::pop(r.xml);
+  ZAM::pop(r.xml);
+  ZARIR::cout << label << " = XX" << r.xml.printCurrentContext() << "XX" << std::endl;
+  XMLReader reader(r.xml);
+  readRecord(reader, "/Param", header);
 }
 
 // Version 5 of the source header: source_type, wave_state, j_decay, the
 // full source coordinates in t_source, and for shell sources ShellSource.
-void readV5(XMLReader& xml, const std::string& path, PropSourceConst_t& header) {
-  XMLReader paramtop(xml, path);
-  readHeaderVersion(paramtop);
-  std::string source_type, wave_state;
-  ZAM::read(paramtop, "source_type", source_type);
-  ZAM::read(paramtop, "wave_state", wave_state);
-  if (wave_state != "S_WAVE") throw std::string("version 5 only supports S_WAVE");
-  ZAM::read(paramtop, "j_decay", header.j_decay);
+void readSourceVersion5(XMLReader& top, PropSourceConst_t& header, int version) {
+  Rebuilt r;
+  startRebuilt(top, version, "source_type", 6, "Source", r);
   ZAM::multi1d<int> coords;
-  ZAM::read(paramtop, "t_source", coords);
-
-  XMLBufferWriter rebuilt;
-  ZAM::push(rebuilt, "Param");
-  ZAM::write(rebuilt, "version", 6);
-  ZAM::push(rebuilt, "Source");
-  if (source_type == "SHELL_SOURCE") {
-    const OldShell shell = readOldShell(paramtop, "ShellSource", "SourceSmearingParam");
-    ZAM::write(rebuilt, "version", 2);
-    ZAM::write(rebuilt, "SourceType", source_type);
-    writeShell(rebuilt, shell, header.j_decay);
-    ZAM::write(rebuilt, "t_srce", coords);
-  } else if (source_type == "POINT_SOURCE") {
-    ZAM::write(rebuilt, "version", 1);
-    ZAM::write(rebuilt, "SourceType", source_type);
-    ZAM::write(rebuilt, "t_srce", coords);
-  } else if (source_type == "WALL_SOURCE" || source_type == "RAND_Z2_WALL_SOURCE") {
-    checkDecayIndex(header.j_decay, coords.size(), "t_source");
-    ZAM::write(rebuilt, "version", 1);
-    ZAM::write(rebuilt, "SourceType", source_type);
-    ZAM::write(rebuilt, "t_source", coords[header.j_decay]);
+  ZAM::read(top, "t_source", coords);
+  if (r.kind == "SHELL_SOURCE") {
+    const OldShell shell = readOldShell(top, "ShellSource", "SourceSmearingParam");
+    ZAM::write(r.xml, "version", 2);
+    ZAM::write(r.xml, "SourceType", r.kind);
+    writeShell(r.xml, shell, r.j_decay);
+    ZAM::write(r.xml, "t_srce", coords);
+  } else if (r.kind == "POINT_SOURCE") {
+    ZAM::write(r.xml, "version", 1);
+    ZAM::write(r.xml, "SourceType", r.kind);
+    ZAM::write(r.xml, "t_srce", coords);
+  } else if (r.kind == "WALL_SOURCE" || r.kind == "RAND_Z2_WALL_SOURCE") {
+    checkDecayIndex(r.j_decay, coords.size(), "t_source");
+    ZAM::write(r.xml, "version", 1);
+    ZAM::write(r.xml, "SourceType", r.kind);
+    ZAM::write(r.xml, "t_source", coords[r.j_decay]);
   } else {
-    throw std::string("Unsupported source type= " + source_type + location(__LINE__));
+    throw std::string("Unsupported source type= " + r.kind + location(__LINE__));
   }
-  ZAM::write(rebuilt, "j_decay", header.j_decay);
-  ZAM::pop(rebuilt);
-  ZAM::pop(rebuilt);
-  rereadRebuilt("source_xml", rebuilt, header);
+  finishRebuilt("source_xml", r, header);
 }
 
 // Version 4 of the sink header: sink_type, wave_state, j_decay, and for
 // shell sinks ShellSink.
-void readV4(XMLReader& xml, const std::string& path, PropSinkSmear_t& header) {
-  XMLReader paramtop(xml, path);
-  readHeaderVersion(paramtop);
-  std::string sink_type, wave_state;
-  ZAM::read(paramtop, "sink_type", sink_type);
-  ZAM::read(paramtop, "wave_state", wave_state);
-  if (wave_state != "S_WAVE") throw std::string("version 4 only supports S_WAVE");
-  ZAM::read(paramtop, "j_decay", header.j_decay);
-
-  XMLBufferWriter rebuilt;
-  ZAM::push(rebuilt, "Param");
-  ZAM::write(rebuilt, "version", 5);
-  ZAM::push(rebuilt, "Sink");
-  if (sink_type == "SHELL_SINK") {
-    const OldShell shell = readOldShell(paramtop, "ShellSink", "SinkSmearingParam");
-    ZAM::write(rebuilt, "version", 2);
-    ZAM::write(rebuilt, "SinkType", sink_type);
-    writeShell(rebuilt, shell, header.j_decay);
-  } else if (sink_type == "POINT_SINK" || sink_type == "WALL_SINK") {
-    ZAM::write(rebuilt, "version", 1);
-    ZAM::write(rebuilt, "SinkType", sink_type);
+void readSinkVersion4(XMLReader& top, PropSinkSmear_t& header, int version) {
+  Rebuilt r;
+  startRebuilt(top, version, "sink_type", 5, "Sink", r);
+  if (r.kind == "SHELL_SINK") {
+    const OldShell shell = readOldShell(top, "ShellSink", "SinkSmearingParam");
+    ZAM::write(r.xml, "version", 2);
+    ZAM::write(r.xml, "SinkType", r.kind);
+    writeShell(r.xml, shell, r.j_decay);
+  } else if (r.kind == "POINT_SINK" || r.kind == "WALL_SINK") {
+    ZAM::write(r.xml, "version", 1);
+    ZAM::write(r.xml, "SinkType", r.kind);
   } else {
-    throw std::string("Unsupported sink type= " + sink_type + location(__LINE__));
+    throw std::string("Unsupported sink type= " + r.kind + location(__LINE__));
   }
-  ZAM::write(rebuilt, "j_decay", header.j_decay);
-  ZAM::pop(rebuilt);
-  ZAM::pop(rebuilt);
-  rereadRebuilt("sink_xml", rebuilt, header);
+  finishRebuilt("sink_xml", r, header);
 }
 
-// A group and the j_decay inside it.
-void readGroupAndDecay(XMLReader& paramtop, const std::string& name, const std::string& key,
-                       GroupXML_t& group, int& j_decay) {
-  group = readXMLGroup(paramtop, name, key);
-  XMLReader grouptop(paramtop, name);
-  ZAM::read(grouptop, "j_decay", j_decay);
-}
-
-// The FermionAction group of versions 4 to 6, rebuilt with `content` as its
-// children (and the boundary array after them when one is given), read back
-// at `group_path` of the buffer.
-GroupXML_t rebuildFermAct(const std::string& content, const ZAM::multi1d<int>* boundary,
-                          const std::string& group_path) {
-  XMLBufferWriter rebuilt;
-  ZAM::push(rebuilt, "FermionAction");
-  if (!content.empty()) rebuilt.writeXML(content);
-  if (boundary != nullptr) ZAM::write(rebuilt, "boundary", *boundary);
-  ZAM::pop(rebuilt);
-  XMLReader reader(rebuilt);
-  // A relative path is read from the document node.
-  XMLReader top(reader, "/");
-  return readXMLGroup(top, group_path, "FermAct");
+// Without a t_source inside Source, the time slice is entry j_decay of
+// the source's t_srce.
+void sliceFromSourceSite(XMLReader& top, PropSourceConst_t& header, int) {
+  XMLReader srctop(top, "Source");
+  if (srctop.count("t_source") > 0) return;
+  if (srctop.count("t_srce") == 0) throw std::string("neither t_source nor t_srce found");
+  ZAM::multi1d<int> t_srce;
+  ZAM::read(srctop, "t_srce", t_srce);
+  if (t_srce.size() != ZAM::Nd) throw std::string("t_srce not expected size");
+  checkDecayIndex(header.j_decay, t_srce.size(), "t_srce");
+  header.t_source = t_srce[header.j_decay];
 }
 
 // A reader on a stored group's own document, at the group's element.
@@ -207,84 +196,109 @@ std::string childrenOf(XMLReader& reader) {
   return os.str();
 }
 
-// Versions 5 and 6: the old FermionAction element and the header's own
-// boundary array.
-GroupXML_t rebuildWithBoundary(XMLReader& paramtop, const std::string& group_path) {
-  ZAM::multi1d<int> boundary;
-  ZAM::read(paramtop, "boundary", boundary);
-  XMLReader fermtop(paramtop, "FermionAction");
-  return rebuildFermAct(childrenOf(fermtop), &boundary, group_path);
+// The steps that the two propagator headers share.
+
+// Every version starts from the defaults: the older ones lack
+// quarkSpinType and obsvP.
+template <class Header>
+void startFromDefaults(XMLReader&, Header& p, int) {
+  p = Header();
 }
 
-void boundaryCheck(XMLReader& paramtop, const char* who) {
-  if (paramtop.count("boundary") != 0)
-    ZAM::fatal(who, ": paranoia check - found a misplaced boundary");
-}
-
-void readNonRel(XMLReader& paramtop, QuarkSpinType& t) {
+// Versions 6 to 8 say nonRelProp: true is the upper spin components.
+template <class Header>
+void readNonRel(XMLReader& top, Header& p, int) {
   bool nonRelProp = false;
-  ZAM::read(paramtop, "nonRelProp", nonRelProp);
-  if (nonRelProp) t = QUARK_SPIN_TYPE_UPPER;
+  ZAM::read(top, "nonRelProp", nonRelProp);
+  if (nonRelProp) p.quarkSpinType = QUARK_SPIN_TYPE_UPPER;
+}
+
+// Versions 4 to 6 kept the boundary beside the action (version 4 kept the
+// action's own elements in the header itself): the FermionAction group is
+// rebuilt with the boundary inside, read back at `group_path` of the
+// buffer.
+template <class Header>
+typename RecordLayout<Header>::ReadStep rebuiltAction(const char* group_path) {
+  return [group_path](XMLReader& top, Header& p, int version) {
+    ZAM::multi1d<int> boundary;
+    ZAM::read(top, "boundary", boundary);
+    std::string content;
+    if (version == 4) {
+      content = childrenOf(top);
+    } else {
+      XMLReader fermtop(top, "FermionAction");
+      content = childrenOf(fermtop);
+    }
+    XMLBufferWriter rebuilt;
+    ZAM::push(rebuilt, "FermionAction");
+    if (!content.empty()) rebuilt.writeXML(content);
+    if (version != 4) ZAM::write(rebuilt, "boundary", boundary);
+    ZAM::pop(rebuilt);
+    XMLReader reader(rebuilt);
+    // A relative path is read from the document node.
+    XMLReader doc(reader, "/");
+    p.fermact = readXMLGroup(doc, group_path, "FermAct");
+  };
+}
+
+// From version 7 the boundary belongs inside the action.
+template <class Header>
+typename RecordLayout<Header>::ReadStep refuseMisplacedBoundary(const std::string& who) {
+  return [who](XMLReader& top, Header&, int) {
+    if (top.count("boundary") != 0)
+      ZAM::fatal(who, ": paranoia check - found a misplaced boundary");
+  };
+}
+
+// The spin entries of both propagator headers, after the version: the
+// defaults, quarkSpinType from version 9, nonRelProp in versions 6 to 8.
+template <class Header>
+RecordLayout<Header>& spinEntries(RecordLayout<Header>& l) {
+  return l.step(startFromDefaults<Header>, nullptr)
+      .member("quarkSpinType", &Header::quarkSpinType)
+      .since(9)
+      .step(readNonRel<Header>, nullptr)
+      .since(6)
+      .until(8);
+}
+
+// The action and the solver of both propagator headers: FermionAction
+// from version 7, InvertParam, the action rebuilt (at `rebuilt_path`) in
+// the older ones, and last the refusal of a boundary beside the action,
+// whose versions the caller gives.
+template <class Header>
+RecordLayout<Header>& solveEntries(RecordLayout<Header>& l, const char* rebuilt_path) {
+  return l.group("FermionAction", &Header::fermact, "FermAct")
+      .since(7)
+      .group("InvertParam", &Header::invParam, "invType")
+      .step(rebuiltAction<Header>(rebuilt_path), nullptr)
+      .until(6)
+      .step(refuseMisplacedBoundary<Header>(l.recordName()), nullptr);
 }
 
 }  // namespace
 
-void writeGroupXML(XMLWriter& xml, const GroupXML_t& group) {
-  if (!group.xml.empty()) xml.writeXML(group.xml);
-}
+// ---- Source and sink headers ------------------------------------------------
 
-void openHeaderGroup(XMLWriter& xml, const std::string& path, int version,
-                     const GroupXML_t& group) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", version);
-  writeGroupXML(xml, group);
-}
-
-int readHeaderVersion(XMLReader& paramtop) {
-  int version = 0;
-  ZAM::read(paramtop, "version", version);
-  return version;
-}
-
-// ---- PropSourceConst_t -----------------------------------------------------
-
-void read(XMLReader& xml, const std::string& path, PropSourceConst_t& header) {
-  XMLReader paramtop(xml, path);
-  const int version = readHeaderVersion(paramtop);
-  try {
-    switch (version) {
-      case 5:
-        readV5(xml, path, header);
-        break;
-      case 6: {
-        readGroupAndDecay(paramtop, "Source", "SourceType", header.source, header.j_decay);
-        XMLReader srctop(paramtop, "Source");
-        if (srctop.count("t_source") > 0) {
-          ZAM::read(srctop, "t_source", header.t_source);
-        } else if (srctop.count("t_srce") > 0) {
-          ZAM::multi1d<int> t_srce;
-          ZAM::read(srctop, "t_srce", t_srce);
-          if (t_srce.size() != ZAM::Nd) throw std::string("t_srce not expected size");
-          checkDecayIndex(header.j_decay, t_srce.size(), "t_srce");
-          header.t_source = t_srce[header.j_decay];
-        } else {
-          throw std::string("neither t_source nor t_srce found");
-        }
-        break;
-      }
-      default:
-        unsupportedVersion("PropSourceConst parameter version ", version);
-    }
-  } catch (const std::string& e) {
-    ZAM::fatal("PropSourceConst: Error reading source: ", e);
-  }
-}
-
-void write(XMLWriter& xml, const std::string& path, const PropSourceConst_t& header) {
-  openHeaderGroup(xml, path, 6, header.source);
-  ZAM::write(xml, "j_decay", header.j_decay);
-  ZAM::write(xml, "t_source", header.t_source);
-  ZAM::pop(xml);
+const RecordLayout<PropSourceConst_t>& PropSourceConst_t::layout() {
+  using S = PropSourceConst_t;
+  static const RecordLayout<S> l =
+      RecordLayout<S>("PropSourceConst")
+          .version(Versions{{5, 6}, 6}.refusal("PropSourceConst parameter version "))
+          .guard(endOnText("PropSourceConst: Error reading source: "))
+          .step(readSourceVersion5, nullptr)
+          .until(5)
+          .group("Source", &S::source, "SourceType")
+          .since(6)
+          .member("j_decay", &S::j_decay)
+          .inside("Source")
+          .since(6)
+          .optional("t_source", &S::t_source)
+          .inside("Source")
+          .since(6)
+          .step(sliceFromSourceSite, nullptr)
+          .since(6);
+  return l;
 }
 
 ZAM::multi1d<int> PropSourceConst_t::getTSrce() const {
@@ -299,166 +313,73 @@ ZAM::multi1d<int> PropSourceConst_t::getTSrce() const {
   }
 }
 
-// ---- PropSourceSmear_t ------------------------------------------------------
-
-void read(XMLReader& xml, const std::string& path, PropSourceSmear_t& header) {
-  XMLReader paramtop(xml, path);
-  const int version = readHeaderVersion(paramtop);
-  if (version != 6) unsupportedVersion("PropSourceSmear parameter version ", version);
-  readGroupAndDecay(paramtop, "Source", "SourceType", header.source, header.j_decay);
+const RecordLayout<PropSourceSmear_t>& PropSourceSmear_t::layout() {
+  using S = PropSourceSmear_t;
+  static const RecordLayout<S> l =
+      RecordLayout<S>("PropSourceSmear")
+          .version(Versions{{6}, 6}.refusal("PropSourceSmear parameter version "))
+          .group("Source", &S::source, "SourceType")
+          .member("j_decay", &S::j_decay)
+          .inside("Source");
+  return l;
 }
 
-void write(XMLWriter& xml, const std::string& path, const PropSourceSmear_t& header) {
-  openHeaderGroup(xml, path, 6, header.source);
-  ZAM::write(xml, "j_decay", header.j_decay);
-  ZAM::pop(xml);
+const RecordLayout<PropSinkSmear_t>& PropSinkSmear_t::layout() {
+  using S = PropSinkSmear_t;
+  static const RecordLayout<S> l =
+      RecordLayout<S>("PropSinkSmear")
+          .version(Versions{{4, 5}, 5}.refusal("PropSinkSmear parameter version "))
+          .guard(endOnText("PropSinkSmear: Error reading sink: "))
+          .step(readSinkVersion4, nullptr)
+          .until(4)
+          .group("Sink", &S::sink, "SinkType")
+          .since(5)
+          .member("j_decay", &S::j_decay)
+          .inside("Sink")
+          .since(5);
+  return l;
 }
 
-// ---- PropSinkSmear_t --------------------------------------------------------
+// ---- Propagator headers -----------------------------------------------------
 
-void read(XMLReader& xml, const std::string& path, PropSinkSmear_t& header) {
-  XMLReader paramtop(xml, path);
-  const int version = readHeaderVersion(paramtop);
-  try {
-    switch (version) {
-      case 4:
-        readV4(xml, path, header);
-        break;
-      case 5:
-        readGroupAndDecay(paramtop, "Sink", "SinkType", header.sink, header.j_decay);
-        break;
-      default:
-        unsupportedVersion("PropSinkSmear parameter version ", version);
-    }
-  } catch (const std::string& e) {
-    ZAM::fatal("PropSinkSmear: Error reading sink: ", e);
-  }
+const RecordLayout<VeltraProp_t>& VeltraProp_t::layout() {
+  using P = VeltraProp_t;
+  static const RecordLayout<P> l = [] {
+    RecordLayout<P> r("VeltraProp");
+    r.version(Versions{{4, 5, 6, 7, 8, 9, 10}, 9}.refusal("VeltraProp parameter version "));
+    spinEntries(r)
+        .member("obsvP", &P::obsvP)
+        .since(8)
+        .optional("obsvP", &P::obsvP)
+        .since(7)
+        .until(7)
+        .readOnly();
+    solveEntries(r, "/FermionAction").since(7);
+    return r;
+  }();
+  return l;
 }
 
-void write(XMLWriter& xml, const std::string& path, const PropSinkSmear_t& header) {
-  openHeaderGroup(xml, path, 5, header.sink);
-  ZAM::write(xml, "j_decay", header.j_decay);
-  ZAM::pop(xml);
+const RecordLayout<VeltraMultiProp_t>& VeltraMultiProp_t::layout() {
+  using P = VeltraMultiProp_t;
+  static const RecordLayout<P> l = [] {
+    RecordLayout<P> r("VeltraMultiProp");
+    r.version(Versions{{5, 6, 7, 8, 9}, 9}.refusal("VeltraMultiProp parameter version "));
+    spinEntries(r).member("MultiMasses", &P::MultiMasses);
+    solveEntries(r, "FermionAction").since(7).until(7);
+    return r;
+  }();
+  return l;
 }
 
-// ---- VeltraProp_t -----------------------------------------------------------
-
-void read(XMLReader& xml, const std::string& path, VeltraProp_t& param) {
-  XMLReader paramtop(xml, path);
-  const int version = readHeaderVersion(paramtop);
-  param.quarkSpinType = QUARK_SPIN_TYPE_FULL;
-  param.obsvP = true;
-  if (version < 4 || version > 10) unsupportedVersion("VeltraProp parameter version ", version);
-
-  switch (version) {
-    case 9:
-    case 10:
-      param.fermact = readXMLGroup(paramtop, "FermionAction", "FermAct");
-      read(paramtop, "quarkSpinType", param.quarkSpinType);
-      param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-      ZAM::read(paramtop, "obsvP", param.obsvP);
-      boundaryCheck(paramtop, "VeltraProp");
-      break;
-    case 8:
-      param.fermact = readXMLGroup(paramtop, "FermionAction", "FermAct");
-      readNonRel(paramtop, param.quarkSpinType);
-      param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-      ZAM::read(paramtop, "obsvP", param.obsvP);
-      boundaryCheck(paramtop, "VeltraProp");
-      break;
-    case 7:
-      param.fermact = readXMLGroup(paramtop, "FermionAction", "FermAct");
-      param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-      readNonRel(paramtop, param.quarkSpinType);
-      if (paramtop.count("obsvP") > 0) ZAM::read(paramtop, "obsvP", param.obsvP);
-      boundaryCheck(paramtop, "VeltraProp");
-      break;
-    case 6:
-    case 5:
-      if (version == 6) readNonRel(paramtop, param.quarkSpinType);
-      param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-      param.fermact = rebuildWithBoundary(paramtop, "/FermionAction");
-      break;
-    case 4: {
-      param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-      ZAM::multi1d<int> boundary;
-      ZAM::read(paramtop, "boundary", boundary);
-      param.fermact = rebuildFermAct(childrenOf(paramtop), nullptr, "/FermionAction");
-      break;
-    }
-  }
-}
-
-void write(XMLWriter& xml, const std::string& path, const VeltraProp_t& param) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 9);
-  write(xml, "quarkSpinType", param.quarkSpinType);
-  ZAM::write(xml, "obsvP", param.obsvP);
-  writeGroupXML(xml, param.fermact);
-  writeGroupXML(xml, param.invParam);
-  ZAM::pop(xml);
-}
-
-// ---- VeltraMultiProp_t ------------------------------------------------------
-
-void read(XMLReader& xml, const std::string& path, VeltraMultiProp_t& param) {
-  XMLReader paramtop(xml, path);
-  const int version = readHeaderVersion(paramtop);
-  param.quarkSpinType = QUARK_SPIN_TYPE_FULL;
-
-  switch (version) {
-    case 9:
-      ZAM::read(paramtop, "MultiMasses", param.MultiMasses);
-      param.fermact = readXMLGroup(paramtop, "FermionAction", "FermAct");
-      param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-      read(paramtop, "quarkSpinType", param.quarkSpinType);
-      break;
-    case 8:
-    case 7:
-      ZAM::read(paramtop, "MultiMasses", param.MultiMasses);
-      param.fermact = readXMLGroup(paramtop, "FermionAction", "FermAct");
-      param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-      readNonRel(paramtop, param.quarkSpinType);
-      if (version == 7) boundaryCheck(paramtop, "VeltraMultiProp");
-      break;
-    case 6:
-    case 5:
-      ZAM::read(paramtop, "MultiMasses", param.MultiMasses);
-      if (version == 6) readNonRel(paramtop, param.quarkSpinType);
-      param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-      param.fermact = rebuildWithBoundary(paramtop, "FermionAction");
-      break;
-    default:
-      unsupportedVersion("VeltraMultiProp parameter version ", version);
-  }
-}
-
-void write(XMLWriter& xml, const std::string& path, const VeltraMultiProp_t& param) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 9);
-  write(xml, "quarkSpinType", param.quarkSpinType);
-  ZAM::write(xml, "MultiMasses", param.MultiMasses);
-  writeGroupXML(xml, param.fermact);
-  writeGroupXML(xml, param.invParam);
-  ZAM::pop(xml);
-}
-
-// ---- ForwardProp_t ----------------------------------------------------------
-
-void read(XMLReader& xml, const std::string& path, ForwardProp_t& header) {
-  XMLReader paramtop(xml, path);
-  read(paramtop, "PropSink", header.sink_header);
-  read(paramtop, "ForwardProp", header.prop_header);
-  read(paramtop, "PropSource", header.source_header);
-}
-
-void write(XMLWriter& xml, const std::string& path, const ForwardProp_t& header) {
-  if (path != ".") ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  write(xml, "PropSink", header.sink_header);
-  write(xml, "ForwardProp", header.prop_header);
-  write(xml, "PropSource", header.source_header);
-  if (path != ".") ZAM::pop(xml);
+const RecordLayout<ForwardProp_t>& ForwardProp_t::layout() {
+  using F = ForwardProp_t;
+  static const RecordLayout<F> l = RecordLayout<F>("ForwardProp")
+                                       .constant("version", 1)
+                                       .member("PropSink", &F::sink_header)
+                                       .member("ForwardProp", &F::prop_header)
+                                       .member("PropSource", &F::source_header);
+  return l;
 }
 
 // ---- getFermActBoundary -----------------------------------------------------

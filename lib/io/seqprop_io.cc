@@ -1,9 +1,10 @@
-// Sequential and contraction header groups (see seqprop_io.h).
+// Sequential and contraction header groups (see seqprop_io.h): the
+// layouts of the current versions, with the old versions as the records'
+// own steps.
 #include "io/seqprop_io.h"
 
 #include <ostream>
 
-#include "meas/inline/measurement_frame.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -12,202 +13,160 @@ namespace Veltra {
 
 using ZAM::XMLBufferWriter;
 using ZAM::XMLReader;
-using ZAM::XMLWriter;
 
 namespace {
 
-// The members that a sequential source and a sequential propagator share,
-// read or written at the open element.
-void readSequentialParts(XMLReader& paramtop, PropSinkSmear_t& sink, SeqSource_t& seqsource,
-                         ZAM::multi1d<ForwardProp_t>& forward_props) {
-  read(paramtop, "SeqSourceSinkSmear", sink);
-  read(paramtop, "SeqSource", seqsource);
-  ZAM::read(paramtop, "ForwardProps", forward_props);
+// Version 1 kept seq_src, sink_mom and t_sink in the header itself: rebuilt
+// as version 2 with j_decay 3, printed between the "XX" markers and read
+// again.
+void readSeqSourceVersion1(XMLReader& top, SeqSource_t& param, int) {
+  XMLBufferWriter rebuilt;
+  ZAM::push(rebuilt, "Param");
+  ZAM::write(rebuilt, "version", 2);
+  ZAM::push(rebuilt, "SeqSource");
+  ZAM::write(rebuilt, "version", 1);
+  std::string seq_src;
+  ZAM::read(top, "seq_src", seq_src);
+  ZAM::write(rebuilt, "SeqSourceType", seq_src);
+  ZAM::multi1d<int> sink_mom;
+  ZAM::read(top, "sink_mom", sink_mom);
+  ZAM::write(rebuilt, "sink_mom", sink_mom);
+  int t_sink = 0;
+  ZAM::read(top, "t_sink", t_sink);
+  ZAM::write(rebuilt, "t_sink", t_sink);
+  ZAM::write(rebuilt, "j_decay", 3);
+  ZAM::pop(rebuilt);
+  ZAM::pop(rebuilt);
+  ZARIR::cout << "seqsrc_xml = XX" << rebuilt.printCurrentContext() << "XX" << std::endl;
+  XMLReader reader(rebuilt);
+  readRecord(reader, "/Param", param);
 }
 
-void writeSequentialParts(XMLWriter& xml, const PropSinkSmear_t& sink,
-                          const SeqSource_t& seqsource,
-                          const ZAM::multi1d<ForwardProp_t>& forward_props) {
-  write(xml, "SeqSourceSinkSmear", sink);
-  write(xml, "SeqSource", seqsource);
-  ZAM::write(xml, "ForwardProps", forward_props);
+// Version 3 said nonRelSeqProp: true is the upper spin components.
+void readNonRelSeqProp(XMLReader& top, VeltraSeqProp_t& param, int) {
+  bool nonRelSeqProp = false;
+  ZAM::read(top, "nonRelSeqProp", nonRelSeqProp);
+  param.quarkSpinType = nonRelSeqProp ? QUARK_SPIN_TYPE_UPPER : QUARK_SPIN_TYPE_FULL;
 }
 
-// Dirac_basis and ForwardProps, then the count check.
-void readBlockHeader(XMLReader& paramtop, bool& dirac_basis,
-                     ZAM::multi1d<ForwardProp_t>& forward_props) {
-  ZAM::read(paramtop, "Dirac_basis", dirac_basis);
-  ZAM::read(paramtop, "ForwardProps", forward_props);
+// Version 1 of the baryon block named its three propagators and never
+// used the Dirac basis.
+void readNamedPropagators(XMLReader& top, QQQBarcomp_t& param, int) {
+  param.Dirac_basis = false;
+  param.forward_props.resize(3);
+  read(top, "Propagator1", param.forward_props[0]);
+  read(top, "Propagator2", param.forward_props[1]);
+  read(top, "Propagator3", param.forward_props[2]);
 }
 
-void checkPropCount(const char* who, const ZAM::multi1d<ForwardProp_t>& forward_props, int n) {
-  if (forward_props.size() != n)
-    ZAM::fatal(who, ": unexpected number of forward_props = ", forward_props.size());
-}
-
-void writeBlockHeader(XMLWriter& xml, const std::string& path, bool dirac_basis,
-                      const ZAM::multi1d<ForwardProp_t>& forward_props) {
-  if (path != ".") ZAM::push(xml, path);
-  ZAM::write(xml, "version", 2);
-  ZAM::write(xml, "Dirac_basis", dirac_basis);
-  ZAM::write(xml, "ForwardProps", forward_props);
-  if (path != ".") ZAM::pop(xml);
+// A block of n propagators: "<Record>: unexpected number of forward_props = m".
+checks::Check<ZAM::multi1d<ForwardProp_t>> propagatorCount(int n) {
+  return checks::refuse<ZAM::multi1d<ForwardProp_t>>(
+      [n](const ZAM::multi1d<ForwardProp_t>& props) { return props.size() != n; },
+      [](const std::string& record, const std::string&, const ZAM::multi1d<ForwardProp_t>& props) {
+        return record + ": unexpected number of forward_props = " + std::to_string(props.size());
+      });
 }
 
 }  // namespace
 
-// ---- SeqSource_t ------------------------------------------------------------
+// ---- SeqSource_t and VeltraSeqProp_t -----------------------------------------
 
 SeqSource_t::SeqSource_t() : sink_mom(ZAM::Nd - 1) {
   for (int i = 0; i < sink_mom.size(); ++i) sink_mom[i] = 0;
 }
 
-void read(XMLReader& xml, const std::string& path, SeqSource_t& param) {
-  XMLReader paramtop(xml, path);
-  const int version = readHeaderVersion(paramtop);
-  switch (version) {
-    case 2: {
-      param.seqsrc = readXMLGroup(paramtop, "SeqSource", "SeqSourceType");
-      XMLReader seqtop(paramtop, "SeqSource");
-      ZAM::read(seqtop, "t_sink", param.t_sink);
-      ZAM::read(seqtop, "sink_mom", param.sink_mom);
-      ZAM::read(seqtop, "j_decay", param.j_decay);
-      break;
-    }
-    case 1: {
-      XMLBufferWriter rebuilt;
-      ZAM::push(rebuilt, "Param");
-      ZAM::write(rebuilt, "version", 2);
-      ZAM::push(rebuilt, "SeqSource");
-      ZAM::write(rebuilt, "version", 1);
-      std::string seq_src;
-      ZAM::read(paramtop, "seq_src", seq_src);
-      ZAM::write(rebuilt, "SeqSourceType", seq_src);
-      ZAM::multi1d<int> sink_mom;
-      ZAM::read(paramtop, "sink_mom", sink_mom);
-      ZAM::write(rebuilt, "sink_mom", sink_mom);
-      int t_sink = 0;
-      ZAM::read(paramtop, "t_sink", t_sink);
-      ZAM::write(rebuilt, "t_sink", t_sink);
-      ZAM::write(rebuilt, "j_decay", 3);
-      ZAM::pop(rebuilt);
-      ZAM::pop(rebuilt);
-      ZARIR::cout << "seqsrc_xml = XX" << rebuilt.printCurrentContext() << "XX" << std::endl;
-      XMLReader reader(rebuilt);
-      read(reader, "/Param", param);
-      break;
-    }
-    default:
-      unsupportedVersion("SeqSource parameter version ", version);
-  }
+const RecordLayout<SeqSource_t>& SeqSource_t::layout() {
+  using S = SeqSource_t;
+  static const RecordLayout<S> l =
+      RecordLayout<S>("SeqSource")
+          .version(Versions{{1, 2}, 2}.refusal("SeqSource parameter version "))
+          .step(readSeqSourceVersion1, nullptr)
+          .until(1)
+          .group("SeqSource", &S::seqsrc, "SeqSourceType")
+          .since(2)
+          .member("t_sink", &S::t_sink)
+          .inside("SeqSource")
+          .since(2)
+          .readOnly()
+          .member("sink_mom", &S::sink_mom)
+          .inside("SeqSource")
+          .since(2)
+          .readOnly()
+          .member("j_decay", &S::j_decay)
+          .inside("SeqSource")
+          .since(2)
+          .readOnly();
+  return l;
 }
 
-void write(XMLWriter& xml, const std::string& path, const SeqSource_t& param) {
-  openHeaderGroup(xml, path, 2, param.seqsrc);
-  ZAM::pop(xml);
+const RecordLayout<VeltraSeqProp_t>& VeltraSeqProp_t::layout() {
+  using P = VeltraSeqProp_t;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("VeltraSeqProp")
+          .version(Versions{{3, 4}, 4}.refusal("VeltraSeqProp parameter version "))
+          .member("quarkSpinType", &P::quarkSpinType)
+          .since(4)
+          .step(readNonRelSeqProp, nullptr)
+          .until(3)
+          .member("seq_src", &P::seq_src)
+          .group("InvertParam", &P::invParam, "invType")
+          .member("t_sink", &P::t_sink)
+          .member("sink_mom", &P::sink_mom);
+  return l;
 }
 
-// ---- VeltraSeqProp_t --------------------------------------------------------
+// ---- SequentialSource_t and SequentialProp_t ---------------------------------
 
-void read(XMLReader& xml, const std::string& path, VeltraSeqProp_t& param) {
-  XMLReader paramtop(xml, path);
-  const int version = readHeaderVersion(paramtop);
-  switch (version) {
-    case 4:
-      read(paramtop, "quarkSpinType", param.quarkSpinType);
-      break;
-    case 3: {
-      bool nonRelSeqProp = false;
-      ZAM::read(paramtop, "nonRelSeqProp", nonRelSeqProp);
-      param.quarkSpinType = nonRelSeqProp ? QUARK_SPIN_TYPE_UPPER : QUARK_SPIN_TYPE_FULL;
-      break;
-    }
-    default:
-      unsupportedVersion("VeltraSeqProp parameter version ", version);
-  }
-  ZAM::read(paramtop, "seq_src", param.seq_src);
-  param.invParam = readXMLGroup(paramtop, "InvertParam", "invType");
-  ZAM::read(paramtop, "t_sink", param.t_sink);
-  ZAM::read(paramtop, "sink_mom", param.sink_mom);
+const RecordLayout<SequentialSource_t>& SequentialSource_t::layout() {
+  using S = SequentialSource_t;
+  static const RecordLayout<S> l = RecordLayout<S>("SequentialSource")
+                                       .constant("version", 1)
+                                       .member("SeqSourceSinkSmear", &S::sink_header)
+                                       .member("SeqSource", &S::seqsource_header)
+                                       .member("ForwardProps", &S::forward_props);
+  return l;
 }
 
-void write(XMLWriter& xml, const std::string& path, const VeltraSeqProp_t& param) {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 4);
-  write(xml, "quarkSpinType", param.quarkSpinType);
-  ZAM::write(xml, "seq_src", param.seq_src);
-  writeGroupXML(xml, param.invParam);
-  ZAM::write(xml, "t_sink", param.t_sink);
-  ZAM::write(xml, "sink_mom", param.sink_mom);
-  ZAM::pop(xml);
+const RecordLayout<SequentialProp_t>& SequentialProp_t::layout() {
+  using S = SequentialProp_t;
+  static const RecordLayout<S> l = RecordLayout<S>("SequentialProp")
+                                       .constant("version", 1)
+                                       .member("SeqProp", &S::seqprop_header)
+                                       .member("SeqSourceSinkSmear", &S::sink_header)
+                                       .member("SeqSource", &S::seqsource_header)
+                                       .member("ForwardProps", &S::forward_props);
+  return l;
 }
 
-// ---- SequentialSource_t and SequentialProp_t --------------------------------
-
-void read(XMLReader& xml, const std::string& path, SequentialSource_t& param) {
-  XMLReader paramtop(xml, path);
-  readSequentialParts(paramtop, param.sink_header, param.seqsource_header, param.forward_props);
-}
-
-void write(XMLWriter& xml, const std::string& path, const SequentialSource_t& param) {
-  if (path != ".") ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  writeSequentialParts(xml, param.sink_header, param.seqsource_header, param.forward_props);
-  if (path != ".") ZAM::pop(xml);
-}
-
-void read(XMLReader& xml, const std::string& path, SequentialProp_t& param) {
-  XMLReader paramtop(xml, path);
-  read(paramtop, "SeqProp", param.seqprop_header);
-  readSequentialParts(paramtop, param.sink_header, param.seqsource_header, param.forward_props);
-}
-
-void write(XMLWriter& xml, const std::string& path, const SequentialProp_t& param) {
-  if (path != ".") ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  write(xml, "SeqProp", param.seqprop_header);
-  writeSequentialParts(xml, param.sink_header, param.seqsource_header, param.forward_props);
-  if (path != ".") ZAM::pop(xml);
-}
-
-// ---- QQbarMescomp_t and QQQBarcomp_t ----------------------------------------
+// ---- QQbarMescomp_t and QQQBarcomp_t -----------------------------------------
 
 QQbarMescomp_t::QQbarMescomp_t() : forward_props(2) {}
 QQQBarcomp_t::QQQBarcomp_t() : forward_props(3) {}
 
-void read(XMLReader& xml, const std::string& path, QQbarMescomp_t& param) {
-  XMLReader paramtop(xml, path);
-  readBlockHeader(paramtop, param.Dirac_basis, param.forward_props);
-  checkPropCount("QQbarMescomp", param.forward_props, 2);
+const RecordLayout<QQbarMescomp_t>& QQbarMescomp_t::layout() {
+  using Q = QQbarMescomp_t;
+  static const RecordLayout<Q> l = RecordLayout<Q>("QQbarMescomp")
+                                       .constant("version", 2)
+                                       .member("Dirac_basis", &Q::Dirac_basis)
+                                       .member("ForwardProps", &Q::forward_props)
+                                       .check(propagatorCount(2));
+  return l;
 }
 
-void write(XMLWriter& xml, const std::string& path, const QQbarMescomp_t& param) {
-  writeBlockHeader(xml, path, param.Dirac_basis, param.forward_props);
-}
-
-void read(XMLReader& xml, const std::string& path, QQQBarcomp_t& param) {
-  XMLReader paramtop(xml, path);
-  int version = 1;
-  if (paramtop.count("version") > 0) ZAM::read(paramtop, "version", version);
-  switch (version) {
-    case 1:
-      param.Dirac_basis = false;
-      param.forward_props.resize(3);
-      read(paramtop, "Propagator1", param.forward_props[0]);
-      read(paramtop, "Propagator2", param.forward_props[1]);
-      read(paramtop, "Propagator3", param.forward_props[2]);
-      break;
-    case 2:
-      readBlockHeader(paramtop, param.Dirac_basis, param.forward_props);
-      break;
-    default:
-      unsupportedVersion("QQQBarcomp parameter version ", version);
-  }
-  checkPropCount("QQQBarcomp", param.forward_props, 3);
-}
-
-void write(XMLWriter& xml, const std::string& path, const QQQBarcomp_t& param) {
-  writeBlockHeader(xml, path, param.Dirac_basis, param.forward_props);
+const RecordLayout<QQQBarcomp_t>& QQQBarcomp_t::layout() {
+  using Q = QQQBarcomp_t;
+  static const RecordLayout<Q> l =
+      RecordLayout<Q>("QQQBarcomp")
+          .version(Versions{{1, 2}, 2}.whenAbsent(1).refusal("QQQBarcomp parameter version "))
+          .step(readNamedPropagators, nullptr)
+          .until(1)
+          .member("Dirac_basis", &Q::Dirac_basis)
+          .since(2)
+          .member("ForwardProps", &Q::forward_props)
+          .since(2)
+          .check(propagatorCount(3));
+  return l;
 }
 
 }  // namespace Veltra

@@ -1,8 +1,9 @@
 // The header groups of sequential sources and propagators and of the
 // meson and baryon contraction blocks, built on the forward-propagator
-// headers of qprop_io.h. Readers and writers follow the rules given there
-// (collective; groups at `path`; an unsupported version prints "<Name>
-// parameter version <v> unsupported." and ends the job through ZAM::fatal).
+// headers of qprop_io.h. They are declared records too and follow the rules
+// given there (collective; groups at `path`, "." the open group; an
+// unsupported version prints "<Name> parameter version <v> unsupported."
+// and ends the job through ZAM::fatal).
 //
 // SeqSource_t         seqsrc (the SeqSource group, key SeqSourceType),
 //                     sink_mom (3 entries, 0), t_sink, j_decay (-1): the
@@ -13,12 +14,12 @@
 //     and "XX", and read again) and 2. write: version 2, the SeqSource text.
 // VeltraSeqProp_t     quarkSpinType (FULL), invParam, seq_src, sink_mom,
 //                     t_sink (-1).
-//   read: versions 3 (nonRelSeqProp: true gives UPPER) and 4. write:
-//     version 4, quarkSpinType, seq_src, InvertParam, t_sink, sink_mom.
+//   read: versions 3 (nonRelSeqProp: true gives UPPER, false FULL) and 4.
+//     write: version 4, quarkSpinType, seq_src, InvertParam, t_sink,
+//     sink_mom.
 // SequentialSource_t  sink_header, seqsource_header, forward_props.
 //   read: SeqSourceSinkSmear, SeqSource, ForwardProps (any number of elem).
-//   write: version 1 and those groups; path "." writes no element of its
-//     own.
+//   write: version 1 and those groups.
 // SequentialProp_t    seqprop_header and the members of SequentialSource_t.
 //   read: SeqProp, then as SequentialSource_t; write: version 1, SeqProp,
 //     then as SequentialSource_t.
@@ -29,8 +30,7 @@
 //     (as QQbarMescomp_t). Another number of propagators prints
 //     "QQbarMescomp: unexpected number of forward_props = <n>" (or
 //     "QQQBarcomp: ...") and ends the job through ZAM::fatal.
-//   write: version 2, Dirac_basis, ForwardProps; path "." writes no element
-//     of its own.
+//   write: version 2, Dirac_basis, ForwardProps.
 #ifndef VELTRA_SEQPROP_IO_H
 #define VELTRA_SEQPROP_IO_H
 
@@ -47,7 +47,9 @@ struct SeqSource_t {
   ZAM::multi1d<int> sink_mom;
   int t_sink = -1;
   int j_decay = -1;
+  static const RecordLayout<SeqSource_t>& layout();
 };
+VELTRA_RECORD_IO(SeqSource_t)
 
 struct VeltraSeqProp_t {
   QuarkSpinType quarkSpinType = QUARK_SPIN_TYPE_FULL;
@@ -55,48 +57,44 @@ struct VeltraSeqProp_t {
   std::string seq_src;
   ZAM::multi1d<int> sink_mom;
   int t_sink = -1;
+  static const RecordLayout<VeltraSeqProp_t>& layout();
 };
+VELTRA_RECORD_IO(VeltraSeqProp_t)
 
 struct SequentialSource_t {
   PropSinkSmear_t sink_header;
   SeqSource_t seqsource_header;
   ZAM::multi1d<ForwardProp_t> forward_props;
+  static const RecordLayout<SequentialSource_t>& layout();
 };
+VELTRA_RECORD_IO(SequentialSource_t)
 
 struct SequentialProp_t {
   VeltraProp_t seqprop_header;
   PropSinkSmear_t sink_header;
   SeqSource_t seqsource_header;
   ZAM::multi1d<ForwardProp_t> forward_props;
+  static const RecordLayout<SequentialProp_t>& layout();
 };
+VELTRA_RECORD_IO(SequentialProp_t)
 
 struct QQbarMescomp_t {
   QQbarMescomp_t();
 
   bool Dirac_basis = true;
   ZAM::multi1d<ForwardProp_t> forward_props;
+  static const RecordLayout<QQbarMescomp_t>& layout();
 };
+VELTRA_RECORD_IO(QQbarMescomp_t)
 
 struct QQQBarcomp_t {
   QQQBarcomp_t();
 
   bool Dirac_basis = true;
   ZAM::multi1d<ForwardProp_t> forward_props;
+  static const RecordLayout<QQQBarcomp_t>& layout();
 };
-
-void read(ZAM::XMLReader& xml, const std::string& path, SeqSource_t& param);
-void read(ZAM::XMLReader& xml, const std::string& path, VeltraSeqProp_t& param);
-void read(ZAM::XMLReader& xml, const std::string& path, SequentialSource_t& param);
-void read(ZAM::XMLReader& xml, const std::string& path, SequentialProp_t& param);
-void read(ZAM::XMLReader& xml, const std::string& path, QQbarMescomp_t& param);
-void read(ZAM::XMLReader& xml, const std::string& path, QQQBarcomp_t& param);
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const SeqSource_t& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const VeltraSeqProp_t& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const SequentialSource_t& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const SequentialProp_t& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const QQbarMescomp_t& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const QQQBarcomp_t& param);
+VELTRA_RECORD_IO(QQQBarcomp_t)
 
 }  // namespace Veltra
 

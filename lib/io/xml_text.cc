@@ -1,8 +1,11 @@
-// Text from foreign files made fit for XML (see xml_text.h).
+// Text from foreign files made fit for XML, and the check of a header
+// record's extents (see xml_text.h).
 #include "io/xml_text.h"
 
 #include <cstddef>
 #include <cstdint>
+
+#include "zam_params.h"
 
 namespace Veltra {
 
@@ -59,6 +62,14 @@ std::string xmlSafeText(const std::string& raw) {
     }
   }
   return out;
+}
+
+checks::Check<ZAM::multi1d<int>> latticeExtents() {
+  return checks::refuse<ZAM::multi1d<int>>(
+      [](const ZAM::multi1d<int>& nrow) { return nrow.size() != ZAM::Nd; },
+      [](const std::string& record, const std::string&, const ZAM::multi1d<int>& nrow) {
+        return record + ": nrow has " + std::to_string(nrow.size()) + " entries; a lattice has 4";
+      });
 }
 
 }  // namespace Veltra

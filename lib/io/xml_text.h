@@ -15,11 +15,16 @@
 //     collective: opens xml on a document holding `record` written by its
 //     XML writer as the group `name` (the record XML of a field read from a
 //     file); a parse failure ends the job with `failure` and the text.
+// latticeExtents()
+//     the text check (io/param_record.h, textCheck) of a header record's
+//     nrow: 4 entries, else "<Record>: nrow has <n> entries; a lattice has
+//     4".
 #ifndef VELTRA_XML_TEXT_H
 #define VELTRA_XML_TEXT_H
 
 #include <string>
 
+#include "io/param_record.h"
 #include "zam_init.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"
@@ -27,6 +32,8 @@
 namespace Veltra {
 
 std::string xmlSafeText(const std::string& raw);
+
+checks::Check<ZAM::multi1d<int>> latticeExtents();
 
 template <class Record>
 void openRecordXML(ZAM::XMLReader& xml, const std::string& name, const Record& record,

@@ -214,76 +214,43 @@ YontGauge_t::YontGauge_t()
   ZAM::RNG::savern(seed);
 }
 
-void write(ZAM::XMLWriter& xml, const std::string& name, const YontGauge_t& h) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "cfg_version", h.cfg_version);
-  ZAM::write(xml, "date", xmlSafeText(h.date));
-  ZAM::write(xml, "banner", xmlSafeText(h.banner));
-  ZAM::write(xml, "FermTypeP", h.FermTypeP);
-  ZAM::write(xml, "Nd", h.Nd);
-  ZAM::write(xml, "Nc", h.Nc);
-  ZAM::write(xml, "BetaMC", h.BetaMC);
-  ZAM::write(xml, "BetaMD", h.BetaMD);
-  ZAM::write(xml, "KappaMC", h.KappaMC);
-  ZAM::write(xml, "KappaMD", h.KappaMD);
-  ZAM::write(xml, "MassMC", h.MassMC);
-  ZAM::write(xml, "MassMD", h.MassMD);
-  ZAM::write(xml, "dt", h.dt);
-  ZAM::write(xml, "MesTrj", h.MesTrj);
-  ZAM::write(xml, "TotalCG", h.TotalCG);
-  ZAM::write(xml, "TotalTrj", h.TotalTrj);
-  ZAM::write(xml, "spec_acc", h.spec_acc);
-  ZAM::write(xml, "NOver", h.NOver);
-  ZAM::write(xml, "TotalTry", h.TotalTry);
-  ZAM::write(xml, "TotalFail", h.TotalFail);
-  ZAM::write(xml, "Nf", h.Nf);
-  ZAM::write(xml, "Npf", h.Npf);
-  ZAM::write(xml, "RefMomTrj", h.RefMomTrj);
-  ZAM::write(xml, "RefFnoiseTrj", h.RefFnoiseTrj);
-  ZAM::write(xml, "LamPl", h.LamPl);
-  ZAM::write(xml, "LamMi", h.LamMi);
-  ZAM::write(xml, "AlpLog", h.AlpLog);
-  ZAM::write(xml, "AlpExp", h.AlpExp);
-  ZAM::write(xml, "nrow", h.nrow);
-  ZAM::write(xml, "seed", h.seed);
-  ZAM::pop(xml);
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, YontGauge_t& h) {
-  ZAM::XMLReader top(xml, path);
-  ZAM::read(top, "cfg_version", h.cfg_version);
-  ZAM::read(top, "date", h.date);
-  ZAM::read(top, "banner", h.banner);
-  ZAM::read(top, "FermTypeP", h.FermTypeP);
-  ZAM::read(top, "Nd", h.Nd);
-  ZAM::read(top, "Nc", h.Nc);
-  ZAM::read(top, "BetaMC", h.BetaMC);
-  ZAM::read(top, "BetaMD", h.BetaMD);
-  ZAM::read(top, "KappaMC", h.KappaMC);
-  ZAM::read(top, "KappaMD", h.KappaMD);
-  ZAM::read(top, "MassMC", h.MassMC);
-  ZAM::read(top, "MassMD", h.MassMD);
-  ZAM::read(top, "dt", h.dt);
-  ZAM::read(top, "MesTrj", h.MesTrj);
-  ZAM::read(top, "TotalCG", h.TotalCG);
-  ZAM::read(top, "TotalTrj", h.TotalTrj);
-  ZAM::read(top, "spec_acc", h.spec_acc);
-  ZAM::read(top, "NOver", h.NOver);
-  ZAM::read(top, "TotalTry", h.TotalTry);
-  ZAM::read(top, "TotalFail", h.TotalFail);
-  ZAM::read(top, "Nf", h.Nf);
-  ZAM::read(top, "Npf", h.Npf);
-  ZAM::read(top, "RefMomTrj", h.RefMomTrj);
-  ZAM::read(top, "RefFnoiseTrj", h.RefFnoiseTrj);
-  ZAM::read(top, "LamPl", h.LamPl);
-  ZAM::read(top, "LamMi", h.LamMi);
-  ZAM::read(top, "AlpLog", h.AlpLog);
-  ZAM::read(top, "AlpExp", h.AlpExp);
-  ZAM::read(top, "nrow", h.nrow);
-  if (h.nrow.size() != Nd)
-    throw std::string("YontGauge_t: nrow has " + std::to_string(h.nrow.size()) +
-                      " entries; a lattice has 4");
-  ZAM::read(top, "seed", h.seed);
+const RecordLayout<YontGauge_t>& YontGauge_t::layout() {
+  using Y = YontGauge_t;
+  static const RecordLayout<Y> l = RecordLayout<Y>("YontGauge_t")
+                                       .member("cfg_version", &Y::cfg_version)
+                                       .member("date", &Y::date)
+                                       .writtenAs<std::string>(xmlSafeText)
+                                       .member("banner", &Y::banner)
+                                       .writtenAs<std::string>(xmlSafeText)
+                                       .member("FermTypeP", &Y::FermTypeP)
+                                       .member("Nd", &Y::Nd)
+                                       .member("Nc", &Y::Nc)
+                                       .member("BetaMC", &Y::BetaMC)
+                                       .member("BetaMD", &Y::BetaMD)
+                                       .member("KappaMC", &Y::KappaMC)
+                                       .member("KappaMD", &Y::KappaMD)
+                                       .member("MassMC", &Y::MassMC)
+                                       .member("MassMD", &Y::MassMD)
+                                       .member("dt", &Y::dt)
+                                       .member("MesTrj", &Y::MesTrj)
+                                       .member("TotalCG", &Y::TotalCG)
+                                       .member("TotalTrj", &Y::TotalTrj)
+                                       .member("spec_acc", &Y::spec_acc)
+                                       .member("NOver", &Y::NOver)
+                                       .member("TotalTry", &Y::TotalTry)
+                                       .member("TotalFail", &Y::TotalFail)
+                                       .member("Nf", &Y::Nf)
+                                       .member("Npf", &Y::Npf)
+                                       .member("RefMomTrj", &Y::RefMomTrj)
+                                       .member("RefFnoiseTrj", &Y::RefFnoiseTrj)
+                                       .member("LamPl", &Y::LamPl)
+                                       .member("LamMi", &Y::LamMi)
+                                       .member("AlpLog", &Y::AlpLog)
+                                       .member("AlpExp", &Y::AlpExp)
+                                       .member("nrow", &Y::nrow)
+                                       .textCheck(latticeExtents())
+                                       .member("seed", &Y::seed);
+  return l;
 }
 
 // ---- Reading -----------------------------------------------------------------------

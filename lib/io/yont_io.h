@@ -27,7 +27,8 @@
 // read(xml, path, header)   the same elements, each required; nrow must
 //                 hold 4 entries and the seed is read with its checks
 //                 (exactly four limbs inside their widths, not all zero).
-//                 Failures are std::string errors.
+//                 Failures are std::string errors. Both from the record's
+//                 declared layout (io/param_record.h).
 //
 // readYont(header, u, file)
 //     collective: u resized to Nd and filled; header filled from the file
@@ -68,6 +69,7 @@
 
 #include <string>
 
+#include "io/param_record.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"
@@ -108,10 +110,9 @@ struct YontGauge_t {
   int cfg_version;
   std::string banner;
   std::string date;
+  static const RecordLayout<YontGauge_t>& layout();
 };
-
-void write(ZAM::XMLWriter& xml, const std::string& name, const YontGauge_t& header);
-void read(ZAM::XMLReader& xml, const std::string& path, YontGauge_t& header);
+VELTRA_RECORD_IO(YontGauge_t)
 
 void readYont(YontGauge_t& header, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
               const std::string& file);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "io/param_record.h"
 #include "io/site_order_io.h"
 #include "io/xml_text.h"
 #include "zam_binaryio.h"
@@ -27,12 +28,13 @@ const size_t kFermReals = 2 * Ns * Nc;            // 24
 // The record XML of a propagator file.
 struct YontPropRecord {
   double kappa;
+  static const RecordLayout<YontPropRecord>& layout() {
+    static const RecordLayout<YontPropRecord> l =
+        RecordLayout<YontPropRecord>("yont_prop").member("Kappa", &YontPropRecord::kappa);
+    return l;
+  }
 };
-void write(ZAM::XMLWriter& xml, const std::string& name, const YontPropRecord& r) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "Kappa", r.kappa);
-  ZAM::pop(xml);
-}
+VELTRA_RECORD_IO(YontPropRecord)
 
 // Site value and file block are each other's transpose in spin and colour.
 void transposeSpinColour(const double* from, double* to) {

@@ -23,13 +23,15 @@
 // "--help", through ZAM::fatalStatus); an exception escaping the input
 // reading or the measurements becomes a fatal line beginning "VELTRA: ".
 //
-// The input records and these functions are global, as the program's own:
-//  read(xml, path, Params_t&)        nrow (exactly 4 extents, each at least
-//      1) and the InlineMeasurements element kept as XML text, which it
-//      prints after "InlineMeasurements are: ".
-//  read(xml, path, Inline_input_t&)  Param, Cfg and the seed; any text
-//      exception ends the job through ZAM::fatal with "Error reading XML : "
-//      and the text.
+// The input records and these functions are global, as the program's own.
+// The records are declared (io/param_record.h), each with a read and a
+// write:
+//  Params_t        nrow (exactly 4 extents, each at least 1) and the
+//      InlineMeasurements element kept as XML text, which its reader
+//      prints after "InlineMeasurements are: "; written back as read.
+//  Inline_input_t  Param, Cfg and the seed (RNG, 11 when absent); any text
+//      exception of its reader, the lookup of its element included, ends
+//      the job through ZAM::fatal with "Error reading XML : " and the text.
 //  linkageHack()                     registers every measurement; true when
 //      every registration succeeded.
 #include <exception>
@@ -41,6 +43,7 @@
 #include "handle.h"
 #include "init/veltra_init.h"
 #include "io/gauge_startup.h"
+#include "io/param_record.h"
 #include "meas/glue/mesplq.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/inline_aggregate.h"
@@ -61,31 +64,51 @@ using ZAM::multi1d;
 struct Params_t {
   multi1d<int> nrow;
   std::string inline_measurement_xml;
+  static const Veltra::RecordLayout<Params_t>& layout();
 };
+VELTRA_RECORD_IO(Params_t)
 
 struct Inline_input_t {
   Params_t param;
   Veltra::Cfg_t cfg;
   ZAM::Seed rng_seed;
+  static const Veltra::RecordLayout<Inline_input_t>& layout();
 };
+VELTRA_RECORD_IO(Inline_input_t)
 
-void read(XMLReader& xml, const std::string& path, Params_t& p) {
-  XMLReader paramtop(xml, path);
-  read(paramtop, "nrow", p.nrow);
-  if (p.nrow.size() != ZAM::Nd) {
-    std::ostringstream os;
-    os << "nrow has " << p.nrow.size() << " extents; the lattice needs " << ZAM::Nd;
-    throw os.str();
-  }
-  for (int mu = 0; mu < p.nrow.size(); ++mu) {
-    if (p.nrow[mu] < 1) {
-      std::ostringstream os;
-      os << "nrow: extent " << p.nrow[mu] << " in direction " << mu << " is not at least 1";
-      throw os.str();
-    }
-  }
+namespace {
 
-  XMLReader measurements(paramtop, "InlineMeasurements");
+// The lattice extents: exactly Nd, each at least 1.
+Veltra::checks::Check<multi1d<int>> latticeSize() {
+  return Veltra::checks::refuse<multi1d<int>>(
+      [](const multi1d<int>& nrow) { return nrow.size() != ZAM::Nd; },
+      [](const std::string&, const std::string&, const multi1d<int>& nrow) {
+        std::ostringstream os;
+        os << "nrow has " << nrow.size() << " extents; the lattice needs " << ZAM::Nd;
+        return os.str();
+      });
+}
+
+int firstShortExtent(const multi1d<int>& nrow) {
+  for (int mu = 0; mu < nrow.size(); ++mu)
+    if (nrow[mu] < 1) return mu;
+  return -1;
+}
+
+Veltra::checks::Check<multi1d<int>> positiveExtents() {
+  return Veltra::checks::refuse<multi1d<int>>(
+      [](const multi1d<int>& nrow) { return firstShortExtent(nrow) >= 0; },
+      [](const std::string&, const std::string&, const multi1d<int>& nrow) {
+        const int mu = firstShortExtent(nrow);
+        std::ostringstream os;
+        os << "nrow: extent " << nrow[mu] << " in direction " << mu << " is not at least 1";
+        return os.str();
+      });
+}
+
+// The measurement list, kept as the text of its element and printed.
+void readMeasurementList(XMLReader& top, Params_t& p, int) {
+  XMLReader measurements(top, "InlineMeasurements");
   std::ostringstream inline_os;
   measurements.print(inline_os);
   p.inline_measurement_xml = inline_os.str();
@@ -94,18 +117,31 @@ void read(XMLReader& xml, const std::string& path, Params_t& p) {
   ZARIR::cout << p.inline_measurement_xml << std::endl;
 }
 
-void read(XMLReader& xml, const std::string& path, Inline_input_t& input) {
-  try {
-    XMLReader inputtop(xml, path);
-    read(inputtop, "Param", input.param);
-    read(inputtop, "Cfg", input.cfg);
-    if (inputtop.count("RNG") > 0)
-      read(inputtop, "RNG", input.rng_seed);
-    else
-      input.rng_seed = 11;
-  } catch (const std::string& e) {
-    ZAM::fatal("Error reading XML : ", e);
-  }
+void writeMeasurementList(ZAM::XMLWriter& xml, const Params_t& p) {
+  xml.writeXML(p.inline_measurement_xml);
+}
+
+}  // namespace
+
+const Veltra::RecordLayout<Params_t>& Params_t::layout() {
+  static const Veltra::RecordLayout<Params_t> l =
+      Veltra::RecordLayout<Params_t>("Params_t")
+          .member("nrow", &Params_t::nrow)
+          .textCheck(latticeSize())
+          .textCheck(positiveExtents())
+          .step(readMeasurementList, writeMeasurementList);
+  return l;
+}
+
+const Veltra::RecordLayout<Inline_input_t>& Inline_input_t::layout() {
+  using I = Inline_input_t;
+  static const Veltra::RecordLayout<I> l =
+      Veltra::RecordLayout<I>("Inline_input_t")
+          .guardWhole(Veltra::endOnText("Error reading XML : "))
+          .member("Param", &I::param)
+          .member("Cfg", &I::cfg)
+          .optional("RNG", &I::rng_seed, 11);
+  return l;
 }
 
 bool linkageHack() { return Veltra::InlineAggregateEnv::registerAll(); }

@@ -613,6 +613,15 @@ TEST(RecordHeaders, ContractionHeaders) {
 
 // ---- Anisotropy ---------------------------------------------------------------
 
+struct WithAniso {
+  AnisoParam_t aniso;
+  static const RecordLayout<WithAniso>& layout() {
+    static const RecordLayout<WithAniso> l =
+        RecordLayout<WithAniso>("WithAniso").member("AnisoParam", &WithAniso::aniso);
+    return l;
+  }
+};
+
 TEST(RecordHeaders, AnisotropyParameters) {
   struct Case {
     const char* inner;
@@ -648,6 +657,14 @@ TEST(RecordHeaders, AnisotropyParameters) {
   back.anisoP = true;
   printed([&] { read(w.xml, "/w/AnisoParam", back); });
   EXPECT_FALSE(back.anisoP);
+
+  // As a member of another declared record: the same reader, announcement
+  // included.
+  Doc outer("<P><AnisoParam><anisoP>true</anisoP><t_dir>2</t_dir><xi_0>3</xi_0></AnisoParam></P>");
+  WithAniso wa;
+  EXPECT_EQ(printed([&] { readRecord(outer.xml, "/P", wa); }), "Reading an AnisoParam_t\n");
+  EXPECT_EQ(wa.aniso.t_dir, 2);
+  EXPECT_EQ(wa.aniso.nu, 1.0);
 
   Doc bad("<AnisoParam><anisoP>true</anisoP><t_dir>3</t_dir></AnisoParam>");
   AnisoParam_t b;

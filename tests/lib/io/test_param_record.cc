@@ -1,10 +1,14 @@
 // Declared parameter records: one declaration gives the reader and the
 // writer, so what a record writes reads back to the same record, absent
-// optional members take their defaults, versions gate members, and checks
-// accept what they should. Run on 1 and 4 processes: every node reads the
-// same values. The refusals end the job; param_record_probe drives them.
+// optional members take their defaults, versions gate members, checks
+// accept what they should, entries read from other places or in one mode
+// only, and guards see the failures they are declared to see. Run on 1
+// and 4 processes: every node reads the same values. The refusals end the
+// job; param_record_probe drives them.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <string>
 
 #include "io/param_record.h"
@@ -184,6 +188,149 @@ TEST(ParamRecord, AMissingRequiredMemberIsTheReadersText) {
     text = e;
   }
   EXPECT_NE(text.find("extra"), std::string::npos) << text;
+}
+
+// The entries a header keeps in other places: a copy inside one of its
+// groups, a member read only in one mode, a text written in another form,
+// a refusal that is the reader's own text.
+std::string upper(const std::string& s) {
+  std::string u = s;
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+struct Header {
+  bool on = false;
+  int depth = -1;
+  std::string label;
+  int count = 1;
+  static const RecordLayout<Header>& layout() {
+    static const RecordLayout<Header> l =
+        RecordLayout<Header>("Header")
+            .member("on", &Header::on)
+            .member("depth", &Header::depth)
+            .inside("Group")
+            .readIf([](const Header& h) { return h.on; })
+            .member("label", &Header::label)
+            .writtenAs<std::string>(upper)
+            .member("count", &Header::count)
+            .textCheck(checks::atLeast(1));
+    return l;
+  }
+};
+VELTRA_RECORD_IO(Header)
+
+Header readHeader(const std::string& text) {
+  ZAM::XMLReader xml;
+  openText(xml, text);
+  return readRecord<Header>(xml, "/Header");
+}
+
+TEST(ParamRecordPlaces, ReadInsideAGroupOnlyWhenAskedAndWrittenInItsOwnForm) {
+  const Header off = readHeader("<Header><on>false</on><label>a</label><count>2</count></Header>");
+  EXPECT_EQ(off.depth, -1);  // not read: no Group is needed
+  const Header on = readHeader(
+      "<Header><on>true</on><Group><depth>4</depth></Group><depth>9</depth><label>ab</label>"
+      "<count>2</count></Header>");
+  EXPECT_EQ(on.depth, 4);
+  EXPECT_EQ(on.label, "ab");
+
+  ZAM::XMLBufferWriter out;
+  write(out, "Header", on);
+  if (ZAM::Layout::primaryNode()) {
+    // depth at the record's own level, the label in its written form.
+    EXPECT_EQ(out.printCurrentContext(),
+              "\n<Header>\n  <on>true</on>\n  <depth>4</depth>\n  <label>AB</label>\n"
+              "  <count>2</count>\n</Header>");
+  }
+}
+
+TEST(ParamRecordPlaces, ATextCheckThrowsTheRefusalToTheCaller) {
+  std::string text;
+  try {
+    readHeader("<Header><on>false</on><label>a</label><count>0</count></Header>");
+  } catch (const std::string& e) {
+    text = e;
+  }
+  EXPECT_EQ(text, "Header: Invalid value for count. Should be at least 1  but is 0");
+}
+
+TEST(ParamRecordPlaces, TheNameDotWritesIntoTheOpenGroup) {
+  const Header h = readHeader("<Header><on>false</on><label>a</label><count>3</count></Header>");
+  ZAM::XMLBufferWriter out;
+  ZAM::push(out, "Outer");
+  write(out, ".", h);
+  ZAM::pop(out);
+  ZAM::XMLReader back(out);
+  EXPECT_EQ(back.count("/Outer/*"), 4);
+  EXPECT_EQ(readRecord<Header>(back, "/Outer").count, 3);
+}
+
+// Guards: what reaches each. The guard here notes the text instead of
+// ending the job (endOnText, which ends it, runs in param_record_probe).
+std::string noted;
+ReadGuard noting() {
+  return [](const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const std::string& e) {
+      noted = e;
+    }
+  };
+}
+
+struct AfterVersion {
+  int a = 0;
+  static const RecordLayout<AfterVersion>& layout() {
+    static const RecordLayout<AfterVersion> l = RecordLayout<AfterVersion>("AfterVersion")
+                                                    .version(Versions{{1}, 1})
+                                                    .guard(noting())
+                                                    .member("a", &AfterVersion::a);
+    return l;
+  }
+};
+
+struct Whole {
+  int a = 0;
+  static const RecordLayout<Whole>& layout() {
+    static const RecordLayout<Whole> l =
+        RecordLayout<Whole>("Whole").guardWhole(noting()).member("a", &Whole::a);
+    return l;
+  }
+};
+
+TEST(ParamRecordGuards, AGuardSeesWhatIsReadAfterItAndGuardWholeTheLookupToo) {
+  struct Case {
+    std::function<void(ZAM::XMLReader&)> read;
+    bool passes;       // the text reaches the caller
+    const char* what;  // part of the text
+  };
+  const Case cases[] = {
+      {[](ZAM::XMLReader& x) { readRecord<AfterVersion>(x, "/R"); }, false, "a"},
+      {[](ZAM::XMLReader& x) { readRecord<AfterVersion>(x, "/R/Missing"); }, true, "Missing"},
+      {[](ZAM::XMLReader& x) { readRecord<Whole>(x, "/R"); }, false, "a"},
+      {[](ZAM::XMLReader& x) { readRecord<Whole>(x, "/R/Missing"); }, false, "Missing"},
+  };
+  for (const Case& c : cases) {
+    ZAM::XMLReader xml;
+    openText(xml, "<R><version>1</version></R>");
+    noted.clear();
+    std::string passed;
+    try {
+      c.read(xml);
+    } catch (const std::string& e) {
+      passed = e;
+    }
+    const std::string& text = c.passes ? passed : noted;
+    EXPECT_NE(text.find(c.what), std::string::npos) << text;
+    EXPECT_EQ((c.passes ? noted : passed), "");
+  }
+  // The version is read before the guard: its failure passes.
+  ZAM::XMLReader xml;
+  openText(xml, "<R><a>1</a></R>");
+  noted.clear();
+  EXPECT_THROW(readRecord<AfterVersion>(xml, "/R"), std::string);
+  EXPECT_EQ(noted, "");
 }
 
 TEST(ParamRecordChecks, AcceptAndRefuseWithTheOneMessageForm) {

@@ -4,7 +4,8 @@
 //   direction   a direction of 4
 //   version     a version the record does not accept
 //   numRestarts the conjugate-gradient record's own refusal
-//   guarded     a missing member of a record that guards its reading
+//   guarded     a missing member of a record that guards its whole reading
+//   guard       a missing member under a guard that ends the job on text
 //   require     a size refused outside a record's reading
 // A case that is not refused ends with "probe done".
 #include <cstring>
@@ -36,12 +37,25 @@ struct Probed {
 };
 
 // A record whose reading is one guarded step.
-struct Guarded {
+struct WholeGuarded {
   double width = 0;
+  static const RecordLayout<WholeGuarded>& layout() {
+    static const RecordLayout<WholeGuarded> l =
+        RecordLayout<WholeGuarded>("GuardedParams")
+            .guardWhole(endOnText("Guarded: caught "))
+            .member("width", &WholeGuarded::width);
+    return l;
+  }
+};
+
+// A record whose entries after the guard end the job on a text error.
+struct Guarded {
+  int n = 0;
   static const RecordLayout<Guarded>& layout() {
-    static const RecordLayout<Guarded> l = RecordLayout<Guarded>("GuardedParams")
-                                               .readFailure("Guarded: caught ")
-                                               .member("width", &Guarded::width);
+    static const RecordLayout<Guarded> l =
+        RecordLayout<Guarded>("Guarded")
+            .guard(endOnText("Guarded: reading failed: ", "\nExiting"))
+            .member("n", &Guarded::n);
     return l;
   }
 };
@@ -52,6 +66,8 @@ void readText(const std::string& text, const std::string& which) {
   if (which == "numRestarts") {
     readRecord<SysSolverCGParams>(xml, "/Param");
   } else if (which == "guarded") {
+    readRecord<WholeGuarded>(xml, "/Param");
+  } else if (which == "guard") {
     readRecord<Guarded>(xml, "/Param");
   } else {
     readRecord<Probed>(xml, "/Param");
@@ -72,6 +88,8 @@ int main(int argc, char** argv) {
              which);
   else if (which == "guarded")
     readText("<Param><other>1</other></Param>", which);
+  else if (which == "guard")
+    readText("<Param></Param>", which);
   else if (which == "require")
     checks::require(checks::size(4), "Required", "b", ZAM::multi1d<int>(3));
   else if (which == "accepted")

@@ -76,7 +76,7 @@ const RecordLayout<OvlapPartFrac4DFermActParams>& OvlapPartFrac4DFermActParams::
   using P = OvlapPartFrac4DFermActParams;
   static const RecordLayout<P> l =
       RecordLayout<P>("OvlapPartFrac4DFermActParams")
-          .readFailure("Caught Exception reading Zolo4D Fermact params: ")
+          .guardWhole(endOnText("Caught Exception reading Zolo4D Fermact params: "))
           .step(AuxFermActEntry<P>::read, AuxFermActEntry<P>::write)
           .member("Mass", &P::Mass)
           .member("RatPolyDeg", &P::RatPolyDeg)

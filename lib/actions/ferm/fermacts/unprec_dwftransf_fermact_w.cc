@@ -9,7 +9,7 @@ const RecordLayout<UnprecDWFTransfFermActParams>& UnprecDWFTransfFermActParams::
   using P = UnprecDWFTransfFermActParams;
   static const RecordLayout<P> l =
       RecordLayout<P>("UnprecDWFTransfFermActParams")
-          .readFailure("Caught exception reading XML ")
+          .guardWhole(endOnText("Caught exception reading XML "))
           .step(MassEntry<P>::read, MassEntry<P>::write)
           .member("b5", &P::b5)
           .member("c5", &P::c5)

@@ -56,7 +56,7 @@ const RecordLayout<StoutFermStateParams>& StoutFermStateParams::layout() {
   using P = StoutFermStateParams;
   static const RecordLayout<P> l =
       RecordLayout<P>("StoutFermStateParams")
-          .readFailure("Failed to read stout action XML:")
+          .guardWhole(endOnText("Failed to read stout action XML:"))
           .member("rho", &P::rho_value)
           .member("n_smear", &P::n_smear)
           .step(readOrthogDir,

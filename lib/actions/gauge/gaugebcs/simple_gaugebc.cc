@@ -25,7 +25,7 @@ const RecordLayout<SimpleGaugeBCParams>& SimpleGaugeBCParams::layout() {
   using P = SimpleGaugeBCParams;
   static const RecordLayout<P> l =
       RecordLayout<P>("SimpleGaugeBCParams")
-          .readFailure("Error reading XML: ")
+          .guardWhole(endOnText("Error reading XML: "))
           // Read at "./boundary", the path the reader's messages name;
           // modify multiplies entries 0..3.
           .step(
