@@ -54,6 +54,10 @@ Check<ZAM::multi1d<int>> size(int n) {
 
 Check<ZAM::multi1d<int>> site() { return record_detail::siteRefusal; }
 
+void enforce(const std::string& refusal) {
+  if (!refusal.empty()) ZAM::fatal(refusal);
+}
+
 }  // namespace checks
 
 }  // namespace Veltra

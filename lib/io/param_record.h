@@ -45,6 +45,8 @@
 //  step(read, write)           a free-form entry for what a member cannot
 //      say (a conversion between elements, an old form); either may be
 //      null. read(xml, r, version), write(xml, r).
+//  step(RecordStep<R>{read, write})  the same pair made by a function that
+//      several records share (an entry of the same meaning in each).
 //  finally(f)                  f(r) after every entry has been read: checks
 //      that involve several members, derived values.
 // Modifiers of the entry declared last
@@ -65,6 +67,9 @@
 //  finite()          a finite real;  size(n)  an array of n entries;
 //  site()            Nd coordinates, each inside the lattice;
 //  refuse(pred, message)  a check of one's own: pred(value) true refuses.
+//  enforce(refusal)  ends the job (code 1) with the refusal a check gave,
+//      when it is not empty: for checks made outside an entry (in
+//      finally(), or on values that several elements make).
 // The messages have the one form of the parameter checks:
 //   "RECORD: Invalid value for TAG. Should be between 0 and 3  but is 7".
 #ifndef VELTRA_PARAM_RECORD_H
@@ -189,6 +194,8 @@ Check<int> inRange(int lo, int hi);
 Check<ZAM::multi1d<int>> size(int n);
 Check<ZAM::multi1d<int>> site();
 
+void enforce(const std::string& refusal);
+
 template <class M>
 Check<M> finite() {
   return [](const std::string& record, const std::string& tag, const M& v) -> std::string {
@@ -209,11 +216,18 @@ Check<M> refuse(Refused refused, Message message) {
 
 }  // namespace checks
 
+// A free-form entry of R as a value: what step(read, write) declares.
+template <class R>
+struct RecordStep {
+  std::function<void(ZAM::XMLReader& xml, R& r, int version)> read;
+  std::function<void(ZAM::XMLWriter& xml, const R& r)> write;
+};
+
 template <class R>
 class RecordLayout {
  public:
-  using ReadStep = std::function<void(ZAM::XMLReader& xml, R& r, int version)>;
-  using WriteStep = std::function<void(ZAM::XMLWriter& xml, const R& r)>;
+  using ReadStep = decltype(RecordStep<R>::read);
+  using WriteStep = decltype(RecordStep<R>::write);
 
   explicit RecordLayout(std::string record) : record_(std::move(record)) {}
 
@@ -294,6 +308,8 @@ class RecordLayout {
     return *this;
   }
 
+  RecordLayout& step(const RecordStep<R>& s) { return step(s.read, s.write); }
+
   RecordLayout& finally(std::function<void(R&)> f) {
     finally_.push_back(std::move(f));
     return *this;
@@ -309,9 +325,7 @@ class RecordLayout {
       ZAM::fatal("RecordLayout ", record_, ": the check of ", tag, " does not fit its member");
     e.read = [previous, c, tag, value, record = record_](ZAM::XMLReader& xml, R& r, int v) {
       previous(xml, r, v);
-      const std::string refusal =
-          c(record, tag, *static_cast<const M*>(value(static_cast<const R&>(r))));
-      if (!refusal.empty()) ZAM::fatal(refusal);
+      checks::enforce(c(record, tag, *static_cast<const M*>(value(static_cast<const R&>(r)))));
     };
     return *this;
   }

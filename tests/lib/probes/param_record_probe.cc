@@ -4,7 +4,9 @@
 //   direction   a direction of 4
 //   version     a version the record does not accept
 //   numRestarts the conjugate-gradient record's own refusal
-// A case that is not refused ends with "probe done".
+//   enforce     a check's refusal enforced outside a record
+// A case that is not refused ends with "probe done" (accepted: a record
+// that passes its checks, and an empty refusal enforced).
 #include <cstring>
 #include <string>
 
@@ -55,8 +57,12 @@ int main(int argc, char** argv) {
   else if (which == "numRestarts")
     readText("<Param><RsdCG>1e-8</RsdCG><MaxCG>10</MaxCG><numRestarts>0</numRestarts></Param>",
              which);
-  else if (which == "accepted")
+  else if (which == "enforce")
+    checks::enforce(checks::atLeast(1)("ProbedSlice", "n", 0));
+  else if (which == "accepted") {
     readText("<Param><version>3</version><mu>3</mu><width>2.5</width></Param>", which);
+    checks::enforce(checks::atLeast(1)("ProbedSlice", "n", 1));
+  }
   ZARIR::cout << "probe done" << std::endl;
   ZAM::ZAM_finalize();
   return 0;
