@@ -351,13 +351,17 @@ TEST_F(LinkSmearingTest, WritersWriteTheirVersionAndReadBack) {
     ZAM::read(r, "/LinkSmearing/LinkSmearingType", type);
     ZAM::XMLBufferWriter w;
     if (type == "APE_SMEAR")
-      write(w, "LinkSmearing", Veltra::APELinkSmearingEnv::Params(r, "/LinkSmearing"));
+      write(w, "LinkSmearing",
+            Veltra::readRecord<Veltra::APELinkSmearingEnv::Params>(r, "/LinkSmearing"));
     if (type == "HYP_SMEAR")
-      write(w, "LinkSmearing", Veltra::HypLinkSmearingEnv::Params(r, "/LinkSmearing"));
+      write(w, "LinkSmearing",
+            Veltra::readRecord<Veltra::HypLinkSmearingEnv::Params>(r, "/LinkSmearing"));
     if (type == "STOUT_SMEAR")
-      write(w, "LinkSmearing", Veltra::StoutLinkSmearingEnv::Params(r, "/LinkSmearing"));
+      write(w, "LinkSmearing",
+            Veltra::readRecord<Veltra::StoutLinkSmearingEnv::Params>(r, "/LinkSmearing"));
     if (type == "NONE")
-      write(w, "LinkSmearing", Veltra::NoLinkSmearingEnv::Params(r, "/LinkSmearing"));
+      write(w, "LinkSmearing",
+            Veltra::readRecord<Veltra::NoLinkSmearingEnv::Params>(r, "/LinkSmearing"));
 
     const std::string text = w.printCurrentContext();
     std::string tags;
