@@ -41,9 +41,6 @@
 //      (xml, path) and a writeXML member: the older form, still used by the
 //      spin insertions (meas/hadron), which are not declared records yet.
 //  VELTRA_PARAMS_READ()  the read alone, for the kinds not yet on the frame.
-//  VELTRA_FIELD_KIND_DECLARATIONS(BASE), VELTRA_FIELD_KIND(BASE, FACTORY,
-//      PRODUCT, KEY)  the declarations and definitions of a field kind in
-//      the older form, for the kinds not yet on the frame.
 #ifndef VELTRA_FIELD_KINDS_H
 #define VELTRA_FIELD_KINDS_H
 
@@ -123,40 +120,9 @@ bool registerFieldKind(const std::string& name, std::initializer_list<bool (*)()
     param.writeXML(xml, path);                                                    \
   }
 
-
 #define VELTRA_PARAMS_READ()                                               \
   void read(ZAM::XMLReader& xml, const std::string& path, Params& param) { \
     param = Params(xml, path);                                             \
-  }
-
-#define VELTRA_FIELD_KIND_DECLARATIONS(BASE)                                              \
-  extern const std::string name;                                                          \
-  bool registerAll();                                                                     \
-  void read(ZAM::XMLReader& xml, const std::string& path, Params& param);                 \
-  void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param);          \
-  BASE<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml, const std::string& path); \
-  BASE<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path);    \
-  BASE<ZAM::LatticeColorVector>* createColorVec(ZAM::XMLReader& xml, const std::string& path);
-
-#define VELTRA_FIELD_KIND(BASE, FACTORY, PRODUCT, KEY)                                            \
-  namespace {                                                                                     \
-  bool registered = false;                                                                        \
-  }                                                                                               \
-  const std::string name = KEY;                                                                   \
-  VELTRA_PARAMS_READ_WRITE()                                                                      \
-  BASE<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml, const std::string& path) {        \
-    return new PRODUCT<ZAM::LatticePropagator>(Params(xml, path));                                \
-  }                                                                                               \
-  BASE<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path) {           \
-    return new PRODUCT<ZAM::LatticeFermion>(Params(xml, path));                                   \
-  }                                                                                               \
-  BASE<ZAM::LatticeColorVector>* createColorVec(ZAM::XMLReader& xml, const std::string& path) {   \
-    return new PRODUCT<ZAM::LatticeColorVector>(Params(xml, path));                               \
-  }                                                                                               \
-  bool registerAll() {                                                                            \
-    return ::Veltra::registerKind<FACTORY<ZAM::LatticePropagator>, FACTORY<ZAM::LatticeFermion>,  \
-                                  FACTORY<ZAM::LatticeColorVector>>(registered, name, createProp, \
-                                                                    createFerm, createColorVec);  \
   }
 
 #endif

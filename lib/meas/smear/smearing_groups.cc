@@ -86,4 +86,8 @@ int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted) 
   return readVersion(xml, "Params: parameter version ", accepted);
 }
 
+Versions paramsVersions(std::initializer_list<int> accepted, int written) {
+  return Versions(accepted, written).refusal("Params: parameter version ");
+}
+
 }  // namespace Veltra

@@ -18,9 +18,9 @@
 //      SIMPLE_DISPLACEMENT</DisplacementType><disp_length/><disp_dir/>
 //      </Displacement>. A disp_dir outside 0..3 ends the job (checkDirection
 //      of the record WHO).
-//  writtenGroup(params, tag, id)  the group that params.writeXML writes under
-//      tag, as text without prologue (on the primary node), with the given
-//      id and an empty path: the default groups of the smearing kinds.
+//  writtenGroup(params, tag, id)  the group that write(xml, tag, params)
+//      writes, as text without prologue (on the primary node), with the
+//      given id and an empty path: the default groups of the smearing kinds.
 //  displacementGroupOf(xml, version, who)  the displacement of a point or
 //      shell group: for version 1 simpleDisplacementGroup(xml, who), for
 //      the later versions the optional Displacement group, else the default
@@ -44,6 +44,9 @@
 //      unsupported." and ends the job through ZAM::fatal: the one message of
 //      every source, sink and smearing reader given a version it does not
 //      know. Reader failures pass through.
+//  paramsVersions(accepted, written)  the version rule of the declared
+//      records with the same refusal, "Params: parameter version N
+//      unsupported." (io/param_record.h).
 // Values that choose a direction or size an array are checked with
 // checkDirection and checkSize (actions/gauge/gaugebcs/param_checks.h).
 #ifndef VELTRA_SMEARING_GROUPS_H
@@ -56,6 +59,7 @@
 #include <utility>
 
 #include "handle.h"
+#include "io/param_record.h"
 #include "io/xml_group_reader.h"
 #include "zam_multi.h"
 #include "zam_types.h"
@@ -77,7 +81,7 @@ Handle<typename std::remove_reference_t<decltype(Factory::Instance())>::Product>
 template <class Params>
 GroupXML_t writtenGroup(const Params& params, const std::string& tag, const std::string& id) {
   ZAM::XMLBufferWriter xml;
-  params.writeXML(xml, tag);
+  write(xml, tag, params);
   GroupXML_t group;
   group.xml = xml.printCurrentContext();
   group.id = id;
@@ -96,6 +100,7 @@ void checkSlice(const std::string& record, int j_decay, int t_source);
 std::string groupText(const GroupXML_t& group);
 void linkSmear(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_group);
 int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted);
+Versions paramsVersions(std::initializer_list<int> accepted, int written);
 
 }  // namespace Veltra
 
