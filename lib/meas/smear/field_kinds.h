@@ -40,7 +40,6 @@
 //      write(xml, path, const Params&) of a record with a constructor from
 //      (xml, path) and a writeXML member: the older form, still used by the
 //      spin insertions (meas/hadron), which are not declared records yet.
-//  VELTRA_PARAMS_READ()  the read alone, for the kinds not yet on the frame.
 #ifndef VELTRA_FIELD_KINDS_H
 #define VELTRA_FIELD_KINDS_H
 
@@ -118,11 +117,6 @@ bool registerFieldKind(const std::string& name, std::initializer_list<bool (*)()
   }                                                                               \
   void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param) { \
     param.writeXML(xml, path);                                                    \
-  }
-
-#define VELTRA_PARAMS_READ()                                               \
-  void read(ZAM::XMLReader& xml, const std::string& path, Params& param) { \
-    param = Params(xml, path);                                             \
   }
 
 #endif

@@ -2,7 +2,6 @@
 // smearing_groups.h).
 #include "meas/smear/smearing_groups.h"
 
-#include "meas/inline/measurement_frame.h"
 #include "meas/smear/link_smearing.h"
 #include "meas/smear/link_smearing_aggregate.h"
 #include "meas/smear/quark_displacement_aggregate.h"
@@ -92,10 +91,6 @@ bool registerShellGroupKinds() {
 
 Versions paramsVersions(std::initializer_list<int> accepted, int written) {
   return Versions(accepted, written).refusal("Params: parameter version ");
-}
-
-int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted) {
-  return readVersion(xml, "Params: parameter version ", accepted);
 }
 
 }  // namespace Veltra

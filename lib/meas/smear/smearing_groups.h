@@ -16,8 +16,9 @@
 //      when absent): id "SIMPLE_DISPLACEMENT", path empty, xml the text
 //      (without prologue) of <Displacement><DisplacementType>
 //      SIMPLE_DISPLACEMENT</DisplacementType><disp_length/><disp_dir/>
-//      </Displacement>. A disp_dir outside 0..3 ends the job (checkDirection
-//      of the record WHO).
+//      </Displacement>. A disp_dir outside 0..3 ends the job with "WHO:
+//      Invalid value for disp_dir. Should be between 0 and 3  but is N"
+//      (checks::direction).
 //  writtenGroup(params, tag, id)  the group that write(xml, tag, params)
 //      writes, as text without prologue (on the primary node), with the
 //      given id and an empty path: the default groups of the smearing kinds.
@@ -51,9 +52,6 @@
 //  paramsVersions(accepted, written)  the version rule whose refusal is
 //      "Params: parameter version N unsupported.", the one message of every
 //      source, sink and smearing record given a version it does not know.
-//  readParamsVersion(xml, accepted)  the integer version below xml's
-//      context, one of accepted, else that message and the end of the job,
-//      for the readers not yet declared. Reader failures pass through.
 //  displacementEntry(&R::m, who)  reads m with displacementGroupOf (by the
 //      version read), writes groupText(m).
 //  smearingEntry(&R::m)  reads the required SmearingParam group (key
@@ -114,7 +112,6 @@ bool registerPointGroupKinds();
 bool registerShellGroupKinds();
 
 Versions paramsVersions(std::initializer_list<int> accepted, int written);
-int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted);
 
 namespace smearing_groups_detail {
 // The entry of a group member m read by read(xml, version), written as its

@@ -213,7 +213,7 @@ std::string shellSmear(int version, const std::string& body) {
 Veltra::ShellQuarkSourceSmearingEnv::Params shellParams(const std::string& text) {
   std::istringstream is(text);
   ZAM::XMLReader xml(is);
-  return Veltra::ShellQuarkSourceSmearingEnv::Params(xml, "/Source");
+  return Veltra::readRecord<Veltra::ShellQuarkSourceSmearingEnv::Params>(xml, "/Source");
 }
 LatticeFermion shellSmeared(const std::string& text, const Gauge& u, const LatticeFermion& psi) {
   LatticeFermion out(psi);
