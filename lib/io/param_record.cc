@@ -57,6 +57,10 @@ Check<int> atLeast(int n) {
 
 Check<ZAM::multi1d<int>> site() { return record_detail::siteRefusal; }
 
+void enforce(const std::string& refusal) {
+  if (!refusal.empty()) ZAM::fatal(refusal);
+}
+
 }  // namespace checks
 
 }  // namespace Veltra

@@ -49,6 +49,8 @@
 //  step(read, write)           a free-form entry for what a member cannot
 //      say (a conversion between elements, an old form); either may be
 //      null. read(xml, r, version), write(xml, r).
+//  step(RecordStep<R>{read, write})  the same pair made by a function that
+//      several records share (an entry of the same meaning in each).
 //  finally(f)                  f(r) after every entry has been read: checks
 //      that involve several members, derived values.
 //  guard(g)                    no entry: g(read) runs the reading of every
@@ -91,6 +93,9 @@
 //  sizeAtLeast<E>(n) the same with at least n entries;
 //  site()            Nd coordinates, each inside the lattice;
 //  refuse(pred, message)  a check of one's own: pred(value) true refuses.
+//  enforce(refusal)  ends the job (code 1) with the refusal a check gave,
+//      when it is not empty: for checks made outside an entry (in
+//      finally(), or on values that several elements make).
 // The messages have the one form of the parameter checks:
 //   "RECORD: Invalid value for TAG. Should be between 0 and 3  but is 7".
 // require(c, record, tag, value)  the same check where a value is taken
@@ -239,11 +244,12 @@ Check<ZAM::multi1d<E>> sizeAtLeast(int n) {
   };
 }
 
+void enforce(const std::string& refusal);
+
 template <class M>
 void require(const Check<M>& c, const std::string& record, const std::string& tag,
              const M& value) {
-  const std::string refusal = c(record, tag, value);
-  if (!refusal.empty()) ZAM::fatal(refusal);
+  enforce(c(record, tag, value));
 }
 
 template <class M>
@@ -266,11 +272,18 @@ Check<M> refuse(Refused refused, Message message) {
 
 }  // namespace checks
 
+// A free-form entry of R as a value: what step(read, write) declares.
+template <class R>
+struct RecordStep {
+  std::function<void(ZAM::XMLReader& xml, R& r, int version)> read;
+  std::function<void(ZAM::XMLWriter& xml, const R& r)> write;
+};
+
 template <class R>
 class RecordLayout {
  public:
-  using ReadStep = std::function<void(ZAM::XMLReader& xml, R& r, int version)>;
-  using WriteStep = std::function<void(ZAM::XMLWriter& xml, const R& r)>;
+  using ReadStep = decltype(RecordStep<R>::read);
+  using WriteStep = decltype(RecordStep<R>::write);
 
   explicit RecordLayout(std::string record) : record_(std::move(record)) {}
 
@@ -361,6 +374,8 @@ class RecordLayout {
     return *this;
   }
 
+  RecordLayout& step(const RecordStep<R>& s) { return step(s.read, s.write); }
+
   RecordLayout& finally(std::function<void(R&)> f) {
     finally_.push_back(std::move(f));
     return *this;
@@ -380,7 +395,7 @@ class RecordLayout {
 
   template <class M>
   RecordLayout& check(record_detail::Check<M> c) {
-    return addCheck(std::move(c), [](const std::string& refusal) { ZAM::fatal(refusal); });
+    return addCheck(std::move(c), [](const std::string& refusal) { checks::enforce(refusal); });
   }
 
   template <class M>

@@ -3,11 +3,7 @@
 
 #include <type_traits>
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
-#include "meas/smear/link_smearing_aggregate.h"
 #include "meas/smear/quark_displacement.h"
-#include "meas/smear/quark_displacement_aggregate.h"
 #include "meas/smear/smearing_groups.h"
 #include "zam.h"
 
@@ -15,55 +11,40 @@ namespace Veltra {
 
 namespace PointQuarkSinkSmearingEnv {
 
-VELTRA_KIND_NAME("POINT_SINK")
+const std::string name = "POINT_SINK";
 
 bool registerAll() {
-  return registerKindAfter<ThePropSourceSinkFactory, TheFermSourceSinkFactory>(
-      registered, {LinkSmearingEnv::registerAll, QuarkDisplacementEnv::registerAll}, name,
-      createProp, createFerm);
+  return registerSourceSink<Params, ZAM::LatticePropagator, ZAM::LatticeFermion>(
+      name, {registerPointGroupKinds});
 }
 
-QuarkSourceSink<ZAM::LatticePropagator>* createProp(
-    ZAM::XMLReader& xml, const std::string& path, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
-  return new SinkSmear<ZAM::LatticePropagator>(Params(xml, path), u);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name)
+          .version(paramsVersions({1, 2}, 2))
+          .constant("SinkType", name)
+          .step(linkSmearingEntry(&Params::link_smearing_group))
+          .step(displacementEntry(&Params::displacement_group, name));
+  return l;
 }
-QuarkSourceSink<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,
-                                                 const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
-  return new SinkSmear<ZAM::LatticeFermion>(Params(xml, path), u);
-}
-
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  const int version = readParamsVersion(paramtop, {1, 2});
-  displacement_group = displacementGroupOf(paramtop, version, name);
-  link_smearing_group = linkSmearingGroupOf(paramtop);
-}
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 2);
-  ZAM::write(xml, "SinkType", name);
-  xml.writeXML(groupText(link_smearing_group));
-  xml.writeXML(groupText(displacement_group));
-  ZAM::pop(xml);
-}
-
-VELTRA_PARAMS_READ_WRITE()
 
 template <class T>
-void SinkSmear<T>::operator()(T& quark) const {
+void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links,
+                     T& quark) {
   if (std::is_same<T, ZAM::LatticePropagator>::value) ZARIR::cout << "Point sink" << std::endl;
   try {
-    Handle<QuarkDisplacement<T>> displace = createFromGroup<TheQuarkDisplacementFactory<T>>(
-        this->params.displacement_group, "/Displacement");
-    (*displace)(quark, this->links, PLUS);
+    Handle<QuarkDisplacement<T>> displace =
+        createFromGroup<TheQuarkDisplacementFactory<T>>(p.displacement_group, "/Displacement");
+    (*displace)(quark, links, PLUS);
   } catch (const std::string& e) {
     ZAM::fatal(name, ": Caught Exception in displacement: ", e);
   }
 }
 
-template class SinkSmear<ZAM::LatticePropagator>;
-template class SinkSmear<ZAM::LatticeFermion>;
+template void smearSourceSink(const Params&, const ZAM::multi1d<ZAM::LatticeColorMatrix>&,
+                              ZAM::LatticePropagator&);
+template void smearSourceSink(const Params&, const ZAM::multi1d<ZAM::LatticeColorMatrix>&,
+                              ZAM::LatticeFermion&);
 
 }  // namespace PointQuarkSinkSmearingEnv
 

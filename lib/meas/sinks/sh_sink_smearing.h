@@ -4,34 +4,33 @@
 //
 //  Params  quark_smear_firstP (true: smear, then displace), smearing_group,
 //      displacement_group, link_smearing_group (GroupXML_t; empty and true
-//      when default-constructed). Read from the Sink group at path: version
-//      1, 2 or 3 (another prints "Params: parameter version N unsupported."
-//      and ends the job through ZAM::fatal); quark_smear_firstP is true unless
-//      version 3 reads it (required there); the displacement as for the
-//      point sink; then the required SmearingParam group (key wvf_kind) and
-//      the optional LinkSmearing group. Reader failures pass through.
-//      writeXML(xml, path): the group path holding version 3, SinkType
-//      "SHELL_SINK", the texts of the quark-smearing, displacement and
-//      link-smearing groups (as they stand, without an XML declaration),
-//      then quark_smear_firstP.
+//      when default-constructed); the declared record of the Sink group at
+//      path, written (and read) in this order: version 1, 2 or 3 (another
+//      prints "Params: parameter version N unsupported." and ends the job
+//      through ZAM::fatal; written 3), SinkType "SHELL_SINK" (written, not
+//      read), the required SmearingParam group (key wvf_kind), the
+//      displacement as for the point sink, the optional LinkSmearing group,
+//      then quark_smear_firstP, true unless version 3 reads it (required
+//      there). Reader failures pass through. The groups are written as
+//      their texts (as they stand, without an XML declaration).
 //  SinkSmear<T>  keeps the Params and a copy of the gauge field,
-//      link-smeared once when it is made. operator()(quark) makes the quark
-//      smearing and the displacement of the field type anew (the
+//      link-smeared once when it is made (quark_source_sink.h).
+//      smearSourceSink(p, links, quark), its operator()(quark): makes the
+//      quark smearing and the displacement of the field type anew (the
 //      propagator kind printing "Shell sink", "Quark smearing type = " and
 //      "Displacement type = " with the keys) and applies them in the chosen
 //      order; a text exception there prints "SHELL_SINK: Caught Exception
 //      smearing: " and the text and ends the job through ZAM::fatal.
-//  createProp, createFerm (xml, path, u), registerAll()  as for the point
-//      sink, registering the link smearings, the quark smearings and the
-//      displacements first.
+//  registerAll()  as for the point sink, registering the link smearings,
+//      the quark smearings and the displacements first.
 #ifndef VELTRA_SH_SINK_SMEARING_H
 #define VELTRA_SH_SINK_SMEARING_H
 
 #include <string>
 
+#include "io/param_record.h"
 #include "io/xml_group_reader.h"
 #include "meas/smear/quark_source_sink.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -41,30 +40,18 @@ extern const std::string name;
 bool registerAll();
 
 struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-
   bool quark_smear_firstP = true;
   GroupXML_t smearing_group;
   GroupXML_t displacement_group;
   GroupXML_t link_smearing_group;
+  static const RecordLayout<Params>& layout();
 };
-
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param);
+VELTRA_RECORD_IO(Params)
 
 template <class T>
-class SinkSmear : public LinkSmearedSourceSink<T, Params> {
- public:
-  using LinkSmearedSourceSink<T, Params>::LinkSmearedSourceSink;
-  void operator()(T& quark) const override;
-};
-
-QuarkSourceSink<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml, const std::string& path,
-                                                    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-QuarkSourceSink<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,
-                                                 const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
+void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links, T& quark);
+template <class T>
+using SinkSmear = LinkSmearedSourceSink<T, Params>;
 
 }  // namespace ShellQuarkSinkSmearingEnv
 

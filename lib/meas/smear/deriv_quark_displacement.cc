@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "meas/inline/measurement_frame.h"
 #include "meas/smear/displacement.h"
 #include "meas/smear/smearing_groups.h"
 #include "util/gauge/tensors3d.h"
@@ -14,8 +13,6 @@ namespace Veltra {
 namespace DerivQuarkDisplacementEnv {
 
 namespace {
-
-bool registered = false;
 
 using ZAM::LatticePropagator;
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> Gauge;
@@ -130,61 +127,31 @@ LatticePropagator prefixed(Prefix P, const LatticePropagator& x) {
 int directionOf(const ParamsDir& p) { return p.deriv_dir; }
 int directionOf(const Params&) { return -1; }
 
-template <class Record>
-void readRecord(ZAM::XMLReader& xml, const std::string& path, const std::string& record_name,
-                Record& p, int* deriv_dir) {
-  ZAM::XMLReader paramtop(xml, path);
-  readVersion(paramtop, record_name + ": parameter version ", {1});
-  ZAM::read(paramtop, "DisplacementType", p.DisplacementType);
-  if (deriv_dir) ZAM::read(paramtop, "deriv_dir", *deriv_dir);
-  ZAM::read(paramtop, "deriv_length", p.deriv_length);
-}
-
 }  // namespace
 
-ParamsDir::ParamsDir(ZAM::XMLReader& xml, const std::string& path) {
-  readRecord(xml, path, "ParamsDir", *this, &deriv_dir);
+const RecordLayout<ParamsDir>& ParamsDir::layout() {
+  static const RecordLayout<ParamsDir> l =
+      RecordLayout<ParamsDir>("ParamsDir")
+          .version(Versions{{1}, 1}.refusal("ParamsDir: parameter version "))
+          .member("DisplacementType", &ParamsDir::DisplacementType)
+          .member("deriv_dir", &ParamsDir::deriv_dir)
+          .member("deriv_length", &ParamsDir::deriv_length);
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  readRecord(xml, path, "Params", *this, nullptr);
-}
-
-void ParamsDir::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  ZAM::write(xml, "DisplacementType", DisplacementType);
-  ZAM::write(xml, "deriv_dir", deriv_dir);
-  ZAM::write(xml, "deriv_length", deriv_length);
-  ZAM::pop(xml);
-}
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  ZAM::write(xml, "DisplacementType", DisplacementType);
-  ZAM::write(xml, "deriv_length", deriv_length);
-  ZAM::pop(xml);
-}
-
-void read(ZAM::XMLReader& xml, const std::string& path, ParamsDir& param) {
-  param = ParamsDir(xml, path);
-}
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param) {
-  param = Params(xml, path);
-}
-void write(ZAM::XMLWriter& xml, const std::string& path, const ParamsDir& param) {
-  param.writeXML(xml, path);
-}
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param) {
-  param.writeXML(xml, path);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l = RecordLayout<Params>("Params")
+                                            .version(paramsVersions({1}, 1))
+                                            .member("DisplacementType", &Params::DisplacementType)
+                                            .member("deriv_length", &Params::deriv_length);
+  return l;
 }
 
 template <class T, Kind Row, class Record, Shape S, Tensor K, Derivative R, Prefix P>
 void DerivDisplace<T, Row, Record, S, K, R, P>::operator()(T& F, const Gauge& u,
                                                            PlusMinus isign) const {
-  const int length = plusMinus(isign) * params.deriv_length;
-  const int a = directionOf(params);
+  const int length = plusMinus(isign) * this->params.deriv_length;
+  const int a = directionOf(this->params);
   Differences d(F, u, length);
   LatticePropagator sum;
   switch (S) {
@@ -209,23 +176,19 @@ void DerivDisplace<T, Row, Record, S, K, R, P>::operator()(T& F, const Gauge& u,
   F = prefixed(P, sum);
 }
 
-#define VELTRA_DERIV_DEFINE(KEY, CREATE, CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX)          \
-  template class DerivDisplace<LatticePropagator, Kind##CLASS, RECORD, SHAPE, TENSOR, DERIV,   \
-                               PREFIX>;                                                        \
-  QuarkDisplacement<LatticePropagator>* CREATE(ZAM::XMLReader& xml, const std::string& path) { \
-    return new CLASS<LatticePropagator>(RECORD(xml, path));                                    \
-  }
+#define VELTRA_DERIV_DEFINE(KEY, CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX)                \
+  template class DerivDisplace<LatticePropagator, Kind##CLASS, RECORD, SHAPE, TENSOR, DERIV, \
+                               PREFIX>;
 VELTRA_DERIV_DISPLACEMENTS(VELTRA_DERIV_DEFINE)
 #undef VELTRA_DERIV_DEFINE
 
 bool registerAll() {
-  if (registered) return true;
   bool success = true;
-#define VELTRA_DERIV_REGISTER(KEY, CREATE, CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX) \
-  success &= ThePropDisplacementFactory::Instance().registerObject(KEY, CREATE);
+#define VELTRA_DERIV_REGISTER(KEY, CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX) \
+  success &= registerKindOf<RECORD>(                                            \
+      KEY, {}, Makes<ThePropDisplacementFactory, CLASS<LatticePropagator>>());
   VELTRA_DERIV_DISPLACEMENTS(VELTRA_DERIV_REGISTER)
 #undef VELTRA_DERIV_REGISTER
-  registered = true;
   return success;
 }
 

@@ -24,80 +24,57 @@
 // Gamma(15), Gamma(8), Gamma(8) Gamma(15)). F is replaced only when the
 // whole result is ready.
 //
-// Records: read from the group at path, all elements required: version
-// (1; another prints "ParamsDir: parameter version N unsupported." or
-// "Params: ..." and ends the job with code 1), DisplacementType, deriv_dir
-// (ParamsDir only) and deriv_length; reader failures pass through. writeXML
-// writes version 1 and the fields in that order.
+// Records, declared (read and written in this order), all elements
+// required: version (1; another prints "ParamsDir: parameter version N
+// unsupported." or "Params: ..." and ends the job with code 1; written 1),
+// DisplacementType, deriv_dir (ParamsDir only) and deriv_length; reader
+// failures pass through.
 //
 // registerAll() enters the 32 keys, in the order of the table, in the
-// propagator displacement factory the first time; later calls return true.
+// propagator displacement factory (registerKindOf, each kind once); later
+// calls return true.
 #ifndef VELTRA_DERIV_QUARK_DISPLACEMENT_H
 #define VELTRA_DERIV_QUARK_DISPLACEMENT_H
 
 #include <string>
 
+#include "io/param_record.h"
 #include "meas/smear/quark_displacement.h"
-#include "zam_xml_writer.h"
 
-// key, creation function, class, record, shape, tensor, derivative, prefix
+// key, class, record, shape, tensor, derivative, prefix
 #define VELTRA_DERIV_DISPLACEMENTS(X)                                                              \
-  X("NABLA-DERIV", rightNablaDisplace, RightNablaDisplace, ParamsDir, Single, NoTensor, Nabla,     \
-    NoPrefix)                                                                                      \
-  X("D-DERIV", rightDDisplace, RightDDisplace, ParamsDir, Single, NoTensor, DDeriv, NoPrefix)      \
-  X("B-DERIV", rightBDisplace, RightBDisplace, ParamsDir, Single, NoTensor, BDeriv, NoPrefix)      \
-  X("PIONxNABLA_T1-DERIV", mesPionxNablaT1Displace, MesPionxNablaT1Displace, ParamsDir, Single,    \
-    NoTensor, Nabla, G5)                                                                           \
-  X("A0xNABLA_T1-DERIV", mesA0xNablaT1Displace, MesA0xNablaT1Displace, ParamsDir, Single,          \
-    NoTensor, Nabla, NoPrefix)                                                                     \
-  X("A0_2xNABLA_T1-DERIV", mesA02xNablaT1Displace, MesA02xNablaT1Displace, ParamsDir, Single,      \
-    NoTensor, Nabla, G4)                                                                           \
-  X("RHOxNABLA_A1-DERIV", mesRhoxNablaA1Displace, MesRhoxNablaA1Displace, Params, DirectionSum,    \
-    NoTensor, Nabla, NoPrefix)                                                                     \
-  X("RHOxNABLA_T1-DERIV", mesRhoxNablaT1Displace, MesRhoxNablaT1Displace, ParamsDir, TensorSum,    \
-    Eps, Nabla, NoPrefix)                                                                          \
-  X("RHOxNABLA_T2-DERIV", mesRhoxNablaT2Displace, MesRhoxNablaT2Displace, ParamsDir, TensorSum,    \
-    Sym, Nabla, NoPrefix)                                                                          \
-  X("A1xNABLA_A1-DERIV", mesA1xNablaA1Displace, MesA1xNablaA1Displace, Params, DirectionSum,       \
-    NoTensor, Nabla, G5)                                                                           \
-  X("A1xNABLA_T2-DERIV", mesA1xNablaT2Displace, MesA1xNablaT2Displace, ParamsDir, TensorSum, Sym,  \
-    Nabla, G5)                                                                                     \
-  X("A1xNABLA_E-DERIV", mesA1xNablaEDisplace, MesA1xNablaEDisplace, ParamsDir, TensorSum, ETens,   \
-    Nabla, G5)                                                                                     \
-  X("B1xNABLA_T1-DERIV", mesB1xNablaT1Displace, MesB1xNablaT1Displace, ParamsDir, TensorSum, Eps,  \
-    DDeriv, G4G5)                                                                                  \
-  X("A0_2xD_T2-DERIV", mesA02xDT2Displace, MesA02xDT2Displace, ParamsDir, Single, NoTensor,        \
-    DDeriv, G4)                                                                                    \
-  X("A1xD_A2-DERIV", mesA1xDA2Displace, MesA1xDA2Displace, Params, DirectionSum, NoTensor, DDeriv, \
-    G5)                                                                                            \
-  X("A1xD_E-DERIV", mesA1xDEDisplace, MesA1xDEDisplace, ParamsDir, TensorSum, ETens, DDeriv, G5)   \
-  X("A1xD_T1-DERIV", mesA1xDT1Displace, MesA1xDT1Displace, ParamsDir, TensorSum, Sym, DDeriv, G5)  \
-  X("A1xD_T2-DERIV", mesA1xDT2Displace, MesA1xDT2Displace, ParamsDir, TensorSum, Eps, DDeriv, G5)  \
-  X("B1xD_A2-DERIV", mesB1xDA2Displace, MesB1xDA2Displace, Params, DirectionSum, NoTensor, DDeriv, \
-    G4G5)                                                                                          \
-  X("B1xD_E-DERIV", mesB1xDEDisplace, MesB1xDEDisplace, ParamsDir, TensorSum, ETens, DDeriv, G4G5) \
-  X("B1xD_T1-DERIV", mesB1xDT1Displace, MesB1xDT1Displace, ParamsDir, TensorSum, Sym, DDeriv,      \
-    G4G5)                                                                                          \
-  X("B1xD_T2-DERIV", mesB1xDT2Displace, MesB1xDT2Displace, ParamsDir, TensorSum, Eps, DDeriv,      \
-    G4G5)                                                                                          \
-  X("RHOxD_A2-DERIV", mesRhoxDA2Displace, MesRhoxDA2Displace, Params, DirectionSum, NoTensor,      \
-    DDeriv, NoPrefix)                                                                              \
-  X("RHOxD_T1-DERIV", mesRhoxDT1Displace, MesRhoxDT1Displace, ParamsDir, TensorSum, Sym, DDeriv,   \
-    NoPrefix)                                                                                      \
-  X("RHOxD_T2-DERIV", mesRhoxDT2Displace, MesRhoxDT2Displace, ParamsDir, TensorSum, Eps, DDeriv,   \
-    NoPrefix)                                                                                      \
-  X("PIONxD_T2-DERIV", mesPionxDT2Displace, MesPionxDT2Displace, ParamsDir, Single, NoTensor,      \
-    DDeriv, G4G5)                                                                                  \
-  X("PIONxB_T1-DERIV", mesPionxBT1Displace, MesPionxBT1Displace, ParamsDir, Single, NoTensor,      \
-    BDeriv, G5)                                                                                    \
-  X("RHOxB_T1-DERIV", mesRhoxBT1Displace, MesRhoxBT1Displace, ParamsDir, TensorSum, Eps, BDeriv,   \
-    NoPrefix)                                                                                      \
-  X("RHOxB_T2-DERIV", mesRhoxBT2Displace, MesRhoxBT2Displace, ParamsDir, TensorSum, Sym, BDeriv,   \
-    NoPrefix)                                                                                      \
-  X("A1xB_A1-DERIV", mesA1xBA1Displace, MesA1xBA1Displace, Params, DirectionSum, NoTensor, BDeriv, \
-    G5)                                                                                            \
-  X("A1xB_T1-DERIV", mesA1xBT1Displace, MesA1xBT1Displace, ParamsDir, TensorSum, Eps, BDeriv, G5)  \
-  X("A1xB_T2-DERIV", mesA1xBT2Displace, MesA1xBT2Displace, ParamsDir, TensorSum, Sym, BDeriv, G5)
+  X("NABLA-DERIV", RightNablaDisplace, ParamsDir, Single, NoTensor, Nabla, NoPrefix)               \
+  X("D-DERIV", RightDDisplace, ParamsDir, Single, NoTensor, DDeriv, NoPrefix)                      \
+  X("B-DERIV", RightBDisplace, ParamsDir, Single, NoTensor, BDeriv, NoPrefix)                      \
+  X("PIONxNABLA_T1-DERIV", MesPionxNablaT1Displace, ParamsDir, Single, NoTensor, Nabla, G5)        \
+  X("A0xNABLA_T1-DERIV", MesA0xNablaT1Displace, ParamsDir, Single, NoTensor, Nabla, NoPrefix)      \
+  X("A0_2xNABLA_T1-DERIV", MesA02xNablaT1Displace, ParamsDir, Single, NoTensor, Nabla, G4)         \
+  X("RHOxNABLA_A1-DERIV", MesRhoxNablaA1Displace, Params, DirectionSum, NoTensor, Nabla, NoPrefix) \
+  X("RHOxNABLA_T1-DERIV", MesRhoxNablaT1Displace, ParamsDir, TensorSum, Eps, Nabla, NoPrefix)      \
+  X("RHOxNABLA_T2-DERIV", MesRhoxNablaT2Displace, ParamsDir, TensorSum, Sym, Nabla, NoPrefix)      \
+  X("A1xNABLA_A1-DERIV", MesA1xNablaA1Displace, Params, DirectionSum, NoTensor, Nabla, G5)         \
+  X("A1xNABLA_T2-DERIV", MesA1xNablaT2Displace, ParamsDir, TensorSum, Sym, Nabla, G5)              \
+  X("A1xNABLA_E-DERIV", MesA1xNablaEDisplace, ParamsDir, TensorSum, ETens, Nabla, G5)              \
+  X("B1xNABLA_T1-DERIV", MesB1xNablaT1Displace, ParamsDir, TensorSum, Eps, DDeriv, G4G5)           \
+  X("A0_2xD_T2-DERIV", MesA02xDT2Displace, ParamsDir, Single, NoTensor, DDeriv, G4)                \
+  X("A1xD_A2-DERIV", MesA1xDA2Displace, Params, DirectionSum, NoTensor, DDeriv, G5)                \
+  X("A1xD_E-DERIV", MesA1xDEDisplace, ParamsDir, TensorSum, ETens, DDeriv, G5)                     \
+  X("A1xD_T1-DERIV", MesA1xDT1Displace, ParamsDir, TensorSum, Sym, DDeriv, G5)                     \
+  X("A1xD_T2-DERIV", MesA1xDT2Displace, ParamsDir, TensorSum, Eps, DDeriv, G5)                     \
+  X("B1xD_A2-DERIV", MesB1xDA2Displace, Params, DirectionSum, NoTensor, DDeriv, G4G5)              \
+  X("B1xD_E-DERIV", MesB1xDEDisplace, ParamsDir, TensorSum, ETens, DDeriv, G4G5)                   \
+  X("B1xD_T1-DERIV", MesB1xDT1Displace, ParamsDir, TensorSum, Sym, DDeriv, G4G5)                   \
+  X("B1xD_T2-DERIV", MesB1xDT2Displace, ParamsDir, TensorSum, Eps, DDeriv, G4G5)                   \
+  X("RHOxD_A2-DERIV", MesRhoxDA2Displace, Params, DirectionSum, NoTensor, DDeriv, NoPrefix)        \
+  X("RHOxD_T1-DERIV", MesRhoxDT1Displace, ParamsDir, TensorSum, Sym, DDeriv, NoPrefix)             \
+  X("RHOxD_T2-DERIV", MesRhoxDT2Displace, ParamsDir, TensorSum, Eps, DDeriv, NoPrefix)             \
+  X("PIONxD_T2-DERIV", MesPionxDT2Displace, ParamsDir, Single, NoTensor, DDeriv, G4G5)             \
+  X("PIONxB_T1-DERIV", MesPionxBT1Displace, ParamsDir, Single, NoTensor, BDeriv, G5)               \
+  X("RHOxB_T1-DERIV", MesRhoxBT1Displace, ParamsDir, TensorSum, Eps, BDeriv, NoPrefix)             \
+  X("RHOxB_T2-DERIV", MesRhoxBT2Displace, ParamsDir, TensorSum, Sym, BDeriv, NoPrefix)             \
+  X("A1xB_A1-DERIV", MesA1xBA1Displace, Params, DirectionSum, NoTensor, BDeriv, G5)                \
+  X("A1xB_T1-DERIV", MesA1xBT1Displace, ParamsDir, TensorSum, Eps, BDeriv, G5)                     \
+  X("A1xB_T2-DERIV", MesA1xBT2Displace, ParamsDir, TensorSum, Sym, BDeriv, G5)
 
 namespace Veltra {
 
@@ -106,28 +83,19 @@ namespace DerivQuarkDisplacementEnv {
 bool registerAll();
 
 struct ParamsDir {
-  ParamsDir() {}
-  ParamsDir(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-
   std::string DisplacementType;
   int deriv_dir = -1;
   int deriv_length = 0;
+  static const RecordLayout<ParamsDir>& layout();
 };
+VELTRA_RECORD_IO(ParamsDir)
 
 struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-
   std::string DisplacementType;
   int deriv_length = 0;
+  static const RecordLayout<Params>& layout();
 };
-
-void read(ZAM::XMLReader& xml, const std::string& path, ParamsDir& param);
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const ParamsDir& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param);
+VELTRA_RECORD_IO(Params)
 
 // The axes of the table.
 enum Shape { Single, DirectionSum, TensorSum };
@@ -136,26 +104,22 @@ enum Derivative { Nabla, BDeriv, DDeriv };
 enum Prefix { NoPrefix, G5, G4, G4G5 };
 
 // The rows of the table, one class each.
-#define VELTRA_DERIV_KIND(KEY, CREATE, CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX) Kind##CLASS,
+#define VELTRA_DERIV_KIND(KEY, CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX) Kind##CLASS,
 enum Kind { VELTRA_DERIV_DISPLACEMENTS(VELTRA_DERIV_KIND) };
 #undef VELTRA_DERIV_KIND
 
 // The operator of one row of the table.
 template <class T, Kind Row, class Record, Shape S, Tensor K, Derivative R, Prefix P>
-class DerivDisplace : public QuarkDisplacement<T> {
+class DerivDisplace : public KindProduct<QuarkDisplacement<T>, Record> {
  public:
-  explicit DerivDisplace(const Record& p) : params(p) {}
+  using KindProduct<QuarkDisplacement<T>, Record>::KindProduct;
   void operator()(T& F, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                   PlusMinus isign) const override;
-
- private:
-  Record params;
 };
 
-#define VELTRA_DERIV_DECLARE(KEY, CREATE, CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX) \
-  template <class T>                                                                   \
-  using CLASS = DerivDisplace<T, Kind##CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX>;   \
-  QuarkDisplacement<ZAM::LatticePropagator>* CREATE(ZAM::XMLReader& xml, const std::string& path);
+#define VELTRA_DERIV_DECLARE(KEY, CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX) \
+  template <class T>                                                           \
+  using CLASS = DerivDisplace<T, Kind##CLASS, RECORD, SHAPE, TENSOR, DERIV, PREFIX>;
 VELTRA_DERIV_DISPLACEMENTS(VELTRA_DERIV_DECLARE)
 #undef VELTRA_DERIV_DECLARE
 

@@ -1,30 +1,32 @@
 // HYP_SMEAR: hypercubic smearing of whole gauge fields (see
 // link_smearing.h for the parts every kind has).
 //
-// Params, read from the group at path:
-//   version        required: 2 reads nothing more here, 3 num_smear, 4 also
-//                  no_smear_dir, 5 also BlkMax and BlkAccu (in this order);
-//                  another version prints "Input parameter version N
-//                  unsupported." and ends the job through ZAM::fatal
+// Params, the declared record of the group at path, written (and read) in
+// this order:
+//   version        required: 2, 3, 4 or 5; another prints "Input parameter
+//                  version N unsupported." and ends the job through
+//                  ZAM::fatal; written 5
+//   LinkSmearingType  "HYP_SMEAR", written, not read
 //   alpha1, alpha2, alpha3   the weights of the outer, middle and inner
 //                  level (required by every version)
-//   defaults: num_smear 1, no_smear_dir -1, BlkMax 100, BlkAccu 1e-5
+//   num_smear      read from version 3 on, otherwise 1
+//   no_smear_dir   read from version 4 on, otherwise -1
+//   BlkMax, BlkAccu  read by version 5, otherwise 100 and 1e-5
 //   Missing or unparsable elements: the reader's std::string passes to the
-//   caller. writeXML writes version 5, LinkSmearingType "HYP_SMEAR",
-//   alpha1, alpha2, alpha3, num_smear, no_smear_dir, BlkMax, BlkAccu.
-// LinkSmear::operator()(u)  with num_smear >= 1: prints "Hyp Smear gauge
-//   field", smears num_smear times, each pass from the result of the one
-//   before, with Hyp_Smear, or with Hyp_Smear3d leaving direction
-//   no_smear_dir out when it lies in 0..3, and prints "Gauge field
-//   Hyp-smeared!". Otherwise u is left as it is and nothing is printed.
-//   Collective.
+//   caller.
+// smearLinks(p, u), the computation of LinkSmear::operator()(u): with
+//   num_smear >= 1 prints "Hyp Smear gauge field", smears num_smear times,
+//   each pass from the result of the one before, with Hyp_Smear, or with
+//   Hyp_Smear3d leaving direction no_smear_dir out when it lies in 0..3,
+//   and prints "Gauge field Hyp-smeared!". Otherwise u is left as it is and
+//   nothing is printed. Collective.
 #ifndef VELTRA_HYP_LINK_SMEARING_H
 #define VELTRA_HYP_LINK_SMEARING_H
 
 #include <string>
 
+#include "io/param_record.h"
 #include "meas/smear/link_smearing.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -34,28 +36,19 @@ extern const std::string name;
 bool registerAll();
 
 struct Params {
-  Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-
-  ZAM::Real alpha1;
-  ZAM::Real alpha2;
-  ZAM::Real alpha3;
-  int num_smear;
-  int no_smear_dir;
-  int BlkMax;
-  ZAM::Real BlkAccu;
+  ZAM::Real alpha1 = ZAM::Real(0.0);
+  ZAM::Real alpha2 = ZAM::Real(0.0);
+  ZAM::Real alpha3 = ZAM::Real(0.0);
+  int num_smear = 1;
+  int no_smear_dir = -1;
+  int BlkMax = 100;
+  ZAM::Real BlkAccu = ZAM::Real(1.0e-5);
+  static const RecordLayout<Params>& layout();
 };
+VELTRA_RECORD_IO(Params)
 
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param);
-
-class LinkSmear : public LinkSmearingOf<Params> {
- public:
-  using LinkSmearingOf::LinkSmearingOf;
-  void operator()(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const override;
-};
-
-LinkSmearing* createSource(ZAM::XMLReader& xml, const std::string& path);
+void smearLinks(const Params& p, ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
+typedef LinkSmearingOf<Params> LinkSmear;
 
 }  // namespace HypLinkSmearingEnv
 

@@ -13,22 +13,22 @@
 //
 // Each kind lives in a namespace of its own (APELinkSmearingEnv,
 // HypLinkSmearingEnv, NoLinkSmearingEnv, StoutLinkSmearingEnv) holding its
-// key `name`, its `Params` (read from (xml, path) by a constructor and by
-// read(), written by writeXML(xml, path) and write()), the product
-// `LinkSmear`, the creation function `createSource` and `registerAll`.
-// Their shared parts:
-//  LinkSmearingOf<Params>  the base of a product holding a copy of its
-//      Params (`params`).
-//  createLinkSmearing<LinkSmear, Params>(xml, path)  a new LinkSmear of
-//      Params(xml, path); the readers' failures pass through.
-//  registerLinkSmearing(registered, name, creator)  the first call (flag
-//      `registered` false) inserts name and creator into the factory and
-//      returns true; later calls return true at once.
+// key `name`, its `Params` (a declared record: read, write), its
+// computation smearLinks(params, u), the product `LinkSmear` and
+// `registerAll`. Their shared frame (field_kinds.h):
+//  LinkSmearingOf<Params>  the product of a kind: a copy of its Params;
+//      operator()(u) is smearLinks(params, u), the computation declared in
+//      the namespace of the Params.
+//  registerLinkSmearing<Params>(name)  the first call enters name in the
+//      factory with the creation function making a LinkSmearingOf<Params>
+//      of the Params read at path (readKindParams: reader failures pass
+//      through) and returns true; later calls return true at once.
 #ifndef VELTRA_LINK_SMEARING_H
 #define VELTRA_LINK_SMEARING_H
 
 #include <string>
 
+#include "meas/smear/field_kinds.h"
 #include "objfactory.h"
 #include "singleton.h"
 #include "typelist.h"
@@ -50,25 +50,17 @@ typedef SingletonHolder<ObjectFactory<
     TheLinkSmearingFactory;
 
 template <class Params>
-class LinkSmearingOf : public LinkSmearing {
+class LinkSmearingOf : public KindProduct<LinkSmearing, Params> {
  public:
-  explicit LinkSmearingOf(const Params& p) : params(p) {}
-
- protected:
-  Params params;
+  using KindProduct<LinkSmearing, Params>::KindProduct;
+  void operator()(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const override {
+    smearLinks(this->params, u);
+  }
 };
 
-template <class LinkSmear, class Params>
-LinkSmearing* createLinkSmearing(ZAM::XMLReader& xml, const std::string& path) {
-  return new LinkSmear(Params(xml, path));
-}
-
-inline bool registerLinkSmearing(bool& registered, const std::string& name,
-                                 LinkSmearing* (*creator)(ZAM::XMLReader&, const std::string&)) {
-  if (registered) return true;
-  const bool success = TheLinkSmearingFactory::Instance().registerObject(name, creator);
-  registered = true;
-  return success;
+template <class Params>
+bool registerLinkSmearing(const std::string& name) {
+  return registerKindOf<Params>(name, {}, Makes<TheLinkSmearingFactory, LinkSmearingOf<Params>>());
 }
 
 }  // namespace Veltra

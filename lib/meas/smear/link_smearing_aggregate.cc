@@ -1,6 +1,7 @@
 // Registration of the link smearings (see link_smearing_aggregate.h).
 #include "meas/smear/link_smearing_aggregate.h"
 
+#include "actions/gauge/gaugebcs/kind_registration.h"
 #include "meas/smear/ape_link_smearing.h"
 #include "meas/smear/hyp_link_smearing.h"
 #include "meas/smear/no_link_smearing.h"
@@ -16,19 +17,14 @@ bool registered = false;
 }
 
 bool registerAll() {
-  if (registered) return true;
-  bool success = true;
-  success &= APELinkSmearingEnv::registerAll();
-  success &= HypLinkSmearingEnv::registerAll();
-  success &= NoLinkSmearingEnv::registerAll();
-  success &= StoutLinkSmearingEnv::registerAll();
-  registered = true;
-  return success;
+  return registerKinds(registered,
+                       {APELinkSmearingEnv::registerAll, HypLinkSmearingEnv::registerAll,
+                        NoLinkSmearingEnv::registerAll, StoutLinkSmearingEnv::registerAll});
 }
 
 GroupXML_t nullXMLGroup() {
   ZAM::XMLBufferWriter xml;
-  NoLinkSmearingEnv::Params().writeXML(xml, "LinkSmearing");
+  write(xml, "LinkSmearing", NoLinkSmearingEnv::Params());
   GroupXML_t group;
   group.xml = xml.str();
   group.id = NoLinkSmearingEnv::name;

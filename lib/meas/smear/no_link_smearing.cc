@@ -1,40 +1,21 @@
 // NONE (see no_link_smearing.h).
 #include "meas/smear/no_link_smearing.h"
 
-#include "zam_xmlio.h"
-
 namespace Veltra {
 
 namespace NoLinkSmearingEnv {
 
-namespace {
-bool registered = false;
-}
-
 const std::string name = "NONE";
 
-bool registerAll() { return registerLinkSmearing(registered, name, createSource); }
+bool registerAll() { return registerLinkSmearing<Params>(name); }
 
-LinkSmearing* createSource(ZAM::XMLReader&, const std::string&) { return new LinkSmear(Params()); }
-
-Params::Params(ZAM::XMLReader&, const std::string&) {}
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", int(1));
-  ZAM::write(xml, "LinkSmearingType", name);
-  ZAM::pop(xml);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name).constant("version", 1).constant("LinkSmearingType", name);
+  return l;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param) {
-  param = Params(xml, path);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param) {
-  param.writeXML(xml, path);
-}
-
-void LinkSmear::operator()(ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {}
+void smearLinks(const Params&, ZAM::multi1d<ZAM::LatticeColorMatrix>&) {}
 
 }  // namespace NoLinkSmearingEnv
 

@@ -1,17 +1,17 @@
 // NONE: the link smearing that leaves the gauge field as it is (see
 // link_smearing.h for the parts every kind has).
 //
-// Params have no fields; the reader reads nothing, not even a version, and
-// writeXML writes version 1 and LinkSmearingType "NONE". createSource
-// ignores its reader and path. LinkSmear::operator()(u) changes nothing and
-// prints nothing.
+// Params have no members: the creation function reads nothing, not even a
+// version, whatever its reader and path; written: version 1 and
+// LinkSmearingType "NONE". smearLinks(p, u) (LinkSmear::operator()(u))
+// changes nothing and prints nothing.
 #ifndef VELTRA_NO_LINK_SMEARING_H
 #define VELTRA_NO_LINK_SMEARING_H
 
 #include <string>
 
+#include "io/param_record.h"
 #include "meas/smear/link_smearing.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
@@ -21,21 +21,12 @@ extern const std::string name;
 bool registerAll();
 
 struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
+  static const RecordLayout<Params>& layout();
 };
+VELTRA_RECORD_IO(Params)
 
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param);
-
-class LinkSmear : public LinkSmearingOf<Params> {
- public:
-  using LinkSmearingOf::LinkSmearingOf;
-  void operator()(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const override;
-};
-
-LinkSmearing* createSource(ZAM::XMLReader& xml, const std::string& path);
+void smearLinks(const Params& p, ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
+typedef LinkSmearingOf<Params> LinkSmear;
 
 }  // namespace NoLinkSmearingEnv
 

@@ -1,20 +1,18 @@
 // NONE displacement (see no_quark_displacement.h).
 #include "meas/smear/no_quark_displacement.h"
 
-#include "zam_xmlio.h"
-
 namespace Veltra {
 
 namespace NoQuarkDisplacementEnv {
 
-VELTRA_FIELD_KIND(QuarkDisplacement, TheQuarkDisplacementFactory, QuarkDisplace, "NONE")
+const std::string name = "NONE";
 
-Params::Params(ZAM::XMLReader&, const std::string&) {}
+bool registerAll() { return registerQuarkDisplacement<Params>(name); }
 
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "DisplacementType", name);
-  ZAM::pop(xml);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name).constant("DisplacementType", name);
+  return l;
 }
 
 }  // namespace NoQuarkDisplacementEnv

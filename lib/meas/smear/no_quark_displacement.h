@@ -1,12 +1,11 @@
 // NONE: the quark displacement that leaves the field as it is, in the
-// displacement factories of propagators, fermions and colour vectors.
+// displacement factories of propagators, fermions and colour vectors (see
+// quark_displacement.h for the parts every kind has).
 //
-//  Params  no fields; read from (xml, path) reading nothing; writeXML(xml,
-//      path) writes the group path holding DisplacementType "NONE".
-//  QuarkDisplace<T>  operator()(obj, u, isign) changes nothing, for either
-//      sign.
-//  createProp, createFerm, createColorVec  (XMLReader&, path): a new
-//      QuarkDisplace of the field type; they read nothing.
+//  Params  no members: the creation functions read nothing; written: the
+//      group holding DisplacementType "NONE".
+//  displaceQuark(p, obj, u, isign) (QuarkDisplace<T>::operator())  changes
+//      nothing, for either sign.
 //  registerAll()  the first call enters "NONE" in the three factories
 //      (propagator, fermion, colour vector); later calls return true at once.
 #ifndef VELTRA_NO_QUARK_DISPLACEMENT_H
@@ -14,28 +13,25 @@
 
 #include <string>
 
-#include "meas/smear/field_kinds.h"
+#include "io/param_record.h"
 #include "meas/smear/quark_displacement.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
 namespace NoQuarkDisplacementEnv {
 
-struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-};
+extern const std::string name;
+bool registerAll();
 
-VELTRA_FIELD_KIND_DECLARATIONS(QuarkDisplacement)
+struct Params {
+  static const RecordLayout<Params>& layout();
+};
+VELTRA_RECORD_IO(Params)
 
 template <class T>
-class QuarkDisplace : public QuarkDisplacement<T> {
- public:
-  explicit QuarkDisplace(const Params&) {}
-  void operator()(T&, const ZAM::multi1d<ZAM::LatticeColorMatrix>&, PlusMinus) const override {}
-};
+void displaceQuark(const Params&, T&, const ZAM::multi1d<ZAM::LatticeColorMatrix>&, PlusMinus) {}
+template <class T>
+using QuarkDisplace = QuarkDisplacementOf<T, Params>;
 
 }  // namespace NoQuarkDisplacementEnv
 

@@ -1,20 +1,17 @@
 // NONE quark smearing (see no_quark_smearing.h).
 #include "meas/smear/no_quark_smearing.h"
 
-#include "zam_xmlio.h"
-
 namespace Veltra {
 
 namespace NoQuarkSmearingEnv {
 
-VELTRA_FIELD_KIND(QuarkSmearing, TheQuarkSmearingFactory, QuarkSmear, "NONE")
+const std::string name = "NONE";
 
-Params::Params(ZAM::XMLReader&, const std::string&) {}
+bool registerAll() { return registerQuarkSmearing<Params>(name); }
 
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "wvf_kind", name);
-  ZAM::pop(xml);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l = RecordLayout<Params>(name).constant("wvf_kind", name);
+  return l;
 }
 
 }  // namespace NoQuarkSmearingEnv

@@ -1,11 +1,10 @@
 // NONE: the quark smearing that leaves the field as it is, in the smearing
-// factories of propagators, fermions and colour vectors.
+// factories of propagators, fermions and colour vectors (see
+// quark_smearing.h for the parts every kind has).
 //
-//  Params  no fields; read from (xml, path) reading nothing; writeXML(xml,
-//      path) writes the group path holding wvf_kind "NONE".
-//  QuarkSmear<T>  operator()(obj, u) changes nothing.
-//  createProp, createFerm, createColorVec  (XMLReader&, path): a new
-//      QuarkSmear of the field type; they read nothing.
+//  Params  no members: the creation functions read nothing; written: the
+//      group holding wvf_kind "NONE".
+//  smearQuark(p, obj, u) (QuarkSmear<T>::operator())  changes nothing.
 //  registerAll()  the first call enters "NONE" in the three factories;
 //      later calls return true at once.
 #ifndef VELTRA_NO_QUARK_SMEARING_H
@@ -13,28 +12,25 @@
 
 #include <string>
 
-#include "meas/smear/field_kinds.h"
+#include "io/param_record.h"
 #include "meas/smear/quark_smearing.h"
-#include "zam_xml_writer.h"
 
 namespace Veltra {
 
 namespace NoQuarkSmearingEnv {
 
-struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-};
+extern const std::string name;
+bool registerAll();
 
-VELTRA_FIELD_KIND_DECLARATIONS(QuarkSmearing)
+struct Params {
+  static const RecordLayout<Params>& layout();
+};
+VELTRA_RECORD_IO(Params)
 
 template <class T>
-class QuarkSmear : public QuarkSmearing<T> {
- public:
-  explicit QuarkSmear(const Params&) {}
-  void operator()(T&, const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const override {}
-};
+void smearQuark(const Params&, T&, const ZAM::multi1d<ZAM::LatticeColorMatrix>&) {}
+template <class T>
+using QuarkSmear = QuarkSmearingOf<T, Params>;
 
 }  // namespace NoQuarkSmearingEnv
 

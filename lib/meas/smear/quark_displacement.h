@@ -11,14 +11,24 @@
 //     ZARIR::cerr and throws "Factory error: unknown identifier: id =
 //     KEY\n". ThePropDisplacementFactory, TheFermDisplacementFactory and
 //     TheColorVecDisplacementFactory name the three.
-// The kinds' shared parts (key, creation functions, registration) are
-// those of field_kinds.h.
+// The frame of the kinds (`name`, `Params`, the product `QuarkDisplace<T>`,
+// `registerAll`; field_kinds.h):
+//  QuarkDisplacementOf<T, Params>  the product of a kind: a copy of its
+//      Params; operator()(obj, u, isign) is displaceQuark(params, obj, u,
+//      isign), the computation declared in the namespace of the Params.
+//  registerQuarkDisplacement<Params, T...>(name)  the first call enters
+//      name in the displacement factories of the field types T (all three,
+//      propagator, fermion, colour vector, when none is given), in that
+//      order, with creation functions making a QuarkDisplacementOf of the
+//      Params read at path (reader failures pass through); later calls
+//      return true at once.
 #ifndef VELTRA_QUARK_DISPLACEMENT_H
 #define VELTRA_QUARK_DISPLACEMENT_H
 
 #include <string>
 
 #include "actions/ferm/linop/plus_minus.h"
+#include "meas/smear/field_kinds.h"
 #include "objfactory.h"
 #include "singleton.h"
 #include "typelist.h"
@@ -48,6 +58,26 @@ using TheQuarkDisplacementFactory =
 typedef TheQuarkDisplacementFactory<ZAM::LatticePropagator> ThePropDisplacementFactory;
 typedef TheQuarkDisplacementFactory<ZAM::LatticeFermion> TheFermDisplacementFactory;
 typedef TheQuarkDisplacementFactory<ZAM::LatticeColorVector> TheColorVecDisplacementFactory;
+
+template <class T, class Params>
+class QuarkDisplacementOf : public KindProduct<QuarkDisplacement<T>, Params> {
+ public:
+  using KindProduct<QuarkDisplacement<T>, Params>::KindProduct;
+  void operator()(T& obj, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                  PlusMinus isign) const override {
+    displaceQuark(this->params, obj, u, isign);
+  }
+};
+
+template <class Params, class... T>
+bool registerQuarkDisplacement(const std::string& name) {
+  if constexpr (sizeof...(T) == 0)
+    return registerQuarkDisplacement<Params, ZAM::LatticePropagator, ZAM::LatticeFermion,
+                                     ZAM::LatticeColorVector>(name);
+  else
+    return registerFieldKind<TheQuarkDisplacementFactory, QuarkDisplacementOf, Params, T...>(name,
+                                                                                             {});
+}
 
 }  // namespace Veltra
 

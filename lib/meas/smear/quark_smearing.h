@@ -10,13 +10,23 @@
 //     it. An unknown key lists the registered keys on ZARIR::cerr and
 //     throws "Factory error: unknown identifier: id = KEY\n".
 //     ThePropSmearingFactory, TheFermSmearingFactory and
-//     TheColorVecSmearingFactory name the three. The kinds' shared parts
-//     (key, creation functions, registration) are those of field_kinds.h.
+//     TheColorVecSmearingFactory name the three.
+// The frame of the kinds (GausQuarkSmearingEnv, NoQuarkSmearingEnv: `name`,
+// `Params`, the product `QuarkSmear<T>`, `registerAll`; field_kinds.h):
+//  QuarkSmearingOf<T, Params>  the product of a kind: a copy of its Params;
+//      operator()(quark, u) is smearQuark(params, quark, u), the
+//      computation declared in the namespace of the Params.
+//  registerQuarkSmearing<Params>(name)  the first call enters name in the
+//      three factories (propagator, fermion, colour vector, in this order)
+//      with creation functions making a QuarkSmearingOf of the Params read
+//      at path (reader failures pass through); later calls return true at
+//      once.
 #ifndef VELTRA_QUARK_SMEARING_H
 #define VELTRA_QUARK_SMEARING_H
 
 #include <string>
 
+#include "meas/smear/field_kinds.h"
 #include "objfactory.h"
 #include "singleton.h"
 #include "typelist.h"
@@ -45,6 +55,21 @@ using TheQuarkSmearingFactory =
 typedef TheQuarkSmearingFactory<ZAM::LatticePropagator> ThePropSmearingFactory;
 typedef TheQuarkSmearingFactory<ZAM::LatticeFermion> TheFermSmearingFactory;
 typedef TheQuarkSmearingFactory<ZAM::LatticeColorVector> TheColorVecSmearingFactory;
+
+template <class T, class Params>
+class QuarkSmearingOf : public KindProduct<QuarkSmearing<T>, Params> {
+ public:
+  using KindProduct<QuarkSmearing<T>, Params>::KindProduct;
+  void operator()(T& quark, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const override {
+    smearQuark(this->params, quark, u);
+  }
+};
+
+template <class Params>
+bool registerQuarkSmearing(const std::string& name) {
+  return registerFieldKind<TheQuarkSmearingFactory, QuarkSmearingOf, Params, ZAM::LatticePropagator,
+                           ZAM::LatticeFermion, ZAM::LatticeColorVector>(name, {});
+}
 
 }  // namespace Veltra
 

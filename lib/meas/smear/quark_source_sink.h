@@ -10,11 +10,22 @@
 //                           a bad group passes its text exception on. The
 //                           kinds call it on their private copy of the
 //                           gauge field when they are made.
-// LinkSmearedSourceSink<T, Params>  the base of the kinds made with a gauge
-//     field: it keeps a copy of the Params (`params`) and its own copy of
-//     the gauge field (`links`), link-smeared once when it is made by
-//     create(links, params.link_smearing_group); the caller's field is not
-//     changed. Failures of the link smearing pass through.
+// The frame of the kinds (each in its namespace with `name`, `Params`, the
+// computation smearSourceSink(params, links, obj), the product and
+// `registerAll`; field_kinds.h):
+//  LinkSmearedSourceSink<T, Params>  the product of a kind: a copy of the
+//      Params (`params`) and its own copy of the gauge field (`links`),
+//      link-smeared once when it is made by create(links,
+//      params.link_smearing_group); the caller's field is not changed.
+//      Failures of the link smearing pass through. operator()(obj) is
+//      smearSourceSink(params, links, obj), the computation declared in the
+//      namespace of the Params.
+//  registerSourceSink<Params, T...>(name, first)  the first call runs the
+//      registrations in `first`, then enters name in the factories of the
+//      field types T, in that order, with creation functions making a
+//      LinkSmearedSourceSink of the Params read at path and the gauge field
+//      (failures of the reading and of the link smearing pass through); the
+//      AND of the results. Later calls return true at once.
 // TheQuarkSourceSinkFactory<T>  key (SourceType of a Source group for the
 //     source smearings, SinkType of a Sink group for the sink smearings)
 //     -> creation function (XMLReader&, path, gauge field) returning a new
@@ -27,9 +38,11 @@
 #ifndef VELTRA_QUARK_SOURCE_SINK_H
 #define VELTRA_QUARK_SOURCE_SINK_H
 
+#include <initializer_list>
 #include <string>
 
 #include "io/xml_group_reader.h"
+#include "meas/smear/field_kinds.h"
 #include "objfactory.h"
 #include "singleton.h"
 #include "typelist.h"
@@ -47,19 +60,6 @@ class QuarkSourceSink {
   virtual void create(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_group);
 };
 
-template <class T, class Params>
-class LinkSmearedSourceSink : public QuarkSourceSink<T> {
- public:
-  LinkSmearedSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u)
-      : params(p), links(u) {
-    this->create(links, params.link_smearing_group);
-  }
-
- protected:
-  Params params;
-  ZAM::multi1d<ZAM::LatticeColorMatrix> links;
-};
-
 template <class T>
 using QuarkSourceSinkCreator =
     QuarkSourceSink<T>* (*)(ZAM::XMLReader&, const std::string&,
@@ -74,6 +74,25 @@ using TheQuarkSourceSinkFactory = SingletonHolder<
 
 typedef TheQuarkSourceSinkFactory<ZAM::LatticePropagator> ThePropSourceSinkFactory;
 typedef TheQuarkSourceSinkFactory<ZAM::LatticeFermion> TheFermSourceSinkFactory;
+
+template <class T, class Params>
+class LinkSmearedSourceSink : public KindProduct<QuarkSourceSink<T>, Params> {
+ public:
+  LinkSmearedSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u)
+      : KindProduct<QuarkSourceSink<T>, Params>(p), links(u) {
+    this->create(links, this->params.link_smearing_group);
+  }
+  void operator()(T& obj) const override { smearSourceSink(this->params, links, obj); }
+
+ private:
+  ZAM::multi1d<ZAM::LatticeColorMatrix> links;
+};
+
+template <class Params, class... T>
+bool registerSourceSink(const std::string& name, std::initializer_list<bool (*)()> first) {
+  return registerFieldKind<TheQuarkSourceSinkFactory, LinkSmearedSourceSink, Params, T...>(name,
+                                                                                           first);
+}
 
 }  // namespace Veltra
 

@@ -1,50 +1,46 @@
 // SIMPLE_DISPLACEMENT (see simple_quark_displacement.h).
 #include "meas/smear/simple_quark_displacement.h"
 
-#include "actions/gauge/gaugebcs/param_checks.h"
 #include "meas/smear/displacement.h"
 #include "zam_init.h"
-#include "zam_xmlio.h"
 
 namespace Veltra {
 
 namespace SimpleQuarkDisplacementEnv {
 
-VELTRA_FIELD_KIND(QuarkDisplacement, TheQuarkDisplacementFactory, QuarkDisplace,
-                  "SIMPLE_DISPLACEMENT")
+const std::string name = "SIMPLE_DISPLACEMENT";
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "disp_length", disp_length);
-  ZAM::read(paramtop, "disp_dir", disp_dir);
-  checkDirection(name, "disp_dir", disp_dir);
-}
+bool registerAll() { return registerQuarkDisplacement<Params>(name); }
 
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "disp_length", disp_length);
-  ZAM::write(xml, "disp_dir", disp_dir);
-  ZAM::pop(xml);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l = RecordLayout<Params>(name)
+                                            .member("disp_length", &Params::disp_length)
+                                            .member("disp_dir", &Params::disp_dir)
+                                            .check(checks::direction());
+  return l;
 }
 
 template <class T>
-void QuarkDisplace<T>::operator()(T& tmp, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                                  PlusMinus isign) const {
+void displaceQuark(const Params& p, T& obj, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                   PlusMinus isign) {
   switch (isign) {
     case MINUS:
-      displacement(u, tmp, -params.disp_length, params.disp_dir);
+      displacement(u, obj, -p.disp_length, p.disp_dir);
       break;
     case PLUS:
-      displacement(u, tmp, params.disp_length, params.disp_dir);
+      displacement(u, obj, p.disp_length, p.disp_dir);
       break;
     default:
       ZAM::ZAM_error_exit("illegal isign in QuarkDisplace");
   }
 }
 
-template class QuarkDisplace<ZAM::LatticePropagator>;
-template class QuarkDisplace<ZAM::LatticeFermion>;
-template class QuarkDisplace<ZAM::LatticeColorVector>;
+template void displaceQuark(const Params&, ZAM::LatticePropagator&,
+                            const ZAM::multi1d<ZAM::LatticeColorMatrix>&, PlusMinus);
+template void displaceQuark(const Params&, ZAM::LatticeFermion&,
+                            const ZAM::multi1d<ZAM::LatticeColorMatrix>&, PlusMinus);
+template void displaceQuark(const Params&, ZAM::LatticeColorVector&,
+                            const ZAM::multi1d<ZAM::LatticeColorMatrix>&, PlusMinus);
 
 }  // namespace SimpleQuarkDisplacementEnv
 

@@ -2,15 +2,16 @@
 // smearing_groups.h).
 #include "meas/smear/smearing_groups.h"
 
-#include "actions/gauge/gaugebcs/param_checks.h"
-#include "meas/inline/measurement_frame.h"
 #include "meas/smear/link_smearing.h"
 #include "meas/smear/link_smearing_aggregate.h"
 #include "meas/smear/quark_displacement_aggregate.h"
+#include "meas/smear/quark_smearing_aggregate.h"
 #include "zam_layout.h"
 #include "zam_xmlio.h"
 
 namespace Veltra {
+
+using checks::enforce;
 
 GroupXML_t optionalGroup(ZAM::XMLReader& xml, const std::string& tag, const std::string& key_tag,
                          const GroupXML_t& fallback) {
@@ -23,7 +24,7 @@ GroupXML_t simpleDisplacementGroup(ZAM::XMLReader& xml, const std::string& who) 
   int disp_dir = 0;
   if (xml.count("disp_length") != 0) ZAM::read(xml, "disp_length", disp_length);
   if (xml.count("disp_dir") != 0) ZAM::read(xml, "disp_dir", disp_dir);
-  checkDirection(who, "disp_dir", disp_dir);
+  enforce(checks::direction()(who, "disp_dir", disp_dir));
   ZAM::XMLBufferWriter text;
   ZAM::push(text, "Displacement");
   ZAM::write(text, "DisplacementType", std::string("SIMPLE_DISPLACEMENT"));
@@ -49,20 +50,13 @@ GroupXML_t linkSmearingGroupOf(ZAM::XMLReader& xml) {
 
 void checkSite(const std::string& record, const std::string& element,
                const ZAM::multi1d<int>& coords) {
-  checkSize(record, element, ZAM::Nd, coords.size());
-  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
-  for (int mu = 0; mu < ZAM::Nd; ++mu)
-    if (coords[mu] < 0 || coords[mu] >= L[mu])
-      ZAM::fatal(invalidParamText(record, "value for " + element + "[" + std::to_string(mu) + "]",
-                                  "between 0 and " + std::to_string(L[mu] - 1), coords[mu]));
+  enforce(checks::site()(record, element, coords));
 }
 
 void checkSlice(const std::string& record, int j_decay, int t_source) {
-  checkDirection(record, "j_decay", j_decay);
+  enforce(checks::direction()(record, "j_decay", j_decay));
   const int L = ZAM::Layout::lattSize()[j_decay];
-  if (t_source < 0 || t_source >= L)
-    ZAM::fatal(invalidParamText(record, "value for t_source",
-                                "between 0 and " + std::to_string(L - 1), t_source));
+  enforce(checks::inRange(0, L - 1)(record, "t_source", t_source));
 }
 
 std::string groupText(const GroupXML_t& group) {
@@ -82,8 +76,21 @@ void linkSmear(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_
   (*smearing)(u);
 }
 
-int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted) {
-  return readVersion(xml, "Params: parameter version ", accepted);
+bool registerPointGroupKinds() {
+  bool success = LinkSmearingEnv::registerAll();
+  success &= QuarkDisplacementEnv::registerAll();
+  return success;
+}
+
+bool registerShellGroupKinds() {
+  bool success = LinkSmearingEnv::registerAll();
+  success &= QuarkSmearingEnv::registerAll();
+  success &= QuarkDisplacementEnv::registerAll();
+  return success;
+}
+
+Versions paramsVersions(std::initializer_list<int> accepted, int written) {
+  return Versions(accepted, written).refusal("Params: parameter version ");
 }
 
 }  // namespace Veltra

@@ -16,11 +16,12 @@
 //      when absent): id "SIMPLE_DISPLACEMENT", path empty, xml the text
 //      (without prologue) of <Displacement><DisplacementType>
 //      SIMPLE_DISPLACEMENT</DisplacementType><disp_length/><disp_dir/>
-//      </Displacement>. A disp_dir outside 0..3 ends the job (checkDirection
-//      of the record WHO).
-//  writtenGroup(params, tag, id)  the group that params.writeXML writes under
-//      tag, as text without prologue (on the primary node), with the given
-//      id and an empty path: the default groups of the smearing kinds.
+//      </Displacement>. A disp_dir outside 0..3 ends the job with "WHO:
+//      Invalid value for disp_dir. Should be between 0 and 3  but is N"
+//      (checks::direction).
+//  writtenGroup(params, tag, id)  the group that write(xml, tag, params)
+//      writes, as text without prologue (on the primary node), with the
+//      given id and an empty path: the default groups of the smearing kinds.
 //  displacementGroupOf(xml, version, who)  the displacement of a point or
 //      shell group: for version 1 simpleDisplacementGroup(xml, who), for
 //      the later versions the optional Displacement group, else the default
@@ -28,24 +29,35 @@
 //  linkSmearingGroupOf(xml)  the optional LinkSmearing group (key
 //      LinkSmearingType), else the default (LinkSmearingEnv::nullXMLGroup).
 //  checkSite(record, element, coords)  Nd coordinates, each inside the
-//      lattice, else the job ends with "RECORD: Invalid size for ELEMENT..."
-//      or "RECORD: Invalid value for ELEMENT[mu]. Should be between 0 and
-//      L-1  but is N" (code 1).
+//      lattice (checks::site()), else the job ends with "RECORD: Invalid
+//      size for ELEMENT..." or "RECORD: Invalid value for ELEMENT[mu].
+//      Should be between 0 and L-1  but is N" (code 1).
 //  checkSlice(record, j_decay, t_source)  j_decay a direction 0..3 and
 //      t_source a coordinate inside the lattice along it, else "RECORD:
 //      Invalid value for j_decay..." or "RECORD: Invalid value for t_source.
-//      Should be between 0 and L-1  but is N" and the end of the job.
+//      Should be between 0 and L-1  but is N" and the end of the job (the
+//      checks of param_record.h, for the records that read the two).
 //  groupText(group)  the group's text without a leading XML declaration,
 //      for writers that insert it into another document.
 //  linkSmear(u, link_group)  u replaced by its smeared links, the link
 //      smearing made from link_group at "/LinkSmearing". Collective.
-//  readParamsVersion(xml, accepted)  the integer version below xml's
-//      context, one of accepted; another prints "Params: parameter version N
-//      unsupported." and ends the job through ZAM::fatal: the one message of
-//      every source, sink and smearing reader given a version it does not
-//      know. Reader failures pass through.
-// Values that choose a direction or size an array are checked with
-// checkDirection and checkSize (actions/gauge/gaugebcs/param_checks.h).
+//  registerPointGroupKinds()  the link smearings, then the displacements
+//      (their registerAll): the kinds the groups of the point sources and
+//      sinks name, registered before those; the AND of the two.
+//  registerShellGroupKinds()  the link smearings, the quark smearings, then
+//      the displacements: the same for the shell sources and sinks.
+//
+// The entries the records of sources, sinks and smearings share
+// (io/param_record.h):
+//  paramsVersions(accepted, written)  the version rule whose refusal is
+//      "Params: parameter version N unsupported.", the one message of every
+//      source, sink and smearing record given a version it does not know.
+//  displacementEntry(&R::m, who)  reads m with displacementGroupOf (by the
+//      version read), writes groupText(m).
+//  smearingEntry(&R::m)  reads the required SmearingParam group (key
+//      wvf_kind; readXMLGroup), writes groupText(m).
+//  linkSmearingEntry(&R::m)  reads m with linkSmearingGroupOf, writes
+//      groupText(m).
 #ifndef VELTRA_SMEARING_GROUPS_H
 #define VELTRA_SMEARING_GROUPS_H
 
@@ -56,6 +68,7 @@
 #include <utility>
 
 #include "handle.h"
+#include "io/param_record.h"
 #include "io/xml_group_reader.h"
 #include "zam_multi.h"
 #include "zam_types.h"
@@ -77,7 +90,7 @@ Handle<typename std::remove_reference_t<decltype(Factory::Instance())>::Product>
 template <class Params>
 GroupXML_t writtenGroup(const Params& params, const std::string& tag, const std::string& id) {
   ZAM::XMLBufferWriter xml;
-  params.writeXML(xml, tag);
+  write(xml, tag, params);
   GroupXML_t group;
   group.xml = xml.printCurrentContext();
   group.id = id;
@@ -95,7 +108,40 @@ void checkSite(const std::string& record, const std::string& element,
 void checkSlice(const std::string& record, int j_decay, int t_source);
 std::string groupText(const GroupXML_t& group);
 void linkSmear(ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const GroupXML_t& link_group);
-int readParamsVersion(ZAM::XMLReader& xml, std::initializer_list<int> accepted);
+bool registerPointGroupKinds();
+bool registerShellGroupKinds();
+
+Versions paramsVersions(std::initializer_list<int> accepted, int written);
+
+namespace smearing_groups_detail {
+// The entry of a group member m read by read(xml, version), written as its
+// text.
+template <class R, class Read>
+RecordStep<R> groupEntry(GroupXML_t R::*m, Read read) {
+  return RecordStep<R>{
+      [m, read](ZAM::XMLReader& xml, R& r, int version) { r.*m = read(xml, version); },
+      [m](ZAM::XMLWriter& xml, const R& r) { xml.writeXML(groupText(r.*m)); }};
+}
+}  // namespace smearing_groups_detail
+
+template <class R>
+RecordStep<R> displacementEntry(GroupXML_t R::*m, const std::string& who) {
+  return smearing_groups_detail::groupEntry(m, [who](ZAM::XMLReader& xml, int version) {
+    return displacementGroupOf(xml, version, who);
+  });
+}
+
+template <class R>
+RecordStep<R> smearingEntry(GroupXML_t R::*m) {
+  return smearing_groups_detail::groupEntry(
+      m, [](ZAM::XMLReader& xml, int) { return readXMLGroup(xml, "SmearingParam", "wvf_kind"); });
+}
+
+template <class R>
+RecordStep<R> linkSmearingEntry(GroupXML_t R::*m) {
+  return smearing_groups_detail::groupEntry(
+      m, [](ZAM::XMLReader& xml, int) { return linkSmearingGroupOf(xml); });
+}
 
 }  // namespace Veltra
 

@@ -6,7 +6,6 @@
 #include "meas/smear/stout_smear.h"
 #include "util/gauge/stout_utils.h"
 #include "zam.h"
-#include "zam_init.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
 
@@ -14,70 +13,53 @@ namespace Veltra {
 
 namespace StoutLinkSmearingEnv {
 
-namespace {
-bool registered = false;
-}
-
 const std::string name = "STOUT_SMEAR";
 
-bool registerAll() { return registerLinkSmearing(registered, name, createSource); }
+bool registerAll() { return registerLinkSmearing<Params>(name); }
 
-LinkSmearing* createSource(ZAM::XMLReader& xml, const std::string& path) {
-  return createLinkSmearing<LinkSmear, Params>(xml, path);
+namespace {
+
+// Version 2: every direction but no_smear_dir.
+void readNoSmearDir(ZAM::XMLReader& xml, Params& p, int) {
+  int no_smear_dir = 0;
+  ZAM::read(xml, "no_smear_dir", no_smear_dir);
+  p.smear_dirs.resize(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) p.smear_dirs[mu] = (mu != no_smear_dir);
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  int version = 2;
-  if (paramtop.count("version") > 0) ZAM::read(paramtop, "version", version);
-  switch (version) {
-    case 2: {
-      int no_smear_dir = 0;
-      ZAM::read(paramtop, "no_smear_dir", no_smear_dir);
-      smear_dirs.resize(ZAM::Nd);
-      for (int mu = 0; mu < ZAM::Nd; ++mu) smear_dirs[mu] = (mu != no_smear_dir);
-      break;
-    }
-    case 3:
-      ZAM::read(paramtop, "smear_dirs", smear_dirs);
-      // Every pass reads one flag per direction.
-      if (smear_dirs.size() != ZAM::Nd)
-        ZAM::fatal(name, ": smear_dirs has ", smear_dirs.size(), " entries, not ", ZAM::Nd);
-      break;
-    default:
-      ZAM::fatal(name, ": Input version ", version, " unsupported.");
-  }
-  ZAM::read(paramtop, "link_smear_num", link_smear_num);
-  ZAM::read(paramtop, "link_smear_fact", link_smear_fact);
+// Every pass reads one flag per direction.
+bool notOnePerDirection(const ZAM::multi1d<bool>& dirs) { return dirs.size() != ZAM::Nd; }
+std::string countRefusal(const std::string&, const std::string&, const ZAM::multi1d<bool>& dirs) {
+  return name + ": smear_dirs has " + std::to_string(dirs.size()) + " entries, not " +
+         std::to_string(ZAM::Nd);
 }
 
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", int(3));
-  ZAM::write(xml, "LinkSmearingType", name);
-  ZAM::write(xml, "link_smear_num", link_smear_num);
-  ZAM::write(xml, "link_smear_fact", link_smear_fact);
-  ZAM::write(xml, "smear_dirs", smear_dirs);
-  ZAM::pop(xml);
+}  // namespace
+
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name)
+          .version(Versions{{2, 3}, 3}.whenAbsent(2).refusal(name + ": Input version "))
+          .constant("LinkSmearingType", name)
+          .member("link_smear_num", &Params::link_smear_num)
+          .member("link_smear_fact", &Params::link_smear_fact)
+          .step(readNoSmearDir, nullptr)
+          .until(2)
+          .member("smear_dirs", &Params::smear_dirs)
+          .since(3)
+          .check(checks::refuse<ZAM::multi1d<bool>>(notOnePerDirection, countRefusal));
+  return l;
 }
 
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param) {
-  param = Params(xml, path);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param) {
-  param.writeXML(xml, path);
-}
-
-void LinkSmear::operator()(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const {
-  if (params.link_smear_num <= 0) return;
+void smearLinks(const Params& p, ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
+  if (p.link_smear_num <= 0) return;
   ZARIR::cout << "Stout Smear gauge field" << std::endl;
   // One pass is the stout step of every flagged direction, all from the
   // links of the pass before.
-  const ZAM::multi2d<ZAM::Real> rho = stoutWeights(params.link_smear_fact);
+  const ZAM::multi2d<ZAM::Real> rho = stoutWeights(p.link_smear_fact);
   ZAM::multi1d<ZAM::LatticeColorMatrix> current(u), next(ZAM::Nd);
-  for (int n = 0; n < params.link_smear_num; ++n) {
-    Stouting::smear_links(current, next, params.smear_dirs, rho);
+  for (int n = 0; n < p.link_smear_num; ++n) {
+    Stouting::smear_links(current, next, p.smear_dirs, rho);
     current = next;
   }
   ZARIR::cout << "Gauge field Stout-smeared!" << std::endl;

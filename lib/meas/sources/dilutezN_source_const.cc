@@ -1,9 +1,6 @@
 // The diluted random Z(N) source (see dilutezN_source_const.h).
 #include "meas/sources/dilutezN_source_const.h"
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "actions/gauge/gaugebcs/param_checks.h"
-#include "meas/smear/field_kinds.h"
 #include "meas/smear/smearing_groups.h"
 #include "meas/sources/source_fillers.h"
 #include "zam.h"
@@ -12,7 +9,9 @@ namespace Veltra {
 
 namespace DiluteZNQuarkSourceConstEnv {
 
-VELTRA_KIND_REGISTRATION(TheFermSourceConstructionFactory, "RAND_DILUTE_ZN_SOURCE", createFerm)
+const std::string name = "RAND_DILUTE_ZN_SOURCE";
+
+bool registerAll() { return registerSourceConstruction<ZAM::LatticeFermion, Params>(name); }
 
 namespace {
 
@@ -31,37 +30,29 @@ void check(const Params& p) {
     if (p.spin_mask[i] < 0 || p.spin_mask[i] >= ZAM::Ns)
       ZAM::fatal(name, ": spin mask incorrect 7");
   for (int k = 0; k < p.spatial_mask_size.size(); ++k)
-    if (p.spatial_mask_size[k] < 1)
-      ZAM::fatal(invalidParamText(name, "value for spatial_mask_size", "at least 1",
-                                  p.spatial_mask_size[k]));
-  if (p.N < 1) ZAM::fatal(invalidParamText(name, "value for N", "at least 1", p.N));
-  checkDirection(name, "j_decay", p.j_decay);
+    checks::enforce(checks::atLeast(1)(name, "spatial_mask_size", p.spatial_mask_size[k]));
+  checks::enforce(checks::atLeast(1)(name, "N", p.N));
+  checks::enforce(checks::direction()(name, "j_decay", p.j_decay));
 }
 
 }  // namespace
 
-QuarkSourceConstruction<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml,
-                                                         const std::string& path) {
-  return new SourceConst(Params(xml, path));
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l = RecordLayout<Params>(name)
+                                            .version(paramsVersions({1}, 1))
+                                            .member("ran_seed", &Params::ran_seed)
+                                            .member("N", &Params::N)
+                                            .member("j_decay", &Params::j_decay)
+                                            .member("t_source", &Params::t_source)
+                                            .member("spatial_mask_size", &Params::spatial_mask_size)
+                                            .member("spatial_mask", &Params::spatial_mask)
+                                            .member("color_mask", &Params::color_mask)
+                                            .member("spin_mask", &Params::spin_mask)
+                                            .finally(check);
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  readParamsVersion(paramtop, {1});
-  ZAM::read(paramtop, "ran_seed", ran_seed);
-  ZAM::read(paramtop, "N", N);
-  ZAM::read(paramtop, "j_decay", j_decay);
-  ZAM::read(paramtop, "t_source", t_source);
-  ZAM::read(paramtop, "spatial_mask_size", spatial_mask_size);
-  ZAM::read(paramtop, "spatial_mask", spatial_mask);
-  ZAM::read(paramtop, "color_mask", color_mask);
-  ZAM::read(paramtop, "spin_mask", spin_mask);
-  check(*this);
-}
-
-VELTRA_PARAMS_READ()
-
-ZAM::LatticeFermion SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {
+ZAM::LatticeFermion makeSource(const Params& params, const ZAM::multi1d<ZAM::LatticeColorMatrix>&) {
   ZARIR::cout << "Diluted random complex ZN source" << std::endl;
   check(params);
 

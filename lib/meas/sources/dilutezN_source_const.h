@@ -9,26 +9,27 @@
 // zero. Sources that differ only in their masks are thus disjoint pieces of
 // one noise field, and making one leaves the run's generator as it was.
 //
-//  Params  read from the Source group at path, every element required:
-//      version (1; another prints "Params: parameter version N
-//      unsupported." and ends the job through ZAM::fatal), ran_seed (holding
-//      Seed with four elem, checked by the seed reader), N, j_decay, t_source,
-//      spatial_mask_size (one element of three integers: the periods of the
-//      three directions other than j_decay, in increasing order),
-//      spatial_mask (one elem of three offsets per entry), color_mask and
-//      spin_mask (integer lists). Checked where read, each failure printing
-//      "RAND_DILUTE_ZN_SOURCE" and a message and ending the job with code
-//      1: spatial_mask_size not of 3 entries (": spatial mask size
-//      incorrect 1"), spatial_mask empty (": spatial mask incorrect 2"), an
-//      entry not of 3 (": spatial mask incorrect 3"), a colour outside 0..2
-//      (": color mask incorrect 6"), a spin outside 0..3 (": spin mask
-//      incorrect 7"); a period below 1, N below 1 and j_decay outside 0..3
-//      (": Invalid value for ..."). A t_source outside the lattice is
-//      allowed and gives a zero source. Reader failures pass through.
-//  SourceConst::operator()(u)  prints "Diluted random complex ZN source",
-//      saves the run's seed, draws the noise from ran_seed, restores the
-//      seed and returns the diluted source; u is not used. Collective.
-//  createFerm(xml, path)  a new SourceConst of Params(xml, path).
+//  Params  the declared record of the Source group at path, read (and
+//      written) in this order, every element required: version (1; another
+//      prints "Params: parameter version N unsupported." and ends the job
+//      through ZAM::fatal), ran_seed (holding Seed with four elem, checked
+//      by the seed reader), N, j_decay, t_source, spatial_mask_size (one
+//      element of three integers: the periods of the three directions other
+//      than j_decay, in increasing order), spatial_mask (one elem of three
+//      offsets per entry), color_mask and spin_mask (integer lists). Checked
+//      once all are read, each failure printing "RAND_DILUTE_ZN_SOURCE" and
+//      a message and ending the job with code 1: spatial_mask_size not of 3
+//      entries (": spatial mask size incorrect 1"), spatial_mask empty (":
+//      spatial mask incorrect 2"), an entry not of 3 (": spatial mask
+//      incorrect 3"), a colour outside 0..2 (": color mask incorrect 6"), a
+//      spin outside 0..3 (": spin mask incorrect 7"); a period below 1, N
+//      below 1 and j_decay outside 0..3 (": Invalid value for ..."). A
+//      t_source outside the lattice is allowed and gives a zero source.
+//      Reader failures pass through.
+//  makeSource(p, u), the computation of SourceConst::operator()(u): prints
+//      "Diluted random complex ZN source", checks the record again, saves
+//      the run's seed, draws the noise from ran_seed, restores the seed and
+//      returns the diluted source; u is not used. Collective.
 //  registerAll()  the first call enters "RAND_DILUTE_ZN_SOURCE" in the
 //      fermion source-construction factory; later calls return true.
 #ifndef VELTRA_DILUTEZN_SOURCE_CONST_H
@@ -36,8 +37,8 @@
 
 #include <string>
 
+#include "io/param_record.h"
 #include "meas/sources/source_construction.h"
-#include "zam_xml_reader.h"
 
 namespace Veltra {
 
@@ -47,9 +48,6 @@ extern const std::string name;
 bool registerAll();
 
 struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-
   ZAM::Seed ran_seed;
   int N = 0;
   int j_decay = -1;
@@ -58,18 +56,12 @@ struct Params {
   ZAM::multi1d<ZAM::multi1d<int>> spatial_mask;
   ZAM::multi1d<int> color_mask;
   ZAM::multi1d<int> spin_mask;
+  static const RecordLayout<Params>& layout();
 };
+VELTRA_RECORD_IO(Params)
 
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-
-class SourceConst : public SourceConstOf<ZAM::LatticeFermion, Params> {
- public:
-  using SourceConstOf::SourceConstOf;
-  ZAM::LatticeFermion operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const override;
-};
-
-QuarkSourceConstruction<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml,
-                                                         const std::string& path);
+ZAM::LatticeFermion makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
+typedef SourceConstOf<ZAM::LatticeFermion, Params> SourceConst;
 
 }  // namespace DiluteZNQuarkSourceConstEnv
 

@@ -3,9 +3,6 @@
 
 #include <cmath>
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "actions/gauge/gaugebcs/param_checks.h"
-#include "meas/smear/field_kinds.h"
 #include "meas/smear/smearing_groups.h"
 #include "util/ferm/transf.h"
 #include "util/ft/sftmom.h"
@@ -16,25 +13,22 @@ namespace Veltra {
 
 namespace MomWallQuarkSourceConstEnv {
 
-VELTRA_KIND_REGISTRATION(ThePropSourceConstructionFactory, "MOMENTUM_VOLUME_SOURCE", createProp)
+const std::string name = "MOMENTUM_VOLUME_SOURCE";
 
-QuarkSourceConstruction<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml,
-                                                            const std::string& path) {
-  return new SourceConst(Params(xml, path));
+bool registerAll() { return registerSourceConstruction<ZAM::LatticePropagator, Params>(name); }
+
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l = RecordLayout<Params>(name)
+                                            .version(paramsVersions({1}, 1))
+                                            .member("t_dir", &Params::t_dir)
+                                            .check(checks::direction())
+                                            .member("mom", &Params::mom)
+                                            .check(checks::size(ZAM::Nd));
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  readParamsVersion(paramtop, {1});
-  ZAM::read(paramtop, "t_dir", t_dir);
-  checkDirection(name, "t_dir", t_dir);
-  ZAM::read(paramtop, "mom", mom);
-  checkSize(name, "mom", ZAM::Nd, mom.size());
-}
-
-VELTRA_PARAMS_READ()
-
-ZAM::LatticePropagator SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {
+ZAM::LatticePropagator makeSource(const Params& params,
+                                  const ZAM::multi1d<ZAM::LatticeColorMatrix>&) {
   ZARIR::cout << "MomWall source" << std::endl;
 
   // The spatial momentum, its squared length and its class.

@@ -3,28 +3,28 @@
 // waves over the momenta equivalent to the spatial part of mom.
 //
 //  Params  mom (4 integers, in units of 2 pi / L of each direction), t_dir
-//      (the time direction). Read from the Source group at path: version
-//      (must be 1, else "Params: parameter version N unsupported." and the
-//      end of the job, code 1), t_dir (0..3), mom (4 entries); a refused
-//      value prints "MOMENTUM_VOLUME_SOURCE: Invalid ..." and ends the job
-//      through ZAM::fatal. Reader failures pass through.
-//  SourceConst::operator()(u)  prints "MomWall source" and returns the
-//      propagator whose column (c, s) is, at site x, the unit vector of
-//      (c, s) times cos(2 pi mom_t x_t / L_t) times the mean over the
-//      distinct q obtained from the spatial part of mom by permuting and
-//      changing the signs of its entries of exp(+i 2 pi sum_l q_l x_l /
-//      L_l) (the phase of the momentum class of SftMom with equivalent
-//      momenta averaged). u is not used.
-//  createProp(xml, path), registerAll()  the creation function and the
-//      first-time registration of "MOMENTUM_VOLUME_SOURCE" in the propagator
-//      source-construction factory.
+//      (the time direction); the declared record of the Source group at
+//      path, read (and written) in this order: version (must be 1, else
+//      "Params: parameter version N unsupported." and the end of the job,
+//      code 1), t_dir (0..3), mom (4 entries); a refused value prints
+//      "MOMENTUM_VOLUME_SOURCE: Invalid ..." and ends the job through
+//      ZAM::fatal. Reader failures pass through.
+//  makeSource(p, u), the computation of SourceConst::operator()(u): prints
+//      "MomWall source" and returns the propagator whose column (c, s) is,
+//      at site x, the unit vector of (c, s) times cos(2 pi mom_t x_t / L_t)
+//      times the mean over the distinct q obtained from the spatial part of
+//      mom by permuting and changing the signs of its entries of exp(+i 2
+//      pi sum_l q_l x_l / L_l) (the phase of the momentum class of SftMom
+//      with equivalent momenta averaged). u is not used.
+//  registerAll()  the first-time registration of "MOMENTUM_VOLUME_SOURCE"
+//      in the propagator source-construction factory.
 #ifndef VELTRA_MOM_SOURCE_CONST_H
 #define VELTRA_MOM_SOURCE_CONST_H
 
 #include <string>
 
+#include "io/param_record.h"
 #include "meas/sources/source_construction.h"
-#include "zam_xml_reader.h"
 
 namespace Veltra {
 
@@ -34,23 +34,14 @@ extern const std::string name;
 bool registerAll();
 
 struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-
   ZAM::multi1d<int> mom;
   int t_dir = 3;
+  static const RecordLayout<Params>& layout();
 };
+VELTRA_RECORD_IO(Params)
 
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-
-class SourceConst : public SourceConstOf<ZAM::LatticePropagator, Params> {
- public:
-  using SourceConstOf::SourceConstOf;
-  ZAM::LatticePropagator operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const override;
-};
-
-QuarkSourceConstruction<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml,
-                                                            const std::string& path);
+ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
+typedef SourceConstOf<ZAM::LatticePropagator, Params> SourceConst;
 
 }  // namespace MomWallQuarkSourceConstEnv
 

@@ -3,30 +3,24 @@
 
 #include <vector>
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
 #include "meas/smear/smearing_groups.h"
 #include "util/ferm/transf.h"
 #include "zam.h"
 
 namespace Veltra {
 
-void read(ZAM::XMLReader& xml, const std::string& path, FixedDir_t& d) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "dir", d.dir);
-  ZAM::read(paramtop, "coord", d.coord);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& name, const FixedDir_t& d) {
-  ZAM::push(xml, name);
-  ZAM::write(xml, "dir", d.dir);
-  ZAM::write(xml, "coord", d.coord);
-  ZAM::pop(xml);
+const RecordLayout<FixedDir_t>& FixedDir_t::layout() {
+  static const RecordLayout<FixedDir_t> l = RecordLayout<FixedDir_t>("FixedDir_t")
+                                                .member("dir", &FixedDir_t::dir)
+                                                .member("coord", &FixedDir_t::coord);
+  return l;
 }
 
 namespace PartialWallQuarkSourceConstEnv {
 
-VELTRA_KIND_REGISTRATION(ThePropSourceConstructionFactory, "PARTIAL_WALL_SOURCE", createProp)
+const std::string name = "PARTIAL_WALL_SOURCE";
+
+bool registerAll() { return registerSourceConstruction<ZAM::LatticePropagator, Params>(name); }
 
 namespace {
 
@@ -38,36 +32,24 @@ void check(const FixedDir_t& d) {
 
 }  // namespace
 
-QuarkSourceConstruction<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml,
-                                                            const std::string& path) {
-  return new SourceConst(Params(xml, path));
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l = RecordLayout<Params>(name)
+                                            .version(paramsVersions({1}, 1))
+                                            .member("FixedDirs", &Params::FixedDirs)
+                                            .finally([](Params& p) {
+                                              for (int k = 0; k < p.FixedDirs.size(); ++k)
+                                                check(p.FixedDirs[k]);
+                                            });
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  readParamsVersion(paramtop, {1});
-  ZAM::read(paramtop, "FixedDirs", FixedDirs);
-  for (int k = 0; k < FixedDirs.size(); ++k) check(FixedDirs[k]);
-}
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  ZAM::push(xml, "FixedDirs");
-  for (int k = 0; k < FixedDirs.size(); ++k) write(xml, "elem", FixedDirs[k]);
-  ZAM::pop(xml);
-  ZAM::pop(xml);
-}
-
-VELTRA_PARAMS_READ_WRITE()
-
-ZAM::LatticePropagator SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {
+ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>&) {
   ZARIR::cout << "Partial Wall source" << std::endl;
   const int V = ZAM::Layout::sitesOnNode();
   std::vector<char> mask(static_cast<size_t>(V), 1);
   int x[ZAM::Nd];
-  for (int k = 0; k < params.FixedDirs.size(); ++k) {
-    const FixedDir_t& d = params.FixedDirs[k];
+  for (int k = 0; k < p.FixedDirs.size(); ++k) {
+    const FixedDir_t& d = p.FixedDirs[k];
     check(d);
     for (int i = 0; i < V; ++i) {
       ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);

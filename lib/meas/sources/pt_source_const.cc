@@ -1,11 +1,7 @@
 // The point source (see pt_source_const.h).
 #include "meas/sources/pt_source_const.h"
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
-#include "meas/smear/link_smearing_aggregate.h"
 #include "meas/smear/quark_displacement.h"
-#include "meas/smear/quark_displacement_aggregate.h"
 #include "meas/smear/smearing_groups.h"
 #include "meas/sources/source_fillers.h"
 #include "util/ferm/transf.h"
@@ -15,30 +11,24 @@ namespace Veltra {
 
 namespace PointQuarkSourceConstEnv {
 
-VELTRA_KIND_NAME("POINT_SOURCE")
+const std::string name = "POINT_SOURCE";
 
 bool registerAll() {
-  return registerKindAfter<ThePropSourceConstructionFactory>(
-      registered, {LinkSmearingEnv::registerAll, QuarkDisplacementEnv::registerAll}, name,
-      createProp);
+  return registerSourceConstruction<ZAM::LatticePropagator, Params>(name,
+                                                                    {registerPointGroupKinds});
 }
 
-QuarkSourceConstruction<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml,
-                                                            const std::string& path) {
-  return new SourceConst(Params(xml, path));
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name)
+          .version(paramsVersions({1, 2}, 2))
+          .step(displacementEntry(&Params::displacement_group, name))
+          .member("j_decay", &Params::j_decay)
+          .member("t_srce", &Params::t_srce)
+          .check(checks::site())
+          .step(linkSmearingEntry(&Params::link_smearing_group));
+  return l;
 }
-
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  const int version = readParamsVersion(paramtop, {1, 2});
-  displacement_group = displacementGroupOf(paramtop, version, name);
-  ZAM::read(paramtop, "j_decay", j_decay);
-  ZAM::read(paramtop, "t_srce", t_srce);
-  checkSite(name, "t_srce", t_srce);
-  link_smearing_group = linkSmearingGroupOf(paramtop);
-}
-
-VELTRA_PARAMS_READ()
 
 ZAM::LatticePropagator pointPropagator(const ZAM::multi1d<int>& t_srce) {
   ZAM::LatticePropagator result;
@@ -56,16 +46,15 @@ ZAM::LatticePropagator pointPropagator(const ZAM::multi1d<int>& t_srce) {
   return result;
 }
 
-ZAM::LatticePropagator SourceConst::operator()(
-    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const {
+ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
   ZARIR::cout << "Point source" << std::endl;
   try {
     ZAM::multi1d<ZAM::LatticeColorMatrix> links(u);
-    ZARIR::cout << "Link smearing type = " << params.link_smearing_group.id << std::endl;
-    linkSmear(links, params.link_smearing_group);
+    ZARIR::cout << "Link smearing type = " << p.link_smearing_group.id << std::endl;
+    linkSmear(links, p.link_smearing_group);
     Handle<QuarkDisplacement<ZAM::LatticePropagator>> displace =
-        createFromGroup<ThePropDisplacementFactory>(params.displacement_group, "/Displacement");
-    ZAM::LatticePropagator result = pointPropagator(params.t_srce);
+        createFromGroup<ThePropDisplacementFactory>(p.displacement_group, "/Displacement");
+    ZAM::LatticePropagator result = pointPropagator(p.t_srce);
     (*displace)(result, links, MINUS);
     return result;
   } catch (const std::string& e) {

@@ -1,11 +1,7 @@
 // The point source smearing of fermions (see pt_source_smearing.h).
 #include "meas/sources/pt_source_smearing.h"
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
-#include "meas/smear/link_smearing_aggregate.h"
 #include "meas/smear/quark_displacement.h"
-#include "meas/smear/quark_displacement_aggregate.h"
 #include "meas/smear/smearing_groups.h"
 #include "zam.h"
 
@@ -13,33 +9,27 @@ namespace Veltra {
 
 namespace PointQuarkSourceSmearingEnv {
 
-VELTRA_KIND_NAME("POINT_SOURCE")
+const std::string name = "POINT_SOURCE";
 
 bool registerAll() {
-  return registerKindAfter<TheFermSourceSinkFactory>(
-      registered, {LinkSmearingEnv::registerAll, QuarkDisplacementEnv::registerAll}, name,
-      createFerm);
+  return registerSourceSink<Params, ZAM::LatticeFermion>(name, {registerPointGroupKinds});
 }
 
-QuarkSourceSink<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,
-                                                 const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
-  return new SourceSmear(Params(xml, path), u);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name)
+          .version(paramsVersions({1, 2}, 2))
+          .step(displacementEntry(&Params::displacement_group, name))
+          .member("j_decay", &Params::j_decay)
+          .step(linkSmearingEntry(&Params::link_smearing_group));
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  const int version = readParamsVersion(paramtop, {1, 2});
-  displacement_group = displacementGroupOf(paramtop, version, name);
-  ZAM::read(paramtop, "j_decay", j_decay);
-  link_smearing_group = linkSmearingGroupOf(paramtop);
-}
-
-VELTRA_PARAMS_READ()
-
-void SourceSmear::operator()(ZAM::LatticeFermion& psi) const {
+void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links,
+                     ZAM::LatticeFermion& psi) {
   try {
     Handle<QuarkDisplacement<ZAM::LatticeFermion>> displace =
-        createFromGroup<TheFermDisplacementFactory>(params.displacement_group, "/Displacement");
+        createFromGroup<TheFermDisplacementFactory>(p.displacement_group, "/Displacement");
     (*displace)(psi, links, MINUS);
   } catch (const std::string& e) {
     ZAM::fatal(name, ": Caught Exception smearing: ", e);

@@ -4,29 +4,30 @@
 // same key.)
 //
 //  Params  displacement_group, link_smearing_group (GroupXML_t), j_decay
-//      (kept, not used). Read from the group at path: version 1 or 2
-//      (another prints "Params: parameter version N unsupported." and ends
-//      the job with code 1); the displacement as for the point source
-//      (version 1 from disp_length and disp_dir, version 2 the optional
-//      Displacement group); j_decay (required); the optional LinkSmearing
-//      group. Reader failures pass through.
+//      (kept, not used); the declared record of the group at path, read
+//      (and written) in this order: version 1 or 2 (another prints "Params:
+//      parameter version N unsupported." and ends the job with code 1;
+//      written 2); the displacement as for the point source (version 1 from
+//      disp_length and disp_dir, version 2 the optional Displacement group);
+//      j_decay (required); the optional LinkSmearing group. Reader failures
+//      pass through. The groups are written as their texts.
 //  SourceSmear  keeps the Params and a copy of the gauge field, link-smeared
-//      once when it is made. operator()(psi) makes the fermion displacement
-//      anew and applies it with MINUS; a text exception there prints
+//      once when it is made (quark_source_sink.h). smearSourceSink(p,
+//      links, psi), its operator()(psi): makes the fermion displacement anew
+//      and applies it with MINUS; a text exception there prints
 //      "POINT_SOURCE: Caught Exception smearing: " and the text and ends
 //      the job with code 1. Nothing is printed otherwise.
-//  createFerm(xml, path, u), registerAll()  the creation function (failures
-//      of the reading and of the link smearing pass through) and the
-//      first-time registration (the link smearings, the displacements, then
-//      "POINT_SOURCE" in the fermion source and sink smearing factory).
+//  registerAll()  the first-time registration (the link smearings, the
+//      displacements, then "POINT_SOURCE" in the fermion source and sink
+//      smearing factory).
 #ifndef VELTRA_PT_SOURCE_SMEARING_H
 #define VELTRA_PT_SOURCE_SMEARING_H
 
 #include <string>
 
+#include "io/param_record.h"
 #include "io/xml_group_reader.h"
 #include "meas/smear/quark_source_sink.h"
-#include "zam_xml_reader.h"
 
 namespace Veltra {
 
@@ -36,24 +37,16 @@ extern const std::string name;
 bool registerAll();
 
 struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-
   GroupXML_t displacement_group;
   GroupXML_t link_smearing_group;
   int j_decay = -1;
+  static const RecordLayout<Params>& layout();
 };
+VELTRA_RECORD_IO(Params)
 
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-
-class SourceSmear : public LinkSmearedSourceSink<ZAM::LatticeFermion, Params> {
- public:
-  using LinkSmearedSourceSink::LinkSmearedSourceSink;
-  void operator()(ZAM::LatticeFermion& psi) const override;
-};
-
-QuarkSourceSink<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,
-                                                 const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
+void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links,
+                     ZAM::LatticeFermion& psi);
+typedef LinkSmearedSourceSink<ZAM::LatticeFermion, Params> SourceSmear;
 
 }  // namespace PointQuarkSourceSmearingEnv
 

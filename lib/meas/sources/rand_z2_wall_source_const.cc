@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
 #include "meas/smear/smearing_groups.h"
 #include "util/ferm/transf.h"
 #include "zam.h"
@@ -13,34 +11,30 @@ namespace Veltra {
 
 namespace RandZ2WallQuarkSourceConstEnv {
 
-VELTRA_KIND_REGISTRATION(ThePropSourceConstructionFactory, "RAND_Z2_WALL_SOURCE", createProp)
+const std::string name = "RAND_Z2_WALL_SOURCE";
 
-QuarkSourceConstruction<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml,
-                                                            const std::string& path) {
-  return new SourceConst(Params(xml, path));
+bool registerAll() { return registerSourceConstruction<ZAM::LatticePropagator, Params>(name); }
+
+namespace {
+
+// The seed is the generator's as the record is read.
+void takeSeed(ZAM::XMLReader&, Params& p, int) { ZAM::RNG::savern(p.ran_seed); }
+void writeSeed(ZAM::XMLWriter& xml, const Params& p) { ZAM::write(xml, "ran_seed", p.ran_seed); }
+
+}  // namespace
+
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name)
+          .version(paramsVersions({1}, 1))
+          .step(takeSeed, writeSeed)
+          .member("j_decay", &Params::j_decay)
+          .member("t_source", &Params::t_source)
+          .finally([](Params& p) { checkSlice(name, p.j_decay, p.t_source); });
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  readParamsVersion(paramtop, {1});
-  ZAM::RNG::savern(ran_seed);
-  ZAM::read(paramtop, "j_decay", j_decay);
-  ZAM::read(paramtop, "t_source", t_source);
-  checkSlice(name, j_decay, t_source);
-}
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  ZAM::write(xml, "ran_seed", ran_seed);
-  ZAM::write(xml, "j_decay", j_decay);
-  ZAM::write(xml, "t_source", t_source);
-  ZAM::pop(xml);
-}
-
-VELTRA_PARAMS_READ_WRITE()
-
-ZAM::LatticePropagator SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {
+ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>&) {
   ZARIR::cout << "Rand Z2 Wall source" << std::endl;
 
   // One number a site: 1/sqrt(2) times +-1 for the real and for the
@@ -64,7 +58,7 @@ ZAM::LatticePropagator SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeCo
   int x[ZAM::Nd];
   for (int i = 0; i < V; ++i) {
     ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
-    if (x[params.j_decay] == params.t_source) onWall.push_back(i);
+    if (x[p.j_decay] == p.t_source) onWall.push_back(i);
   }
 
   ZAM::LatticePropagator result;

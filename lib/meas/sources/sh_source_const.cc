@@ -1,13 +1,8 @@
 // The shell source (see sh_source_const.h).
 #include "meas/sources/sh_source_const.h"
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
-#include "meas/smear/link_smearing_aggregate.h"
 #include "meas/smear/quark_displacement.h"
-#include "meas/smear/quark_displacement_aggregate.h"
 #include "meas/smear/quark_smearing.h"
-#include "meas/smear/quark_smearing_aggregate.h"
 #include "meas/smear/smearing_groups.h"
 #include "meas/sources/pt_source_const.h"
 #include "zam.h"
@@ -16,52 +11,43 @@ namespace Veltra {
 
 namespace ShellQuarkSourceConstEnv {
 
-VELTRA_KIND_NAME("SHELL_SOURCE")
+const std::string name = "SHELL_SOURCE";
 
 bool registerAll() {
-  return registerKindAfter<ThePropSourceConstructionFactory>(
-      registered,
-      {LinkSmearingEnv::registerAll, QuarkSmearingEnv::registerAll,
-       QuarkDisplacementEnv::registerAll},
-      name, createProp);
+  return registerSourceConstruction<ZAM::LatticePropagator, Params>(name,
+                                                                    {registerShellGroupKinds});
 }
 
-QuarkSourceConstruction<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml,
-                                                            const std::string& path) {
-  return new SourceConst(Params(xml, path));
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name)
+          .version(paramsVersions({1, 2, 3}, 3))
+          .member("quark_smear_lastP", &Params::quark_smear_lastP)
+          .since(3)
+          .step(displacementEntry(&Params::displacement_group, name))
+          .step(smearingEntry(&Params::smearing_group))
+          .step(linkSmearingEntry(&Params::link_smearing_group))
+          .member("t_srce", &Params::t_srce)
+          .check(checks::site())
+          .member("j_decay", &Params::j_decay);
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  const int version = readParamsVersion(paramtop, {1, 2, 3});
-  quark_smear_lastP = true;
-  if (version == 3) ZAM::read(paramtop, "quark_smear_lastP", quark_smear_lastP);
-  displacement_group = displacementGroupOf(paramtop, version, name);
-  smearing_group = readXMLGroup(paramtop, "SmearingParam", "wvf_kind");
-  link_smearing_group = linkSmearingGroupOf(paramtop);
-  ZAM::read(paramtop, "t_srce", t_srce);
-  checkSite(name, "t_srce", t_srce);
-  ZAM::read(paramtop, "j_decay", j_decay);
-}
-
-VELTRA_PARAMS_READ()
-
-ZAM::LatticePropagator SourceConst::operator()(
-    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const {
+ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
   ZARIR::cout << "Shell source" << std::endl;
   try {
     ZAM::multi1d<ZAM::LatticeColorMatrix> links(u);
-    ZARIR::cout << "Link smearing type = " << params.link_smearing_group.id << std::endl;
-    linkSmear(links, params.link_smearing_group);
-    ZARIR::cout << "Quark smearing type = " << params.smearing_group.id << std::endl;
+    ZARIR::cout << "Link smearing type = " << p.link_smearing_group.id << std::endl;
+    linkSmear(links, p.link_smearing_group);
+    ZARIR::cout << "Quark smearing type = " << p.smearing_group.id << std::endl;
     Handle<QuarkSmearing<ZAM::LatticePropagator>> smear =
-        createFromGroup<ThePropSmearingFactory>(params.smearing_group, "/SmearingParam");
-    ZARIR::cout << "Displacement type = " << params.displacement_group.id << std::endl;
+        createFromGroup<ThePropSmearingFactory>(p.smearing_group, "/SmearingParam");
+    ZARIR::cout << "Displacement type = " << p.displacement_group.id << std::endl;
     Handle<QuarkDisplacement<ZAM::LatticePropagator>> displace =
-        createFromGroup<ThePropDisplacementFactory>(params.displacement_group, "/Displacement");
+        createFromGroup<ThePropDisplacementFactory>(p.displacement_group, "/Displacement");
 
-    ZAM::LatticePropagator result = PointQuarkSourceConstEnv::pointPropagator(params.t_srce);
-    if (params.quark_smear_lastP) {
+    ZAM::LatticePropagator result = PointQuarkSourceConstEnv::pointPropagator(p.t_srce);
+    if (p.quark_smear_lastP) {
       (*displace)(result, links, MINUS);
       (*smear)(result, links);
     } else {

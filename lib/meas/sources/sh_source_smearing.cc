@@ -1,13 +1,8 @@
 // The shell source smearing of fermions (see sh_source_smearing.h).
 #include "meas/sources/sh_source_smearing.h"
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
-#include "meas/smear/link_smearing_aggregate.h"
 #include "meas/smear/quark_displacement.h"
-#include "meas/smear/quark_displacement_aggregate.h"
 #include "meas/smear/quark_smearing.h"
-#include "meas/smear/quark_smearing_aggregate.h"
 #include "meas/smear/smearing_groups.h"
 #include "zam.h"
 
@@ -15,53 +10,34 @@ namespace Veltra {
 
 namespace ShellQuarkSourceSmearingEnv {
 
-VELTRA_KIND_NAME("SHELL_SOURCE")
+const std::string name = "SHELL_SOURCE";
 
 bool registerAll() {
-  return registerKindAfter<TheFermSourceSinkFactory>(
-      registered,
-      {LinkSmearingEnv::registerAll, QuarkSmearingEnv::registerAll,
-       QuarkDisplacementEnv::registerAll},
-      name, createFerm);
+  return registerSourceSink<Params, ZAM::LatticeFermion>(name, {registerShellGroupKinds});
 }
 
-QuarkSourceSink<ZAM::LatticeFermion>* createFerm(ZAM::XMLReader& xml, const std::string& path,
-                                                 const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
-  return new SourceSmearing(Params(xml, path), u);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name)
+          .version(paramsVersions({1, 2, 3}, 3))
+          .constant("SourceType", name)
+          .step(smearingEntry(&Params::smearing_group))
+          .step(displacementEntry(&Params::displacement_group, name))
+          .step(linkSmearingEntry(&Params::link_smearing_group))
+          .member("j_decay", &Params::j_decay)
+          .member("quark_smear_lastP", &Params::quark_smear_lastP)
+          .since(3);
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  const int version = readParamsVersion(paramtop, {1, 2, 3});
-  quark_smear_lastP = true;
-  if (version == 3) ZAM::read(paramtop, "quark_smear_lastP", quark_smear_lastP);
-  displacement_group = displacementGroupOf(paramtop, version, name);
-  smearing_group = readXMLGroup(paramtop, "SmearingParam", "wvf_kind");
-  link_smearing_group = linkSmearingGroupOf(paramtop);
-  ZAM::read(paramtop, "j_decay", j_decay);
-}
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 3);
-  ZAM::write(xml, "SourceType", name);
-  xml.writeXML(groupText(smearing_group));
-  xml.writeXML(groupText(displacement_group));
-  xml.writeXML(groupText(link_smearing_group));
-  ZAM::write(xml, "j_decay", j_decay);
-  ZAM::write(xml, "quark_smear_lastP", quark_smear_lastP);
-  ZAM::pop(xml);
-}
-
-VELTRA_PARAMS_READ_WRITE()
-
-void SourceSmearing::operator()(ZAM::LatticeFermion& psi) const {
+void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links,
+                     ZAM::LatticeFermion& psi) {
   try {
     Handle<QuarkSmearing<ZAM::LatticeFermion>> smear =
-        createFromGroup<TheFermSmearingFactory>(params.smearing_group, "/SmearingParam");
+        createFromGroup<TheFermSmearingFactory>(p.smearing_group, "/SmearingParam");
     Handle<QuarkDisplacement<ZAM::LatticeFermion>> displace =
-        createFromGroup<TheFermDisplacementFactory>(params.displacement_group, "/Displacement");
-    if (params.quark_smear_lastP) {
+        createFromGroup<TheFermDisplacementFactory>(p.displacement_group, "/Displacement");
+    if (p.quark_smear_lastP) {
       (*displace)(psi, links, MINUS);
       (*smear)(psi, links);
     } else {

@@ -12,13 +12,25 @@
 //     "Factory error: unknown identifier: id = KEY\n".
 //     ThePropSourceConstructionFactory and TheFermSourceConstructionFactory
 //     name the two.
-// SourceConstOf<T, Params>  the base of a construction that holds a copy of
-//     its Params (`params`) and nothing else.
+// The frame of the kinds (each in its namespace with `name`, `Params`, the
+// computation makeSource(params, u), the product `SourceConst` and
+// `registerAll`; field_kinds.h):
+//  SourceConstOf<T, Params>  the construction of a kind: a copy of its
+//      Params and nothing else; operator()(u) returns makeSource(params, u),
+//      the computation declared in the namespace of the Params.
+//  registerSourceConstruction<T, Params>(name, first)  the first call runs
+//      the registrations in `first` (those of what the construction makes),
+//      then enters name in the source-construction factory of T with the
+//      creation function making a SourceConstOf of the Params read at path
+//      (reader failures pass through); the AND of the results. Later calls
+//      return true at once.
 #ifndef VELTRA_SOURCE_CONSTRUCTION_H
 #define VELTRA_SOURCE_CONSTRUCTION_H
 
+#include <initializer_list>
 #include <string>
 
+#include "meas/smear/field_kinds.h"
 #include "objfactory.h"
 #include "singleton.h"
 #include "typelist.h"
@@ -35,15 +47,6 @@ class QuarkSourceConstruction {
   virtual T operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const = 0;
 };
 
-template <class T, class Params>
-class SourceConstOf : public QuarkSourceConstruction<T> {
- public:
-  explicit SourceConstOf(const Params& p) : params(p) {}
-
- protected:
-  Params params;
-};
-
 template <class T>
 using QuarkSourceConstructionCreator = QuarkSourceConstruction<T>* (*)(ZAM::XMLReader&,
                                                                        const std::string&);
@@ -56,6 +59,22 @@ using TheQuarkSourceConstructionFactory =
 
 typedef TheQuarkSourceConstructionFactory<ZAM::LatticePropagator> ThePropSourceConstructionFactory;
 typedef TheQuarkSourceConstructionFactory<ZAM::LatticeFermion> TheFermSourceConstructionFactory;
+
+template <class T, class Params>
+class SourceConstOf : public KindProduct<QuarkSourceConstruction<T>, Params> {
+ public:
+  using KindProduct<QuarkSourceConstruction<T>, Params>::KindProduct;
+  T operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const override {
+    return makeSource(this->params, u);
+  }
+};
+
+template <class T, class Params>
+bool registerSourceConstruction(const std::string& name,
+                                std::initializer_list<bool (*)()> first = {}) {
+  return registerFieldKind<TheQuarkSourceConstructionFactory, SourceConstOf, Params, T>(name,
+                                                                                        first);
+}
 
 }  // namespace Veltra
 

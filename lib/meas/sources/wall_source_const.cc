@@ -1,8 +1,6 @@
 // The wall source (see wall_source_const.h).
 #include "meas/sources/wall_source_const.h"
 
-#include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
 #include "meas/smear/smearing_groups.h"
 #include "meas/sources/source_fillers.h"
 #include "util/ferm/transf.h"
@@ -12,38 +10,27 @@ namespace Veltra {
 
 namespace WallQuarkSourceConstEnv {
 
-VELTRA_KIND_REGISTRATION(ThePropSourceConstructionFactory, "WALL_SOURCE", createProp)
+const std::string name = "WALL_SOURCE";
 
-QuarkSourceConstruction<ZAM::LatticePropagator>* createProp(ZAM::XMLReader& xml,
-                                                            const std::string& path) {
-  return new SourceConst(Params(xml, path));
+bool registerAll() { return registerSourceConstruction<ZAM::LatticePropagator, Params>(name); }
+
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>(name)
+          .version(paramsVersions({1}, 1))
+          .member("j_decay", &Params::j_decay)
+          .member("t_source", &Params::t_source)
+          .finally([](Params& p) { checkSlice(name, p.j_decay, p.t_source); });
+  return l;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  readParamsVersion(paramtop, {1});
-  ZAM::read(paramtop, "j_decay", j_decay);
-  ZAM::read(paramtop, "t_source", t_source);
-  checkSlice(name, j_decay, t_source);
-}
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  ZAM::write(xml, "j_decay", j_decay);
-  ZAM::write(xml, "t_source", t_source);
-  ZAM::pop(xml);
-}
-
-VELTRA_PARAMS_READ_WRITE()
-
-ZAM::LatticePropagator SourceConst::operator()(const ZAM::multi1d<ZAM::LatticeColorMatrix>&) const {
+ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>&) {
   ZARIR::cout << "Wall source" << std::endl;
   ZAM::LatticePropagator result;
   ZAM::LatticeFermion column;
   for (int c = 0; c < ZAM::Nc; ++c)
     for (int s = 0; s < ZAM::Ns; ++s) {
-      walfil(column, params.t_source, params.j_decay, c, s);
+      walfil(column, p.t_source, p.j_decay, c, s);
       FermToProp(column, result, c, s);
     }
   return result;

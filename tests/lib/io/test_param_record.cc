@@ -333,6 +333,57 @@ TEST(ParamRecordGuards, AGuardSeesWhatIsReadAfterItAndGuardWholeTheLookupToo) {
   EXPECT_EQ(noted, "");
 }
 
+// An entry two records share, made by one function: the element "label"
+// from version 2 on, the old element "name" before; written as "label".
+template <class R>
+RecordStep<R> labelEntry(std::string R::*m) {
+  return RecordStep<R>{[m](ZAM::XMLReader& xml, R& r, int version) {
+                         ZAM::read(xml, version >= 2 ? "label" : "name", r.*m);
+                       },
+                       [m](ZAM::XMLWriter& xml, const R& r) { ZAM::write(xml, "label", r.*m); }};
+}
+
+struct Labelled {
+  std::string text;
+  int n = 0;
+  static const RecordLayout<Labelled>& layout() {
+    static const RecordLayout<Labelled> l = RecordLayout<Labelled>("Labelled")
+                                                .version(Versions{{1, 2}, 2})
+                                                .step(labelEntry(&Labelled::text))
+                                                .member("n", &Labelled::n);
+    return l;
+  }
+};
+VELTRA_RECORD_IO(Labelled)
+
+struct AlsoLabelled {
+  std::string tag;
+  static const RecordLayout<AlsoLabelled>& layout() {
+    static const RecordLayout<AlsoLabelled> l = RecordLayout<AlsoLabelled>("AlsoLabelled")
+                                                    .version(Versions{{1, 2}, 2})
+                                                    .step(labelEntry(&AlsoLabelled::tag));
+    return l;
+  }
+};
+VELTRA_RECORD_IO(AlsoLabelled)
+
+TEST(ParamRecord, ASharedStepServesSeveralRecords) {
+  ZAM::XMLReader old_form, new_form;
+  openText(old_form, "<L><version>1</version><name>a</name><n>3</n></L>");
+  openText(new_form, "<L><version>2</version><label>b</label></L>");
+  const Labelled a = readRecord<Labelled>(old_form, "/L");
+  const AlsoLabelled b = readRecord<AlsoLabelled>(new_form, "/L");
+  EXPECT_EQ(a.text, "a");
+  EXPECT_EQ(a.n, 3);
+  EXPECT_EQ(b.tag, "b");
+  ZAM::XMLBufferWriter out;
+  write(out, "L", a);
+  if (ZAM::Layout::primaryNode()) {
+    EXPECT_EQ(out.printCurrentContext(),
+              "\n<L>\n  <version>2</version>\n  <label>a</label>\n  <n>3</n>\n</L>");
+  }
+}
+
 TEST(ParamRecordChecks, AcceptAndRefuseWithTheOneMessageForm) {
   struct Case {
     std::string refusal;

@@ -7,7 +7,9 @@
 //   guarded     a missing member of a record that guards its whole reading
 //   guard       a missing member under a guard that ends the job on text
 //   require     a size refused outside a record's reading
-// A case that is not refused ends with "probe done".
+//   enforce     a check's refusal enforced outside a record
+// A case that is not refused ends with "probe done" (accepted: a record
+// that passes its checks, and an empty refusal enforced).
 #include <cstring>
 #include <string>
 
@@ -92,8 +94,12 @@ int main(int argc, char** argv) {
     readText("<Param></Param>", which);
   else if (which == "require")
     checks::require(checks::size(4), "Required", "b", ZAM::multi1d<int>(3));
-  else if (which == "accepted")
+  else if (which == "enforce")
+    checks::enforce(checks::atLeast(1)("ProbedSlice", "n", 0));
+  else if (which == "accepted") {
     readText("<Param><version>3</version><mu>3</mu><width>2.5</width></Param>", which);
+    checks::enforce(checks::atLeast(1)("ProbedSlice", "n", 1));
+  }
   ZARIR::cout << "probe done" << std::endl;
   ZAM::ZAM_finalize();
   return 0;

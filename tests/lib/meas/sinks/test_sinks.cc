@@ -187,14 +187,15 @@ TEST_F(Sinks, ShellSinkFermionKindAndGaugeCovariance) {
 TEST_F(Sinks, WrittenGroupsHoldNoDeclarationAndReadBack) {
   std::istringstream is(sink("POINT_SINK", 2, simpleDisp(2, 3)));
   ZAM::XMLReader xml(is);
-  const Veltra::PointQuarkSinkSmearingEnv::Params p(xml, "/Sink");
+  const auto p = Veltra::readRecord<Veltra::PointQuarkSinkSmearingEnv::Params>(xml, "/Sink");
   ZAM::XMLBufferWriter out;
   ZAM::push(out, "Record");
   Veltra::PointQuarkSinkSmearingEnv::write(out, "Sink", p);
   ZAM::pop(out);
   std::istringstream back(out.str());
   ZAM::XMLReader again(back);
-  const Veltra::PointQuarkSinkSmearingEnv::Params q(again, "/Record/Sink");
+  const auto q =
+      Veltra::readRecord<Veltra::PointQuarkSinkSmearingEnv::Params>(again, "/Record/Sink");
   EXPECT_EQ(q.displacement_group.id, "SIMPLE_DISPLACEMENT");
   EXPECT_EQ(q.link_smearing_group.id, "NONE");
   int version = 0, length = 0;
@@ -207,7 +208,7 @@ TEST_F(Sinks, WrittenGroupsHoldNoDeclarationAndReadBack) {
 
   std::istringstream is3(sink("SHELL_SINK", 1, kGauss + "<disp_length>2</disp_length>"));
   ZAM::XMLReader xml3(is3);
-  const Veltra::ShellQuarkSinkSmearingEnv::Params s(xml3, "/Sink");
+  const auto s = Veltra::readRecord<Veltra::ShellQuarkSinkSmearingEnv::Params>(xml3, "/Sink");
   ZAM::XMLBufferWriter out3;
   Veltra::ShellQuarkSinkSmearingEnv::write(out3, "Sink", s);
   if (ZAM::Layout::primaryNode()) {

@@ -264,7 +264,8 @@ TEST_F(DerivDisplacements, DerivativesAreGaugeCovariant) {
 TEST_F(DerivDisplacements, RecordsAndFactories) {
   std::istringstream is(group(kRows[0], 2, -3));
   ZAM::XMLReader xml(is);
-  const Veltra::DerivQuarkDisplacementEnv::ParamsDir p(xml, "/Displacement");
+  const auto p =
+      Veltra::readRecord<Veltra::DerivQuarkDisplacementEnv::ParamsDir>(xml, "/Displacement");
   EXPECT_EQ(p.DisplacementType, "NABLA-DERIV");
   EXPECT_EQ(p.deriv_dir, 2);
   EXPECT_EQ(p.deriv_length, -3);
@@ -273,11 +274,14 @@ TEST_F(DerivDisplacements, RecordsAndFactories) {
   // A direction-sum record ignores a deriv_dir; a ParamsDir needs one.
   std::istringstream is2(group(kRows[6], 1, 2));
   ZAM::XMLReader xml2(is2);
-  const Veltra::DerivQuarkDisplacementEnv::Params q(xml2, "/Displacement");
+  const auto q =
+      Veltra::readRecord<Veltra::DerivQuarkDisplacementEnv::Params>(xml2, "/Displacement");
   EXPECT_EQ(q.deriv_length, 2);
   std::istringstream is3(group(kRows[6], -1, 2));
   ZAM::XMLReader xml3(is3);
-  EXPECT_THROW(Veltra::DerivQuarkDisplacementEnv::ParamsDir(xml3, "/Displacement"), std::string);
+  EXPECT_THROW(
+      Veltra::readRecord<Veltra::DerivQuarkDisplacementEnv::ParamsDir>(xml3, "/Displacement"),
+      std::string);
   if (ZAM::Layout::primaryNode()) {
     EXPECT_EQ(out.printCurrentContext(),
               "\n<Displacement>\n  <version>1</version>\n  <DisplacementType>NABLA-DERIV"

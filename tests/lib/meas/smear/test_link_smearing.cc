@@ -324,6 +324,12 @@ TEST_F(LinkSmearingTest, StoutSpecialCasesAndTheTwoVersions) {
 
 // ---- Writers ------------------------------------------------------------------------------
 
+// The record of kind P read from the group in r, written back into w.
+template <class P>
+void writeBack(ZAM::XMLReader& r, ZAM::XMLBufferWriter& w) {
+  write(w, "LinkSmearing", Veltra::readRecord<P>(r, "/LinkSmearing"));
+}
+
 // Each writer's version and tags in order, and what it writes read back as
 // a group of its kind gives the same smearing.
 TEST_F(LinkSmearingTest, WritersWriteTheirVersionAndReadBack) {
@@ -350,14 +356,10 @@ TEST_F(LinkSmearingTest, WritersWriteTheirVersionAndReadBack) {
     std::string type;
     ZAM::read(r, "/LinkSmearing/LinkSmearingType", type);
     ZAM::XMLBufferWriter w;
-    if (type == "APE_SMEAR")
-      write(w, "LinkSmearing", Veltra::APELinkSmearingEnv::Params(r, "/LinkSmearing"));
-    if (type == "HYP_SMEAR")
-      write(w, "LinkSmearing", Veltra::HypLinkSmearingEnv::Params(r, "/LinkSmearing"));
-    if (type == "STOUT_SMEAR")
-      write(w, "LinkSmearing", Veltra::StoutLinkSmearingEnv::Params(r, "/LinkSmearing"));
-    if (type == "NONE")
-      write(w, "LinkSmearing", Veltra::NoLinkSmearingEnv::Params(r, "/LinkSmearing"));
+    if (type == "APE_SMEAR") writeBack<Veltra::APELinkSmearingEnv::Params>(r, w);
+    if (type == "HYP_SMEAR") writeBack<Veltra::HypLinkSmearingEnv::Params>(r, w);
+    if (type == "STOUT_SMEAR") writeBack<Veltra::StoutLinkSmearingEnv::Params>(r, w);
+    if (type == "NONE") writeBack<Veltra::NoLinkSmearingEnv::Params>(r, w);
 
     const std::string text = w.printCurrentContext();
     std::string tags;

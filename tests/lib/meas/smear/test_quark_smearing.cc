@@ -177,7 +177,8 @@ TEST_F(QuarkSmearingTest, DefaultDisplacementGroupIsNoneWithoutPrologue) {
 TEST_F(QuarkSmearingTest, DisplacementParamsWriteWhatTheyRead) {
   std::istringstream is(simple(-4, 2));
   ZAM::XMLReader xml(is);
-  const Veltra::SimpleQuarkDisplacementEnv::Params p(xml, "/Displacement");
+  const auto p =
+      Veltra::readRecord<Veltra::SimpleQuarkDisplacementEnv::Params>(xml, "/Displacement");
   EXPECT_EQ(p.disp_length, -4);
   EXPECT_EQ(p.disp_dir, 2);
   ZAM::XMLBufferWriter out;
@@ -312,7 +313,7 @@ TEST_F(QuarkSmearingTest, DefaultSmearingGroupAndWriters) {
   EXPECT_EQ(g.path, "");
   std::istringstream is(gaussianGroup(2.5, 7, 3));
   ZAM::XMLReader xml(is);
-  const Veltra::GausQuarkSmearingEnv::Params p(xml, "/SmearingParam");
+  const auto p = Veltra::readRecord<Veltra::GausQuarkSmearingEnv::Params>(xml, "/SmearingParam");
   ZAM::XMLBufferWriter out;
   Veltra::GausQuarkSmearingEnv::write(out, "SmearingParam", p);
   if (ZAM::Layout::primaryNode()) {

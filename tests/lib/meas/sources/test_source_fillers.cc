@@ -292,7 +292,7 @@ TEST_F(SourceFillers, DilutedSourceLeavesTheRunsGeneratorAlone) {
 TEST_F(SourceFillers, DilutedParamsReadEveryElement) {
   std::istringstream is(dilute(masks("2 2 1", {"0 1 0", "1 1 0"}, "1", "0 3"), 5, 2, 7));
   ZAM::XMLReader xml(is);
-  const Veltra::DiluteZNQuarkSourceConstEnv::Params p(xml, "/Source");
+  const auto p = Veltra::readRecord<Veltra::DiluteZNQuarkSourceConstEnv::Params>(xml, "/Source");
   EXPECT_EQ(p.N, 5);
   EXPECT_EQ(p.j_decay, 2);
   EXPECT_EQ(p.t_source, 7);

@@ -94,7 +94,7 @@ TEST_F(WallSources, WallSourceAtTheLastTimeSlice) {
 TEST_F(WallSources, WallParamsWriteWhatTheyRead) {
   std::istringstream is(wall("WALL_SOURCE", 1, 2));
   ZAM::XMLReader xml(is);
-  const Veltra::WallQuarkSourceConstEnv::Params p(xml, "/Source");
+  const auto p = Veltra::readRecord<Veltra::WallQuarkSourceConstEnv::Params>(xml, "/Source");
   ZAM::XMLBufferWriter out;
   Veltra::WallQuarkSourceConstEnv::write(out, "Source", p);
   if (ZAM::Layout::primaryNode()) {
@@ -109,7 +109,8 @@ TEST_F(WallSources, WallParamsWriteWhatTheyRead) {
 TEST_F(WallSources, Z2WallEntriesAndTheSeedThatReproducesThem) {
   std::istringstream is(wall("RAND_Z2_WALL_SOURCE", 2, 3));
   ZAM::XMLReader xml(is);
-  const Veltra::RandZ2WallQuarkSourceConstEnv::Params params(xml, "/Source");
+  const auto params =
+      Veltra::readRecord<Veltra::RandZ2WallQuarkSourceConstEnv::Params>(xml, "/Source");
   const Veltra::RandZ2WallQuarkSourceConstEnv::SourceConst make(params);
 
   std::string lines = "Rand Z2 Wall source\n";
@@ -147,7 +148,7 @@ TEST_F(WallSources, Z2WallParamsWriteTheirSeed) {
   ZAM::RNG::setrn(s);
   std::istringstream is(wall("RAND_Z2_WALL_SOURCE", 3, 0));
   ZAM::XMLReader xml(is);
-  const Veltra::RandZ2WallQuarkSourceConstEnv::Params p(xml, "/Source");
+  const auto p = Veltra::readRecord<Veltra::RandZ2WallQuarkSourceConstEnv::Params>(xml, "/Source");
   ZAM::XMLBufferWriter out;
   Veltra::RandZ2WallQuarkSourceConstEnv::write(out, "Source", p);
   std::istringstream back(out.str());
@@ -182,12 +183,13 @@ TEST_F(WallSources, PartialWallAgainstTheWallAndThePoint) {
 TEST_F(WallSources, PartialWallParamsWriteWhatTheyRead) {
   std::istringstream is(partial({{3, 5}, {1, 0}}));
   ZAM::XMLReader xml(is);
-  const Veltra::PartialWallQuarkSourceConstEnv::Params p(xml, "/Source");
+  const auto p = Veltra::readRecord<Veltra::PartialWallQuarkSourceConstEnv::Params>(xml, "/Source");
   ZAM::XMLBufferWriter out;
   Veltra::PartialWallQuarkSourceConstEnv::write(out, "Source", p);
   std::istringstream back(out.str());
   ZAM::XMLReader again(back);
-  const Veltra::PartialWallQuarkSourceConstEnv::Params q(again, "/Source");
+  const auto q =
+      Veltra::readRecord<Veltra::PartialWallQuarkSourceConstEnv::Params>(again, "/Source");
   ASSERT_EQ(q.FixedDirs.size(), 2);
   EXPECT_EQ(q.FixedDirs[0].dir, 3);
   EXPECT_EQ(q.FixedDirs[0].coord, 5);
@@ -211,7 +213,7 @@ std::string shellSmear(int version, const std::string& body) {
 Veltra::ShellQuarkSourceSmearingEnv::Params shellParams(const std::string& text) {
   std::istringstream is(text);
   ZAM::XMLReader xml(is);
-  return Veltra::ShellQuarkSourceSmearingEnv::Params(xml, "/Source");
+  return Veltra::readRecord<Veltra::ShellQuarkSourceSmearingEnv::Params>(xml, "/Source");
 }
 LatticeFermion shellSmeared(const std::string& text, const Gauge& u, const LatticeFermion& psi) {
   LatticeFermion out(psi);
