@@ -25,7 +25,7 @@
 #include "io/nersc_io.h"
 #include "io/site_order_io.h"
 #include "io/yont_io.h"
-#include "meas/glue/mesplq.h"
+#include "util/gauge/mesplq.h"
 #include "zam.h"
 #include "zam_binaryio.h"
 #include "zam_fieldio.h"

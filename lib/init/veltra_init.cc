@@ -10,7 +10,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "singleton.h"
+#include "core/singleton.h"
 #include "zam_init.h"
 #include "zam_internal.h"
 #include "zam_layout.h"

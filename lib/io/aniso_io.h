@@ -4,7 +4,7 @@
 // AnisoParam_t   anisoP (false: isotropic, the other fields at their
 //                defaults), t_dir (3), xi_0 (1.0: the hopping terms off t_dir
 //                are divided by it), nu (1.0: and multiplied by it).
-//                A declared record (io/param_record.h):
+//                A declared record (core/param_record.h):
 // read(xml, path, param)
 //     collective: prints "Reading an AnisoParam_t", then reads anisoP; when
 //     true t_dir and xi_0 (required) and nu (1.0 when absent); when false the
@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"
 

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "io/indexed_name.h"
+#include "core/indexed_name.h"
 #include "io/yont_qprop_io.h"
 #include "zam_init.h"
 #include "zam_stdio.h"

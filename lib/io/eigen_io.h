@@ -2,7 +2,7 @@
 // fermions: where they are kept, the eigensolver parameters, and the file
 // set of one lattice record file per pair.
 //
-// The three parameter groups are declared records (io/param_record.h),
+// The three parameter groups are declared records (core/param_record.h),
 // read(xml, path, r) and write(xml, path, r) as their layouts give them,
 // also as members of other records.
 // EigenIO_t            eigen_filefmt (EigenVecType, TRELVO when the element
@@ -86,10 +86,10 @@
 
 #include <string>
 
-#include "io/enum_io/enum_eigenvectype_io.h"
-#include "io/enum_io/enum_volfmt_io.h"
-#include "io/gauge_startup.h"
-#include "io/param_record.h"
+#include "core/enum_io/enum_eigenvectype_io.h"
+#include "core/enum_io/enum_volfmt_io.h"
+#include "core/param_record.h"
+#include "io/cfg_io.h"
 #include "zam.h"
 
 namespace Veltra {

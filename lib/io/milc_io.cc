@@ -8,9 +8,9 @@
 #include <ctime>
 #include <ostream>
 
+#include "core/xml_text.h"
 #include "io/gauge_check.h"
 #include "io/site_order_io.h"
-#include "io/xml_text.h"
 #include "zam_binaryio.h"
 #include "zam_byteorder.h"
 #include "zam_init.h"

@@ -14,7 +14,7 @@
 //                 become '?'), escaped by the writer.
 // read(xml, path, header)    both elements, required; nrow must hold 4
 //                 entries (else a std::string error). Both from the
-//                 record's declared layout (io/param_record.h).
+//                 record's declared layout (core/param_record.h).
 //
 // readMILC(header, u, file)
 //     collective: reads the file into header (nrow, date up to its first
@@ -39,7 +39,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"

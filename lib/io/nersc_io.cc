@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/xml_text.h"
 #include "io/gauge_check.h"
-#include "io/xml_text.h"
 #include "kiv.h"
-#include "meas/glue/mesplq.h"
+#include "util/gauge/mesplq.h"
 #include "zam_fieldio.h"
 #include "zam_init.h"
 #include "zam_internal.h"

@@ -32,7 +32,7 @@
 //     for a missing element, for nrow or boundary without 4 entries, for a
 //     mat_size other than 12 or 18, a float_size other than 4 or 8, and for
 //     a checksum that is no 32-bit hexadecimal number. Both from the
-//     record's declared layout (io/param_record.h).
+//     record's declared layout (core/param_record.h).
 //
 // Writing (the data always in single precision, FLOATING_POINT IEEE32BIG):
 // writeArchiv(u, file)            with a default record.
@@ -79,7 +79,7 @@
 #include <cstdint>
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam_binaryio.h"
 #include "zam_multi.h"
 #include "zam_types.h"

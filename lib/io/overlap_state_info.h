@@ -13,7 +13,7 @@
 // No version tag. In interval mode Eig and Ritz are not read; otherwise the
 // interval tags are not read and both ends are 0.
 //
-// A declared record (io/param_record.h):
+// A declared record (core/param_record.h):
 // read(xml, path, info)  collective: overwrites info from the children of
 //     the element at path and marks it read. Ends the job (code 1) with
 //     "Caught exception : " and the text for an unreadable NWilsVec,
@@ -38,8 +38,8 @@
 
 #include <string>
 
+#include "core/param_record.h"
 #include "io/eigen_io.h"
-#include "io/param_record.h"
 #include "zam.h"
 
 namespace Veltra {

@@ -4,7 +4,7 @@
 // fetch. Factory groups (Source, Sink, FermionAction, InvertParam) are held
 // as text (GroupXML_t) and written back verbatim.
 //
-// Every record is declared (io/param_record.h): one layout gives its
+// Every record is declared (core/param_record.h): one layout gives its
 // reader and its writer, found by name as read(xml, path, r) and
 // write(xml, path, r). Reading is collective (the XML reader broadcasts
 // what it reads) and fills the record from the group at `path` below the
@@ -62,9 +62,9 @@
 
 #include <string>
 
-#include "io/enum_io/enum_quarkspintype_io.h"
-#include "io/param_record.h"
-#include "io/xml_group_reader.h"
+#include "core/enum_io/enum_quarkspintype_io.h"
+#include "core/param_record.h"
+#include "core/xml_group_reader.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <vector>
 
+#include "core/xml_text.h"
 #include "io/gauge_check.h"
 #include "io/site_order_io.h"
-#include "io/xml_text.h"
 #include "util/info/proginfo.h"
 #include "zam_binaryio.h"
 #include "zam_init.h"

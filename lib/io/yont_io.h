@@ -28,7 +28,7 @@
 //                 hold 4 entries and the seed is read with its checks
 //                 (exactly four limbs inside their widths, not all zero).
 //                 Failures are std::string errors. Both from the record's
-//                 declared layout (io/param_record.h).
+//                 declared layout (core/param_record.h).
 //
 // readYont(header, u, file)
 //     collective: u resized to Nd and filled; header filled from the file
@@ -69,7 +69,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"

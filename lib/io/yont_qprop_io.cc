@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
+#include "core/xml_text.h"
 #include "io/site_order_io.h"
-#include "io/xml_text.h"
 #include "zam_binaryio.h"
 #include "zam_init.h"
 #include "zam_layout.h"

@@ -24,7 +24,7 @@
 // reading or the measurements becomes a fatal line beginning "VELTRA: ".
 //
 // The input records and these functions are global, as the program's own.
-// The records are declared (io/param_record.h), each with a read and a
+// The records are declared (core/param_record.h), each with a read and a
 // write:
 //  Params_t        nrow (exactly 4 extents, each at least 1) and the
 //      InlineMeasurements element kept as XML text, which its reader
@@ -40,14 +40,14 @@
 #include <string>
 #include <typeinfo>
 
-#include "handle.h"
+#include "core/handle.h"
+#include "core/param_record.h"
+#include "init/gauge_startup.h"
 #include "init/veltra_init.h"
-#include "io/gauge_startup.h"
-#include "io/param_record.h"
-#include "meas/glue/mesplq.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/inline_aggregate.h"
 #include "meas/inline/io/default_gauge_field.h"
+#include "util/gauge/mesplq.h"
 #include "util/info/proginfo.h"
 #include "zam_init.h"
 #include "zam_layout.h"

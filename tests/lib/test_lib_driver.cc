@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "handle.h"
+#include "core/handle.h"
+#include "core/named_objmap.h"
+#include "init/gauge_startup.h"
 #include "init/veltra_init.h"
-#include "io/gauge_startup.h"
-#include "meas/glue/mesplq.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/glue/inline_plaquette.h"
 #include "meas/inline/glue/inline_polylp.h"
 #include "meas/inline/inline_aggregate.h"
 #include "meas/inline/io/default_gauge_field.h"
 #include "meas/inline/make_xml_file.h"
-#include "named_objmap.h"
+#include "util/gauge/mesplq.h"
 #include "util/info/proginfo.h"
 #include "xml_test_util.h"
 #include "zam.h"

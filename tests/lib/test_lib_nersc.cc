@@ -18,10 +18,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "io/nersc_io.h"
-#include "meas/glue/mesplq.h"
 #include "gauge_file_test_util.h"
+#include "io/nersc_io.h"
 #include "nersc_test_util.h"
+#include "util/gauge/mesplq.h"
 #include "util/gauge/unit_gauge.h"
 #include "zam.h"
 #include "zam_internal.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "funcmap.h"
-#include "handle.h"
-#include "io/param_io.h"
-#include "objfactory.h"
-#include "singleton.h"
+#include "core/funcmap.h"
+#include "core/handle.h"
+#include "core/objfactory.h"
+#include "core/param_io.h"
+#include "core/singleton.h"
 #include "zam_stdio.h"
 
 using namespace Veltra;

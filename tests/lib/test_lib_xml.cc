@@ -9,10 +9,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "io/enum_io/enum_io.h"
-#include "io/param_io.h"
-#include "io/xml_group_reader.h"
-#include "named_objmap.h"
+#include "core/enum_io/enum_io.h"
+#include "core/named_objmap.h"
+#include "core/param_io.h"
+#include "core/xml_group_reader.h"
 #include "same_bits.h"
 #include "xml_test_util.h"
 #include "zam_layout.h"

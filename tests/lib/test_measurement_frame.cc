@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "core/named_objmap.h"
 #include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "meas/inline/measurement_frame.h"
-#include "named_objmap.h"
 #include "xml_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"

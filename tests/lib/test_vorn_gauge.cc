@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "io/enum_io/enum_volfmt_io.h"
-#include "io/gauge_startup.h"
+#include "core/enum_io/enum_volfmt_io.h"
+#include "init/gauge_startup.h"
 #include "io/vorn_gauge_io.h"
-#include "meas/glue/mesplq.h"
 #include "nersc_test_util.h"
+#include "util/gauge/mesplq.h"
 #include "vornio_test_util.h"
 #include "xml_test_util.h"
 #include "zam.h"

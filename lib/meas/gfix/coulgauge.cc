@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "meas/gfix/grelax.h"
-#include "meas/glue/mesplq.h"
+#include "util/gauge/mesplq.h"
 #include "util/gauge/reunit.h"
 #include "util/gauge/subset_sites.h"
 #include "zam.h"

@@ -1,9 +1,9 @@
 // The local relaxation step of the gauge fixing (see grelax.h).
 #include "meas/gfix/grelax.h"
 
-#include "meas/glue/mesplq.h"
+#include "core/veltra_constants.h"
+#include "util/gauge/mesplq.h"
 #include "util/gauge/su2_subgroups.h"
-#include "veltra_constants.h"
 #include "zam.h"
 
 namespace Veltra {

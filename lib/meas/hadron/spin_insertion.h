@@ -16,9 +16,9 @@
 
 #include <string>
 
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"
 

@@ -29,10 +29,10 @@
 
 #include <string>
 
-#include "handle.h"
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
+#include "core/handle.h"
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"
 

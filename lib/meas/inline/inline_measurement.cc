@@ -4,8 +4,8 @@
 #include <memory>
 #include <ostream>
 
-#include "meas/glue/mesplq.h"
 #include "meas/inline/io/named_gauge_field.h"
+#include "util/gauge/mesplq.h"
 #include "util/info/proginfo.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"

@@ -76,7 +76,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/measurement_frame.h"
 #include "zam_multi.h"

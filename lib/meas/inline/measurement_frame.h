@@ -25,7 +25,7 @@
 //      otherwise prints key, ": ", element, " = ", the value and " is not a
 //      direction 0..3" and ends the job through ZAM::fatal. Reader failures
 //      pass through.
-//  directionCheck(key)  the check (io/param_record.h) of a declared
+//  directionCheck(key)  the check (core/param_record.h) of a declared
 //      record's direction member in readDirection's words: a value outside
 //      0..3 is refused with key, ": ", the tag, " = ", the value and " is not
 //      a direction 0..3" (the record's name is not part of the message).
@@ -70,7 +70,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "zam_init.h"
 #include "zam_multi.h"

@@ -1,6 +1,6 @@
 // The NamedObject groups that several measurements share: the ids of the
 // objects a measurement reads from and stores into the named-object map,
-// declared once (io/param_record.h), every id required.
+// declared once (core/param_record.h), every id required.
 //
 //  GaugeObject_t        gauge_id
 //  GaugeOutputObject_t  gauge_id, output_id (the links a state makes)
@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 
 namespace Veltra {
 

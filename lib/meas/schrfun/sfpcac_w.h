@@ -54,7 +54,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/invert/syssolver.h"
-#include "handle.h"
+#include "core/handle.h"
 #include "util/ft/sftmom.h"
 #include "zam_xml_writer.h"
 

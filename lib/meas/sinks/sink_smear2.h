@@ -11,7 +11,7 @@
 #ifndef VELTRA_SINK_SMEAR2_H
 #define VELTRA_SINK_SMEAR2_H
 
-#include "io/enum_io/enum_wvfkind_io.h"
+#include "core/enum_io/enum_wvfkind_io.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 

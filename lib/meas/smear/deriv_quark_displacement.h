@@ -38,7 +38,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/smear/quark_displacement.h"
 
 // key, class, record, shape, tensor, derivative, prefix

@@ -1,7 +1,7 @@
 // The frame every kind of the measurement factories is written on (link
 // smearings, quark smearings, displacements, source constructions, source
 // and sink smearings): a kind is its Params (a declared record,
-// io/param_record.h), its computation and one registration line; the
+// core/param_record.h), its computation and one registration line; the
 // creation functions come from here. For example, in the kind's namespace:
 //   struct Params { int gamma = 0; static const RecordLayout<Params>& layout(); };
 //   VELTRA_RECORD_IO(Params)
@@ -48,7 +48,7 @@
 #include <type_traits>
 
 #include "actions/gauge/gaugebcs/kind_registration.h"
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/smear/quark_displacement.h"
 
 namespace Veltra {

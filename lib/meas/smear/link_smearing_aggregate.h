@@ -12,7 +12,7 @@
 #ifndef VELTRA_LINK_SMEARING_AGGREGATE_H
 #define VELTRA_LINK_SMEARING_AGGREGATE_H
 
-#include "io/xml_group_reader.h"
+#include "core/xml_group_reader.h"
 
 namespace Veltra {
 

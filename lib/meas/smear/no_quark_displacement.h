@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/smear/quark_displacement.h"
 
 namespace Veltra {

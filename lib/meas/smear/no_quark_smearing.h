@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/smear/quark_smearing.h"
 
 namespace Veltra {

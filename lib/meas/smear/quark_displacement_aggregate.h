@@ -15,7 +15,7 @@
 #ifndef VELTRA_QUARK_DISPLACEMENT_AGGREGATE_H
 #define VELTRA_QUARK_DISPLACEMENT_AGGREGATE_H
 
-#include "io/xml_group_reader.h"
+#include "core/xml_group_reader.h"
 
 namespace Veltra {
 

@@ -26,10 +26,10 @@
 
 #include <string>
 
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 #include "meas/smear/field_kinds.h"
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"

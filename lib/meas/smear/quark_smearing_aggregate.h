@@ -13,7 +13,7 @@
 #ifndef VELTRA_QUARK_SMEARING_AGGREGATE_H
 #define VELTRA_QUARK_SMEARING_AGGREGATE_H
 
-#include "io/xml_group_reader.h"
+#include "core/xml_group_reader.h"
 
 namespace Veltra {
 

@@ -41,11 +41,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "io/xml_group_reader.h"
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
+#include "core/xml_group_reader.h"
 #include "meas/smear/field_kinds.h"
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"

@@ -48,7 +48,7 @@
 //      the displacements: the same for the shell sources and sinks.
 //
 // The entries the records of sources, sinks and smearings share
-// (io/param_record.h):
+// (core/param_record.h):
 //  paramsVersions(accepted, written)  the version rule whose refusal is
 //      "Params: parameter version N unsupported.", the one message of every
 //      source, sink and smearing record given a version it does not know.
@@ -67,9 +67,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "handle.h"
-#include "io/param_record.h"
-#include "io/xml_group_reader.h"
+#include "core/handle.h"
+#include "core/param_record.h"
+#include "core/xml_group_reader.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"

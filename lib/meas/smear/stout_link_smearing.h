@@ -29,7 +29,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/smear/link_smearing.h"
 
 namespace Veltra {

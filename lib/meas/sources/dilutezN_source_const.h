@@ -37,7 +37,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/sources/source_construction.h"
 
 namespace Veltra {

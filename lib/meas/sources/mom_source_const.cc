@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "core/veltra_constants.h"
 #include "meas/smear/smearing_groups.h"
 #include "util/ferm/transf.h"
 #include "util/ft/sftmom.h"
-#include "veltra_constants.h"
 #include "zam.h"
 
 namespace Veltra {

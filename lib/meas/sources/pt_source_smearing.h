@@ -25,8 +25,8 @@
 
 #include <string>
 
-#include "io/param_record.h"
-#include "io/xml_group_reader.h"
+#include "core/param_record.h"
+#include "core/xml_group_reader.h"
 #include "meas/smear/quark_source_sink.h"
 
 namespace Veltra {

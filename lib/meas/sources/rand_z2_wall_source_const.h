@@ -27,7 +27,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/sources/source_construction.h"
 
 namespace Veltra {

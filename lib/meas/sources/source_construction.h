@@ -30,10 +30,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 #include "meas/smear/field_kinds.h"
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "veltra_constants.h"
+#include "core/veltra_constants.h"
 #include "zam.h"
 
 namespace Veltra {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "veltra_constants.h"
+#include "core/veltra_constants.h"
 #include "zam.h"
 #include "zam_init.h"
 #include "zam_reduction.h"

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "core/veltra_constants.h"
 #include "util/gauge/reunit.h"
 #include "util/gauge/su2_subgroups.h"
 #include "util/gauge/subset_sites.h"
-#include "veltra_constants.h"
 #include "zam.h"
 #include "zam_reduction.h"
 

@@ -1,8 +1,8 @@
 // The weak-field start (see weak_field.h).
 #include "util/gauge/weak_field.h"
 
+#include "core/veltra_constants.h"
 #include "util/gauge/su2_subgroups.h"
-#include "veltra_constants.h"
 #include "zam.h"
 #include "zam_random.h"
 

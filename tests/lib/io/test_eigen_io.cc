@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/indexed_name.h"
 #include "io/eigen_io.h"
-#include "io/indexed_name.h"
 #include "io/overlap_state_info.h"
 #include "reference_dslash_test_util.h"
 #include "zam_test_util.h"

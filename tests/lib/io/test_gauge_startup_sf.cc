@@ -9,9 +9,9 @@
 #include <string>
 
 #include "actions/gauge/gaugebcs/schr_gaugebcs.h"
-#include "io/gauge_startup.h"
-#include "meas/glue/mesplq.h"
+#include "init/gauge_startup.h"
 #include "states_test_util.h"
+#include "util/gauge/mesplq.h"
 
 using namespace statestest;
 

@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "same_bits.h"
 #include "util/gauge/subset_sites.h"
 #include "xml_test_util.h"
-#include "zam_test_util.h"
 #include "zam_layout.h"
+#include "zam_test_util.h"
 #include "zam_xmlio.h"
 
 using namespace Veltra;

@@ -26,14 +26,14 @@
 #include <sstream>
 #include <string>
 
+#include "core/named_objmap.h"
+#include "init/gauge_startup.h"
 #include "init/veltra_init.h"
-#include "io/gauge_startup.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/inline_aggregate.h"
 #include "meas/inline/io/default_gauge_field.h"
 #include "meas/inline/make_xml_file.h"
 #include "meas/inline/measurement_frame.h"
-#include "named_objmap.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"

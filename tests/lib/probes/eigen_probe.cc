@@ -11,11 +11,11 @@
 
 #include "actions/ferm/fermbcs/periodic_fermbc.h"
 #include "actions/ferm/fermstates/overlap_state.h"
+#include "core/indexed_name.h"
 #include "init/veltra_init.h"
 #include "io/eigen_io.h"
-#include "io/indexed_name.h"
 #include "io/overlap_state_info.h"
-#include "meas/eig/gramschm.h"
+#include "util/ferm/gramschm.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 

@@ -22,13 +22,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "funcmap.h"
-#include "handle.h"
-#include "io/enum_io/enum_cfgtype_io.h"
-#include "io/xml_group_reader.h"
-#include "named_objmap.h"
-#include "objfactory.h"
-#include "singleton.h"
+#include "core/enum_io/enum_cfgtype_io.h"
+#include "core/funcmap.h"
+#include "core/handle.h"
+#include "core/named_objmap.h"
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/xml_group_reader.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"

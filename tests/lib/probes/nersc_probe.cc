@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "io/nersc_io.h"
-#include "meas/glue/mesplq.h"
 #include "nersc_test_util.h"
+#include "util/gauge/mesplq.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "actions/ferm/invert/syssolver_cg_params.h"
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"

@@ -44,14 +44,14 @@
 #include <string>
 #include <vector>
 
-#include "handle.h"
+#include "core/handle.h"
+#include "core/named_objmap.h"
 #include "ildg_test_util.h"
+#include "io/eigen_info.h"
 #include "io/yont_qprop_io.h"
 #include "lrl.h"
 #include "meas/inline/abs_inline_measurement.h"
-#include "meas/inline/io/eigen_info.h"
 #include "meas/inline/io/inline_io_aggregate.h"
-#include "named_objmap.h"
 #include "nersc_test_util.h"
 #include "vornio_test_util.h"
 #include "zam.h"

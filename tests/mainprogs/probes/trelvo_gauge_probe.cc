@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "io/enum_io/enum_volfmt_io.h"
+#include "core/enum_io/enum_volfmt_io.h"
 #include "io/vorn_gauge_io.h"
 #include "permutation_gauge_test_util.h"
 #include "zam.h"

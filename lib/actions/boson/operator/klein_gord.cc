@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam.h"
 
 namespace Veltra {

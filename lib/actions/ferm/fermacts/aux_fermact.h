@@ -6,7 +6,7 @@
 //      printed with its own element; unless exactly one such element stands
 //      there it throws the std::string "No auxilliary action".
 //  AuxFermActEntry<R>  the group as an entry of a declared record R with a
-//      member AuxFermAct (io/param_record.h): .step(AuxFermActEntry<R>::read,
+//      member AuxFermAct (core/param_record.h): .step(AuxFermActEntry<R>::read,
 //      AuxFermActEntry<R>::write) reads it by auxFermActText and writes the
 //      text back as it was read, so that the record reads back.
 #ifndef VELTRA_AUX_FERMACT_H

@@ -6,7 +6,7 @@
 //     t_dir when anisotropic; 0), u0 (tadpole factor, 1), anisoParam (the
 //     AnisoParam_t defaults: isotropic). A plain value: copies copy every
 //     field.
-//  A declared record (io/param_record.h).
+//  A declared record (core/param_record.h).
 //  CloverFermActParams(xml, path), read(xml, path, p)  reads the group at
 //     path (collective): the mass rule (readMassRule; a mass from Kappa
 //     prints "Kappa is K  Mass is M"); u0 when present, else u0 = 1 and
@@ -24,8 +24,8 @@
 
 #include <string>
 
+#include "core/param_record.h"
 #include "io/aniso_io.h"
-#include "io/param_record.h"
 #include "zam_types.h"
 
 namespace Veltra {

@@ -50,9 +50,9 @@
 #include "actions/ferm/linop/linop_wrappers.h"
 #include "actions/ferm/qprop/fermact_qprop.h"
 #include "actions/ferm/qprop/quarkprop4_w.h"
-#include "handle.h"
-#include "io/enum_io/enum_quarkspintype_io.h"
-#include "io/xml_group_reader.h"
+#include "core/enum_io/enum_quarkspintype_io.h"
+#include "core/handle.h"
+#include "core/xml_group_reader.h"
 
 namespace Veltra {
 

@@ -21,9 +21,9 @@
 #include "actions/ferm/fermacts/fermact.h"
 #include "actions/ferm/fermstates/ferm_createstate_aggregate.h"
 #include "actions/gauge/gaugebcs/kind_registration.h"
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 
 namespace Veltra {
 

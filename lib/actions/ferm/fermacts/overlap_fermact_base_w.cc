@@ -10,7 +10,7 @@
 #include "actions/ferm/invert/minvcg.h"
 #include "actions/ferm/linop/ldeltals_w.h"
 #include "actions/ferm/qprop/multi_quarkprop4_w.h"
-#include "meas/eig/ischiral_w.h"
+#include "util/ferm/ischiral_w.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {

@@ -6,7 +6,7 @@
 // partial fraction rescaled to [ApproxMin, ApproxMax], with the low
 // eigenpairs of an EigenInfo of the named-object map projected exactly.
 //
-// OvlapPartFrac4DFermActParams, a declared record (io/param_record.h):
+// OvlapPartFrac4DFermActParams, a declared record (core/param_record.h):
 //   (xml, path), read(xml, path, p): the AuxFermAct element as text
 //   (exactly one, else "No auxilliary action"), Mass, RatPolyDeg,
 //   RatPolyDegPrecond (RatPolyDeg), InnerSolve/MaxCG, InnerSolve/RsdCG,
@@ -52,9 +52,9 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/overlap_fermact_base_w.h"
 #include "actions/ferm/fermstates/eigen_state.h"
-#include "io/enum_io/enum_coeffs_io.h"
-#include "io/enum_io/enum_overlap_inner_solver_io.h"
-#include "io/param_record.h"
+#include "core/enum_io/enum_coeffs_io.h"
+#include "core/enum_io/enum_overlap_inner_solver_io.h"
+#include "core/param_record.h"
 
 namespace Veltra {
 

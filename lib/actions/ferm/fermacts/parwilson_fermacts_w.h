@@ -4,7 +4,7 @@
 //
 // ParWilsonFermActParams (EvenOddPrecParWilsonFermActParams and
 // UnprecParWilsonFermActParams are this one record): Mass, H; a declared
-// record (io/param_record.h).
+// record (core/param_record.h).
 //  (xml, path), read(xml, path, p)  H (required: a missing H is the
 //      reader's text, before the mass is looked at), then the mass rule.
 //  write(xml, name, p)  the group name holding H and Mass.
@@ -23,7 +23,7 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/linop/eoprec_parwilson_linop_w.h"
 #include "actions/ferm/linop/unprec_parwilson_linop_w.h"
-#include "io/param_record.h"
+#include "core/param_record.h"
 
 namespace Veltra {
 

@@ -13,7 +13,7 @@
 //                       polyPrecLinOp(state): it solves D psi = chi with P
 //                       as preconditioner.
 //
-// PolyChebFermActParams  a declared record (io/param_record.h): poly (the
+// PolyChebFermActParams  a declared record (core/param_record.h): poly (the
 //   group PolyParams) and AuxFermAct.
 //  (xml, path), read(xml, path, p)  PolyParams/degree, UpperBound,
 //   LowerBound, order (all required; a reader failure passes to the
@@ -34,7 +34,7 @@
 
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/linop/poly_cheb_linop_w.h"
-#include "io/param_record.h"
+#include "core/param_record.h"
 
 namespace Veltra {
 

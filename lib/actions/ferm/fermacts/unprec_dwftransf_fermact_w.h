@@ -6,7 +6,7 @@
 //
 // UnprecDWFTransfFermActParams  Mass, b5, c5, invParam (the inner solve:
 //   RsdCG, MaxCG; numRestarts stays 1); a declared record
-//   (io/param_record.h).
+//   (core/param_record.h).
 //  (xml, path), read(xml, path, p)  the mass rule, then b5, c5, RsdCG and
 //      MaxCG (all required), in one guarded block: a reader failure prints
 //      "Caught exception reading XML " and the reader's text and ends the

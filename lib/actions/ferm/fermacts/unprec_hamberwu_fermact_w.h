@@ -1,7 +1,7 @@
 // The Hamber-Wu action "UNPRECONDITIONED_HAMBER-WU", UnprecHamberWuFermAct.
 //
 // UnprecHamberWuFermActParams  Mass, u0 (tadpole factor), anisoParam (the
-//   isotropic default); a declared record (io/param_record.h).
+//   isotropic default); a declared record (core/param_record.h).
 //  (xml, path), read(xml, path, p)  the mass rule, u0 (required), then
 //      AnisoParam when present (else the isotropic default); reader
 //      failures pass to the caller.
@@ -20,8 +20,8 @@
 #include "actions/ferm/fermacts/fermact_base_w.h"
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/linop/unprec_hamberwu_linop_w.h"
+#include "core/param_record.h"
 #include "io/aniso_io.h"
-#include "io/param_record.h"
 
 namespace Veltra {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "io/param_io.h"
+#include "core/param_io.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {

@@ -9,7 +9,7 @@
 //   0 but is K" and ends the job through ZAM::fatal; with neither, "Error:
 //   neither Mass or Kappa found" and code 1. The result says which it was.
 // MassEntry<R>  the mass rule as an entry of a declared record R with a
-//   member Mass (io/param_record.h): .step(MassEntry<R>::read,
+//   member Mass (core/param_record.h): .step(MassEntry<R>::read,
 //   MassEntry<R>::write) reads r.Mass by readMassRule and writes Mass.
 // anisotropic<R>(r)  r.anisoParam.anisoP: the writeIf of the records that
 //   write their AnisoParam only when anisotropic.
@@ -27,8 +27,8 @@
 
 #include <string>
 
+#include "core/param_record.h"
 #include "io/aniso_io.h"
-#include "io/param_record.h"
 #include "zam.h"
 
 namespace Veltra {

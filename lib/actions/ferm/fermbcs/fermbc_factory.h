@@ -9,9 +9,9 @@
 #include <string>
 
 #include "actions/ferm/fermbcs/fermbc.h"
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 #include "zam_xml_reader.h"
 
 namespace Veltra {

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "actions/ferm/fermbcs/fermbc.h"
-#include "handle.h"
+#include "core/handle.h"
 #include "zam_xml_reader.h"
 
 namespace Veltra {

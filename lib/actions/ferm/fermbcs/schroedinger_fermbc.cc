@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "actions/gauge/gaugebcs/schroedinger_gaugebc.h"
+#include "core/veltra_constants.h"
 #include "util/gauge/subset_sites.h"
-#include "veltra_constants.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 

@@ -3,7 +3,7 @@
 // fermion angles theta as phases on the directions other than decay_dir),
 // and fermion fields set to zero on the boundary sites.
 //
-// SchrFermBCParams (a declared record, io/param_record.h; as read only, no
+// SchrFermBCParams (a declared record, core/param_record.h; as read only, no
 // defaults)
 //  loop_extent, SchrPhiMult, decay_dir  as for SchrGaugeBCParams (the gauge
 //               twin reads the same elements for itself)
@@ -43,7 +43,7 @@
 #include <string>
 
 #include "actions/ferm/fermbcs/fermbc.h"
-#include "io/param_record.h"
+#include "core/param_record.h"
 
 namespace Veltra {
 

@@ -2,7 +2,7 @@
 // the links that cross the lattice boundary (1 periodic, -1 antiperiodic,
 // 0 open), after a gauge BC.
 //
-// SimpleFermBCParams (a declared record, io/param_record.h)
+// SimpleFermBCParams (a declared record, core/param_record.h)
 //  boundary   multi1d<int>, the factor of direction mu in entry mu.
 //  SimpleFermBCParams(xml, path), read(xml, path, p)  collective: the
 //      integer array `boundary` below the element at path; reader failures
@@ -29,8 +29,8 @@
 #include <string>
 
 #include "actions/ferm/fermbcs/fermbc.h"
-#include "handle.h"
-#include "io/param_record.h"
+#include "core/handle.h"
+#include "core/param_record.h"
 #include "zam.h"
 
 namespace Veltra {

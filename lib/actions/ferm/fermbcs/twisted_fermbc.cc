@@ -7,8 +7,8 @@
 #include "actions/ferm/fermbcs/simple_fermbc.h"
 #include "actions/gauge/gaugebcs/kind_registration.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
+#include "core/veltra_constants.h"
 #include "util/gauge/subset_sites.h"
-#include "veltra_constants.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 

@@ -3,7 +3,7 @@
 // three named directions, so that a loop once around the lattice in such a
 // direction carries exp(i pi theta).
 //
-// TwistedFermBCParams (a declared record, io/param_record.h)
+// TwistedFermBCParams (a declared record, core/param_record.h)
 //  boundary      multi1d<int>, 4 entries: the integer factor per direction
 //  phases_by_pi  multi1d<Real>, 3 entries: the angles theta, in units of pi
 //  phases_dir    multi1d<int>, 3 entries: the direction (0..3) of each angle
@@ -38,8 +38,8 @@
 #include <string>
 
 #include "actions/ferm/fermbcs/fermbc.h"
-#include "handle.h"
-#include "io/param_record.h"
+#include "core/handle.h"
+#include "core/param_record.h"
 
 namespace Veltra {
 

@@ -1,7 +1,7 @@
 // The eigenvector fermion state (see eigen_state.h).
 #include "actions/ferm/fermstates/eigen_state.h"
 
-#include "named_objmap.h"
+#include "core/named_objmap.h"
 
 namespace Veltra {
 

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "actions/ferm/fermstates/simple_fermstate.h"
-#include "meas/inline/io/eigen_info.h"
+#include "io/eigen_info.h"
 
 namespace Veltra {
 

@@ -21,8 +21,8 @@
 #include <string>
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
-#include "handle.h"
-#include "io/xml_group_reader.h"
+#include "core/handle.h"
+#include "core/xml_group_reader.h"
 
 namespace Veltra {
 namespace CreateFermStateEnv {

@@ -13,7 +13,7 @@
 
 #include "actions/ferm/fermbcs/fermbc.h"
 #include "actions/gauge/gaugestates/connect_state.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

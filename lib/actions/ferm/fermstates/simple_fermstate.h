@@ -23,7 +23,7 @@
 
 #include "actions/ferm/fermbcs/periodic_fermbc.h"
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

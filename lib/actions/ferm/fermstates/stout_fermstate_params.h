@@ -1,7 +1,7 @@
 // The stout smearing parameters of the stout and SLIC fermion states and of
 // the stout gauge state, and the smearing levels and force chain they share.
 //
-// StoutFermStateParams (a declared record, io/param_record.h)
+// StoutFermStateParams (a declared record, core/param_record.h)
 //  rho         4 x 4 staple weights: rho[mu][nu] weighs the staples in
 //              direction nu when direction mu is smeared
 //  smear_mask  4 flags: true where the links of direction mu are smeared
@@ -42,7 +42,7 @@
 #include <string>
 
 #include "actions/gauge/gaugebcs/gaugebc.h"
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 

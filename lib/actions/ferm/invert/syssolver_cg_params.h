@@ -22,7 +22,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam.h"
 
 namespace Veltra {

@@ -24,10 +24,10 @@
 #include "actions/ferm/invert/syssolver.h"
 #include "actions/ferm/linop/linearop.h"
 #include "actions/ferm/linop/linearop_array.h"
-#include "handle.h"
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
+#include "core/handle.h"
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 
 namespace Veltra {
 

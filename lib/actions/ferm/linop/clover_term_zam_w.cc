@@ -11,8 +11,8 @@
 #include <ostream>
 
 #include "clover_sites.h"
-#include "meas/glue/mesfield.h"
 #include "simd_paths.h"
+#include "util/gauge/mesfield.h"
 #include "util/gauge/subset_sites.h"
 #include "util/site/site_complex.h"
 #include "util/site/site_fault.h"

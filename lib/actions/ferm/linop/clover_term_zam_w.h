@@ -80,7 +80,7 @@
 #include "actions/ferm/fermacts/clover_fermact_params_w.h"
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/clover_term_base_w.h"
-#include "handle.h"
+#include "core/handle.h"
 #include "zam_xml_reader.h"
 #include "zam_xml_writer.h"
 

@@ -47,7 +47,7 @@
 #include "actions/ferm/linop/clover_term_zam_w.h"
 #include "actions/ferm/linop/eoprec_linop.h"
 #include "actions/ferm/linop/lwldslash_w_vek.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

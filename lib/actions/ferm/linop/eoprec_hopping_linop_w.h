@@ -19,7 +19,7 @@
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/eoprec_linop.h"
 #include "actions/ferm/linop/lwldslash_base_w.h"
-#include "handle.h"
+#include "core/handle.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {

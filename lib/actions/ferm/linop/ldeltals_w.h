@@ -14,7 +14,7 @@
 #define VELTRA_LDELTALS_W_H
 
 #include "actions/ferm/linop/linearop.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

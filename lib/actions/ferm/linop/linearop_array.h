@@ -22,7 +22,7 @@
 #define VELTRA_LINEAROP_ARRAY_H
 
 #include "actions/ferm/linop/linearop.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

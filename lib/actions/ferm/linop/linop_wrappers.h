@@ -20,7 +20,7 @@
 #define VELTRA_LINOP_WRAPPERS_H
 
 #include "actions/ferm/linop/linearop.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

@@ -33,7 +33,7 @@
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/lwldslash_base_w.h"
 #include "actions/ferm/linop/vek_dslash_env.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

@@ -1,7 +1,7 @@
 // The shared part of the overlap operators (see overlap_core_w.h).
 #include "actions/ferm/linop/overlap_core_w.h"
 
-#include "meas/eig/gramschm.h"
+#include "util/ferm/gramschm.h"
 
 namespace Veltra {
 

@@ -64,7 +64,7 @@
 #include <vector>
 
 #include "actions/ferm/fermacts/fermact_base_w.h"
-#include "handle.h"
+#include "core/handle.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {

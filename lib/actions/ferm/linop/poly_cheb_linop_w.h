@@ -45,7 +45,7 @@
 
 #include "actions/ferm/invert/syssolver_cg.h"
 #include "actions/ferm/linop/linearop.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

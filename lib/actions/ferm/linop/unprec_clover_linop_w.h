@@ -21,7 +21,7 @@
 #include "actions/ferm/linop/clover_term_zam_w.h"
 #include "actions/ferm/linop/linearop.h"
 #include "actions/ferm/linop/lwldslash_w_vek.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

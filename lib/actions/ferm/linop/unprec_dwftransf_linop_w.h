@@ -32,7 +32,7 @@
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/invert/syssolver_cg_params.h"
 #include "actions/ferm/linop/linearop.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

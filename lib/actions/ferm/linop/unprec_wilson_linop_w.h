@@ -25,7 +25,7 @@
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/linearop.h"
 #include "actions/ferm/linop/lwldslash_w_vek.h"
-#include "handle.h"
+#include "core/handle.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {

@@ -27,7 +27,7 @@
 #include "actions/ferm/invert/syssolver_factories.h"
 #include "actions/ferm/linop/eoprec_linop.h"
 #include "actions/ferm/linop/linearop_array.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-#include "io/xml_group_reader.h"
+#include "core/xml_group_reader.h"
 #include "util/ferm/transf.h"
 #include "zam.h"
 

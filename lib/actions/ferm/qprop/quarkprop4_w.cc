@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "util/ferm/transf.h"
 
 namespace Veltra {

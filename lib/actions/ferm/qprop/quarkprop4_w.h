@@ -19,8 +19,8 @@
 #define VELTRA_QUARKPROP4_W_H
 
 #include "actions/ferm/invert/syssolver.h"
-#include "handle.h"
-#include "io/enum_io/enum_quarkspintype_io.h"
+#include "core/enum_io/enum_quarkspintype_io.h"
+#include "core/handle.h"
 #include "zam.h"
 
 namespace Veltra {

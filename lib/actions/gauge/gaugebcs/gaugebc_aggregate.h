@@ -17,7 +17,7 @@
 #include <string>
 
 #include "actions/gauge/gaugebcs/gaugebc.h"
-#include "handle.h"
+#include "core/handle.h"
 #include "zam_xml_reader.h"
 
 namespace Veltra {

@@ -2,7 +2,7 @@
 // records.
 #include "actions/gauge/gaugebcs/param_checks.h"
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "zam_init.h"
 
 namespace Veltra {

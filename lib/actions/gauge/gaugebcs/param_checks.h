@@ -1,10 +1,10 @@
 // The parameter checks of the readers that are not declared records (the
 // sources, sinks and smearings of the measurements): thin forms of the
-// checks of declared records (io/param_record.h), with their one message
+// checks of declared records (core/param_record.h), with their one message
 // form "RECORD: Invalid WHAT. Should be SHOULD  but is IS". A refused value
 // ends the job through ZAM::fatal, on every node alike (the values come from
 // the XML reader, which gives each node the same). Declared records use
-// the checks of io/param_record.h in their declarations instead.
+// the checks of core/param_record.h in their declarations instead.
 //
 //  invalidParamText(record, what, should, is)  the refusal's text; for
 //      example "MOMENTUM_VOLUME_SOURCE: Invalid size for mom. Should be 4

@@ -4,8 +4,8 @@
 
 #include "actions/gauge/gaugebcs/gaugebc_factory.h"
 #include "actions/gauge/gaugebcs/kind_registration.h"
+#include "core/veltra_constants.h"
 #include "util/gauge/subset_sites.h"
-#include "veltra_constants.h"
 #include "zam.h"
 
 namespace Veltra {

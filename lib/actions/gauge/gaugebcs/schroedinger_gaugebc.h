@@ -2,7 +2,7 @@
 // to the two time boundaries (the first and last slices along the decay
 // direction) fixed to prescribed values.
 //
-// SchrGaugeBCParams (a declared record, io/param_record.h; every SF gauge
+// SchrGaugeBCParams (a declared record, core/param_record.h; every SF gauge
 // and fermion BC reads it, the classical SF start builds it with its
 // defaults)
 //  loop_extent  1 or 2: how many slices next to each boundary are fixed
@@ -50,7 +50,7 @@
 #include <string>
 
 #include "actions/gauge/gaugebcs/gaugebc.h"
-#include "io/param_record.h"
+#include "core/param_record.h"
 
 namespace Veltra {
 

@@ -1,7 +1,7 @@
 // The simple gauge boundary condition: one complex factor per direction on
 // the links that leave the lattice through its upper face.
 //
-// SimpleGaugeBCParams (a declared record, io/param_record.h)
+// SimpleGaugeBCParams (a declared record, core/param_record.h)
 //  boundary   multi1d<Complex>, the factor of direction mu in entry mu.
 //  SimpleGaugeBCParams(xml, path), read(xml, path, p)  collective: reads
 //      the complex array `boundary` (elem entries with re and im) below the
@@ -27,7 +27,7 @@
 #include <string>
 
 #include "actions/gauge/gaugebcs/gaugebc.h"
-#include "io/param_record.h"
+#include "core/param_record.h"
 
 namespace Veltra {
 

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "actions/gauge/gaugestates/gauge_createstate_factory.h"
-#include "handle.h"
-#include "io/xml_group_reader.h"
+#include "core/handle.h"
+#include "core/xml_group_reader.h"
 
 namespace Veltra {
 namespace CreateGaugeStateEnv {

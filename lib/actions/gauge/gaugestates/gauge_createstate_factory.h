@@ -12,9 +12,9 @@
 #include <string>
 
 #include "actions/gauge/gaugestates/connect_state.h"
-#include "objfactory.h"
-#include "singleton.h"
-#include "typelist.h"
+#include "core/objfactory.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 #include "zam_xml_reader.h"
 
 namespace Veltra {

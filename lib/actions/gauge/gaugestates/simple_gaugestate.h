@@ -19,7 +19,7 @@
 
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "actions/gauge/gaugestates/gauge_createstate_factory.h"
-#include "handle.h"
+#include "core/handle.h"
 
 namespace Veltra {
 

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "io/xml_group_reader.h"
+#include "core/xml_group_reader.h"
 #include "zam_xml_reader.h"
 
 namespace Veltra {

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "meas/gfix/coulgauge.h"
-#include "meas/glue/mesplq.h"
 #include "meas/inline/io/named_gauge_field.h"
+#include "util/gauge/mesplq.h"
 #include "util/gauge/reunit.h"
 #include "util/gauge/subset_sites.h"
 #include "zam_stdio.h"

@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "handle.h"
-#include "meas/glue/mesplq.h"
+#include "core/handle.h"
 #include "meas/inline/io/named_gauge_field.h"
+#include "util/gauge/mesplq.h"
 #include "zam_xml_reader.h"
 
 namespace Veltra {

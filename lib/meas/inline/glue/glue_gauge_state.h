@@ -46,8 +46,8 @@
 #include <string>
 
 #include "actions/gauge/gaugestates/gauge_createstate_aggregate.h"
-#include "io/param_record.h"
-#include "io/xml_group_reader.h"
+#include "core/param_record.h"
+#include "core/xml_group_reader.h"
 #include "meas/inline/inline_measurement.h"
 #include "meas/inline/named_object_ids.h"
 #include "zam_multi.h"

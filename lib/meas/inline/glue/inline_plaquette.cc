@@ -1,9 +1,9 @@
 // The PLAQUETTE measurement (see inline_plaquette.h).
 #include "meas/inline/glue/inline_plaquette.h"
 
-#include "meas/glue/mesplq.h"
 #include "meas/inline/glue/glue_gauge_state.h"
 #include "meas/inline/io/default_gauge_field.h"
+#include "util/gauge/mesplq.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 

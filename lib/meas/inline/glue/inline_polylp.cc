@@ -1,8 +1,8 @@
 // The POLYAKOV_LOOP measurement (see inline_polylp.h).
 #include "meas/inline/glue/inline_polylp.h"
 
-#include "meas/glue/mesplq.h"
 #include "meas/inline/glue/glue_gauge_state.h"
+#include "util/gauge/mesplq.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xmlio.h"

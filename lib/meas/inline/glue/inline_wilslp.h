@@ -31,7 +31,7 @@
 
 #include <string>
 
-#include "io/xml_group_reader.h"
+#include "core/xml_group_reader.h"
 #include "meas/inline/inline_measurement.h"
 #include "meas/inline/named_object_ids.h"
 

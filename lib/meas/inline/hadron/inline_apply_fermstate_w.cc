@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
-#include "handle.h"
+#include "core/handle.h"
 #include "meas/inline/glue/glue_gauge_state.h"
 #include "zam_multi.h"
 #include "zam_types.h"

@@ -1,12 +1,12 @@
 // The HADRON_SPECTRUM measurement (see inline_hadspec_w.h).
 #include "meas/inline/hadron/inline_hadspec_w.h"
 
+#include "core/named_objmap.h"
 #include "meas/hadron/barhqlq_w.h"
 #include "meas/hadron/curcor2_w.h"
 #include "meas/hadron/mesons2_w.h"
 #include "meas/inline/hadron/hadron_meas_output.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
-#include "named_objmap.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
 #include "zam_stdio.h"

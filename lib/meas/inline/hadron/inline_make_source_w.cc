@@ -6,7 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "handle.h"
+#include "core/handle.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/io/named_obj_values.h"
 #include "meas/sources/source_const_aggregate.h"

@@ -4,13 +4,13 @@
 #include <sstream>
 #include <vector>
 
-#include "handle.h"
+#include "core/handle.h"
+#include "core/named_objmap.h"
 #include "meas/hadron/hadron_sites.h"
 #include "meas/hadron/spin_insertion.h"
 #include "meas/hadron/spin_insertion_aggregate.h"
 #include "meas/inline/hadron/hadron_meas_output.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
-#include "named_objmap.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
 #include "zam_stdio.h"

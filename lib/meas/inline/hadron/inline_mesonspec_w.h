@@ -51,8 +51,8 @@
 
 #include <string>
 
-#include "io/param_record.h"
-#include "io/xml_group_reader.h"
+#include "core/param_record.h"
+#include "core/xml_group_reader.h"
 #include "meas/inline/inline_measurement.h"
 #include "zam_multi.h"
 

@@ -9,11 +9,11 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 #include "actions/ferm/fermacts/overlap_fermact_base_w.h"
-#include "io/indexed_name.h"
+#include "core/indexed_name.h"
+#include "core/named_objmap.h"
 #include "io/seqprop_io.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/io/named_obj_values.h"
-#include "named_objmap.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {

@@ -7,11 +7,11 @@
 
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
-#include "handle.h"
+#include "core/handle.h"
+#include "core/named_objmap.h"
 #include "io/seqprop_io.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/io/named_obj_values.h"
-#include "named_objmap.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"

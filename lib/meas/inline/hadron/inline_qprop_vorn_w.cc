@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "io/enum_io/enum_volfmt_io.h"
+#include "core/enum_io/enum_volfmt_io.h"
 #include "io/vorn_qprop_io.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "zam.h"

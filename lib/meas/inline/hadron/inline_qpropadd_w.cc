@@ -3,9 +3,9 @@
 
 #include <ostream>
 
+#include "core/named_objmap.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/io/named_obj_values.h"
-#include "named_objmap.h"
 #include "zam.h"
 #include "zam_stdio.h"
 

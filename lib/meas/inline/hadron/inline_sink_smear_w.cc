@@ -4,12 +4,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "handle.h"
+#include "core/handle.h"
+#include "core/named_objmap.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/io/named_obj_values.h"
 #include "meas/sinks/sink_smearing_aggregate.h"
 #include "meas/smear/quark_source_sink.h"
-#include "named_objmap.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"

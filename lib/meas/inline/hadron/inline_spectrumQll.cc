@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/named_objmap.h"
 #include "io/qprop_io.h"
 #include "meas/hadron/barQll_w.h"
 #include "meas/hadron/mesQl_w.h"
@@ -12,7 +13,6 @@
 #include "meas/inline/hadron/sink_prop_input.h"
 #include "meas/sinks/sink_smear2.h"
 #include "meas/smear/ape_smear.h"
-#include "named_objmap.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
 #include "zam_stdio.h"

@@ -71,7 +71,7 @@
 
 #include <string>
 
-#include "io/enum_io/enum_wvfkind_io.h"
+#include "core/enum_io/enum_wvfkind_io.h"
 #include "meas/inline/inline_measurement.h"
 #include "zam_multi.h"
 #include "zam_types.h"

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
+#include "core/named_objmap.h"
 #include "meas/inline/measurement_frame.h"
-#include "named_objmap.h"
 
 namespace Veltra {
 

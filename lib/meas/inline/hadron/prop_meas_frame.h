@@ -25,7 +25,7 @@
 //      otherwise the text of an empty StateInfo element.
 //  readStateInfo(path, &R::m), writeStateInfo(&R::m)  the two halves of
 //      a record's StateInfo entry for RecordLayout::step
-//      (io/param_record.h): m = stateInfoText(entry, path); the text m
+//      (core/param_record.h): m = stateInfoText(entry, path); the text m
 //      itself written into the group, whatever path it was read at.
 //  checkedDecayDir(j_decay)  j_decay when it is a direction 0..3; otherwise
 //      throws "j_decay = N in the source header is not a direction 0..3\n",
@@ -45,7 +45,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "io/qprop_io.h"
 #include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_gauge_field.h"

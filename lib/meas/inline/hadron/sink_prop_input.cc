@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "io/param_io.h"
+#include "core/named_objmap.h"
+#include "core/param_io.h"
 #include "meas/inline/measurement_frame.h"
-#include "named_objmap.h"
 #include "zam.h"
 #include "zam_init.h"
 #include "zam_stdio.h"

@@ -63,7 +63,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "io/qprop_io.h"
 #include "zam_multi.h"
 #include "zam_xml_reader.h"

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <typeinfo>
 
+#include "core/named_objmap.h"
 #include "meas/inline/io/named_gauge_field.h"
-#include "named_objmap.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "named_objmap.h"
+#include "core/named_objmap.h"
 #include "zam_stdio.h"
 
 namespace Veltra {

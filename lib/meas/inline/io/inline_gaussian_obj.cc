@@ -4,8 +4,8 @@
 
 #include <ostream>
 
+#include "core/named_objmap.h"
 #include "meas/inline/io/named_obj_values.h"
-#include "named_objmap.h"
 #include "zam_multi.h"
 #include "zam_random.h"
 #include "zam_stdio.h"

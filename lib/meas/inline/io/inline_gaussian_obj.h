@@ -31,11 +31,11 @@
 
 #include <string>
 
-#include "funcmap.h"
+#include "core/funcmap.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 #include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_obj_frame.h"
-#include "singleton.h"
-#include "typelist.h"
 
 namespace Veltra {
 

@@ -1,8 +1,8 @@
 // The NERSC_WRITE_NAMED_OBJECT measurement (see inline_nersc_write_obj.h).
 #include "meas/inline/io/inline_nersc_write_obj.h"
 
+#include "core/named_objmap.h"
 #include "io/nersc_io.h"
-#include "named_objmap.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 

@@ -4,9 +4,9 @@
 
 #include <ostream>
 
+#include "core/named_objmap.h"
 #include "meas/inline/io/inline_vorn_write_obj.h"
 #include "meas/inline/io/vorn_write_obj_funcmap.h"
-#include "named_objmap.h"
 #include "zam_stdio.h"
 
 namespace Veltra {

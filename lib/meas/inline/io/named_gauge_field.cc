@@ -1,8 +1,8 @@
 // Gauge fields in the named-object map (see named_gauge_field.h).
 #include "meas/inline/io/named_gauge_field.h"
 
+#include "core/named_objmap.h"
 #include "meas/inline/io/named_obj_values.h"
-#include "named_objmap.h"
 #include "zam_xmlio.h"
 
 namespace Veltra {

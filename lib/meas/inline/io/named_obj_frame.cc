@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "io/enum_io/enum_volfmt_io.h"
+#include "core/enum_io/enum_volfmt_io.h"
 #include "zam_layout.h"
 #include "zam_params.h"
 #include "zam_stdio.h"

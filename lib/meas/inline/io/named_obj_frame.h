@@ -2,7 +2,7 @@
 // skeleton (meas/inline/inline_measurement.h): their parameter groups, the
 // shape and words of their frame, and the timing line of their file work.
 //
-// Parameter groups, declared records (io/param_record.h) of an entry's
+// Parameter groups, declared records (core/param_record.h) of an entry's
 // NamedObject or File element; reader failures pass through as std::string:
 //  ObjIdType_t      NamedObject: object_id, object_type
 //  ObjId_t          NamedObject: object_id
@@ -47,7 +47,7 @@
 
 #include <string>
 
-#include "io/param_record.h"
+#include "core/param_record.h"
 #include "meas/inline/inline_measurement.h"
 #include "zam_timer.h"
 #include "zam_vornio.h"

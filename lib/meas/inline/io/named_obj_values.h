@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "named_objmap.h"
+#include "core/named_objmap.h"
 #include "zam_multi.h"
 #include "zam_outer.h"
 #include "zam_xml_writer.h"

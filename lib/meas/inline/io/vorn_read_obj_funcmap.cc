@@ -3,10 +3,10 @@
 
 #include <ostream>
 
+#include "core/named_objmap.h"
+#include "io/eigen_info.h"
 #include "io/vorn_gauge_io.h"
-#include "meas/inline/io/eigen_info.h"
 #include "meas/inline/io/named_obj_values.h"
-#include "named_objmap.h"
 #include "zam_init.h"
 #include "zam_multi.h"
 #include "zam_stdio.h"

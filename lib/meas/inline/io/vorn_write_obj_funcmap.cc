@@ -4,7 +4,7 @@
 #include <sstream>
 #include <type_traits>
 
-#include "meas/inline/io/eigen_info.h"
+#include "io/eigen_info.h"
 #include "meas/inline/io/named_obj_values.h"
 #include "zam_multi.h"
 #include "zam_types.h"

@@ -42,9 +42,9 @@
 
 #include <string>
 
-#include "funcmap.h"
-#include "singleton.h"
-#include "typelist.h"
+#include "core/funcmap.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 #include "zam_vornio.h"
 
 namespace Veltra {

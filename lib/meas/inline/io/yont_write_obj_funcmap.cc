@@ -3,10 +3,10 @@
 
 #include <sstream>
 
-#include "io/param_io.h"
+#include "core/named_objmap.h"
+#include "core/param_io.h"
 #include "io/yont_io.h"
 #include "io/yont_qprop_io.h"
-#include "named_objmap.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"

@@ -27,9 +27,9 @@
 
 #include <string>
 
-#include "funcmap.h"
-#include "singleton.h"
-#include "typelist.h"
+#include "core/funcmap.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
 
 namespace Veltra {
 

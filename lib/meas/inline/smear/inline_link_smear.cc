@@ -4,10 +4,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "handle.h"
-#include "meas/glue/mesplq.h"
+#include "core/handle.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "meas/smear/link_smearing.h"
+#include "util/gauge/mesplq.h"
 #include "util/gauge/reunit.h"
 #include "zam_multi.h"
 #include "zam_stdio.h"

@@ -40,7 +40,7 @@
 
 #include <string>
 
-#include "io/xml_group_reader.h"
+#include "core/xml_group_reader.h"
 #include "meas/inline/inline_measurement.h"
 
 namespace Veltra {

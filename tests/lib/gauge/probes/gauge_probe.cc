@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "meas/glue/mesplq.h"
 #include "util/ft/sftmom.h"
 #include "util/gauge/expmat.h"
 #include "util/gauge/hotst.h"
+#include "util/gauge/mesplq.h"
 #include "util/gauge/reunit.h"
 #include "util/gauge/su2_subgroups.h"
 #include "util/gauge/tensors3d.h"

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "meas/eig/gramschm.h"
-#include "meas/eig/ischiral_w.h"
 #include "reference_dslash_test_util.h"
+#include "util/ferm/gramschm.h"
+#include "util/ferm/ischiral_w.h"
 
 using namespace linoptest;
 using Veltra::GramSchm;

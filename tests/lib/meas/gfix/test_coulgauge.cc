@@ -15,7 +15,7 @@
 #include "gauge_test_util.h"
 #include "io/nersc_io.h"
 #include "meas/gfix/coulgauge.h"
-#include "meas/glue/mesplq.h"
+#include "util/gauge/mesplq.h"
 #include "util/gauge/unit_gauge.h"
 #include "zam.h"
 #include "zam_stdio.h"

@@ -10,8 +10,8 @@
 
 #include "gauge_test_util.h"
 #include "meas/glue/fuzwilp.h"
-#include "meas/glue/mesplq.h"
 #include "meas/smear/ape_smear.h"
+#include "util/gauge/mesplq.h"
 #include "wilson_loop_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "handle.h"
+#include "core/handle.h"
 #include "hadron_test_util.h"
 #include "meas/hadron/no_spin_insertion.h"
 #include "meas/hadron/simple_spin_insertion_w.h"

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/indexed_name.h"
 #include "fermact_test_util.h"
 #include "inline_test_util.h"
-#include "io/indexed_name.h"
 #include "meas/inline/hadron/inline_multi_propagator_w.h"
 #include "overlap_fermact_test_util.h"
 #include "util/ferm/transf.h"

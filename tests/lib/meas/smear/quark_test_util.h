@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/handle.h"
+#include "core/xml_group_reader.h"
 #include "gauge_test_util.h"
-#include "handle.h"
-#include "io/xml_group_reader.h"
 #include "meas/smear/quark_displacement.h"
 #include "meas/smear/quark_smearing.h"
 #include "meas/smear/smearing_groups.h"

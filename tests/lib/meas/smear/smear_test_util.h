@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/handle.h"
+#include "core/xml_group_reader.h"
 #include "gauge_test_util.h"
-#include "handle.h"
-#include "io/xml_group_reader.h"
-#include "meas/glue/mesplq.h"
 #include "meas/smear/link_smearing.h"
 #include "meas/smear/link_smearing_aggregate.h"
+#include "util/gauge/mesplq.h"
 #include "zam.h"
 #include "zam_stdio.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/veltra_constants.h"
 #include "meas/sources/dilutezN_source_const.h"
 #include "meas/sources/source_fillers.h"
 #include "quark_test_util.h"
-#include "veltra_constants.h"
 
 using namespace gaugetest;
 using namespace quarktest;

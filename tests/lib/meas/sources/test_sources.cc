@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/veltra_constants.h"
 #include "meas/smear/displacement.h"
 #include "meas/smear/gaus_smear.h"
 #include "meas/smear/quark_source_sink.h"
@@ -22,7 +23,6 @@
 #include "meas/sources/source_smearing_aggregate.h"
 #include "quark_test_util.h"
 #include "util/ferm/transf.h"
-#include "veltra_constants.h"
 
 using namespace gaugetest;
 using namespace quarktest;

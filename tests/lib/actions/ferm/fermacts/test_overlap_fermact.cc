@@ -16,9 +16,9 @@
 
 #include <sstream>
 
+#include "core/named_objmap.h"
 #include "fermact_test_util.h"
 #include "io/eigen_io.h"
-#include "named_objmap.h"
 #include "overlap_fermact_test_util.h"
 
 using namespace fermacttest;

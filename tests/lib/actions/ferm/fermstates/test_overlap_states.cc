@@ -10,8 +10,8 @@
 
 #include "actions/ferm/fermstates/eigen_state.h"
 #include "actions/ferm/fermstates/overlap_state.h"
+#include "core/named_objmap.h"
 #include "io/eigen_io.h"
-#include "named_objmap.h"
 #include "reference_dslash_test_util.h"
 
 using namespace Veltra;

@@ -14,8 +14,8 @@
 
 #include "actions/ferm/invert/syssolver_factories.h"
 #include "actions/ferm/linop/linearop_array.h"
+#include "core/xml_group_reader.h"
 #include "init/veltra_init.h"
-#include "io/xml_group_reader.h"
 #include "probe_test_util.h"
 #include "reference_dslash_test_util.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "actions/ferm/linop/clover_term_zam_w.h"
-#include "meas/glue/mesfield.h"
 #include "reference_dslash_test_util.h"
+#include "util/gauge/mesfield.h"
 #include "wilson_kernel.h"
 #include "zam_map.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "handle.h"
+#include "core/handle.h"
 #include "meas/hadron/barspinmat_w.h"
 #include "meas/hadron/curcor2_w.h"
 #include "meas/hadron/spin_insertion.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/named_objmap.h"
 #include "gauge_test_util.h"
 #include "inline_test_util.h"
 #include "io/nersc_io.h"
 #include "meas/inline/gfix/inline_coulgauge.h"
 #include "meas/inline/inline_aggregate.h"
-#include "named_objmap.h"
 #include "util/gauge/unit_gauge.h"
 #include "xml_test_util.h"
 #include "zam.h"

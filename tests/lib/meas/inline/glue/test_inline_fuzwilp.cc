@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/named_objmap.h"
 #include "gauge_test_util.h"
 #include "inline_test_util.h"
 #include "meas/glue/fuzwilp.h"
 #include "meas/inline/glue/inline_fuzwilp.h"
-#include "named_objmap.h"
 #include "xml_test_util.h"
 #include "zam.h"
 #include "zam_test_util.h"

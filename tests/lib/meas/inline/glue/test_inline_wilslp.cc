@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/named_objmap.h"
 #include "gauge_test_util.h"
 #include "inline_test_util.h"
 #include "meas/glue/wilslp.h"
 #include "meas/inline/glue/inline_wilslp.h"
 #include "meas/inline/inline_aggregate.h"
-#include "named_objmap.h"
 #include "zam.h"
 #include "zam_test_util.h"
 

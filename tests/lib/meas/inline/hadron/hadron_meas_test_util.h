@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "handle.h"
+#include "core/handle.h"
+#include "core/named_objmap.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/inline_aggregate.h"
 #include "meas/inline/io/named_gauge_field.h"
-#include "named_objmap.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 

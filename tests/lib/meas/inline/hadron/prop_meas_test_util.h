@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "named_objmap.h"
+#include "core/named_objmap.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 

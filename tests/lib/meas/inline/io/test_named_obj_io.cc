@@ -17,7 +17,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "meas/inline/io/eigen_info.h"
+#include "core/named_objmap.h"
+#include "io/eigen_info.h"
 #include "meas/inline/io/inline_gaussian_obj.h"
 #include "meas/inline/io/named_obj_values.h"
 #include "meas/inline/io/vorn_read_obj_funcmap.h"
@@ -25,7 +26,6 @@
 #include "meas/inline/io/xml_write_obj_funcmap.h"
 #include "meas/inline/io/yont_read_obj_funcmap.h"
 #include "meas/inline/io/yont_write_obj_funcmap.h"
-#include "named_objmap.h"
 #include "nersc_test_util.h"
 #include "vornio_test_util.h"
 #include "xml_test_util.h"

@@ -8,7 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "handle.h"
+#include "core/handle.h"
+#include "core/named_objmap.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/io/inline_erase_obj.h"
 #include "meas/inline/io/inline_gaussian_obj.h"
@@ -22,7 +23,6 @@
 #include "meas/inline/io/inline_xml_write_obj.h"
 #include "meas/inline/io/inline_yont_read_obj.h"
 #include "meas/inline/io/inline_yont_write_obj.h"
-#include "named_objmap.h"
 #include "xml_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"

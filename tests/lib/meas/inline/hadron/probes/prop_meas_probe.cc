@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "handle.h"
+#include "core/handle.h"
 #include "io/vorn_qprop_io.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/inline_aggregate.h"

@@ -1,0 +1,101 @@
+// ObjectFactory: a string-keyed table of creation functions, one factory
+// per product kind, each reached as a SingletonHolder instance.
+//
+// ObjectFactory<AbstractProduct, IdentifierType, CreatorParmTList,
+//               ProductCreator, FactoryErrorPolicy>
+//  AbstractProduct    the interface class of the products;
+//  IdentifierType     the key type (std::string in this program);
+//  CreatorParmTList   the creation function's argument types as a type list
+//                     (core/typelist.h), e.g. MakeTypelist<XMLReader&,
+//                     const std::string&>::Result;
+//  ProductCreator     the creation function: a plain function pointer
+//                     returning AbstractProduct* and taking those arguments
+//                     (the default is exactly that type);
+//  FactoryErrorPolicy the reaction to an unknown key: StringFactoryError.
+//
+//  registerObject(key, creator)  inserts the pair; returns true. The keys
+//      are fixed by the program, so a key registered twice is a fault of
+//      the start-up: it ends the job through ZAM::fatal with
+//      "ObjectFactory::registerObject: duplicate registration of key = KEY"
+//      (ZAM::fatalLocal before the layer's streams are attached); the first
+//      creation function is never replaced.
+//  createObject(key, args...)    calls the creation function of key with
+//      the arguments, in order, and returns its product unchanged; the
+//      caller owns it (as a rule it wraps it in a Handle at once). The
+//      arguments are handed on as given, so a parameter the creation
+//      function takes by value (an operator Handle) is copied exactly once.
+//      An unknown key prints "Couldnt find key KEY in the map: ",
+//      "Available Keys are : " and every key in byte-wise order, one a line,
+//      on ZARIR::cerr, then throws the std::string "Factory error: unknown
+//      identifier: id = KEY\n" (through StringFactoryError::OnUnknownType).
+//  Failures of a creation function pass through unchanged.
+//  keys()                        the registered keys in map order.
+// Keys are compared exactly (byte-wise, case-sensitive).
+#ifndef VELTRA_OBJFACTORY_H
+#define VELTRA_OBJFACTORY_H
+
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/registry_detail.h"
+#include "core/singleton.h"
+#include "core/typelist.h"
+
+namespace Veltra {
+
+template <typename IdentifierType, class AbstractProduct>
+struct StringFactoryError {
+  [[noreturn]] static AbstractProduct* OnUnknownType(const IdentifierType& id) {
+    std::ostringstream os;
+    os << "Factory error: unknown identifier: id = " << id << std::endl;
+    throw os.str();
+  }
+};
+
+template <class AbstractProduct, typename IdentifierType, class CreatorParmTList,
+          typename ProductCreator =
+              typename FunctionPointer<AbstractProduct*, CreatorParmTList>::type,
+          template <typename, class> class FactoryErrorPolicy = StringFactoryError>
+class ObjectFactory {
+ public:
+  typedef AbstractProduct Product;
+  typedef IdentifierType Key;
+  typedef ProductCreator Creator;
+
+  bool registerObject(const IdentifierType& id, ProductCreator creator) {
+    if (!associations_.insert(std::make_pair(id, creator)).second) {
+      const std::string text =
+          registry_detail::duplicateKeyText("ObjectFactory::registerObject", id);
+      // Before the layer's streams are attached every process reports.
+      if (ZARIR::cerr.is_initialized()) ZAM::fatal(text);
+      ZAM::fatalLocal(text);
+    }
+    return true;
+  }
+
+  template <typename... Args>
+  AbstractProduct* createObject(const IdentifierType& id, Args&&... args) {
+    typename IdToProductMap::const_iterator i = associations_.find(id);
+    if (i != associations_.end()) return (i->second)(std::forward<Args>(args)...);
+    registry_detail::printUnknownKey(id, associations_);
+    return FactoryErrorPolicy<IdentifierType, AbstractProduct>::OnUnknownType(id);
+  }
+
+  std::vector<IdentifierType> keys() const {
+    std::vector<IdentifierType> out;
+    for (const auto& entry : associations_) out.push_back(entry.first);
+    return out;
+  }
+
+ private:
+  typedef std::map<IdentifierType, ProductCreator> IdToProductMap;
+  IdToProductMap associations_;
+};
+
+}  // namespace Veltra
+
+#endif

@@ -1,0 +1,65 @@
+// The checks and guards of declared parameter records (see param_record.h).
+#include "core/param_record.h"
+
+#include "zam_layout.h"
+#include "zam_params.h"
+
+namespace Veltra {
+
+ReadGuard endOnText(const std::string& prefix, const std::string& suffix) {
+  return [prefix, suffix](const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const std::string& e) {
+      ZAM::fatal(prefix, e, suffix);
+    }
+  };
+}
+
+namespace record_detail {
+
+double asDouble(const ZAM::Real& v) { return v.elem().elem().elem().elem(); }
+
+std::string siteRefusal(const std::string& record, const std::string& tag,
+                        const ZAM::multi1d<int>& coords) {
+  if (coords.size() != ZAM::Nd)
+    return invalid(record, "size for " + tag, std::to_string(ZAM::Nd), coords.size());
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  for (int mu = 0; mu < ZAM::Nd; ++mu)
+    if (coords[mu] < 0 || coords[mu] >= L[mu])
+      return invalid(record, "value for " + tag + "[" + std::to_string(mu) + "]",
+                     "between 0 and " + std::to_string(L[mu] - 1), coords[mu]);
+  return std::string();
+}
+
+}  // namespace record_detail
+
+namespace checks {
+
+Check<int> inRange(int lo, int hi) {
+  return [lo, hi](const std::string& record, const std::string& tag, const int& v) {
+    if (v >= lo && v <= hi) return std::string();
+    return record_detail::invalid(record, "value for " + tag,
+                                  "between " + std::to_string(lo) + " and " + std::to_string(hi),
+                                  v);
+  };
+}
+
+Check<int> direction() { return inRange(0, ZAM::Nd - 1); }
+
+Check<int> atLeast(int n) {
+  return [n](const std::string& record, const std::string& tag, const int& v) {
+    if (v >= n) return std::string();
+    return record_detail::invalid(record, "value for " + tag, "at least " + std::to_string(n), v);
+  };
+}
+
+Check<ZAM::multi1d<int>> site() { return record_detail::siteRefusal; }
+
+void enforce(const std::string& refusal) {
+  if (!refusal.empty()) ZAM::fatal(refusal);
+}
+
+}  // namespace checks
+
+}  // namespace Veltra
