@@ -58,8 +58,9 @@ SystemSolverResults_t Ovlap4DQprop::operator()(T& psi, const T& chi) const {
     ZARIR::cout << "OvQprop || chi - D psi ||/||chi|| = " << norm(d) / norm(chi)
                 << "  n_count = " << res.n_count << " iters" << std::endl;
   }
-  // A solve that converged on its last allowed iteration is a result.
-  if (!res.converged && res.n_count == invParam.MaxCG)
+  // A solve that converged on its last allowed iteration is a result; one
+  // whose recomputed residual missed the tolerance is not.
+  if (!res.converged)
     ZAM::ZAM_error_exit("Zolotarev4DFermAct::qprop: No convergence in solver: n_count = %d\n",
                         res.n_count);
   {

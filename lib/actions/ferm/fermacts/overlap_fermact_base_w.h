@@ -29,7 +29,8 @@
 // block of D^dag D by InvCG1 and applies D^dag; otherwise InvCG2 solves the
 // normal equations. Prints "OvQprop || chi - D psi ||/||chi|| = R  n_count
 // = N iters"; then resid = |D psi - chi| (absolute) and psi = (psi - chi)
-// / (1 - m). A solve that ends unconverged after MaxCG iterations ends the
+// / (1 - m). A solve that ends unconverged (after MaxCG iterations, or
+// with a recomputed residual that misses the tolerance, invcg2.h) ends the
 // job with "Zolotarev4DFermAct::qprop: No convergence in solver: n_count =
 // N"; one that converges on the MaxCG-th iteration is a result.
 // Collective: every node makes the same calls.

@@ -14,9 +14,6 @@
 //  axpbyTo(z, a, x, b, y, s)   z = a x + b y (z may be y).
 //  norm2(x, s), innerProductReal(x, y, s)   one global sum each.
 //  axpyNorm2(z, a, x, y, s)    z = a x + y, returns |z|^2: one global sum.
-//  nodeAxpyNorm2, nodeNorm2    this node's parts of axpyNorm2 and norm2,
-//                              for one global sum of several (LatticeFermion
-//                              and arrays of it).
 //  cgUpdate(psi, p, a, b, r, s)  psi = psi + a p, then p = b p + r.
 //  siteFlops<F>()              flops of a multiply-add per site (48 for a
 //                              four-spin field, 12 for a one-spin one),
@@ -79,10 +76,11 @@ double axpyNorm2(T& z, const ZAM::Real& a, const T& x, const T& y, const Sub& s)
 inline double axpyNorm2(LF& z, const ZAM::Real& a, const LF& x, const LF& y, const Sub& s) {
   return value(ZAM::axpyNorm2(z, a, x, y, s));
 }
+// This node's part of axpyNorm2, so that the array form sums its slices
+// before one global sum.
 inline double nodeAxpyNorm2(LF& z, const ZAM::Real& a, const LF& x, const LF& y, const Sub& s) {
   return ZAM::nodeAxpyNorm2(z, a, x, y, s);
 }
-inline double nodeNorm2(const LF& x, const Sub& s) { return ZAM::nodeNorm2(x, s); }
 template <class T>
 void cgUpdate(T& psi, T& p, const ZAM::Real& a, const ZAM::Real& b, const T& r, const Sub& s) {
   psi[s] += a * p;
@@ -120,11 +118,6 @@ inline double nodeAxpyNorm2(LFArray& z, const ZAM::Real& a, const LFArray& x, co
                             const Sub& s) {
   double v = 0;
   for (int k = 0; k < x.size(); ++k) v += cg_detail::nodeAxpyNorm2(z[k], a, x[k], y[k], s);
-  return v;
-}
-inline double nodeNorm2(const LFArray& x, const Sub& s) {
-  double v = 0;
-  for (int k = 0; k < x.size(); ++k) v += cg_detail::nodeNorm2(x[k], s);
   return v;
 }
 inline double axpyNorm2(LFArray& z, const ZAM::Real& a, const LFArray& x, const LFArray& y,

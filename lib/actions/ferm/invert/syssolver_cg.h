@@ -3,10 +3,13 @@
 // operator A and a copy of its parameter record; subset() is A's. Their
 // solves are collective.
 //
-// LinOpSysSolverCG(A, SysSolverCGParams)      A psi = chi: InvCG2System
-//     (CG on the normal equations stopping on |chi - A psi|) numRestarts
-//     times, each run continuing from the psi the previous one left;
-//     n_count the sum, resid and converged the last run's.
+// LinOpSysSolverCG(A, SysSolverCGParams)      A psi = chi through the
+//     normal equations: chi' = A^dag chi, then InvCG2(A, chi', psi)
+//     numRestarts times, each run continuing from the psi the previous one
+//     left; n_count the sum, resid and converged the last run's. RsdCG is
+//     thus the tolerance of the normal equations, |chi' - A^dag A psi| <=
+//     RsdCG |chi'|; the propagator adaptors report the true residual of
+//     the system.
 // MdagMSysSolverCG(A, SysSolverCGParams)      A^dag A psi = chi: InvCG2 on
 //     chi numRestarts times, folded the same way.
 // PolyPrecSysSolverCG(A, SysSolverCGParams)   A must be a polynomial-
@@ -54,31 +57,39 @@ class PolyPrecSource {
                                     const ZAM::LatticeFermion& chi) const = 0;
 };
 
-// A solver that runs a normal-equation kernel numRestarts times, each run
-// continuing from the psi the previous one left: iterations summed, the
-// last run's residual and verdict. Kind is the solver kind, Op the
-// operator (LinearOperator or LinearOperatorArray), F its field.
-template <class Kind, class Op, class F,
-          SystemSolverResults_t (*Kernel)(const Op&, const F&, F&, const ZAM::Real&, int)>
+// A solver that runs InvCG2 numRestarts times, each run continuing from
+// the psi the previous one left: iterations summed, the last run's
+// residual and verdict. Kind is the solver kind, Op the operator
+// (LinearOperator or LinearOperatorArray), F its field. With FormsNormal
+// the kernel gets A^dag chi (the solver of A psi = chi); otherwise chi as
+// it is (the solver of A^dag A psi = chi).
+template <class Kind, class Op, class F, bool FormsNormal>
 class RestartedCGSolver : public Kind {
  public:
   RestartedCGSolver(Handle<const Op> A_, const SysSolverCGParams& p) : A(A_), invParam(p) {}
   ~RestartedCGSolver() override {}
   SystemSolverResults_t operator()(F& psi, const F& chi) const override {
-    SystemSolverResults_t res;
-    for (int i = 0; i < invParam.numRestarts; ++i) {
-      const SystemSolverResults_t run = Kernel(*A, chi, psi, invParam.RsdCG, invParam.MaxCG);
-      res.n_count += run.n_count;
-      res.resid = run.resid;
-      res.converged = run.converged;
-    }
-    return res;
+    if (!FormsNormal) return restarts(psi, chi);
+    F chi_normal(chi);
+    (*A)(chi_normal, chi, MINUS);
+    return restarts(psi, chi_normal);
   }
   const ZAM::OrderedSubset& subset() const override { return A->subset(); }
   // The number of slices (array kinds).
   int size() const { return A->size(); }
 
  private:
+  SystemSolverResults_t restarts(F& psi, const F& chi) const {
+    SystemSolverResults_t res;
+    for (int i = 0; i < invParam.numRestarts; ++i) {
+      const SystemSolverResults_t run = InvCG2(*A, chi, psi, invParam.RsdCG, invParam.MaxCG);
+      res.n_count += run.n_count;
+      res.resid = run.resid;
+      res.converged = run.converged;
+    }
+    return res;
+  }
+
   Handle<const Op> A;
   SysSolverCGParams invParam;
 };
@@ -87,23 +98,21 @@ typedef ZAM::multi1d<ZAM::LatticeFermion> FermArray;
 
 class LinOpSysSolverCG
     : public RestartedCGSolver<LinOpSystemSolver<ZAM::LatticeFermion>,
-                               LinearOperator<ZAM::LatticeFermion>, ZAM::LatticeFermion,
-                               InvCG2System> {
+                               LinearOperator<ZAM::LatticeFermion>, ZAM::LatticeFermion, true> {
  public:
   using RestartedCGSolver::RestartedCGSolver;
 };
 
 class MdagMSysSolverCG
     : public RestartedCGSolver<MdagMSystemSolver<ZAM::LatticeFermion>,
-                               LinearOperator<ZAM::LatticeFermion>, ZAM::LatticeFermion, InvCG2> {
+                               LinearOperator<ZAM::LatticeFermion>, ZAM::LatticeFermion, false> {
  public:
   using RestartedCGSolver::RestartedCGSolver;
 };
 
 class LinOpSysSolverCGArray
     : public RestartedCGSolver<LinOpSystemSolverArray<ZAM::LatticeFermion>,
-                               LinearOperatorArray<ZAM::LatticeFermion>, FermArray,
-                               InvCG2System> {
+                               LinearOperatorArray<ZAM::LatticeFermion>, FermArray, true> {
  public:
   using RestartedCGSolver::RestartedCGSolver;
   int size() const override { return RestartedCGSolver::size(); }
@@ -111,7 +120,7 @@ class LinOpSysSolverCGArray
 
 class MdagMSysSolverCGArray
     : public RestartedCGSolver<MdagMSystemSolverArray<ZAM::LatticeFermion>,
-                               LinearOperatorArray<ZAM::LatticeFermion>, FermArray, InvCG2> {
+                               LinearOperatorArray<ZAM::LatticeFermion>, FermArray, false> {
  public:
   using RestartedCGSolver::RestartedCGSolver;
   int size() const override { return RestartedCGSolver::size(); }

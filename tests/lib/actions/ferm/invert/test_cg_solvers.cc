@@ -1,9 +1,10 @@
 // The conjugate-gradient kernels and the CG system solvers on a 4^3 x 8
 // lattice with a random gauge field, on 1, 2 and 4 processes:
-//  - InvCG2System meets its tolerance on the true residual |chi - M psi|
-//    of the even-odd Wilson system; InvCG2 on that of the normal
-//    equations; InvCG1 on a hermitian M^dag M; the reported resid is the
-//    recomputed true residual;
+//  - InvCG2 meets its tolerance on the true residual of the normal
+//    equations of the even-odd Wilson system, and a recomputed residual
+//    that misses it is not convergence; InvCG1 on a hermitian M^dag M;
+//    the reported resid is the recomputed true residual;
+//  - the solver of A psi = chi runs the normal equations of A^dag chi;
 //  - the starting-guess, last-allowed-iteration and non-convergence paths,
 //    with their lines;
 //  - MInvCG equals separate CG solves of each shifted system, resets its
@@ -48,22 +49,31 @@ class Solvers : public ::testing::Test, public Lattice {
   LinOpHandle un{new Veltra::UnprecWilsonLinOp(state, real(0.2))};
   LinOpHandle mdagm{new Veltra::MdagMLinOp<LatticeFermion>(un)};
   LatticeFermion chi = randomFermion(21);
+  // The normal equations of the even-odd system: A^dag A and A^dag chi.
+  LinOpHandle eoNormal{new Veltra::MdagMLinOp<LatticeFermion>(eo)};
+  LatticeFermion eochi = adjointOf(*eo, chi);
+
+  static LatticeFermion adjointOf(const LinOp& A, const LatticeFermion& x) {
+    LatticeFermion y = ZAM::zero;
+    A(y, x, Veltra::MINUS);
+    return y;
+  }
 };
 
 double value(const ZAM::Real& r) { return gaugetest::toDouble(r); }
 
-TEST_F(Solvers, SystemFormMeetsItsToleranceOnTheTrueResidual) {
+TEST_F(Solvers, NormalEquationsMeetTheirToleranceOnTheTrueResidual) {
   LatticeFermion psi = randomFermion(22);
   const LatticeFermion start = psi;
   psi[rb[1]] = ZAM::zero;
   Veltra::SystemSolverResults_t res;
   const std::string out =
-      statestest::coutOf([&] { res = Veltra::InvCG2System(*eo, chi, psi, real(1e-9), 500); });
+      statestest::coutOf([&] { res = Veltra::InvCG2(*eo, eochi, psi, real(1e-9), 500); });
   EXPECT_TRUE(res.converged);
   EXPECT_GT(res.n_count, 10);
-  const double rel = relResidual(*eo, psi, chi);
+  const double rel = relResidual(*eoNormal, psi, eochi);
   EXPECT_LE(rel, 1e-9);
-  EXPECT_NEAR(value(res.resid), rel * norm(chi, rb[1]), 1e-12);
+  EXPECT_NEAR(value(res.resid), rel * norm(eochi, rb[1]), 1e-12);
   EXPECT_TRUE(sameSites(psi, start, rb[0])) << "sites off the subset changed";
   if (statestest::primary()) {
     EXPECT_EQ(out.find("InvCG2: starting\n"), 0u) << out;
@@ -75,18 +85,49 @@ TEST_F(Solvers, SystemFormMeetsItsToleranceOnTheTrueResidual) {
   }
 }
 
-// The normal-equation form meets its tolerance on |chi - M^dag M psi|, and
-// the system form's solution solves the normal equations of the same
-// source: one solution, two routes.
-TEST_F(Solvers, NormalEquationsAndSystemFormAgree) {
-  LatticeFermion mchi, psi = ZAM::zero, psi2 = ZAM::zero;
-  (*un)(mchi, chi, Veltra::MINUS);
-  const auto res = Veltra::InvCG2(*un, mchi, psi, real(1e-10), 500);
+// The solver of A psi = chi runs the normal equations of A^dag chi: the
+// same iterations and the same solution as InvCG2 on A^dag chi, so RsdCG is
+// the normal equations' tolerance and the system's residual is what the
+// conditioning of A^dag A leaves of it.
+TEST_F(Solvers, LinOpSolverStopsOnTheNormalEquations) {
+  auto solver = makeSolver<Veltra::TheLinOpFermSystemSolverFactory>(cgGroup(1e-9, 500), eo);
+  LatticeFermion psi = ZAM::zero, ref = ZAM::zero;
+  Veltra::SystemSolverResults_t res, kernel;
+  const std::string out = statestest::coutOf([&] { res = (*solver)(psi, chi); });
+  statestest::coutOf([&] { kernel = Veltra::InvCG2(*eo, eochi, ref, real(1e-9), 500); });
   EXPECT_TRUE(res.converged);
-  EXPECT_LE(relResidual(*mdagm, psi, mchi), 1e-10);
-  const auto res2 = Veltra::InvCG2System(*un, chi, psi2, real(1e-10), 500);
-  EXPECT_TRUE(res2.converged);
-  EXPECT_LE(maxDiff(psi, psi2), 1e-7 * maxAbs(psi));
+  EXPECT_EQ(res.n_count, kernel.n_count);
+  EXPECT_EQ(value(res.resid), value(kernel.resid));
+  EXPECT_EQ(maxDiff(psi, ref), 0.0);
+  EXPECT_LE(relResidual(*eoNormal, psi, eochi), 1e-9);
+  // The system's own residual is not the test: it is larger, but bounded
+  // by the condition number of A.
+  const double sys = relResidual(*eo, psi, chi);
+  EXPECT_GT(sys, relResidual(*eoNormal, psi, eochi));
+  EXPECT_LE(sys, 1e-7);
+  if (statestest::primary()) {
+    EXPECT_NE(out.find("InvCG: k = " + std::to_string(res.n_count) + "  cp = "),
+              std::string::npos)
+        << out;
+  }
+}
+
+// Below the rounding of double precision the iterated residual keeps
+// falling while the recomputed one stays near 1e-16 relative: a solution
+// whose recomputed residual misses the tolerance by more than 10 times is
+// not converged, whatever the iteration's test said.
+TEST_F(Solvers, RecomputedResidualMissingTheToleranceIsNotConvergence) {
+  LatticeFermion psi = ZAM::zero;
+  Veltra::SystemSolverResults_t res;
+  const std::string err = cerrOf([&] {
+    statestest::coutOf([&] { res = Veltra::InvCG2(*eo, eochi, psi, real(1e-22), 1000); });
+  });
+  EXPECT_FALSE(res.converged);
+  EXPECT_LT(res.n_count, 1000);
+  EXPECT_GT(value(res.resid), 10 * 1e-22 * norm(eochi, rb[1]));
+  if (statestest::primary()) {
+    EXPECT_NE(err.find("InvCG2: true residual "), std::string::npos) << err;
+  }
 }
 
 TEST_F(Solvers, HermitianCgOnMdagM) {
@@ -103,13 +144,13 @@ TEST_F(Solvers, HermitianCgOnMdagM) {
 // residual.
 TEST_F(Solvers, SolvedStartReturnsWithoutIterating) {
   LatticeFermion psi = ZAM::zero;
-  Veltra::InvCG2System(*eo, chi, psi, real(1e-11), 500);
+  Veltra::InvCG2(*eo, eochi, psi, real(1e-11), 500);
   std::string out;
   Veltra::SystemSolverResults_t res;
-  out = statestest::coutOf([&] { res = Veltra::InvCG2System(*eo, chi, psi, real(1e-9), 500); });
+  out = statestest::coutOf([&] { res = Veltra::InvCG2(*eo, eochi, psi, real(1e-9), 500); });
   EXPECT_EQ(res.n_count, 0);
   EXPECT_TRUE(res.converged);
-  EXPECT_LE(value(res.resid), 1e-9 * norm(chi, rb[1]));
+  EXPECT_LE(value(res.resid), 1e-9 * norm(eochi, rb[1]));
   if (statestest::primary()) {
     EXPECT_EQ(out.find("InvCG: k"), std::string::npos) << out;
   }
@@ -129,18 +170,18 @@ TEST_F(Solvers, SolvedStartReturnsWithoutIterating) {
 // is not, and says so.
 TEST_F(Solvers, LastAllowedIterationCounts) {
   LatticeFermion psi = ZAM::zero;
-  const int k = Veltra::InvCG2System(*eo, chi, psi, real(1e-8), 500).n_count;
+  const int k = Veltra::InvCG2(*eo, eochi, psi, real(1e-8), 500).n_count;
   ASSERT_GT(k, 2);
   Veltra::SystemSolverResults_t res;
   std::string err = cerrOf(
-      [&] { res = Veltra::InvCG2System(*eo, chi, psi = ZAM::zero, real(1e-8), k); });
+      [&] { res = Veltra::InvCG2(*eo, eochi, psi = ZAM::zero, real(1e-8), k); });
   EXPECT_TRUE(res.converged);
   EXPECT_EQ(res.n_count, k);
   EXPECT_EQ(err, "");
-  err = cerrOf([&] { res = Veltra::InvCG2System(*eo, chi, psi = ZAM::zero, real(1e-8), k - 1); });
+  err = cerrOf([&] { res = Veltra::InvCG2(*eo, eochi, psi = ZAM::zero, real(1e-8), k - 1); });
   EXPECT_FALSE(res.converged);
   EXPECT_EQ(res.n_count, k - 1);
-  EXPECT_GT(value(res.resid), 1e-8 * norm(chi, rb[1]));
+  EXPECT_GT(value(res.resid), 1e-8 * norm(eochi, rb[1]));
   if (statestest::primary()) {
     EXPECT_EQ(err.find("Nonconvergence Warning\n"), 0u) << err;
     EXPECT_NE(err.find("too many CG iterations: count =" + std::to_string(k - 1) + " rsd^2= "),
@@ -207,7 +248,7 @@ TEST_F(Solvers, LinOpSolverSolvesTheSystemAndSumsRestarts) {
   LatticeFermion psi = ZAM::zero;
   const auto res = (*solver)(psi, chi);
   EXPECT_TRUE(res.converged);
-  EXPECT_LE(relResidual(*eo, psi, chi), 1e-9);
+  EXPECT_LE(relResidual(*eoNormal, psi, eochi), 1e-9);
   // Three runs of ten iterations, none converging: thirty, the last
   // verdict and residual.
   auto restarts =
@@ -302,8 +343,7 @@ TEST_F(Solvers, ParameterRecords) {
 }
 
 // Each reduction of an iteration is one global sum: two an iteration for
-// every single-shift kernel (the system form sums its two norms
-// together), counted as the difference between solves that stop at
+// every single-shift kernel, counted as the difference between solves that stop at
 // different iterations, so the set-up and the end cancel.
 TEST_F(Solvers, TwoGlobalSumsAnIteration) {
   const auto sums = [](const std::function<void()>& f) {
@@ -313,17 +353,17 @@ TEST_F(Solvers, TwoGlobalSumsAnIteration) {
   };
   LatticeFermion psi;
   // Out of iterations at 4 and at 9.
-  for (const bool system : {false, true}) {
+  for (const bool evenOdd : {false, true}) {
     const auto run = [&](int maxcg) {
       return sums([&] {
         psi = ZAM::zero;
-        if (system)
-          Veltra::InvCG2System(*eo, chi, psi, real(1e-12), maxcg);
+        if (evenOdd)
+          Veltra::InvCG2(*eo, eochi, psi, real(1e-12), maxcg);
         else
           Veltra::InvCG2(*un, chi, psi, real(1e-12), maxcg);
       });
     };
-    EXPECT_EQ(run(9) - run(4), 2 * 5) << (system ? "system form" : "normal equations");
+    EXPECT_EQ(run(9) - run(4), 2 * 5) << (evenOdd ? "even-odd" : "unpreconditioned");
   }
   // Converged at k1 < k2.
   int k1 = 0, k2 = 0;
@@ -340,7 +380,7 @@ TEST_F(Solvers, TwoGlobalSumsAnIteration) {
 // (within one, for a residual that lands next to its target).
 TEST_F(Solvers, IterationCountsDoNotDependOnTheProcessCount) {
   LatticeFermion psi = ZAM::zero;
-  const int eoCount = Veltra::InvCG2System(*eo, chi, psi, real(1e-10), 1000).n_count;
+  const int eoCount = Veltra::InvCG2(*eo, eochi, psi, real(1e-10), 1000).n_count;
   psi = ZAM::zero;
   const int mCount = Veltra::InvCG1(*mdagm, chi, psi, real(1e-10), 1000).n_count;
   RecordProperty("eo", eoCount);
