@@ -35,7 +35,9 @@
 // setFatalHook(hook): hook(text, status) runs on the node that ends the job
 //   (the primary node for fatal), after its line is written and before the
 //   abort, once; the program closes its output document there. A hook that
-//   itself fails ends the job without running again.
+//   itself fails ends the job without running again. While a hook is set,
+//   the other nodes of a collective fatal leave the abort to the primary
+//   node (waiting at most 10 s), so that none ends the job inside the hook.
 // ZAM_info / ZAM_error / ZAM_error_exit: one prefixed printf-style line on
 //   the calling node ("ZAM m<node>,n<count>@<host> info: " and so on);
 //   ZAM_error_exit is the layer's spelling of fatalLocal with that prefix.

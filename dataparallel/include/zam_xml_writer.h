@@ -88,6 +88,9 @@ class XMLWriter : protected XMLWriterAPI::XMLSimpleWriter {
   // Inserts ready-made XML unchanged, followed by a line end.
   void writeXML(const std::string& output);
 
+  // The number of elements open now (the same on every node).
+  int openElements() const { return depth; }
+
  protected:
   // A stream that writes nothing, for nodes other than the primary.
   static std::ostream& discardStream();
@@ -136,9 +139,11 @@ class XMLFileWriter : public XMLWriter {
 
   std::ostream& getOstream() override;
 
- private:
+  // Primary node, no communication (the fatal path, the destructor):
+  // flush and close the file if it is open; a failure ends the job.
   void closeLocal();
 
+ private:
   std::ofstream output_stream;
   std::string filename_;
 };

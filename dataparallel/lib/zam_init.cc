@@ -150,6 +150,9 @@ void ZAM_abort(int status) {
 
 namespace {
 FatalHook fatal_hook = nullptr;
+// How long the other nodes of a collective fatal give the primary node's
+// hook before they end the job themselves.
+constexpr int kHookWaitMs = 10000;
 
 // Runs the hook once: a failure inside it must not run it again.
 void runFatalHook(const std::string& text, int status) {
@@ -165,7 +168,15 @@ namespace fatal_detail {
 void end(const std::string& line, int status) {
   ZARIR::cerr << line + "\n";
   ZARIR::cerr.flush();
-  if (Layout::primaryNode()) runFatalHook(line, status);
+  if (Layout::primaryNode()) {
+    runFatalHook(line, status);
+  } else if (fatal_hook != nullptr) {
+    // Every node meets a collective fatal; an abort from another node
+    // could end the primary node inside its hook. The primary node's abort
+    // ends this one; the bounded wait only keeps a fatal that is not
+    // collective after all from hanging the job.
+    for (int waited_ms = 0; waited_ms < kHookWaitMs; waited_ms += 10) usleep(10 * 1000);
+  }
   ZAM_abort(status);
 }
 

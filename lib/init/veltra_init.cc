@@ -60,9 +60,33 @@ std::string usageText(const char* prog) {
          usageLine("--veltra-l", log) + usageLine("-cwd", dir) + usageLine("--veltra-cwd", dir);
 }
 
+// The end of the output document on a fatal path, on the primary node
+// without communication: the elements still open below the root are
+// closed, one element Failure holding the fatal line (text) and the exit
+// code (exit_code) is added as the root's last child, the root is closed
+// and the file flushed and closed, so that the results written before the
+// failure stay a well-formed document. Before the root is open the Failure
+// element is the document; after it is closed nothing is added.
+void closeOutputOnFatal(const std::string& text, int status) {
+  if (!xml_output_opened) return;
+  ZAM::XMLFileWriter& xml = TheXMLOutputWriter::Instance();
+  try {
+    while (xml.openElements() > 1) ZAM::pop(xml);
+    ZAM::push(xml, "Failure");
+    ZAM::write(xml, "text", text);
+    ZAM::write(xml, "exit_code", status);
+    ZAM::pop(xml);
+    if (xml.openElements() == 1) ZAM::pop(xml);
+  } catch (const std::string&) {
+    // The document was complete already: a second root is refused.
+  }
+  xml.closeLocal();
+}
+
 // Opens a writer on its first use; every failure ends the job.
+// on_fatal, when given, becomes the fatal hook once the file is open.
 ZAM::XMLFileWriter& openedWriter(ZAM::XMLFileWriter& writer, bool& opened,
-                                 const std::string& name) {
+                                 const std::string& name, ZAM::FatalHook on_fatal) {
   if (!opened) {
     if (sameFile(name, getXMLInputFileName()))
       ZAM::fatal("Error: output file ", name, " is the input file");
@@ -72,6 +96,7 @@ ZAM::XMLFileWriter& openedWriter(ZAM::XMLFileWriter& writer, bool& opened,
       ZAM::fatal("Unable to open ", name);
     }
     opened = true;
+    if (on_fatal != nullptr) ZAM::setFatalHook(on_fatal);
   }
   return writer;
 }
@@ -131,11 +156,12 @@ std::string getXMLOutputFileName() { return constructFileName(xml_output_file); 
 std::string getXMLLogFileName() { return constructFileName(xml_log_file); }
 
 ZAM::XMLFileWriter& getXMLOutputInstance() {
-  return openedWriter(TheXMLOutputWriter::Instance(), xml_output_opened, getXMLOutputFileName());
+  return openedWriter(TheXMLOutputWriter::Instance(), xml_output_opened, getXMLOutputFileName(),
+                      closeOutputOnFatal);
 }
 
 ZAM::XMLFileWriter& getXMLLogInstance() {
-  return openedWriter(TheXMLLogWriter::Instance(), xml_log_opened, getXMLLogFileName());
+  return openedWriter(TheXMLLogWriter::Instance(), xml_log_opened, getXMLLogFileName(), nullptr);
 }
 
 bool isXMLOutputOpen() { return xml_output_opened; }

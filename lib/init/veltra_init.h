@@ -32,7 +32,13 @@
 //      NAME" from the writer, or ZAM::fatal with "Unable to open NAME" for
 //      any other failure). A name that denotes the input file (sameFile)
 //      would truncate the input before the run copies it: ZAM::fatal with
-//      "Error: output file NAME is the input file".
+//      "Error: output file NAME is the input file". Once it is open, a
+//      fatal end of the job (ZAM::fatal, or fatalLocal on the primary node)
+//      ends the document before the abort: the elements still open are
+//      closed and the root gets a last child Failure with the fatal line
+//      (text) and the exit code (exit_code), so what was written before
+//      stays readable. A fatal end met on another node alone cannot reach
+//      the primary node's file.
 //  getXMLLogInstance()     the log writer, opened the same way on the log
 //      file name. Nothing in a run uses it, so a run makes no log file.
 //
