@@ -8,7 +8,8 @@
 //     measurement and print "Linkage = 1";
 //  2. read the input file (root veltra: Param with nrow and
 //     InlineMeasurements, Cfg, optional RNG/Seed, default seed 11);
-//  3. open the output file and write veltra/Input (a copy of the input), lay
+//  3. refuse an output file that is the configuration file, open the
+//     output file and write veltra/Input (a copy of the input), lay
 //     the lattice out, write ProgramInfo, seed the generator and write
 //     RNG/Seed;
 //  4. start the gauge field (gauge start-up), write Config_info (file_xml,
@@ -21,7 +22,8 @@
 //     destructor communicates).
 // Failures end every node through ZAM::fatal with code 1 (code 0 after
 // "--help", through ZAM::fatalStatus); an exception escaping the input
-// reading or the measurements becomes a fatal line beginning "VELTRA: ".
+// reading or the measurements becomes a fatal line beginning "VELTRA: "
+// (an input file that does not parse adds " (input file NAME)").
 //
 // The input records and these functions are global, as the program's own.
 // The records are declared (core/param_record.h), each with a read and a
@@ -43,6 +45,7 @@
 #include "core/handle.h"
 #include "core/param_record.h"
 #include "init/gauge_startup.h"
+#include "init/run_files.h"
 #include "init/veltra_init.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "meas/inline/inline_aggregate.h"
@@ -171,6 +174,14 @@ void guarded(const char* text_context, const char* generic_context, Step&& step)
 void run(XMLReader& xml_in, Inline_input_t& input) {
   using namespace Veltra;
 
+  // The output would replace the configuration before it is read.
+  if (gaugeStartupReadsFile(input.cfg.cfg_type)) {
+    if (sameFile(getXMLOutputFileName(), input.cfg.cfg_file))
+      ZAM::fatal("Error: output file ", getXMLOutputFileName(), " is the configuration file ",
+                 input.cfg.cfg_file);
+    noteFileRead(input.cfg.cfg_file, "the configuration file");
+  }
+
   ZAM::XMLFileWriter& xml_out = getXMLOutputInstance();
   ZAM::push(xml_out, "veltra");
   ZAM::write(xml_out, "Input", xml_in);
@@ -245,7 +256,12 @@ int main(int argc, char** argv) {
 
   // Guarded region A: opening and reading the input file.
   guarded(" reading XML", " reading XML", [&] {
-    xml_in.open(Veltra::getXMLInputFileName());
+    const std::string name = Veltra::getXMLInputFileName();
+    try {
+      xml_in.open(name);
+    } catch (const std::string& e) {
+      throw e + " (input file " + name + ")";
+    }
     read(xml_in, "/veltra", input);
   });
 
