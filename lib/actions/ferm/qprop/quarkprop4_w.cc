@@ -65,11 +65,18 @@ void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
 
       writeRecord(xml_out, "Qprop", QpropEntry{color_source, spin_source, res.n_count, res.resid});
 
+      const double resid = res.resid.elem().elem().elem().elem();
       if (!res.converged)
         ZAM::fatal("quarkProp4: the solve of color_source ", color_source, ", spin_source ",
                    spin_source, " did not converge after ", res.n_count,
-                   " iterations, resid = ",
-                   res.resid.elem().elem().elem().elem());
+                   " iterations, resid = ", resid);
+      // The residual is that of the unit-normalised column: one no smaller
+      // than 1 is no better than a zero solution, whatever the solver's own
+      // test said (a NaN fails this test too).
+      if (norm > 0 && !(resid < 1))
+        ZAM::fatal("quarkProp4: the solve of color_source ", color_source, ", spin_source ",
+                   spin_source, " has true residual ", resid,
+                   " relative to its source, no better than a zero solution");
 
       psi *= ZAM::Real(1 / factor);
       FermToProp(psi, q_sol, color_source, spin_source);

@@ -13,7 +13,11 @@
 //  A solve that did not converge is not a propagator: the driver prints
 //  "quarkProp4: the solve of color_source C, spin_source S did not
 //  converge after N iterations, resid = R" and ends the job through ZAM::fatal
-//  before the column is stored (what was written to xml_out stays).
+//  before the column is stored (what was written to xml_out stays). Nor is
+//  a solve of a nonzero column whose reported true residual (relative, the
+//  column being unit-normalised) is not below 1, no better than psi = 0:
+//  "quarkProp4: the solve of color_source C, spin_source S has true
+//  residual R relative to its source, no better than a zero solution".
 //  Collective.
 #ifndef VELTRA_QUARKPROP4_W_H
 #define VELTRA_QUARKPROP4_W_H

@@ -6,6 +6,7 @@
 
 #include "actions/ferm/fermacts/clover_fermact_params_w.h"
 #include "actions/ferm/fermacts/unprec_dwftransf_fermact_w.h"
+#include "actions/ferm/qprop/quarkprop4_w.h"
 #include "fermact_test_util.h"
 #include "overlap_fermact_test_util.h"
 
@@ -149,6 +150,31 @@ const ProbeModes& modes() {
          int n = 0;
          S->quarkProp(q, w, pointSource(), stateOf(*S, statestest::randomGauge(5)),
                       invertParam(cgGroup(1e-10, 3)), Veltra::QUARK_SPIN_TYPE_FULL, n);
+         ZARIR::cout << "stored" << std::endl;
+       }},
+      // A solver that says it converged while its solution is no better
+      // than zero (psi = 0: the true residual equals the source's norm).
+      {"--zero-solution-propagator",
+       [] {
+         struct ClaimsConvergence : Veltra::SystemSolver<ZAM::LatticeFermion> {
+           Veltra::SystemSolverResults_t operator()(ZAM::LatticeFermion& psi,
+                                                    const ZAM::LatticeFermion&) const override {
+             psi = ZAM::zero;
+             Veltra::SystemSolverResults_t r;
+             r.n_count = 1;
+             r.resid = ZAM::Real(1.0);
+             r.converged = true;
+             return r;
+           }
+           const ZAM::OrderedSubset& subset() const override { return ZAM::all; }
+         };
+         ZAM::LatticePropagator q;
+         ZAM::XMLBufferWriter w;
+         int n = 0;
+         Veltra::quarkProp4(q, w, pointSource(),
+                            Veltra::Handle<const Veltra::SystemSolver<ZAM::LatticeFermion>>(
+                                new ClaimsConvergence),
+                            Veltra::QUARK_SPIN_TYPE_FULL, n);
          ZARIR::cout << "stored" << std::endl;
        }},
   };
