@@ -10,6 +10,10 @@
 //                    text; empty elsewhere) and the text of a std::string
 //                    f throws (empty when none)
 //   openText(r, s)   opens r on the XML text s (collective)
+//   valueAt<T>(d, p) the value of type T at path p of the document that
+//                    the buffer writer d holds (collective)
+//   primary()        whether this node is the primary node, the one whose
+//                    text reaches the standard streams
 //   SharedTempDir    a fresh directory, removed when the object dies
 #ifndef VELTRA_TESTS_XML_TEST_UTIL_H
 #define VELTRA_TESTS_XML_TEST_UTIL_H
@@ -26,6 +30,7 @@
 #include "zam_layout.h"
 #include "zam_stdio.h"
 #include "zam_xml_reader.h"
+#include "zam_xml_writer.h"
 
 namespace xml_test {
 
@@ -62,6 +67,16 @@ Captured capture(F&& f) {
   c.err = err.str();
   return c;
 }
+
+template <typename T>
+T valueAt(const ZAM::XMLBufferWriter& doc, const std::string& path) {
+  ZAM::XMLReader r(doc);
+  T v{};
+  ZAM::read(r, path, v);
+  return v;
+}
+
+inline bool primary() { return ZAM::Layout::primaryNode(); }
 
 inline void openText(ZAM::XMLReader& r, const std::string& text) {
   std::istringstream is(text);

@@ -18,6 +18,7 @@
 #include "meas/inline/inline_aggregate.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "smear_test_util.h"
+#include "xml_test_util.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -84,13 +85,7 @@ inline Gauge stored(const std::string& id) {
 }
 
 // A value of a document held by a buffer writer.
-template <typename T>
-T valueAt(const ZAM::XMLBufferWriter& doc, const std::string& path) {
-  ZAM::XMLReader r(doc);
-  T v{};
-  ZAM::read(r, path, v);
-  return v;
-}
+using xml_test::valueAt;
 
 inline std::string text(ZAM::XMLReader& r, const std::string& path) {
   std::string s;

@@ -1,21 +1,20 @@
-// Foreign gauge file formats on a 4^3 x 8 lattice, on 1, 2 and 4
-// processes: files built here byte by byte from the layouts (so the reader
-// is checked against the format, not against a writer of the same code)
-// read into the SU(3) test field, the files this program writes compared
-// with the same images, and the header records in XML. The fatal paths run
-// in processes of their own (probes/gauge_file_probe.cc).
+// YONT gauge files (io/yont_io.h) on a 4^3 x 8 lattice, on 1, 2 and 4
+// processes: the file written compared with an image built here byte by
+// byte from the layout and read back, every version's fields, the seed of
+// the XML form, the date and banner texts, and the time slab and replica
+// writers. The fatal paths run in processes of their own
+// (probes/gauge_file_probe.cc).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foreign_gauge_test_util.h"
 #include "gauge_file_test_util.h"
-#include "io/cppacs_io.h"
-#include "io/kyu_io.h"
-#include "io/milc_io.h"
 #include "io/yont_io.h"
 #include "zam.h"
 #include "zam_stdio.h"
@@ -23,99 +22,10 @@
 
 using namespace Veltra;
 using namespace gauge_file_test;
+using namespace foreign_gauge_test;
 using ZAM::XMLReader;
 
 namespace {
-
-::testing::Environment* const lattice_environment =
-    ::testing::AddGlobalTestEnvironment(new LatticeEnvironment);
-
-// Runs on several process counts may go at the same time: one name each.
-std::string fileName(const std::string& stem) {
-  return "gaugefiles_" + stem + "_np" + std::to_string(ZAM::Layout::numNodes()) + ".dat";
-}
-
-std::string everywhere(std::string s) {
-  ZAM::Internal::broadcast_str(s);
-  return s;
-}
-
-// Runs f with the primary node's standard output captured.
-template <class F>
-std::string printed(F&& f) {
-  testing::internal::CaptureStdout();
-  f();
-  return everywhere(testing::internal::GetCapturedStdout());
-}
-
-size_t occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
-
-GaugeField testField() {
-  GaugeField u;
-  nersc_test::su3Field(u);
-  return u;
-}
-
-// ---- MILC --------------------------------------------------------------------------
-
-// Either byte order, told by the magic number, gives the links bit for
-// bit, the header as stored and the sums printed.
-TEST(MilcFiles, BothByteOrdersGiveTheLinksBitForBit) {
-  for (bool reversed : {false, true}) {
-    SCOPED_TRACE(reversed ? "byte-reversed" : "big-endian");
-    const std::string file = fileName(reversed ? "milc_le" : "milc_be");
-    makeFile(file, milcImage(reversed, "Fri Feb 13 23:31:30 2009", milcExtent));
-    MILCGauge_t h;
-    GaugeField u;
-    const std::string out = printed([&] { readMILC(h, u, file); });
-    EXPECT_TRUE(sameBitsEverywhere(u, testField()));
-    for (int d = 0; d < 4; ++d) EXPECT_EQ(h.nrow[d], ZAM::Layout::lattSize()[d]);
-    EXPECT_EQ(h.date, "Fri Feb 13 23:31:30 2009");
-    EXPECT_EQ(occurrences(out, "Global sums (sum29, sum31): 7 4000000009\n"), 1u) << out;
-    EXPECT_EQ(occurrences(out, "Doing bytereversal on the links...\n"), reversed ? 1u : 0u) << out;
-  }
-}
-
-// The record XML: date, then nrow; a time stamp that fills its 64 bytes is
-// kept whole, and bytes that XML cannot hold arrive as '?'.
-TEST(MilcFiles, RecordXmlHoldsDateThenNrow) {
-  const std::string full(64, 'x');
-  const std::string noisy = std::string("a<b & c>") + '\x01' + '\xff' + "z";
-  struct Case {
-    std::string stamp, date, xml_date;
-  };
-  const Case cases[] = {{full, full, full}, {noisy, noisy, "a<b & c>??z"}};
-  for (const Case& c : cases) {
-    const std::string file = fileName("milc_xml");
-    makeFile(file, milcImage(false, c.stamp, milcExtent));
-    MILCGauge_t h;
-    GaugeField u;
-    printed([&] { readMILC(h, u, file); });
-    EXPECT_EQ(h.date, c.date);
-
-    XMLReader xml;
-    printed([&] { readMILC(xml, u, file); });
-    EXPECT_EQ(xml.count("/MILC/*"), 2);
-    EXPECT_EQ(xml.count("/MILC/*[1][self::date]"), 1);
-    std::string date, nrow;
-    ZAM::read(xml, "/MILC/date", date);
-    ZAM::read(xml, "/MILC/nrow", nrow);
-    EXPECT_EQ(date, c.xml_date);
-    EXPECT_EQ(nrow, "4 4 4 8");
-
-    // The group reads back.
-    MILCGauge_t back;
-    read(xml, "/MILC", back);
-    EXPECT_EQ(back.date, c.xml_date);
-    EXPECT_EQ(back.nrow[3], 8);
-  }
-}
-
-// ---- YONT --------------------------------------------------------------------------
 
 const int kSeed[4] = {11, 22, 33, 44};
 
@@ -382,58 +292,5 @@ TEST(YontFiles, TimeSlabAndReplica) {
   EXPECT_EQ(r.nrow[3], 8);
 }
 
-// ---- Kentucky -----------------------------------------------------------------------
-
-// The planes of the layout: direction, column, row; real parts, then
-// imaginary ones, each plane in lexicographic site order.
-TEST(KentuckyFiles, WrittenPlanesAreTheLayoutAndReadBackBitForBit) {
-  const std::string file = fileName("kyu");
-  writeKYU(testField(), file);
-  Bytes b;
-  const int V = ZAM::Layout::vol();
-  for (int mu = 0; mu < 4; ++mu)
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i)
-        for (int part = 0; part < 2; ++part)
-          for (int g = 0; g < V; ++g) {
-            double m[18];
-            nersc_test::su3Link(g, mu, m);
-            b.f64(m[2 * (3 * i + j) + part]);
-          }
-  const std::string bytes = fileData(file);
-  EXPECT_EQ(bytes.size(), 576u * 512);
-  EXPECT_TRUE(bytes == b.str());
-
-  GaugeField u(4);
-  readKYU(u, file);
-  EXPECT_TRUE(sameBitsEverywhere(u, testField()));
-}
-
-// ---- CP-PACS ------------------------------------------------------------------------
-
-TEST(CppacsFiles, BothByteOrdersGiveTheLinksBitForBit) {
-  for (bool reversed : {false, true}) {
-    SCOPED_TRACE(reversed ? "byte-reversed" : "big-endian");
-    const std::string file = fileName(reversed ? "cppacs_le" : "cppacs_be");
-    makeFile(file, cppacsImage(reversed, " 4", " 8"));
-    GaugeField u(4);
-    XMLReader xml;
-    const std::string out = printed([&] { readCPPACS(xml, u, file); });
-    EXPECT_TRUE(sameBitsEverywhere(u, testField()));
-    EXPECT_FALSE(xml.is_open());
-    const std::string expected =
-        reversed ? "readCPPACS: magic number invalid\nTrying byte reversal\nMagic number: "
-                   "19920410\nDoing bytereversal on the links...\n"
-                 : "Magic number: 19920410\n";
-    EXPECT_EQ(out, expected);
-  }
-  // Extents without the leading blank read alike.
-  const std::string file = fileName("cppacs_digits");
-  makeFile(file, cppacsImage(false, "04", "08"));
-  GaugeField u(4);
-  CPPACSGauge_t header;
-  printed([&] { readCPPACS(header, u, file); });
-  EXPECT_TRUE(sameBitsEverywhere(u, testField()));
-}
 
 }  // namespace
