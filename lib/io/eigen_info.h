@@ -9,7 +9,7 @@
 // Each gives its member by reference. A default-constructed EigenInfo holds
 // no eigenpairs and a largest eigenvalue of 0. The measurement that fills
 // one sizes both arrays alike; the lattice record file of an EigenInfo
-// (vorn_write_obj_funcmap.h) can only hold one whose arrays agree.
+// (vorn_eigen_info_io.h) can only hold one whose arrays agree.
 #ifndef VELTRA_EIGEN_INFO_H
 #define VELTRA_EIGEN_INFO_H
 

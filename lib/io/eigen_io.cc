@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/indexed_name.h"
+#include "io/vorn_record_file.h"
 #include "io/yont_qprop_io.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
@@ -229,14 +230,13 @@ void writeEigen(const VeltraWilsonRitz_t& header, const ZAM::multi1d<ZAM::Real>&
     ZAM::pop(evec_xml);
 
     ZARIR::cout << "Opening eigenvector file: " << file << std::endl;
-    ZAM::ZAMFileWriter writer(file_xml, file, header.eigen_io.eigen_volfmt, serpar,
-                              ZAM::ZAM_TRUNCATE);
+    RecordFileWriter out(file_xml, file, header.eigen_io.eigen_volfmt, serpar, std::string(),
+                         RecordFileWriter::endsJob("writeEigen", file));
     ZAM::multi1d<ZAM::Real> value(1);
     value[0] = lambda[i];
-    ZAM::write(writer, eval_xml, value);
-    ZAM::write(writer, evec_xml, eigv[i]);
-    if (writer.bad()) ZAM::fatal("writeEigen: error writing file ", file);
-    ZAM::close(writer);
+    out.record(eval_xml, value);
+    out.record(evec_xml, eigv[i]);
+    out.close();
   }
 }
 

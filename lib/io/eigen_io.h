@@ -58,7 +58,9 @@
 //     format eigen_io.eigen_volfmt, replacing existing files, printing
 //     "Opening eigenvector file: " and each name. A format other than
 //     TRELVO ("Writing Eigenvectors only supported in Trelvo format"),
-//     arrays shorter than Neig and a record the file refused end the job.
+//     arrays shorter than Neig and a record the file refused ("writeEigen:
+//     error writing file F", RecordFileWriter of vorn_record_file.h) end
+//     the job.
 // readEigenPair(lambda, eig_index, eigv, file, serpar, file_xml)
 //     prints "Attempting to read from " and the name, reads both records,
 //     file_xml on the file XML; eig_index is the stored pair number. A

@@ -1,14 +1,12 @@
 // Gauge fields as lattice record files (see vorn_gauge_io.h). The field is
 // read straight into double precision: the file reader converts a
 // single-precision record up and copies a double-precision one unchanged,
-// so a double file loses nothing on the way in.
+// so a double file loses nothing on the way in. The writers test the file
+// writer's state through RecordFileWriter.
 #include "io/vorn_gauge_io.h"
-
-#include <ostream>
 
 #include "io/gauge_check.h"
 #include "zam_init.h"
-#include "zam_stdio.h"
 
 namespace Veltra {
 
@@ -30,18 +28,12 @@ void readGauge(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml,
 void writeGauge(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml,
                 const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const std::string& file,
                 ZAM::ZAM_volfmt_t volfmt, ZAM::ZAM_serialparallel_t serpar) {
-  ZAM::ZAMFileWriter writer(file_xml, file, volfmt, serpar, ZAM::ZAM_TRUNCATE);
-  if (writer.bad()) {
-    ZAM::fatal("writeGauge", ": error writing file ", file);
-  }
+  RecordFileWriter out(file_xml, file, volfmt, serpar, std::string(),
+                       RecordFileWriter::endsJob("writeGauge", file));
   ZAM::multi1d<ZAM::LatticeColorMatrixF> u_f(u.size());
   for (int mu = 0; mu < u.size(); ++mu) u_f[mu] = u[mu];
-  ZAM::write(writer, record_xml, u_f);
-  // A record the file writer refused leaves a file without the field.
-  if (writer.bad()) {
-    ZAM::fatal("writeGauge", ": error writing file ", file);
-  }
-  ZAM::close(writer);
+  out.record(record_xml, u_f);
+  out.close();
 }
 
 }  // namespace Veltra

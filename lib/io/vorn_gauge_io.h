@@ -21,15 +21,24 @@
 //     replaced) in the volume format with file_xml as its file XML, and
 //     writes u converted to single precision as one record with record_xml
 //     ("ZAM_F3_ColorMatrix", with the ILDG records of a gauge field when u
-//     has 4 entries). A writer that is bad after opening or after the write
-//     (a record it refused) prints "writeGauge: error writing file <file>"
-//     and ends the job through ZAM::fatal; other failures end it inside the
-//     file writer.
+//     has 4 entries, without a logical file name). A writer that is bad
+//     after opening or after the write (a record it refused) prints
+//     "writeGauge: error writing file <file>" and ends the job through
+//     ZAM::fatal (RecordFileWriter, vorn_record_file.h); other failures end
+//     it inside the file writer.
+// writeGaugeRecordFile(file_xml, record_xml, u, file, volfmt, serpar)
+//     collective: the same file of u in its own precision (an array of
+//     LatticeColorMatrix: "ZAM_D3_ColorMatrix", of LatticeColorMatrixF:
+//     "ZAM_F3_ColorMatrix"), the ILDG records of a gauge field naming the
+//     file as their logical file name. A record the writer refused (an
+//     empty array, for instance) throws "lattice record file F: record 1
+//     was not written\n".
 #ifndef VELTRA_VORN_GAUGE_IO_H
 #define VELTRA_VORN_GAUGE_IO_H
 
 #include <string>
 
+#include "io/vorn_record_file.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_vornio.h"
@@ -45,6 +54,15 @@ void readGauge(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml,
 void writeGauge(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml,
                 const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const std::string& file,
                 ZAM::ZAM_volfmt_t volfmt, ZAM::ZAM_serialparallel_t serpar);
+
+template <class Link>
+void writeGaugeRecordFile(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml,
+                          const ZAM::multi1d<Link>& u, const std::string& file,
+                          ZAM::ZAM_volfmt_t volfmt, ZAM::ZAM_serialparallel_t serpar) {
+  RecordFileWriter out(file_xml, file, volfmt, serpar, file);
+  out.record(record_xml, u);
+  out.close();
+}
 
 }  // namespace Veltra
 

@@ -10,22 +10,23 @@
 // The value stored is always double precision: LatticePropagator,
 // LatticeFermion, multi1d<LatticeColorMatrix> of 4 fields, EigenInfo.
 //
-// Field readers (collective): open the file (its file XML), read its first
-// record, close the file, then create the object under object_id with the
-// record's data and the file's file XML and the record's XML. A record in
-// single or double precision is converted to the precision the key names
-// (none or D: double, bit for bit from a double record; F: through single
-// precision, so only the float images of the numbers are kept), then held
-// in double. The gauge-field reader takes only a record of four
+// Each reader (collective) is the lattice-record reader of its form in
+// lib/io and the creation of the object under object_id with the file's
+// file XML and a record's XML.
+// Field readers: readFieldFile (vorn_qprop_io.h) of the first record, then
+// the object is created. A record in single or double precision is
+// converted to the precision the key names (none or D: double, bit for bit
+// from a double record; F: through single precision, so only the float
+// images of the numbers are kept), then held in double. The gauge-field
+// reader is readGauge (vorn_gauge_io.h): only a record of four
 // colour-matrix fields, whose links it checks as every gauge-file reader
-// does (readGauge, vorn_gauge_io.h: a link not finite or not unitary to
-// the precision of the record ends the job, naming it).
-// EigenInfo reader (collective): creates the object first, then reads the
-// record sequence of vorn_write_obj_funcmap.h: the largest eigenvalue with
-// the count n_vec in its record XML (/NumElem/n_vec), the n_vec eigenvalues
-// (printed "Read N" "Evals " and "Eval[i] = value" on ZARIR::cout) and
-// n_vec eigenvector records. Its file XML is the file's, its record XML
-// that of the eigenvalue record.
+// does (a link not finite or not unitary to the precision of the record
+// ends the job, naming it).
+// EigenInfo reader: readEigenInfo (vorn_eigen_info_io.h), the object
+// created once the file is open and before any record is read; the record
+// sequence of vorn_eigen_info_io.h (printed "Read N" "Evals " and
+// "Eval[i] = value" on ZARIR::cout). Its file XML is the file's, its record
+// XML that of the eigenvalue record.
 //
 // Failures: the file reader's (a file it cannot open, a record of another
 // kind, count or precision than asked, or of a precision other than D or F,

@@ -17,26 +17,31 @@
 //
 // Every writer (collective) fetches the object first, so an absent id
 // ("NamedObjectMap::get : unknown id = ID\n") or an object of another type
-// (std::bad_cast) creates no file. It then creates the file (an existing
-// one is replaced) in the volume format, with the object's file XML.
-// A field is one record with the object's record XML; a gauge field (an
-// array of colour-matrix fields) is one record of all its fields, and one
-// of four fields also carries the ILDG records, with the file name as its
-// logical file name. An EigenInfo is the record sequence
-//   1. <NumElem><n_vec>N</n_vec></NumElem>   one Real: the largest eigenvalue
-//   2. the object's record XML               the N eigenvalues
-//   3.. <dummy_record_xml/>                  one LatticeFermion each: the N
-//                                            eigenvectors in order
-// and an EigenInfo whose eigenvalue and eigenvector counts differ is
-// refused before any file is made ("VORNWriteEigenInfo: the object holds
-// N eigenvalues but M eigenvectors; a file of it could not be read back").
+// (std::bad_cast) creates no file, and then calls the lattice-record
+// writer of its form in lib/io with the object's file XML (an existing
+// file is replaced, in the volume format):
+//   a field    writeFieldFile (vorn_qprop_io.h): one record with the
+//              object's record XML;
+//   a gauge field (an array of colour-matrix fields)  writeGaugeRecordFile
+//              (vorn_gauge_io.h): one record of all its fields, and one of
+//              four fields also carries the ILDG records, with the file
+//              name as its logical file name;
+//   an EigenInfo  writeEigenInfo (vorn_eigen_info_io.h): the record
+//              sequence of the largest eigenvalue (record XML
+//              <NumElem><n_vec>N</n_vec></NumElem>), the N eigenvalues (the
+//              object's record XML) and the N eigenvectors (each
+//              <dummy_record_xml/>); an EigenInfo whose eigenvalue and
+//              eigenvector counts differ is refused before any file is made
+//              ("VORNWriteEigenInfo: the object holds N eigenvalues but M
+//              eigenvectors; a file of it could not be read back").
 //
 // The file writer's state is tested after the file is opened, after each
-// record and before the file is closed: a record it refused (an empty
-// array, for instance) throws "lattice record file F: record K was not
-// written\n", so a failed write is never taken for a success. Failures
-// inside the file writer (a file that cannot be created, a failing write)
-// end the job there, with code 1.
+// record and before the file is closed (RecordFileWriter,
+// vorn_record_file.h): a record it refused (an empty array, for instance)
+// throws "lattice record file F: record K was not written\n", so a failed
+// write is never taken for a success. Failures inside the file writer (a
+// file that cannot be created, a failing write) end the job there, with
+// code 1.
 #ifndef VELTRA_VORN_WRITE_OBJ_FUNCMAP_H
 #define VELTRA_VORN_WRITE_OBJ_FUNCMAP_H
 
