@@ -8,24 +8,18 @@
 //     "LatticeFermion", "LatticeStaggeredPropagator",
 //     "Multi1dLatticeColorMatrix".
 //
-// The document (collective; written by the primary node):
+// Each writer (collective) fetches the object first, so an absent id
+// ("NamedObjectMap::get : unknown id = ID\n") or an object of another type
+// (std::bad_cast) creates no file, and then writes the XML object file
+// (writeXMLObject, io/xml_object_io.h) of the object's file XML, record
+// XML and field, the root element named by the key:
 //   <?xml version="1.0"?>
-//   <KEY>                         the key is the root element's name
-//     <FileXML>the object's file XML, unchanged</FileXML>
-//     <RecordXML>the object's record XML, unchanged</RecordXML>
-//     <Object>
-//       <OLattice>...</OLattice>  one field: one elem per site, attribute
-//                                 site = the lexicographic site number, in
-//                                 increasing order (zam_xml_fields.h)
-//       or, for a gauge field, one <elem><OLattice>...</OLattice></elem>
-//       per field of the array, in order
-//     </Object>
+//   <KEY>
+//     <FileXML>..</FileXML> <RecordXML>..</RecordXML> <Object>..</Object>
 //   </KEY>
-// Numbers are doubles with 15 significant digits. The object is fetched
-// before the file is opened: an absent id ("NamedObjectMap::get : unknown
-// id = ID\n") or an object of another type (std::bad_cast) creates no file.
-// A file that cannot be opened or written ends the job in the XML file
-// writer with code 1.
+// every number of the field a double with 15 significant digits. A file
+// that cannot be opened or written ends the job in the XML file writer
+// with code 1.
 #ifndef VELTRA_XML_WRITE_OBJ_FUNCMAP_H
 #define VELTRA_XML_WRITE_OBJ_FUNCMAP_H
 
