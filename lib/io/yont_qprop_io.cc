@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <sstream>
 
+#include "core/param_io.h"
 #include "core/param_record.h"
 #include "core/xml_text.h"
 #include "io/site_order_io.h"
@@ -79,6 +82,30 @@ void writeYontQprop(const LatticePropagator& q, const std::string& file, double 
 
 void writeYontQprop(const LatticePropagator& q, const std::string& file, const ZAM::Real& kappa) {
   writeYontQprop(q, file, static_cast<double>(kappa.elem().elem().elem().elem()));
+}
+
+double kappaOfRecordXML(ZAM::XMLReader& record_xml, const std::string& subject) {
+  const int kappas = record_xml.count("//Kappa"), masses = record_xml.count("//Mass");
+  std::ostringstream why;
+  why << subject;
+  if (kappas == 1) {
+    double kappa = 0;
+    ZAM::read(record_xml, "//Kappa", kappa);
+    return kappa;
+  }
+  if (kappas > 1) {
+    why << " holds " << kappas << " Kappa elements";
+  } else if (masses == 1) {
+    double mass = 0;
+    ZAM::read(record_xml, "//Mass", mass);
+    return massToKappa(mass);
+  } else if (masses > 1) {
+    why << " holds " << masses << " Mass elements";
+  } else {
+    why << " holds no Kappa and no Mass";
+  }
+  why << ", so the kappa of the file is unknown" << std::endl;
+  throw why.str();
 }
 
 void readYontFerm(LatticeFermion& psi, const std::string& file) {

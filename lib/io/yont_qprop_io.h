@@ -16,6 +16,16 @@
 // writeYontQprop(q, file, kappa)
 //     collective: writes q and kappa (a Real or a plain double), creating or
 //     truncating the file.
+// kappaOfRecordXML(record_xml, subject)
+//     collective: the hopping parameter a propagator's record XML names,
+//     for the kappa of its file: the one Kappa element of the document
+//     (at any depth), else the kappa 0.5 / (4 + m) of its one Mass element.
+//     A file with a made-up kappa would carry a wrong number, so a record
+//     XML without either, or with more than one of the first kind found,
+//     throws "<subject> holds no Kappa and no Mass, so the kappa of the
+//     file is unknown\n" (or "<subject> holds N Kappa elements, ..." or
+//     "<subject> holds N Mass elements, ..."); subject names the record
+//     XML for the message.
 // readYontFerm(psi, file)
 //     collective: psi from the file.
 // The readers end the job through ZAM::fatal for a file shorter than its
@@ -38,6 +48,7 @@ void readYontQprop(ZAM::XMLReader& xml, ZAM::LatticePropagator& q, const std::st
 void writeYontQprop(const ZAM::LatticePropagator& q, const std::string& file,
                     const ZAM::Real& kappa);
 void writeYontQprop(const ZAM::LatticePropagator& q, const std::string& file, double kappa);
+double kappaOfRecordXML(ZAM::XMLReader& record_xml, const std::string& subject);
 void readYontFerm(ZAM::LatticeFermion& psi, const std::string& file);
 
 }  // namespace Veltra

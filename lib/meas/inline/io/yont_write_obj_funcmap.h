@@ -6,10 +6,11 @@
 //     t_start, t_end).
 // YONTWriteObjCallMapEnv::registerAll()  fills it once; later calls return
 //     true at once. Keys, in the order inserted:
-//   "LatticePropagator"  the whole propagator (yont_qprop_io.h), whatever
-//       the three integers say, with its hopping parameter: the Kappa of the
-//       object's record XML, or else the kappa 0.5 / (4 + Mass) of its Mass
-//       (each must stand there exactly once). A record XML with neither
+//   "LatticePropagator"  the whole propagator (writeYontQprop,
+//       yont_qprop_io.h), whatever the three integers say, with its hopping
+//       parameter: the Kappa of the object's record XML, or else the kappa
+//       0.5 / (4 + Mass) of its Mass (each must stand there exactly once;
+//       kappaOfRecordXML, yont_qprop_io.h). A record XML with neither
 //       throws "YONTWriteLatProp: the record XML of ID holds no Kappa and no
 //       Mass, so the kappa of the file is unknown\n" (and likewise "...
 //       holds N Kappa elements" or "N Mass elements" for an ambiguous one);
