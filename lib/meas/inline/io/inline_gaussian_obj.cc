@@ -4,7 +4,6 @@
 
 #include <ostream>
 
-#include "core/named_objmap.h"
 #include "meas/inline/io/named_obj_values.h"
 #include "zam_multi.h"
 #include "zam_random.h"
@@ -21,30 +20,25 @@ typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
 
 bool registered = false;
 
-// The empty file and record XML of a created object.
-void emptyGroups(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml) {
-  ZAM::push(file_xml, "FileXML");
-  ZAM::pop(file_xml);
-  ZAM::push(record_xml, "RecordXML");
-  ZAM::pop(record_xml);
+// A new object under id, made by fill(value) in the map, with the empty
+// file XML <FileXML/> and record XML <RecordXML/>.
+template <class Value, class Fill>
+void createGaussian(const std::string& id, Fill fill) {
+  ZAM::XMLBufferWriter file_xml, record_xml;
+  emptyDocument(file_xml, "FileXML");
+  emptyDocument(record_xml, "RecordXML");
+  createFilledObject<Value>(id, fill, file_xml, record_xml);
 }
 
 void GaussianInitLatProp(const std::string& id) {
-  NamedObjectMap& map = TheNamedObjMap::Instance();
-  map.create<ZAM::LatticePropagator>(id);
-  ZAM::XMLBufferWriter file_xml, record_xml;
-  emptyGroups(file_xml, record_xml);
-  ZAM::gaussian(map.getData<ZAM::LatticePropagator>(id));
-  map.get(id).setFileXML(file_xml);
-  map.get(id).setRecordXML(record_xml);
+  createGaussian<ZAM::LatticePropagator>(id, [](ZAM::LatticePropagator& q) { ZAM::gaussian(q); });
 }
 
 void GaussianInitMulti1dLatColMat(const std::string& id) {
-  GaugeField u(ZAM::Nd);
-  for (int mu = 0; mu < u.size(); ++mu) ZAM::gaussian(u[mu]);
-  ZAM::XMLBufferWriter file_xml, record_xml;
-  emptyGroups(file_xml, record_xml);
-  createObject<GaugeField>(id, u, file_xml, record_xml);
+  createGaussian<GaugeField>(id, [](GaugeField& u) {
+    u.resize(ZAM::Nd);
+    for (int mu = 0; mu < u.size(); ++mu) ZAM::gaussian(u[mu]);
+  });
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ void InlineNERSCReadNamedObj::compute(MeasurementRun& run) {
     readArchiv(record_xml, u, params.file.file_name);
     timer.stop();
     ZAM::XMLBufferWriter file_xml;
-    ZAM::push(file_xml, "NERSC");
-    ZAM::pop(file_xml);
+    emptyDocument(file_xml, "NERSC");
     createObject<GaugeField>(id, u, file_xml, record_xml);
     timer.report("Object successfully read: time= ");
   });

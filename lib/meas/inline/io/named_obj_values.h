@@ -11,6 +11,12 @@
 //      and record XML. An id already held throws the map's
 //      "NamedObjectMap::create : duplicate id = ID\n" before anything is
 //      changed.
+//  createFilledObject<Value>(id, fill, file_xml, record_xml)  the same with
+//      the new value made in place by fill(value) (after the id was
+//      created, so a duplicate id fills nothing).
+//  emptyDocument(xml, root)  writes the empty element <root/> as the whole
+//      document of xml: the file or record XML of an object whose source
+//      carries none.
 //  fetchObject<Value>(id, file_xml, record_xml)  the value held under id,
 //      by reference, with its file and record XML written into the two
 //      buffers. An absent id throws "NamedObjectMap::get : unknown id =
@@ -39,14 +45,26 @@ void copyValue(ZAM::multi1d<ZAM::OLattice<T>>& to, const ZAM::multi1d<ZAM::OLatt
   for (int i = 0; i < from.size(); ++i) to[i] = from[i];
 }
 
+template <class Value, class Fill, class FileXML, class RecordXML>
+void createFilledObject(const std::string& id, Fill fill, FileXML& file_xml,
+                        RecordXML& record_xml) {
+  NamedObjectMap& map = TheNamedObjMap::Instance();
+  map.create<Value>(id);
+  fill(map.getData<Value>(id));
+  map.get(id).setFileXML(file_xml);
+  map.get(id).setRecordXML(record_xml);
+}
+
 template <class Value, class Temp, class FileXML, class RecordXML>
 void createObject(const std::string& id, const Temp& temp, FileXML& file_xml,
                   RecordXML& record_xml) {
-  NamedObjectMap& map = TheNamedObjMap::Instance();
-  map.create<Value>(id);
-  copyValue(map.getData<Value>(id), temp);
-  map.get(id).setFileXML(file_xml);
-  map.get(id).setRecordXML(record_xml);
+  createFilledObject<Value>(id, [&temp](Value& value) { copyValue(value, temp); }, file_xml,
+                            record_xml);
+}
+
+inline void emptyDocument(ZAM::XMLBufferWriter& xml, const std::string& root) {
+  ZAM::push(xml, root);
+  ZAM::pop(xml);
 }
 
 template <class Value>

@@ -1,4 +1,6 @@
-// The YONT read map and its readers (see yont_read_obj_funcmap.h).
+// The YONT read map (see yont_read_obj_funcmap.h): each key a call of the
+// YONT reader of its form (io/yont_qprop_io.h, yont_io.h) and the object's
+// creation.
 #include "meas/inline/io/yont_read_obj_funcmap.h"
 
 #include "io/yont_io.h"
@@ -24,8 +26,7 @@ bool registered = false;
 template <class Value>
 void keep(const std::string& id, const Value& temp, ZAM::XMLReader& record_xml) {
   ZAM::XMLBufferWriter file_xml;
-  ZAM::push(file_xml, "YONT");
-  ZAM::pop(file_xml);
+  emptyDocument(file_xml, "YONT");
   createObject<Value>(id, temp, file_xml, record_xml);
 }
 
