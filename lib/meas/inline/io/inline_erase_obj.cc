@@ -9,7 +9,7 @@
 namespace Veltra {
 
 namespace InlineEraseNamedObjEnv {
-const std::string name = "ERASE_NAMED_OBJECT";
+const std::string name = InlineEraseNamedObj::kKey;
 bool registerAll() { return registerMeasurement<InlineEraseNamedObj>(name); }
 }  // namespace InlineEraseNamedObjEnv
 
@@ -18,12 +18,6 @@ const RecordLayout<InlineEraseNamedObjParams>& InlineEraseNamedObjParams::layout
   static const RecordLayout<P> l =
       RecordLayout<P>("InlineEraseNamedObjParams").member("NamedObject", &P::named_obj);
   return l;
-}
-
-const MeasurementShape& InlineEraseNamedObj::shape() {
-  static const MeasurementShape s = namedObjShape(InlineEraseNamedObjEnv::name, "erase_named_obj",
-                                                  InlineEraseNamedObjParams::layout().recordName());
-  return s;
 }
 
 void InlineEraseNamedObj::compute(MeasurementRun& run) {

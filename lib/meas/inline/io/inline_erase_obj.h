@@ -36,11 +36,12 @@ struct InlineEraseNamedObjParams {
 };
 VELTRA_RECORD_IO(InlineEraseNamedObjParams)
 
-class InlineEraseNamedObj : public InlineMeasurement<InlineEraseNamedObjParams> {
+class InlineEraseNamedObj
+    : public NamedObjMeasurement<InlineEraseNamedObj, InlineEraseNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineEraseNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "ERASE_NAMED_OBJECT";
+  static constexpr const char* kGroup = "erase_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

@@ -52,7 +52,7 @@ bool registerAll() {
 }  // namespace GaussianInitObjCallMapEnv
 
 namespace InlineGaussianInitNamedObjEnv {
-const std::string name = "GAUSSIAN_INIT_NAMED_OBJECT";
+const std::string name = InlineGaussianInitNamedObj::kKey;
 bool registerAll() {
   return registerMeasurement<InlineGaussianInitNamedObj>(name,
                                                          {GaussianInitObjCallMapEnv::registerAll});
@@ -64,13 +64,6 @@ const RecordLayout<InlineGaussianInitNamedObjParams>& InlineGaussianInitNamedObj
   static const RecordLayout<P> l =
       RecordLayout<P>("InlineGaussianInitNamedObjParams").member("NamedObject", &P::named_obj);
   return l;
-}
-
-const MeasurementShape& InlineGaussianInitNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineGaussianInitNamedObjEnv::name, "gaussian_init_named_obj",
-                    InlineGaussianInitNamedObjParams::layout().recordName());
-  return s;
 }
 
 void InlineGaussianInitNamedObj::compute(MeasurementRun& run) {

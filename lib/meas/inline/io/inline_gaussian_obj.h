@@ -59,11 +59,12 @@ struct InlineGaussianInitNamedObjParams {
 };
 VELTRA_RECORD_IO(InlineGaussianInitNamedObjParams)
 
-class InlineGaussianInitNamedObj : public InlineMeasurement<InlineGaussianInitNamedObjParams> {
+class InlineGaussianInitNamedObj
+    : public NamedObjMeasurement<InlineGaussianInitNamedObj, InlineGaussianInitNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineGaussianInitNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "GAUSSIAN_INIT_NAMED_OBJECT";
+  static constexpr const char* kGroup = "gaussian_init_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

@@ -9,7 +9,7 @@
 namespace Veltra {
 
 namespace InlineListNamedObjEnv {
-const std::string name = "LIST_NAMED_OBJECT";
+const std::string name = InlineListNamedObj::kKey;
 bool registerAll() { return registerMeasurement<InlineListNamedObj>(name); }
 }  // namespace InlineListNamedObjEnv
 
@@ -17,12 +17,6 @@ const RecordLayout<InlineListNamedObjParams>& InlineListNamedObjParams::layout()
   static const RecordLayout<InlineListNamedObjParams> l =
       RecordLayout<InlineListNamedObjParams>("InlineListNamedObjParams");
   return l;
-}
-
-const MeasurementShape& InlineListNamedObj::shape() {
-  static const MeasurementShape s = namedObjShape(InlineListNamedObjEnv::name, "list_named_obj",
-                                                  InlineListNamedObjParams::layout().recordName());
-  return s;
 }
 
 void InlineListNamedObj::compute(MeasurementRun& run) {

@@ -34,11 +34,12 @@ struct InlineListNamedObjParams {
 };
 VELTRA_RECORD_IO(InlineListNamedObjParams)
 
-class InlineListNamedObj : public InlineMeasurement<InlineListNamedObjParams> {
+class InlineListNamedObj
+    : public NamedObjMeasurement<InlineListNamedObj, InlineListNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineListNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "LIST_NAMED_OBJECT";
+  static constexpr const char* kGroup = "list_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

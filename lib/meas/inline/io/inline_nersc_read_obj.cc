@@ -9,22 +9,9 @@
 namespace Veltra {
 
 namespace InlineNERSCReadNamedObjEnv {
-const std::string name = "NERSC_READ_NAMED_OBJECT";
+const std::string name = InlineNERSCReadNamedObj::kKey;
 bool registerAll() { return registerMeasurement<InlineNERSCReadNamedObj>(name); }
 }  // namespace InlineNERSCReadNamedObjEnv
-
-const RecordLayout<InlineNERSCReadNamedObjParams>& InlineNERSCReadNamedObjParams::layout() {
-  using P = InlineNERSCReadNamedObjParams;
-  static const RecordLayout<P> l = namedObjLayout<P>("InlineNERSCReadNamedObjParams");
-  return l;
-}
-
-const MeasurementShape& InlineNERSCReadNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineNERSCReadNamedObjEnv::name, "nersc_read_named_obj",
-                    InlineNERSCReadNamedObjParams::layout().recordName());
-  return s;
-}
 
 void InlineNERSCReadNamedObj::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;

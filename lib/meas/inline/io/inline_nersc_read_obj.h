@@ -34,18 +34,18 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineNERSCReadNamedObjEnv
 
-struct InlineNERSCReadNamedObjParams {
-  ObjId_t named_obj;
-  ObjFile_t file;
-  static const RecordLayout<InlineNERSCReadNamedObjParams>& layout();
+struct InlineNERSCReadNamedObjParams
+    : NamedObjParams<InlineNERSCReadNamedObjParams, ObjId_t, ObjFile_t> {
+  static constexpr const char* kRecord = "InlineNERSCReadNamedObjParams";
 };
 VELTRA_RECORD_IO(InlineNERSCReadNamedObjParams)
 
-class InlineNERSCReadNamedObj : public InlineMeasurement<InlineNERSCReadNamedObjParams> {
+class InlineNERSCReadNamedObj
+    : public NamedObjMeasurement<InlineNERSCReadNamedObj, InlineNERSCReadNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineNERSCReadNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "NERSC_READ_NAMED_OBJECT";
+  static constexpr const char* kGroup = "nersc_read_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

@@ -9,22 +9,9 @@
 namespace Veltra {
 
 namespace InlineNERSCWriteNamedObjEnv {
-const std::string name = "NERSC_WRITE_NAMED_OBJECT";
+const std::string name = InlineNERSCWriteNamedObj::kKey;
 bool registerAll() { return registerMeasurement<InlineNERSCWriteNamedObj>(name); }
 }  // namespace InlineNERSCWriteNamedObjEnv
-
-const RecordLayout<InlineNERSCWriteNamedObjParams>& InlineNERSCWriteNamedObjParams::layout() {
-  using P = InlineNERSCWriteNamedObjParams;
-  static const RecordLayout<P> l = namedObjLayout<P>("InlineNERSCWriteNamedObjParams");
-  return l;
-}
-
-const MeasurementShape& InlineNERSCWriteNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineNERSCWriteNamedObjEnv::name, "nersc_write_named_obj",
-                    InlineNERSCWriteNamedObjParams::layout().recordName());
-  return s;
-}
 
 void InlineNERSCWriteNamedObj::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;

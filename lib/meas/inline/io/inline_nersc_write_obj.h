@@ -35,18 +35,18 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineNERSCWriteNamedObjEnv
 
-struct InlineNERSCWriteNamedObjParams {
-  ObjId_t named_obj;
-  ObjFile_t file;
-  static const RecordLayout<InlineNERSCWriteNamedObjParams>& layout();
+struct InlineNERSCWriteNamedObjParams
+    : NamedObjParams<InlineNERSCWriteNamedObjParams, ObjId_t, ObjFile_t> {
+  static constexpr const char* kRecord = "InlineNERSCWriteNamedObjParams";
 };
 VELTRA_RECORD_IO(InlineNERSCWriteNamedObjParams)
 
-class InlineNERSCWriteNamedObj : public InlineMeasurement<InlineNERSCWriteNamedObjParams> {
+class InlineNERSCWriteNamedObj
+    : public NamedObjMeasurement<InlineNERSCWriteNamedObj, InlineNERSCWriteNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineNERSCWriteNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "NERSC_WRITE_NAMED_OBJECT";
+  static constexpr const char* kGroup = "nersc_write_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

@@ -6,24 +6,11 @@
 namespace Veltra {
 
 namespace InlineVORNReadNamedObjEnv {
-const std::string name = "VORN_READ_NAMED_OBJECT";
+const std::string name = InlineVORNReadNamedObj::kKey;
 bool registerAll() {
   return registerMeasurement<InlineVORNReadNamedObj>(name, {VORNReadObjCallMapEnv::registerAll});
 }
 }  // namespace InlineVORNReadNamedObjEnv
-
-const RecordLayout<InlineVORNReadNamedObjParams>& InlineVORNReadNamedObjParams::layout() {
-  using P = InlineVORNReadNamedObjParams;
-  static const RecordLayout<P> l = namedObjLayout<P>("InlineVORNReadNamedObjParams");
-  return l;
-}
-
-const MeasurementShape& InlineVORNReadNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineVORNReadNamedObjEnv::name, "vorn_read_named_obj",
-                    InlineVORNReadNamedObjParams::layout().recordName());
-  return s;
-}
 
 void InlineVORNReadNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;

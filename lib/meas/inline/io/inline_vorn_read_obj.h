@@ -37,18 +37,18 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineVORNReadNamedObjEnv
 
-struct InlineVORNReadNamedObjParams {
-  ObjIdType_t named_obj;
-  ObjFile_t file;
-  static const RecordLayout<InlineVORNReadNamedObjParams>& layout();
+struct InlineVORNReadNamedObjParams
+    : NamedObjParams<InlineVORNReadNamedObjParams, ObjIdType_t, ObjFile_t> {
+  static constexpr const char* kRecord = "InlineVORNReadNamedObjParams";
 };
 VELTRA_RECORD_IO(InlineVORNReadNamedObjParams)
 
-class InlineVORNReadNamedObj : public InlineMeasurement<InlineVORNReadNamedObjParams> {
+class InlineVORNReadNamedObj
+    : public NamedObjMeasurement<InlineVORNReadNamedObj, InlineVORNReadNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineVORNReadNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "VORN_READ_NAMED_OBJECT";
+  static constexpr const char* kGroup = "vorn_read_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

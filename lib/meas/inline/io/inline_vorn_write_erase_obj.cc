@@ -12,26 +12,12 @@
 namespace Veltra {
 
 namespace InlineVORNWriteEraseNamedObjEnv {
-const std::string name = "VORN_WRITE_ERASE_NAMED_OBJECT";
+const std::string name = InlineVORNWriteEraseNamedObj::kKey;
 bool registerAll() {
   return registerMeasurement<InlineVORNWriteEraseNamedObj>(name,
                                                            {VORNWriteObjCallMapEnv::registerAll});
 }
 }  // namespace InlineVORNWriteEraseNamedObjEnv
-
-const RecordLayout<InlineVORNWriteEraseNamedObjParams>&
-InlineVORNWriteEraseNamedObjParams::layout() {
-  using P = InlineVORNWriteEraseNamedObjParams;
-  static const RecordLayout<P> l = namedObjLayout<P>("InlineVORNWriteEraseNamedObjParams");
-  return l;
-}
-
-const MeasurementShape& InlineVORNWriteEraseNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineVORNWriteEraseNamedObjEnv::name, "vorn_write_erase_named_obj",
-                    InlineVORNWriteEraseNamedObjParams::layout().recordName());
-  return s;
-}
 
 void InlineVORNWriteEraseNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;

@@ -34,18 +34,18 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineVORNWriteEraseNamedObjEnv
 
-struct InlineVORNWriteEraseNamedObjParams {
-  ObjIdType_t named_obj;
-  ObjVolfmtFile_t file;
-  static const RecordLayout<InlineVORNWriteEraseNamedObjParams>& layout();
+struct InlineVORNWriteEraseNamedObjParams
+    : NamedObjParams<InlineVORNWriteEraseNamedObjParams, ObjIdType_t, ObjVolfmtFile_t> {
+  static constexpr const char* kRecord = "InlineVORNWriteEraseNamedObjParams";
 };
 VELTRA_RECORD_IO(InlineVORNWriteEraseNamedObjParams)
 
-class InlineVORNWriteEraseNamedObj : public InlineMeasurement<InlineVORNWriteEraseNamedObjParams> {
+class InlineVORNWriteEraseNamedObj
+    : public NamedObjMeasurement<InlineVORNWriteEraseNamedObj, InlineVORNWriteEraseNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineVORNWriteEraseNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "VORN_WRITE_ERASE_NAMED_OBJECT";
+  static constexpr const char* kGroup = "vorn_write_erase_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

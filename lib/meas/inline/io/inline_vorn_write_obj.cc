@@ -6,7 +6,7 @@
 namespace Veltra {
 
 namespace InlineVORNWriteNamedObjEnv {
-const std::string name = "VORN_WRITE_NAMED_OBJECT";
+const std::string name = InlineVORNWriteNamedObj::kKey;
 bool registerAll() {
   return registerMeasurement<InlineVORNWriteNamedObj>(name, {VORNWriteObjCallMapEnv::registerAll});
 }
@@ -19,19 +19,6 @@ void timedWrite(const ObjIdType_t& named_obj, const ObjVolfmtFile_t& file) {
   });
 }
 }  // namespace InlineVORNWriteNamedObjEnv
-
-const RecordLayout<InlineVORNWriteNamedObjParams>& InlineVORNWriteNamedObjParams::layout() {
-  using P = InlineVORNWriteNamedObjParams;
-  static const RecordLayout<P> l = namedObjLayout<P>("InlineVORNWriteNamedObjParams");
-  return l;
-}
-
-const MeasurementShape& InlineVORNWriteNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineVORNWriteNamedObjEnv::name, "vorn_write_named_obj",
-                    InlineVORNWriteNamedObjParams::layout().recordName());
-  return s;
-}
 
 void InlineVORNWriteNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;

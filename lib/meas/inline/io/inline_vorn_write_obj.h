@@ -38,18 +38,18 @@ bool registerAll();
 void timedWrite(const ObjIdType_t& named_obj, const ObjVolfmtFile_t& file);
 }  // namespace InlineVORNWriteNamedObjEnv
 
-struct InlineVORNWriteNamedObjParams {
-  ObjIdType_t named_obj;
-  ObjVolfmtFile_t file;
-  static const RecordLayout<InlineVORNWriteNamedObjParams>& layout();
+struct InlineVORNWriteNamedObjParams
+    : NamedObjParams<InlineVORNWriteNamedObjParams, ObjIdType_t, ObjVolfmtFile_t> {
+  static constexpr const char* kRecord = "InlineVORNWriteNamedObjParams";
 };
 VELTRA_RECORD_IO(InlineVORNWriteNamedObjParams)
 
-class InlineVORNWriteNamedObj : public InlineMeasurement<InlineVORNWriteNamedObjParams> {
+class InlineVORNWriteNamedObj
+    : public NamedObjMeasurement<InlineVORNWriteNamedObj, InlineVORNWriteNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineVORNWriteNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "VORN_WRITE_NAMED_OBJECT";
+  static constexpr const char* kGroup = "vorn_write_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

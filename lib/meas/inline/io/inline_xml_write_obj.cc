@@ -6,24 +6,11 @@
 namespace Veltra {
 
 namespace InlineXMLWriteNamedObjEnv {
-const std::string name = "XML_WRITE_NAMED_OBJECT";
+const std::string name = InlineXMLWriteNamedObj::kKey;
 bool registerAll() {
   return registerMeasurement<InlineXMLWriteNamedObj>(name, {XMLWriteObjCallMapEnv::registerAll});
 }
 }  // namespace InlineXMLWriteNamedObjEnv
-
-const RecordLayout<InlineXMLWriteNamedObjParams>& InlineXMLWriteNamedObjParams::layout() {
-  using P = InlineXMLWriteNamedObjParams;
-  static const RecordLayout<P> l = namedObjLayout<P>("InlineXMLWriteNamedObjParams");
-  return l;
-}
-
-const MeasurementShape& InlineXMLWriteNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineXMLWriteNamedObjEnv::name, "xml_write_named_obj",
-                    InlineXMLWriteNamedObjParams::layout().recordName());
-  return s;
-}
 
 void InlineXMLWriteNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;

@@ -32,18 +32,18 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineXMLWriteNamedObjEnv
 
-struct InlineXMLWriteNamedObjParams {
-  ObjIdType_t named_obj;
-  ObjFile_t file;
-  static const RecordLayout<InlineXMLWriteNamedObjParams>& layout();
+struct InlineXMLWriteNamedObjParams
+    : NamedObjParams<InlineXMLWriteNamedObjParams, ObjIdType_t, ObjFile_t> {
+  static constexpr const char* kRecord = "InlineXMLWriteNamedObjParams";
 };
 VELTRA_RECORD_IO(InlineXMLWriteNamedObjParams)
 
-class InlineXMLWriteNamedObj : public InlineMeasurement<InlineXMLWriteNamedObjParams> {
+class InlineXMLWriteNamedObj
+    : public NamedObjMeasurement<InlineXMLWriteNamedObj, InlineXMLWriteNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineXMLWriteNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "XML_WRITE_NAMED_OBJECT";
+  static constexpr const char* kGroup = "xml_write_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

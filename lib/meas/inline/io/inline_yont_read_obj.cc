@@ -6,24 +6,11 @@
 namespace Veltra {
 
 namespace InlineYONTReadNamedObjEnv {
-const std::string name = "YONT_READ_NAMED_OBJECT";
+const std::string name = InlineYONTReadNamedObj::kKey;
 bool registerAll() {
   return registerMeasurement<InlineYONTReadNamedObj>(name, {YONTReadObjCallMapEnv::registerAll});
 }
 }  // namespace InlineYONTReadNamedObjEnv
-
-const RecordLayout<InlineYONTReadNamedObjParams>& InlineYONTReadNamedObjParams::layout() {
-  using P = InlineYONTReadNamedObjParams;
-  static const RecordLayout<P> l = namedObjLayout<P>("InlineYONTReadNamedObjParams");
-  return l;
-}
-
-const MeasurementShape& InlineYONTReadNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineYONTReadNamedObjEnv::name, "yont_read_named_obj",
-                    InlineYONTReadNamedObjParams::layout().recordName());
-  return s;
-}
 
 void InlineYONTReadNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;

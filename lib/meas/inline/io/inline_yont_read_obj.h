@@ -33,18 +33,18 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineYONTReadNamedObjEnv
 
-struct InlineYONTReadNamedObjParams {
-  ObjIdType_t named_obj;
-  ObjFile_t file;
-  static const RecordLayout<InlineYONTReadNamedObjParams>& layout();
+struct InlineYONTReadNamedObjParams
+    : NamedObjParams<InlineYONTReadNamedObjParams, ObjIdType_t, ObjFile_t> {
+  static constexpr const char* kRecord = "InlineYONTReadNamedObjParams";
 };
 VELTRA_RECORD_IO(InlineYONTReadNamedObjParams)
 
-class InlineYONTReadNamedObj : public InlineMeasurement<InlineYONTReadNamedObjParams> {
+class InlineYONTReadNamedObj
+    : public NamedObjMeasurement<InlineYONTReadNamedObj, InlineYONTReadNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineYONTReadNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "YONT_READ_NAMED_OBJECT";
+  static constexpr const char* kGroup = "yont_read_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

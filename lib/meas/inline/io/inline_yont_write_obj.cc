@@ -6,24 +6,16 @@
 namespace Veltra {
 
 namespace InlineYONTWriteNamedObjEnv {
-const std::string name = "YONT_WRITE_NAMED_OBJECT";
+const std::string name = InlineYONTWriteNamedObj::kKey;
 bool registerAll() {
   return registerMeasurement<InlineYONTWriteNamedObj>(name, {YONTWriteObjCallMapEnv::registerAll});
 }
 }  // namespace InlineYONTWriteNamedObjEnv
 
 const RecordLayout<InlineYONTWriteNamedObjParams>& InlineYONTWriteNamedObjParams::layout() {
-  using P = InlineYONTWriteNamedObjParams;
-  static const RecordLayout<P> l =
-      namedObjLayout<P>("InlineYONTWriteNamedObjParams").check(slabInsideLattice());
+  static const RecordLayout<InlineYONTWriteNamedObjParams> l =
+      namedObjLayout<InlineYONTWriteNamedObjParams>(kRecord).check(slabInsideLattice());
   return l;
-}
-
-const MeasurementShape& InlineYONTWriteNamedObj::shape() {
-  static const MeasurementShape s =
-      namedObjShape(InlineYONTWriteNamedObjEnv::name, "yont_write_named_obj",
-                    InlineYONTWriteNamedObjParams::layout().recordName());
-  return s;
 }
 
 void InlineYONTWriteNamedObj::compute(MeasurementRun& run) {

@@ -36,18 +36,19 @@ extern const std::string name;
 bool registerAll();
 }  // namespace InlineYONTWriteNamedObjEnv
 
-struct InlineYONTWriteNamedObjParams {
-  ObjIdType_t named_obj;
-  ObjSlabFile_t file;
+struct InlineYONTWriteNamedObjParams
+    : NamedObjParams<InlineYONTWriteNamedObjParams, ObjIdType_t, ObjSlabFile_t> {
+  static constexpr const char* kRecord = "InlineYONTWriteNamedObjParams";
   static const RecordLayout<InlineYONTWriteNamedObjParams>& layout();
 };
 VELTRA_RECORD_IO(InlineYONTWriteNamedObjParams)
 
-class InlineYONTWriteNamedObj : public InlineMeasurement<InlineYONTWriteNamedObjParams> {
+class InlineYONTWriteNamedObj
+    : public NamedObjMeasurement<InlineYONTWriteNamedObj, InlineYONTWriteNamedObjParams> {
  public:
-  static const MeasurementShape& shape();
-  InlineYONTWriteNamedObj(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  static constexpr const char* kKey = "YONT_WRITE_NAMED_OBJECT";
+  static constexpr const char* kGroup = "yont_write_named_obj";
+  using NamedObjMeasurement::NamedObjMeasurement;
 
  private:
   void compute(MeasurementRun& run) override;

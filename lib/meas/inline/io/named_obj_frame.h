@@ -1,6 +1,7 @@
 // What the eleven named-object measurements share beyond the measurement
-// skeleton (meas/inline/inline_measurement.h): their parameter groups, the
-// shape and words of their frame, and the timing line of their file work.
+// skeleton (meas/inline/inline_measurement.h): their parameter groups, their
+// parameter records, shape and constructor written once, the words of their
+// guarded steps, and the timing line of their file work.
 //
 // Parameter groups, declared records (core/param_record.h) of an entry's
 // NamedObject or File element; reader failures pass through as std::string:
@@ -24,13 +25,26 @@
 //                   member, TAG its element), the words a failed read of
 //                   the entry prints.
 //
-// The frame of a run
+// The frame of a measurement, written once
+//  NamedObjParams<Self, Obj, File>  the members named_obj (an Obj, the
+//      entry's NamedObject) and file (a File, its File) of the parameter
+//      record Self, and Self::layout(): namedObjLayout<Self> named
+//      Self::kRecord. A record with checks of its own declares its own
+//      layout(), which hides this one.
+//  NamedObjMeasurement<Self, Params>  the base of the named-object
+//      measurement Self (on the skeleton, inline_measurement.h): shape(),
+//      namedObjShape of Self::kKey, Self::kGroup and the name of Params'
+//      record, and the constructor (xml, path) that reads the entry. Self
+//      declares kKey (the key; its Env's name is made from it) and kGroup,
+//      inherits the constructor and writes compute.
 //  namedObjShape(key, group, record)  the shape of a named-object
 //      measurement: output group `group`, no Input block, a read failure
 //      printing record, ": caught Exception reading XML: " and the text,
 //      and the end "KEY: ran successfully" alone (no time line).
 //  namedObjLayout<P>(record)  the layout of a record P with the members
-//      named_obj and file: NamedObject, then File.
+//      named_obj and file (its own or inherited): NamedObject, then File.
+//
+// The steps of a run
 //  announceObject(run, action, announcement, object_id)  the opening of a
 //      run on one object: prints the key and `action`, then `announcement`
 //      (one or more lines), and writes object_id into the block.
@@ -94,11 +108,36 @@ checks::Check<ObjSlabFile_t> slabInsideLattice();
 
 template <class P>
 RecordLayout<P> namedObjLayout(const char* record) {
-  return RecordLayout<P>(record).member("NamedObject", &P::named_obj).member("File", &P::file);
+  // The member types are named so that members of a base of P convert.
+  return RecordLayout<P>(record)
+      .template member<decltype(P::named_obj)>("NamedObject", &P::named_obj)
+      .template member<decltype(P::file)>("File", &P::file);
 }
+
+template <class Self, class Obj, class File>
+struct NamedObjParams {
+  Obj named_obj;
+  File file;
+  static const RecordLayout<Self>& layout() {
+    static const RecordLayout<Self> l = namedObjLayout<Self>(Self::kRecord);
+    return l;
+  }
+};
 
 MeasurementShape namedObjShape(const std::string& key, const std::string& group,
                                const std::string& record);
+
+template <class Self, class Params>
+class NamedObjMeasurement : public InlineMeasurement<Params> {
+ public:
+  static const MeasurementShape& shape() {
+    static const MeasurementShape s =
+        namedObjShape(Self::kKey, Self::kGroup, Params::layout().recordName());
+    return s;
+  }
+  NamedObjMeasurement(ZAM::XMLReader& xml, const std::string& path)
+      : InlineMeasurement<Params>(shape(), xml, path) {}
+};
 
 void announceObject(MeasurementRun& run, const char* action, const std::string& announcement,
                     const std::string& object_id);
