@@ -102,7 +102,11 @@ double kappaOfRecordXML(ZAM::XMLReader& record_xml, const std::string& subject) 
   } else if (masses > 1) {
     why << " holds " << masses << " Mass elements";
   } else {
-    why << " holds no Kappa and no Mass";
+    // A propagator made without an action (an initialised object, for
+    // example) has no kappa: the file carries 0, which no action gives.
+    ZARIR::cerr << subject << " holds no Kappa and no Mass: the file is written with kappa 0"
+                << std::endl;
+    return 0;
   }
   why << ", so the kappa of the file is unknown" << std::endl;
   throw why.str();

@@ -20,12 +20,13 @@
 //     collective: the hopping parameter a propagator's record XML names,
 //     for the kappa of its file: the one Kappa element of the document
 //     (at any depth), else the kappa 0.5 / (4 + m) of its one Mass element.
-//     A file with a made-up kappa would carry a wrong number, so a record
-//     XML without either, or with more than one of the first kind found,
-//     throws "<subject> holds no Kappa and no Mass, so the kappa of the
-//     file is unknown\n" (or "<subject> holds N Kappa elements, ..." or
-//     "<subject> holds N Mass elements, ..."); subject names the record
-//     XML for the message.
+//     A record XML with neither (a propagator made without an action)
+//     gives kappa 0 with the warning "<subject> holds no Kappa and no
+//     Mass: the file is written with kappa 0" on ZARIR::cerr. One with more
+//     than one of the first kind found is ambiguous and throws "<subject>
+//     holds N Kappa elements, so the kappa of the file is unknown\n" (or
+//     "<subject> holds N Mass elements, ..."); subject names the record XML
+//     for the messages.
 // readYontFerm(psi, file)
 //     collective: psi from the file.
 // The readers end the job through ZAM::fatal for a file shorter than its

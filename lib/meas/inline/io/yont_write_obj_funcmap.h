@@ -11,10 +11,11 @@
 //       parameter: the Kappa of the object's record XML, or else the kappa
 //       0.5 / (4 + Mass) of its Mass (each must stand there exactly once;
 //       kappaOfRecordXML, yont_qprop_io.h). A record XML with neither
-//       throws "YONTWriteLatProp: the record XML of ID holds no Kappa and no
-//       Mass, so the kappa of the file is unknown\n" (and likewise "...
-//       holds N Kappa elements" or "N Mass elements" for an ambiguous one);
-//       no file is made.
+//       gives kappa 0 and the warning "YONTWriteLatProp: the record XML of
+//       ID holds no Kappa and no Mass: the file is written with kappa 0"; an
+//       ambiguous one throws "YONTWriteLatProp: the record XML of ID holds
+//       N Kappa elements, so the kappa of the file is unknown\n" (or "N
+//       Mass elements") and no file is made.
 //   "Multi1dLatticeColorMatrix"  a YONT gauge file of the time slices
 //       t_start..t_end along j_decay (writeYontTrunc, yont_io.h: wrapping
 //       past the last slice when t_start > t_end), under a default header.

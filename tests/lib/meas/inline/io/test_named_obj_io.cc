@@ -482,6 +482,8 @@ TEST_F(NamedObjIO, YontPropagatorFileHoldsItsKappa) {
        0.1375},
       {"<Propagator><FermionAction><Mass>0.5</Mass></FermionAction></Propagator>", 0.5 / 4.5},
       {"<a><Kappa>0.11</Kappa><Mass>3</Mass></a>", 0.11},
+      // Made without an action: kappa 0, with a warning.
+      {"<RecordXML/>", 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
@@ -503,7 +505,7 @@ TEST_F(NamedObjIO, YontPropagatorFileHoldsItsKappa) {
   }
 }
 
-// A propagator whose record XML does not name one kappa would give a file
+// A propagator whose record XML names kappa ambiguously would give a file
 // of a wrong kappa: refused, before any file is made.
 TEST_F(NamedObjIO, YontPropagatorOfUnknownKappaIsRefused) {
   LatticePropagator prop;
@@ -513,7 +515,6 @@ TEST_F(NamedObjIO, YontPropagatorOfUnknownKappaIsRefused) {
     const char* why;
   };
   const Case cases[] = {
-      {"<RecordXML/>", "holds no Kappa and no Mass"},
       {"<a><b><Kappa>1</Kappa></b><Kappa>2</Kappa></a>", "holds 2 Kappa elements"},
       {"<a><Mass>1</Mass><c><Mass>2</Mass></c></a>", "holds 2 Mass elements"},
   };
