@@ -17,6 +17,12 @@ std::vector<std::pair<std::string, std::string>>& filesRead() {
   return files;
 }
 
+// The files writers were allowed to write.
+std::vector<std::string>& filesWritten() {
+  static std::vector<std::string> files;
+  return files;
+}
+
 void refuseIfSame(const std::string& what, const std::string& name, const std::string& other,
                   const std::string& role) {
   if (sameFile(name, other))
@@ -26,6 +32,8 @@ void refuseIfSame(const std::string& what, const std::string& name, const std::s
 }  // namespace
 
 void noteFileRead(const std::string& name, const std::string& role) {
+  for (const std::string& written : filesWritten())
+    if (sameFile(name, written)) return;
   filesRead().emplace_back(name, role);
 }
 
@@ -33,6 +41,7 @@ void checkFileToWrite(const std::string& what, const std::string& name) {
   refuseIfSame(what, name, getXMLInputFileName(), "the input file");
   refuseIfSame(what, name, getXMLOutputFileName(), "the output file");
   for (const auto& file : filesRead()) refuseIfSame(what, name, file.first, file.second);
+  filesWritten().push_back(name);
 }
 
 bool gaugeStartupReadsFile(CfgType cfg_type) {
@@ -50,6 +59,9 @@ bool gaugeStartupReadsFile(CfgType cfg_type) {
   }
 }
 
-void forgetFilesRead() { filesRead().clear(); }
+void forgetFilesRead() {
+  filesRead().clear();
+  filesWritten().clear();
+}
 
 }  // namespace Veltra

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "init/run_files.h"
 #include "init/veltra_init.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
@@ -16,6 +17,7 @@ std::string makeXMLFileName(std::string xml_file, unsigned long /*update_no*/) {
   if (sameFile(xml_file, getXMLOutputFileName())) {
     ZAM::fatal("makeXMLFileName", ": xml file ", xml_file, " is the output file");
   }
+  checkFileToWrite("makeXMLFileName", xml_file);
   return xml_file;
 }
 

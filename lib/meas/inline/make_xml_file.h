@@ -7,7 +7,9 @@
 //      through ZAM::fatal. A name that denotes the run's XML output file (the
 //      same effective name, or the same file on disk as seen by the primary
 //      node) would truncate that file: it prints "makeXMLFileName: xml file
-//      NAME is the output file" and ends the job through ZAM::fatal.
+//      NAME is the output file" and ends the job through ZAM::fatal; one
+//      that is the input file, the configuration or a file the run has read
+//      is refused the same way (checkFileToWrite, init/run_files.h).
 #ifndef VELTRA_MAKE_XML_FILE_H
 #define VELTRA_MAKE_XML_FILE_H
 

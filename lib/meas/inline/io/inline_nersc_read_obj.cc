@@ -17,6 +17,7 @@ void InlineNERSCReadNamedObj::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
   const std::string& id = params.named_obj.object_id;
   announceObject(run, ": object reader", "Attempt to read object name = " + id, id);
+  readingFile(params.file.file_name);
   run.guarded(kNamedObjWords, [&] {
     ObjTimer timer;
     ZAM::XMLReader record_xml;

@@ -17,6 +17,7 @@ void InlineNERSCWriteNamedObj::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
   const std::string& id = params.named_obj.object_id;
   announceObject(run, ": object writer", "Attempt to write object name = " + id, id);
+  writingFile(run, params.file.file_name);
   run.guarded(kNamedObjWords, [&] {
     ObjTimer timer;
     const GaugeField& u = TheNamedObjMap::Instance().getData<GaugeField>(id);

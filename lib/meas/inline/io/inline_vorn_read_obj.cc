@@ -15,6 +15,7 @@ bool registerAll() {
 void InlineVORNReadNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
   announceObject(run, ": object reader", "Attempt to read object name = " + id, id);
+  readingFile(params.file.file_name);
   run.guarded(kMapCallWords, [&] {
     timedWork("Object successfully read: time= ", [&] {
       TheVORNReadObjFuncMap::Instance().callFunction(params.named_obj.object_type, id,

@@ -22,6 +22,7 @@ bool registerAll() {
 void InlineVORNWriteEraseNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
   announceObject(run, ": object writer", "Attempt to write then delete an object name = " + id, id);
+  writingFile(run, params.file.file_name);
   run.guarded(kNamedObjWords, [&] {
     InlineVORNWriteNamedObjEnv::timedWrite(params.named_obj, params.file);
     // Reached only when every record was written.

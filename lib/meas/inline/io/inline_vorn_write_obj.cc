@@ -23,6 +23,7 @@ void timedWrite(const ObjIdType_t& named_obj, const ObjVolfmtFile_t& file) {
 void InlineVORNWriteNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
   announceObject(run, ": object writer", "Attempt to write object name = " + id, id);
+  writingFile(run, params.file.file_name);
   run.guarded(kNamedObjWords,
               [&] { InlineVORNWriteNamedObjEnv::timedWrite(params.named_obj, params.file); });
 }

@@ -18,6 +18,7 @@ void InlineYONTReadNamedObj::compute(MeasurementRun& run) {
                  "Attempt to read object name = " + id +
                      "\nAttempt to read file name = " + params.file.file_name,
                  id);
+  readingFile(params.file.file_name);
   run.guarded(kNamedObjWords, [&] {
     timedWork("YONT Object successfully read: time= ", [&] {
       TheYONTReadObjFuncMap::Instance().callFunction(params.named_obj.object_type, id,

@@ -21,6 +21,7 @@ const RecordLayout<InlineYONTWriteNamedObjParams>& InlineYONTWriteNamedObjParams
 void InlineYONTWriteNamedObj::compute(MeasurementRun& run) {
   const std::string& id = params.named_obj.object_id;
   announceObject(run, ": object writer", "Attempt to write object name = " + id, id);
+  writingFile(run, params.file.file_name);
   run.guarded(kNamedObjWords, [&] {
     timedWork("Object successfully written: time= ", [&] {
       TheYONTWriteObjFuncMap::Instance().callFunction(params.named_obj.object_type, id,

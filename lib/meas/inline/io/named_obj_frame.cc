@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/enum_io/enum_volfmt_io.h"
+#include "init/run_files.h"
 #include "zam_layout.h"
 #include "zam_params.h"
 #include "zam_stdio.h"
@@ -129,6 +130,12 @@ void announceObject(MeasurementRun& run, const char* action, const std::string& 
   ZARIR::cout << announcement << std::endl;
   ZAM::write(run.xml(), "object_id", object_id);
 }
+
+void writingFile(MeasurementRun& run, const std::string& file) {
+  checkFileToWrite(run.key(), file);
+}
+
+void readingFile(const std::string& file) { noteFileRead(file, "a file this run has read"); }
 
 const GuardWords kNamedObjWords = {": cast error", ": error message: "};
 

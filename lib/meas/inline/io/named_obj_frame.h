@@ -48,6 +48,11 @@
 //  announceObject(run, action, announcement, object_id)  the opening of a
 //      run on one object: prints the key and `action`, then `announcement`
 //      (one or more lines), and writes object_id into the block.
+//  writingFile(run, file)  collective, before a writer opens file: refuses
+//      (checkFileToWrite, init/run_files.h) a file that is the input, the
+//      output, the configuration or a file the run has read.
+//  readingFile(file)  notes file as read, so that no later writer of the run
+//      replaces it.
 //  kNamedObjWords  ": cast error", ": error message: ", the words of the
 //      guarded work of every member but VORN_READ_NAMED_OBJECT (which keeps
 //      the map-call words, kMapCallWords).
@@ -141,6 +146,8 @@ class NamedObjMeasurement : public InlineMeasurement<Params> {
 
 void announceObject(MeasurementRun& run, const char* action, const std::string& announcement,
                     const std::string& object_id);
+void writingFile(MeasurementRun& run, const std::string& file);
+void readingFile(const std::string& file);
 
 extern const GuardWords kNamedObjWords;
 
