@@ -1,7 +1,6 @@
-// KIV start-up state, logical topology, grid choice and diagnostics.
-// Runs on 1, 2, 4 and 16 processes.
+// KIV node numbering, grid choice and logical topology. Runs on 1, 2, 4
+// and 16 processes; the grid of 2^4 needs 16.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -9,100 +8,12 @@
 
 #include "kiv.h"
 #include "kiv_internal.h"
+#include "kiv_test_util.h"
 
 namespace {
 
-int nodes() { return KIV_get_number_of_nodes(); }
-int me() { return KIV_get_node_number(); }
-
-std::string host() {
-  char h[256] = {0};
-  gethostname(h, sizeof h - 1);
-  return h;
-}
-
-TEST(KivStartup, MachineStateAfterStart) {
-  EXPECT_EQ(KIV_is_initialized(), 1);
-  ASSERT_GE(nodes(), 1);
-  ASSERT_GE(me(), 0);
-  ASSERT_LT(me(), nodes());
-  EXPECT_EQ(KIV_is_primary_node(), me() == 0 ? 1 : 0);
-  // Node numbers are distinct: they add up to 0 + 1 + ... + (N-1).
-  int sum = me();
-  ASSERT_EQ(KIV_sum_int(&sum), 0);
-  EXPECT_EQ(sum, nodes() * (nodes() - 1) / 2);
-  EXPECT_EQ(KIV_get_msg_passing_type(), 0);
-  EXPECT_EQ(KIV_get_allocated_number_of_dimensions(), 0);
-  EXPECT_EQ(KIV_get_allocated_dimensions(), nullptr);
-  EXPECT_EQ(KIV_io_node(3), 3);
-  EXPECT_EQ(KIV_master_io_node(), 0);
-}
-
-TEST(KivStartup, FlagsReturnPreviousValue) {
-  int v0 = KIV_verbose(5);
-  EXPECT_EQ(KIV_verbose(v0), 5);
-  int p0 = KIV_profcontrol(7);
-  EXPECT_EQ(KIV_profcontrol(p0), 7);
-  KIV_reset_total_kiv_time();
-  EXPECT_EQ(KIV_get_total_kiv_time(), 0.0);
-  double t0 = KIV_time();
-  EXPECT_GE(KIV_time(), t0);
-}
-
-TEST(KivDiagnostics, ErrorStrings) {
-  struct Case {
-    int code;
-    const char* text;
-  } cases[] = {
-      {0, "successful"},
-      {4097, "general KIV error"},
-      {4102, "malloc failure"},
-      {4111, "invalid function arguments"},
-      {4114, "declare memory size exceeeds the maximum allowed size"},
-      {4120, "a sending/receiving operation applied in a wrong state"},
-      {4121, "communication time out"},
-      {99999, "unknown error code 99999"},
-      {4096, "unknown error code 4096"},
-      {4122, "unknown error code 4122"},
-      {-3, "unknown error code -3"},
-      {46, "unknown error code 46"},
-  };
-  for (const Case& c : cases) EXPECT_STREQ(KIV_error_string(c.code), c.text) << c.code;
-  // MPI's own codes pass through to MPI's texts.
-  for (int code : {1, 13, 45}) {
-    std::string t = KIV_error_string(code);
-    EXPECT_FALSE(t.empty());
-    EXPECT_EQ(t.find("unknown error code"), std::string::npos) << code;
-  }
-}
-
-TEST(KivDiagnostics, LastErrorNumber) {
-  char b[4];
-  EXPECT_EQ(KIV_declare_msgmem(b, -1), nullptr);
-  EXPECT_EQ(KIV_get_error_number(nullptr), 4111);
-  EXPECT_STREQ(KIV_get_error_string(nullptr), "invalid function arguments");
-}
-
-TEST(KivDiagnostics, PrefixedLines) {
-  std::string prefix = "KIV m" + std::to_string(me()) + ",n" + std::to_string(nodes()) + "@" + host();
-  testing::internal::CaptureStderr();
-  KIV_error("code %d of %s", 7, "x");
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, prefix + " error: code 7 of x\n");
-
-  testing::internal::CaptureStdout();
-  KIV_info("i%d", 1);
-  KIV_printf("p");
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, prefix + " info: i1\n" + prefix + ": p\n");
-
-  // The message is cut at 1024 bytes (1023 characters and the end).
-  std::string longText(3000, 'a');
-  testing::internal::CaptureStderr();
-  KIV_error("%s", longText.c_str());
-  err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, prefix + " error: " + std::string(1023, 'a') + "\n");
-}
+using kivtest::me;
+using kivtest::nodes;
 
 // Node numbering: lexicographic, dimension 0 fastest.
 TEST(KivTopology, NodeNumbering) {
