@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 
 #include "util/site/site_fault.h"
 #include "zam_init.h"
@@ -16,6 +17,19 @@
 #include "zam_params.h"
 
 namespace Veltra {
+
+namespace {
+std::string extents(const ZAM::multi1d<int>& nrow) {
+  std::ostringstream os;
+  for (int d = 0; d < nrow.size(); ++d) os << (d ? " " : "") << nrow[d];
+  return os.str();
+}
+}  // namespace
+
+std::string latticeSizes(const ZAM::multi1d<int>& nrow) {
+  return ": the file holds " + extents(nrow) + ", the run's lattice is " +
+         extents(ZAM::Layout::lattSize());
+}
 
 namespace {
 

@@ -17,6 +17,10 @@
 //        all)"
 //     u must hold Nd = 4 fields, else the job ends with "<who>: expected 4
 //     link fields, got <n>". A failed global reduction ends the job too.
+// latticeSizes(nrow)
+//     ": the file holds X Y Z T, the run's lattice is X Y Z T", the words a
+//     reader adds to its text when the extents nrow of a file differ from
+//     the run's lattice.
 // linkTolerance(precision)
 //     1e-5 for single-precision data (a float holds about 7 digits and the
 //     product of two rounded rows loses a few more), 1e-10 for double.
@@ -29,6 +33,8 @@
 #include "zam_types.h"
 
 namespace Veltra {
+
+std::string latticeSizes(const ZAM::multi1d<int>& nrow);
 
 enum class FilePrecision { Single, Double };
 

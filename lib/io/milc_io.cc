@@ -85,7 +85,8 @@ void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   }
   for (int j = 0; j < Nd; ++j)
     if (header.nrow[j] != L[j])
-      ZAM::fatal("readMILC: unexpected lattice size: header.nrow[", j, "]=", header.nrow[j]);
+      ZAM::fatal("readMILC: unexpected lattice size: header.nrow[", j, "]=", header.nrow[j],
+                 latticeSizes(header.nrow));
 
   char stamp[65];
   bin.readArray(stamp, 1, 64);

@@ -552,7 +552,8 @@ void readArchivHeader(BinaryReader& bin, ArchivGauge_t& h) {
   const multi1d<int>& L = ZAM::Layout::lattSize();
   for (int d = 0; d < Nd; ++d)
     if (h.nrow[d] != L[d])
-      ZAM::fatal("readArchivHeader", ": archive lattice size does not agree with current size");
+      ZAM::fatal("readArchivHeader", ": archive lattice size does not agree with current size",
+                 latticeSizes(h.nrow));
 }
 
 void readArchiv(BinaryReader& bin, multi1d<LatticeColorMatrix>& u, uint32_t& checksum,

@@ -307,7 +307,7 @@ void readYont(YontGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   for (int i = 0; i < Nd; ++i)
     if (header.nrow[i] != L[i])
       ZAM::fatal("readYont", ": lattice size specified different from configuration file: nrow[",
-                 i, "]=", header.nrow[i]);
+                 i, "]=", header.nrow[i], latticeSizes(header.nrow));
 
   int32_t seed[4];
   bin.readArray(reinterpret_cast<char*>(seed), sizeof(int32_t), 4);
