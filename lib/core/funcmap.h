@@ -35,9 +35,6 @@
 #define VELTRA_FUNCMAP_H
 
 #include <initializer_list>
-#include <map>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,9 +48,7 @@ namespace Veltra {
 template <typename IdentifierType, class ReturnType>
 struct StringFunctionMapError {
   [[noreturn]] static ReturnType OnUnknownType(const IdentifierType& id) {
-    std::ostringstream os;
-    os << "FunctionMap error: unknown identifier: id = " << id << std::endl;
-    throw os.str();
+    throw registry_detail::unknownIdText("FunctionMap", id);
   }
 };
 
@@ -66,33 +61,19 @@ class FunctionMap {
   typedef FunctionType Function;
 
   bool registerFunction(const IdentifierType& id, FunctionType f) {
-    if (!associations_.insert(std::make_pair(id, f)).second) {
-      const std::string text =
-          registry_detail::duplicateKeyText("FunctionMap::registerFunction", id);
-      // Before the layer's streams are attached every process reports.
-      if (ZARIR::cerr.is_initialized()) ZAM::fatal(text);
-      ZAM::fatalLocal(text);
-    }
-    return true;
+    return table_.insert("FunctionMap::registerFunction", id, f);
   }
 
   template <typename... Args>
   ReturnType callFunction(const IdentifierType& id, Args&&... args) {
-    typename IdToFunctionMap::const_iterator i = associations_.find(id);
-    if (i != associations_.end()) return (i->second)(std::forward<Args>(args)...);
-    registry_detail::printUnknownKey(id, associations_);
+    if (const FunctionType* f = table_.find(id)) return (*f)(std::forward<Args>(args)...);
     return FunctionMapErrorPolicy<IdentifierType, ReturnType>::OnUnknownType(id);
   }
 
-  std::vector<IdentifierType> keys() const {
-    std::vector<IdentifierType> out;
-    for (const auto& entry : associations_) out.push_back(entry.first);
-    return out;
-  }
+  std::vector<IdentifierType> keys() const { return table_.keys(); }
 
  private:
-  typedef std::map<IdentifierType, FunctionType> IdToFunctionMap;
-  IdToFunctionMap associations_;
+  registry_detail::KeyedTable<IdentifierType, FunctionType> table_;
 };
 
 template <class Map>

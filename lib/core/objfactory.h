@@ -34,9 +34,6 @@
 #ifndef VELTRA_OBJFACTORY_H
 #define VELTRA_OBJFACTORY_H
 
-#include <map>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,9 +47,7 @@ namespace Veltra {
 template <typename IdentifierType, class AbstractProduct>
 struct StringFactoryError {
   [[noreturn]] static AbstractProduct* OnUnknownType(const IdentifierType& id) {
-    std::ostringstream os;
-    os << "Factory error: unknown identifier: id = " << id << std::endl;
-    throw os.str();
+    throw registry_detail::unknownIdText("Factory", id);
   }
 };
 
@@ -67,33 +62,20 @@ class ObjectFactory {
   typedef ProductCreator Creator;
 
   bool registerObject(const IdentifierType& id, ProductCreator creator) {
-    if (!associations_.insert(std::make_pair(id, creator)).second) {
-      const std::string text =
-          registry_detail::duplicateKeyText("ObjectFactory::registerObject", id);
-      // Before the layer's streams are attached every process reports.
-      if (ZARIR::cerr.is_initialized()) ZAM::fatal(text);
-      ZAM::fatalLocal(text);
-    }
-    return true;
+    return table_.insert("ObjectFactory::registerObject", id, creator);
   }
 
   template <typename... Args>
   AbstractProduct* createObject(const IdentifierType& id, Args&&... args) {
-    typename IdToProductMap::const_iterator i = associations_.find(id);
-    if (i != associations_.end()) return (i->second)(std::forward<Args>(args)...);
-    registry_detail::printUnknownKey(id, associations_);
+    if (const ProductCreator* creator = table_.find(id))
+      return (*creator)(std::forward<Args>(args)...);
     return FactoryErrorPolicy<IdentifierType, AbstractProduct>::OnUnknownType(id);
   }
 
-  std::vector<IdentifierType> keys() const {
-    std::vector<IdentifierType> out;
-    for (const auto& entry : associations_) out.push_back(entry.first);
-    return out;
-  }
+  std::vector<IdentifierType> keys() const { return table_.keys(); }
 
  private:
-  typedef std::map<IdentifierType, ProductCreator> IdToProductMap;
-  IdToProductMap associations_;
+  registry_detail::KeyedTable<IdentifierType, ProductCreator> table_;
 };
 
 }  // namespace Veltra

@@ -6,33 +6,32 @@ namespace Veltra {
 
 namespace CfgTypeEnv {
 
+const std::string typeIDString = "CfgType";
+
 bool registerAll() {
-  bool success = true;
-  success &= theCfgTypeMap::Instance().registerPair("MILC", CFG_TYPE_MILC);
-  success &= theCfgTypeMap::Instance().registerPair("NERSC", CFG_TYPE_NERSC);
-  success &= theCfgTypeMap::Instance().registerPair("TRELVO", CFG_TYPE_TRELVO);
-  success &= theCfgTypeMap::Instance().registerPair("YONT", CFG_TYPE_YONT);
-  success &= theCfgTypeMap::Instance().registerPair("YONTVORN", CFG_TYPE_YONTVORN);
-  success &= theCfgTypeMap::Instance().registerPair("KYU", CFG_TYPE_KYU);
-  success &= theCfgTypeMap::Instance().registerPair("DISORDERED", CFG_TYPE_DISORDERED);
-  success &= theCfgTypeMap::Instance().registerPair("UNIT", CFG_TYPE_UNIT);
-  success &= theCfgTypeMap::Instance().registerPair("CPPACS", CFG_TYPE_CPPACS);
-  success &= theCfgTypeMap::Instance().registerPair("WEAK_FIELD", CFG_TYPE_WEAK_FIELD);
-  success &= theCfgTypeMap::Instance().registerPair("CLASSICAL_SF", CFG_TYPE_CLASSICAL_SF);
-  return success;
+  return registerEnumPairs<CfgType>({{"MILC", CFG_TYPE_MILC},
+                                     {"NERSC", CFG_TYPE_NERSC},
+                                     {"TRELVO", CFG_TYPE_TRELVO},
+                                     {"YONT", CFG_TYPE_YONT},
+                                     {"YONTVORN", CFG_TYPE_YONTVORN},
+                                     {"KYU", CFG_TYPE_KYU},
+                                     {"DISORDERED", CFG_TYPE_DISORDERED},
+                                     {"UNIT", CFG_TYPE_UNIT},
+                                     {"CPPACS", CFG_TYPE_CPPACS},
+                                     {"WEAK_FIELD", CFG_TYPE_WEAK_FIELD},
+                                     {"CLASSICAL_SF", CFG_TYPE_CLASSICAL_SF}});
 }
 
-const std::string typeIDString = "CfgType";
 bool registered = registerAll();
 
 }  // namespace CfgTypeEnv
 
 void read(ZAM::XMLReader& xml, const std::string& path, CfgType& t) {
-  theCfgTypeMap::Instance().read(CfgTypeEnv::typeIDString, xml, path, t);
+  readEnum(CfgTypeEnv::typeIDString, xml, path, t);
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& path, const CfgType& t) {
-  theCfgTypeMap::Instance().write(CfgTypeEnv::typeIDString, xml, path, t);
+  writeEnum(CfgTypeEnv::typeIDString, xml, path, t);
 }
 
 }  // namespace Veltra

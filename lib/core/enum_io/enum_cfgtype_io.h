@@ -48,8 +48,7 @@ extern bool registered;
 bool registerAll();
 }  // namespace CfgTypeEnv
 
-typedef SingletonHolder<EnumTypeMap<CfgType>, CreateUsingNew, DefaultLifetime, SingleThreaded>
-    theCfgTypeMap;
+typedef EnumMapOf<CfgType> theCfgTypeMap;
 
 void read(ZAM::XMLReader& xml, const std::string& path, CfgType& t);
 void write(ZAM::XMLWriter& xml, const std::string& path, const CfgType& t);

@@ -6,25 +6,24 @@ namespace Veltra {
 
 namespace CoeffTypeEnv {
 
+const std::string typeIDString = "CoeffType";
+
 bool registerAll() {
-  bool success = true;
-  success &= theCoeffTypeMap::Instance().registerPair("ZOLOTAREV", COEFF_TYPE_ZOLOTAREV);
-  success &= theCoeffTypeMap::Instance().registerPair("TANH", COEFF_TYPE_TANH);
-  success &= theCoeffTypeMap::Instance().registerPair("TANH_UNSCALED", COEFF_TYPE_TANH_UNSCALED);
-  return success;
+  return registerEnumPairs<CoeffType>({{"ZOLOTAREV", COEFF_TYPE_ZOLOTAREV},
+                                       {"TANH", COEFF_TYPE_TANH},
+                                       {"TANH_UNSCALED", COEFF_TYPE_TANH_UNSCALED}});
 }
 
-const std::string typeIDString = "CoeffType";
 bool registered = registerAll();
 
 }  // namespace CoeffTypeEnv
 
 void read(ZAM::XMLReader& xml, const std::string& path, CoeffType& t) {
-  theCoeffTypeMap::Instance().read(CoeffTypeEnv::typeIDString, xml, path, t);
+  readEnum(CoeffTypeEnv::typeIDString, xml, path, t);
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& path, const CoeffType& t) {
-  theCoeffTypeMap::Instance().write(CoeffTypeEnv::typeIDString, xml, path, t);
+  writeEnum(CoeffTypeEnv::typeIDString, xml, path, t);
 }
 
 }  // namespace Veltra

@@ -38,8 +38,7 @@ extern bool registered;
 bool registerAll();
 }  // namespace CoeffTypeEnv
 
-typedef SingletonHolder<EnumTypeMap<CoeffType>, CreateUsingNew, DefaultLifetime, SingleThreaded>
-    theCoeffTypeMap;
+typedef EnumMapOf<CoeffType> theCoeffTypeMap;
 
 void read(ZAM::XMLReader& xml, const std::string& path, CoeffType& t);
 void write(ZAM::XMLWriter& xml, const std::string& path, const CoeffType& t);

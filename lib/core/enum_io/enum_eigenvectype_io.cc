@@ -6,24 +6,22 @@ namespace Veltra {
 
 namespace EigenVecTypeEnv {
 
+const std::string typeIDString = "EigenVecType";
+
 bool registerAll() {
-  bool success = true;
-  success &= theEigenVecTypeMap::Instance().registerPair("TRELVO", EVEC_TYPE_TRELVO);
-  success &= theEigenVecTypeMap::Instance().registerPair("YONT", EVEC_TYPE_YONT);
-  return success;
+  return registerEnumPairs<EigenVecType>({{"TRELVO", EVEC_TYPE_TRELVO}, {"YONT", EVEC_TYPE_YONT}});
 }
 
-const std::string typeIDString = "EigenVecType";
 bool registered = registerAll();
 
 }  // namespace EigenVecTypeEnv
 
 void read(ZAM::XMLReader& xml, const std::string& path, EigenVecType& t) {
-  theEigenVecTypeMap::Instance().read(EigenVecTypeEnv::typeIDString, xml, path, t);
+  readEnum(EigenVecTypeEnv::typeIDString, xml, path, t);
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& path, const EigenVecType& t) {
-  theEigenVecTypeMap::Instance().write(EigenVecTypeEnv::typeIDString, xml, path, t);
+  writeEnum(EigenVecTypeEnv::typeIDString, xml, path, t);
 }
 
 }  // namespace Veltra

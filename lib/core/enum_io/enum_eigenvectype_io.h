@@ -26,10 +26,7 @@ namespace Veltra {
 
 // A fixed underlying type, so that a value outside the list is a well-defined
 // int that the checks can refuse.
-enum EigenVecType : int {
-  EVEC_TYPE_TRELVO = 2,
-  EVEC_TYPE_YONT = 3
-};
+enum EigenVecType : int { EVEC_TYPE_TRELVO = 2, EVEC_TYPE_YONT = 3 };
 
 namespace EigenVecTypeEnv {
 extern const std::string typeIDString;
@@ -37,8 +34,7 @@ extern bool registered;
 bool registerAll();
 }  // namespace EigenVecTypeEnv
 
-typedef SingletonHolder<EnumTypeMap<EigenVecType>, CreateUsingNew, DefaultLifetime, SingleThreaded>
-    theEigenVecTypeMap;
+typedef EnumMapOf<EigenVecType> theEigenVecTypeMap;
 
 void read(ZAM::XMLReader& xml, const std::string& path, EigenVecType& t);
 void write(ZAM::XMLWriter& xml, const std::string& path, const EigenVecType& t);

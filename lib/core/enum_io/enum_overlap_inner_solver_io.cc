@@ -6,24 +6,23 @@ namespace Veltra {
 
 namespace OverlapInnerSolverTypeEnv {
 
+const std::string typeIDString = "OverlapInnerSolverType";
+
 bool registerAll() {
-  bool success = true;
-  success &= theOverlapInnerSolverTypeMap::Instance().registerPair("SINGLE_PASS", OVERLAP_INNER_CG_SINGLE_PASS);
-  success &= theOverlapInnerSolverTypeMap::Instance().registerPair("DOUBLE_PASS", OVERLAP_INNER_CG_DOUBLE_PASS);
-  return success;
+  return registerEnumPairs<OverlapInnerSolverType>({{"SINGLE_PASS", OVERLAP_INNER_CG_SINGLE_PASS},
+                                                    {"DOUBLE_PASS", OVERLAP_INNER_CG_DOUBLE_PASS}});
 }
 
-const std::string typeIDString = "OverlapInnerSolverType";
 bool registered = registerAll();
 
 }  // namespace OverlapInnerSolverTypeEnv
 
 void read(ZAM::XMLReader& xml, const std::string& path, OverlapInnerSolverType& t) {
-  theOverlapInnerSolverTypeMap::Instance().read(OverlapInnerSolverTypeEnv::typeIDString, xml, path, t);
+  readEnum(OverlapInnerSolverTypeEnv::typeIDString, xml, path, t);
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& path, const OverlapInnerSolverType& t) {
-  theOverlapInnerSolverTypeMap::Instance().write(OverlapInnerSolverTypeEnv::typeIDString, xml, path, t);
+  writeEnum(OverlapInnerSolverTypeEnv::typeIDString, xml, path, t);
 }
 
 }  // namespace Veltra

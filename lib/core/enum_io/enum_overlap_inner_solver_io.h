@@ -2,10 +2,10 @@
 // solve is organised, read and written in XML by name.
 //
 // Strings and values: "SINGLE_PASS" 0, "DOUBLE_PASS" 1.
-// OverlapInnerSolverTypeEnv::registerAll() registers these pairs in the map theOverlapInnerSolverTypeMap
-// during static initialisation (its result is kept in
-// OverlapInnerSolverTypeEnv::registered); OverlapInnerSolverTypeEnv::typeIDString, "OverlapInnerSolverType", names the
-// type in messages.
+// OverlapInnerSolverTypeEnv::registerAll() registers these pairs in the map
+// theOverlapInnerSolverTypeMap during static initialisation (its result is kept in
+// OverlapInnerSolverTypeEnv::registered); OverlapInnerSolverTypeEnv::typeIDString,
+// "OverlapInnerSolverType", names the type in messages.
 //  read(xml, path, t)   collective: t becomes the value of the string at
 //                       path; an unregistered string prints the allowed
 //                       pairs and throws the std::string "No enum OverlapInnerSolverType
@@ -37,8 +37,7 @@ extern bool registered;
 bool registerAll();
 }  // namespace OverlapInnerSolverTypeEnv
 
-typedef SingletonHolder<EnumTypeMap<OverlapInnerSolverType>, CreateUsingNew, DefaultLifetime, SingleThreaded>
-    theOverlapInnerSolverTypeMap;
+typedef EnumMapOf<OverlapInnerSolverType> theOverlapInnerSolverTypeMap;
 
 void read(ZAM::XMLReader& xml, const std::string& path, OverlapInnerSolverType& t);
 void write(ZAM::XMLWriter& xml, const std::string& path, const OverlapInnerSolverType& t);

@@ -6,25 +6,24 @@ namespace Veltra {
 
 namespace QuarkSpinTypeEnv {
 
+const std::string typeIDString = "QuarkSpinType";
+
 bool registerAll() {
-  bool success = true;
-  success &= theQuarkSpinTypeMap::Instance().registerPair("FULL", QUARK_SPIN_TYPE_FULL);
-  success &= theQuarkSpinTypeMap::Instance().registerPair("UPPER", QUARK_SPIN_TYPE_UPPER);
-  success &= theQuarkSpinTypeMap::Instance().registerPair("LOWER", QUARK_SPIN_TYPE_LOWER);
-  return success;
+  return registerEnumPairs<QuarkSpinType>({{"FULL", QUARK_SPIN_TYPE_FULL},
+                                           {"UPPER", QUARK_SPIN_TYPE_UPPER},
+                                           {"LOWER", QUARK_SPIN_TYPE_LOWER}});
 }
 
-const std::string typeIDString = "QuarkSpinType";
 bool registered = registerAll();
 
 }  // namespace QuarkSpinTypeEnv
 
 void read(ZAM::XMLReader& xml, const std::string& path, QuarkSpinType& t) {
-  theQuarkSpinTypeMap::Instance().read(QuarkSpinTypeEnv::typeIDString, xml, path, t);
+  readEnum(QuarkSpinTypeEnv::typeIDString, xml, path, t);
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& path, const QuarkSpinType& t) {
-  theQuarkSpinTypeMap::Instance().write(QuarkSpinTypeEnv::typeIDString, xml, path, t);
+  writeEnum(QuarkSpinTypeEnv::typeIDString, xml, path, t);
 }
 
 }  // namespace Veltra

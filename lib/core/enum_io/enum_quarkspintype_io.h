@@ -38,8 +38,7 @@ extern bool registered;
 bool registerAll();
 }  // namespace QuarkSpinTypeEnv
 
-typedef SingletonHolder<EnumTypeMap<QuarkSpinType>, CreateUsingNew, DefaultLifetime, SingleThreaded>
-    theQuarkSpinTypeMap;
+typedef EnumMapOf<QuarkSpinType> theQuarkSpinTypeMap;
 
 void read(ZAM::XMLReader& xml, const std::string& path, QuarkSpinType& t);
 void write(ZAM::XMLWriter& xml, const std::string& path, const QuarkSpinType& t);

@@ -52,8 +52,7 @@ extern bool registered;
 bool registerAll();
 }  // namespace StochSrcEnv
 
-typedef SingletonHolder<EnumTypeMap<VolSrc>, CreateUsingNew, DefaultLifetime, SingleThreaded>
-    theVolSrcMap;
+typedef EnumMapOf<VolSrc> theVolSrcMap;
 
 void read(ZAM::XMLReader& xml, const std::string& path, VolSrc& t);
 void write(ZAM::XMLWriter& xml, const std::string& path, const VolSrc& t);

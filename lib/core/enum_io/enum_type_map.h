@@ -1,7 +1,9 @@
 // EnumTypeMap<T>: the two-way map between the values of an enumeration and
 // the strings by which XML names them. One instance per enumeration, held by
 // a SingletonHolder and filled during static initialisation by the
-// enumeration's registerAll (see enum_io.h for the eight maps).
+// enumeration's registerAll (see enum_io.h for the eight maps). An
+// enumeration is then its string table: registerEnumPairs, readEnum and
+// writeEnum below are all that its registerAll, read and write do.
 //
 //  registerPair(s, t)   adds the pair to both maps and returns true. A value
 //      or a string already present is a fault of the program: it ends the
@@ -30,9 +32,17 @@
 //      XML " and, on the following lines, the allowed pairs (pairsText); a
 //      failure of the writer ends it with "Caught Exception writing XML: "
 //      and the text.
+//
+// EnumMapOf<T>  the SingletonHolder of T's map (theCfgTypeMap and the
+//     others name it).
+// registerEnumPairs<T>({{s, t}, ...})  registerPair for each pair of the
+//     table, in the order given; true when every insertion did.
+// readEnum(typeID, xml, path, t), writeEnum(typeID, xml, path, t)  read and
+//     write of T's map.
 #ifndef VELTRA_ENUM_TYPE_MAP_H
 #define VELTRA_ENUM_TYPE_MAP_H
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -125,6 +135,28 @@ class EnumTypeMap {
   std::map<T, std::string> enum_map;
   std::map<std::string, T> string_map;
 };
+
+template <typename T>
+using EnumMapOf = SingletonHolder<EnumTypeMap<T>, CreateUsingNew, DefaultLifetime, SingleThreaded>;
+
+template <typename T>
+bool registerEnumPairs(std::initializer_list<std::pair<const char*, T>> pairs) {
+  bool success = true;
+  for (const auto& pair : pairs)
+    success &= EnumMapOf<T>::Instance().registerPair(pair.first, pair.second);
+  return success;
+}
+
+template <typename T>
+void readEnum(const std::string& typeIDString, ZAM::XMLReader& xml, const std::string& path, T& t) {
+  EnumMapOf<T>::Instance().read(typeIDString, xml, path, t);
+}
+
+template <typename T>
+void writeEnum(const std::string& typeIDString, ZAM::XMLWriter& xml, const std::string& path,
+               const T& t) {
+  EnumMapOf<T>::Instance().write(typeIDString, xml, path, t);
+}
 
 }  // namespace Veltra
 

@@ -6,25 +6,24 @@ namespace Veltra {
 
 namespace ZAMVolfmtEnv {
 
+const std::string typeIDString = "ZAM_volfmt_t";
+
 bool registerAll() {
-  bool success = true;
-  success &= theZAMVolfmtMap::Instance().registerPair("SINGLEFILE", ZAM::ZAM_SINGLEFILE);
-  success &= theZAMVolfmtMap::Instance().registerPair("MULTIFILE", ZAM::ZAM_MULTIFILE);
-  success &= theZAMVolfmtMap::Instance().registerPair("PARTFILE", ZAM::ZAM_PARTFILE);
-  return success;
+  return registerEnumPairs<ZAM::ZAM_volfmt_t>({{"SINGLEFILE", ZAM::ZAM_SINGLEFILE},
+                                               {"MULTIFILE", ZAM::ZAM_MULTIFILE},
+                                               {"PARTFILE", ZAM::ZAM_PARTFILE}});
 }
 
-const std::string typeIDString = "ZAM_volfmt_t";
 bool registered = registerAll();
 
 }  // namespace ZAMVolfmtEnv
 
 void read(ZAM::XMLReader& xml, const std::string& path, ZAM::ZAM_volfmt_t& t) {
-  theZAMVolfmtMap::Instance().read(ZAMVolfmtEnv::typeIDString, xml, path, t);
+  readEnum(ZAMVolfmtEnv::typeIDString, xml, path, t);
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& path, const ZAM::ZAM_volfmt_t& t) {
-  theZAMVolfmtMap::Instance().write(ZAMVolfmtEnv::typeIDString, xml, path, t);
+  writeEnum(ZAMVolfmtEnv::typeIDString, xml, path, t);
 }
 
 }  // namespace Veltra

@@ -31,9 +31,7 @@ extern bool registered;
 bool registerAll();
 }  // namespace ZAMVolfmtEnv
 
-typedef SingletonHolder<EnumTypeMap<ZAM::ZAM_volfmt_t>, CreateUsingNew, DefaultLifetime,
-                        SingleThreaded>
-    theZAMVolfmtMap;
+typedef EnumMapOf<ZAM::ZAM_volfmt_t> theZAMVolfmtMap;
 
 void read(ZAM::XMLReader& xml, const std::string& path, ZAM::ZAM_volfmt_t& t);
 void write(ZAM::XMLWriter& xml, const std::string& path, const ZAM::ZAM_volfmt_t& t);

@@ -41,8 +41,7 @@ extern bool registered;
 bool registerAll();
 }  // namespace WvfKindEnv
 
-typedef SingletonHolder<EnumTypeMap<WvfKind>, CreateUsingNew, DefaultLifetime, SingleThreaded>
-    theWvfKindMap;
+typedef EnumMapOf<WvfKind> theWvfKindMap;
 
 void read(ZAM::XMLReader& xml, const std::string& path, WvfKind& t);
 void write(ZAM::XMLWriter& xml, const std::string& path, const WvfKind& t);
