@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
+#include "util/gauge/exp_su3_coeffs.h"
+#include "util/gauge/time_spent.h"
 #include "util/site/site_complex.h"
 #include "zam.h"
 #include "zam_init.h"
-#include "zam_timer.h"
 
 namespace Veltra {
 
@@ -24,12 +26,10 @@ double getTime() { return time_spent; }
 
 namespace {
 
+using ExpSU3::kOneThird;
 using SiteMath::Cplx;
 using SiteMath::Mat3;
 
-const double kOneThird = 0.3333333333333333;
-const double kOneSixth = 0.16666666666666666;
-const double kOne42nd = 0.023809523809523808;
 const double kInvFact11 = 2.505210838544172e-08;
 const double kInvFact12 = 2.08767569878681e-09;
 
@@ -44,7 +44,7 @@ void eesu3Site(SiteMath::SiteMatrix& site) {
   const double c0 = kOneThird * SiteMath::realTraceMul(q, q2);
   const double c1 = 0.5 * ((q2.m[0][0].re + q2.m[1][1].re) + q2.m[2][2].re);
 
-  Cplx f0, f1, f2;
+  Cplx f[3];
   if (c1 > 1.0e-4) {
     const double c0max = 2.0 * std::pow(c1 / 3.0, 1.5);
     // |c0| cannot exceed c0max but for rounding; the ratio is taken at
@@ -60,37 +60,35 @@ void eesu3Site(SiteMath::SiteMatrix& site) {
     const Cplx e2iu = {2.0 * cu * cu - 1.0, 2.0 * cu * su};
     const Cplx emiu = {cu, -su};
     const double den = 9.0 * u2 - w2;
-    const double xi0 = (std::fabs(w) > 0.05)
-                           ? std::sin(w) / w
-                           : 1.0 - (kOneSixth * w2) * (1.0 - (0.05 * w2) * (1.0 - kOne42nd * w2));
+    const double xi0 = (std::fabs(w) > 0.05) ? std::sin(w) / w : ExpSU3::sinOverWSeries(w2);
 
-    f0 = ((u2 - w2) * e2iu + emiu * Cplx{8.0 * u2 * cw, (2.0 * u) * (3.0 * u2 + w2) * xi0}) / den;
-    f1 = ((2.0 * u) * e2iu - emiu * Cplx{(2.0 * u) * cw, (w2 - 3.0 * u2) * xi0}) / den;
-    f2 = (e2iu - emiu * Cplx{cw, (3.0 * u) * xi0}) / den;
+    f[0] = ((u2 - w2) * e2iu + emiu * Cplx{8.0 * u2 * cw, (2.0 * u) * (3.0 * u2 + w2) * xi0}) / den;
+    f[1] = ((2.0 * u) * e2iu - emiu * Cplx{(2.0 * u) * cw, (w2 - 3.0 * u2) * xi0}) / den;
+    f[2] = (e2iu - emiu * Cplx{cw, (3.0 * u) * xi0}) / den;
 
     // The closed form was computed from |c0|.
-    if (c0 < 0.0) {
-      f0 = SiteMath::conj(f0);
-      f1 = -SiteMath::conj(f1);
-      f2 = SiteMath::conj(f2);
-    }
+    if (c0 < 0.0) ExpSU3::reflectCoeffs(f);
   } else {
-    f0 = {1.0 - c0 * c0 / 720.0, ((-c0) / 6.0) * (1.0 - (c1 / 20.0) * (1.0 - c1 / 42.0))};
-    f1 = {(c0 / 24.0) * (1.0 - (c1 / 15.0) * (1.0 - (3.0 * c1) / 112.0)),
-          (1.0 - (c1 / 6.0) * (1.0 - (c1 / 20.0) * (1.0 - c1 / 42.0))) - c0 * c0 / 5040.0};
-    f2 = 0.5 * Cplx{(-1.0 + (c1 / 12.0) * (1.0 - (c1 / 30.0) * (1.0 - c1 / 56.0))) +
-                        c0 * c0 / 20160.0,
-                    (c0 / 60.0) * (1.0 - (c1 / 21.0) * (1.0 - c1 / 48.0))};
+    ExpSU3::expSeriesCoeffs(c0, c1, f);
   }
 
   Mat3 r;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      Cplx e = f1 * q.m[i][j];
-      if (i == j) e = f0 + e;
-      r.m[i][j] = e + f2 * q2.m[i][j];
+      Cplx e = f[1] * q.m[i][j];
+      if (i == j) e = f[0] + e;
+      r.m[i][j] = e + f[2] * q2.m[i][j];
     }
   SiteMath::toSite(r, site);
+}
+
+// c[0] u^(n-1) + c[1] u^(n-2) + ... + c[n-1] at every site, by Horner's
+// rule: p = u c[0] + c[1], then p = u p + c[k] for each further k (n >= 2).
+ZAM::LatticeReal horner(const ZAM::LatticeReal& u, std::initializer_list<double> c) {
+  const double* k = c.begin();
+  ZAM::LatticeReal p = u * k[0] + k[1];
+  for (k += 2; k != c.end(); ++k) p = u * p + *k;
+  return p;
 }
 
 }  // namespace
@@ -108,47 +106,23 @@ void expsu3(ZAM::LatticeColorMatrix& a, Reunitarize mode) {
   const LatticeReal w = -imag(trace(A3)) / 3.0;
   const LatticeReal w2 = w * w;
 
-  LatticeReal p, t, re, im;
+  LatticeReal t, re, im;
   ZAM::LatticeComplex f0, f1, f2;
 
-  p = u * 4.0 - 396;
-  p = u * p + 23760;
-  p = u * p - 665280;
-  re = (w2 * (p + w2) + 479001600) * kInvFact12;
-  t = (u * (-3.0) + 110) * w2;
-  p = 110 - u;
-  p = u * p - 7920;
-  p = u * p + 332640;
-  p = u * p - 6652800;
-  im = (w * (p + t)) * kInvFact11;
+  re = (w2 * (horner(u, {4.0, -396, 23760, -665280}) + w2) + 479001600) * kInvFact12;
+  t = horner(u, {-3.0, 110}) * w2;
+  im = (w * (horner(u, {-1.0, 110, -7920, 332640, -6652800}) + t)) * kInvFact11;
   f0 = cmplx(re, im);
 
-  t = (u * (u * (-6.0) + 330) - 7920) * w2;
-  p = 110 - u;
-  p = u * p - 7920;
-  p = u * p + 332640;
-  p = u * p - 6652800;
-  p = u * p + 39916800;
-  re = (t + p) * kInvFact11;
-  t = (u * (-4.0) + 132) * w2;
-  p = u * (-5.0) + 528;
-  p = u * p - 35640;
-  p = u * p + 1330560;
-  p = u * p - 19958400;
-  im = (w * (t + p)) * kInvFact12;
+  t = horner(u, {-6.0, 330, -7920}) * w2;
+  re = (t + horner(u, {-1.0, 110, -7920, 332640, -6652800, 39916800})) * kInvFact11;
+  t = horner(u, {-4.0, 132}) * w2;
+  im = (w * (t + horner(u, {-5.0, 528, -35640, 1330560, -19958400}))) * kInvFact12;
   f1 = cmplx(re, im);
 
-  t = (u * (u * (-6.0) + 396) - 11880) * w2;
-  p = 132 - u;
-  p = u * p - 11880;
-  p = u * p + 665280;
-  p = u * p - 19958400;
-  p = u * p + 239500800;
-  re = kInvFact12 * (t + p);
-  p = 4.0 * u - 330;
-  p = u * p + 15840;
-  p = u * p - 332640;
-  im = kInvFact11 * (w * (p + w2));
+  t = horner(u, {-6.0, 396, -11880}) * w2;
+  re = kInvFact12 * (t + horner(u, {-1.0, 132, -11880, 665280, -19958400, 239500800}));
+  im = kInvFact11 * (w * (horner(u, {4.0, -330, 15840, -332640}) + w2));
   f2 = cmplx(re, im);
 
   ZAM::LatticeColorMatrix R = a * f1;
@@ -176,23 +150,18 @@ void expm12(ZAM::LatticeColorMatrix& a) {
 }
 
 void expmat(ZAM::LatticeColorMatrix& a, ExpMat_t method) {
-  ZAM::StopWatch swatch;
-  swatch.reset();
-  swatch.start();
-
-  switch (method) {
-    case EXPMAT_EXACT:
-      eesu3(a);
-      break;
-    case EXPMAT_SERIES:
-      expsu3(a, REUNIT_LABEL);
-      break;
-    default:
-      ZAM::ZAM_error_exit("unknown option");
-  }
-
-  swatch.stop();
-  ExpMatEnv::time_spent += swatch.getTimeInSeconds();
+  addTimeSpent(ExpMatEnv::time_spent, [&] {
+    switch (method) {
+      case EXPMAT_EXACT:
+        eesu3(a);
+        break;
+      case EXPMAT_SERIES:
+        expsu3(a, REUNIT_LABEL);
+        break;
+      default:
+        ZAM::ZAM_error_exit("unknown option");
+    }
+  });
 }
 
 }  // namespace Veltra

@@ -9,11 +9,11 @@
 
 #include <cmath>
 
-#include "util/site/site_complex.h"
 #include "util/gauge/subset_sites.h"
+#include "util/gauge/time_spent.h"
+#include "util/site/site_complex.h"
 #include "zam_init.h"
 #include "zam_internal.h"
-#include "zam_timer.h"
 
 namespace Veltra {
 
@@ -52,8 +52,8 @@ inline double reunitSite(SiteMatrix& m, bool measure) {
   for (int i = 0; i < 3; ++i) a[i][0] = {a[i][0].re * r, a[i][0].im * r};
 
   // Overlap of the normalised column 0 with the incoming column 1.
-  const Cplx w = (conjMul(a[0][0], a[0][1]) + conjMul(a[1][0], a[1][1])) +
-                 conjMul(a[2][0], a[2][1]);
+  const Cplx w =
+      (conjMul(a[0][0], a[0][1]) + conjMul(a[1][0], a[1][1])) + conjMul(a[2][0], a[2][1]);
   for (int i = 0; i < 3; ++i) a[i][1] = a[i][1] - w * a[i][0];
 
   // Column 1.
@@ -85,30 +85,25 @@ inline bool violates(double d) { return !(d <= kTolerance); }
 template <class S>
 void reunitImpl(ZAM::LatticeColorMatrix& u, ZAM::LatticeBoolean* bad, int& num_bad,
                 Reunitarize mode, const S& s) {
-  ZAM::StopWatch swatch;
-  swatch.reset();
-  swatch.start();
+  addTimeSpent(ReunitEnv::time_spent, [&] {
+    num_bad = 0;
+    const bool counting = (mode == REUNIT_ABORT || mode == REUNIT_LABEL);
 
-  num_bad = 0;
-  const bool counting = (mode == REUNIT_ABORT || mode == REUNIT_LABEL);
+    int local_bad = 0;
+    forSubsetSites(s, [&](int i) {
+      const double d = reunitSite(u.elem(i).elem(), counting);
+      if (!counting) return;
+      const bool v = violates(d);
+      if (v) ++local_bad;
+      if (mode == REUNIT_LABEL) bad->elem(i).elem().elem().elem() = v;
+    });
 
-  int local_bad = 0;
-  forSubsetSites(s, [&](int i) {
-    const double d = reunitSite(u.elem(i).elem(), counting);
-    if (!counting) return;
-    const bool v = violates(d);
-    if (v) ++local_bad;
-    if (mode == REUNIT_LABEL) bad->elem(i).elem().elem().elem() = v;
+    if (counting) {
+      ZAM::Internal::globalSum(local_bad);
+      num_bad = local_bad;
+      if (mode == REUNIT_ABORT && num_bad > 0) ZAM::ZAM_error_exit("Unitarity violated");
+    }
   });
-
-  if (counting) {
-    ZAM::Internal::globalSum(local_bad);
-    num_bad = local_bad;
-    if (mode == REUNIT_ABORT && num_bad > 0) ZAM::ZAM_error_exit("Unitarity violated");
-  }
-
-  swatch.stop();
-  ReunitEnv::time_spent += swatch.getTimeInSeconds();
 }
 
 }  // namespace
@@ -126,16 +121,15 @@ void reunit(ZAM::LatticeColorMatrix& u, const ZAM::UnorderedSubset& s) {
   reunitImpl(u, nullptr, n, REUNIT_PLAIN, s);
 }
 
-void reunit(ZAM::LatticeColorMatrix& u, ZAM::LatticeBoolean& bad, int& num_bad,
-            Reunitarize mode) {
+void reunit(ZAM::LatticeColorMatrix& u, ZAM::LatticeBoolean& bad, int& num_bad, Reunitarize mode) {
   reunitImpl(u, &bad, num_bad, mode, ZAM::all);
 }
-void reunit(ZAM::LatticeColorMatrix& u, ZAM::LatticeBoolean& bad, int& num_bad,
-            Reunitarize mode, const ZAM::OrderedSubset& s) {
+void reunit(ZAM::LatticeColorMatrix& u, ZAM::LatticeBoolean& bad, int& num_bad, Reunitarize mode,
+            const ZAM::OrderedSubset& s) {
   reunitImpl(u, &bad, num_bad, mode, s);
 }
-void reunit(ZAM::LatticeColorMatrix& u, ZAM::LatticeBoolean& bad, int& num_bad,
-            Reunitarize mode, const ZAM::UnorderedSubset& s) {
+void reunit(ZAM::LatticeColorMatrix& u, ZAM::LatticeBoolean& bad, int& num_bad, Reunitarize mode,
+            const ZAM::UnorderedSubset& s) {
   reunitImpl(u, &bad, num_bad, mode, s);
 }
 

@@ -10,10 +10,11 @@
 // where |w| < 0.05, sin(w)/w and its derivative come from their series.
 #include <cmath>
 
-#include "util/site/site_complex.h"
+#include "util/gauge/exp_su3_coeffs.h"
 #include "util/gauge/stout_utils.h"
+#include "util/gauge/time_spent.h"
+#include "util/site/site_complex.h"
 #include "zam_layout.h"
-#include "zam_timer.h"
 
 namespace Veltra {
 
@@ -30,11 +31,10 @@ namespace Stouting {
 
 namespace {
 
+using ExpSU3::kOneSixth;
+using ExpSU3::kOneThird;
 using SiteMath::Cplx;
 
-const double kOneThird = 0.3333333333333333;
-const double kOneSixth = 0.16666666666666666;
-const double kOne42nd = 0.023809523809523808;
 const double kOneTwelfth = 0.08333333333333333;
 const double k3Over160 = 0.01875;
 const double k5Over896 = 0.005580357142857143;
@@ -50,12 +50,7 @@ struct Coeffs {
 };
 
 void seriesCoeffs(double c0, double c1, bool compute_b, Coeffs& r) {
-  const double c02 = c0 * c0;
-  r.f[0] = {1.0 - c02 / 720.0, (c0 / (-6.0)) * (1.0 - (c1 / 20.0) * (1.0 - c1 / 42.0))};
-  r.f[1] = {(c0 / 24.0) * (1.0 - (c1 / 15.0) * (1.0 - (3.0 * c1) / 112.0)),
-            (1.0 - (c1 / 6.0) * (1.0 - (c1 / 20.0) * (1.0 - c1 / 42.0))) - c02 / 5040.0};
-  r.f[2] = {0.5 * (((c1 / 12.0) * (1.0 - (c1 / 30.0) * (1.0 - c1 / 56.0)) - 1.0) + c02 / 20160.0),
-            0.5 * ((c0 / 60.0) * (1.0 - (c1 / 21.0) * (1.0 - c1 / 48.0)))};
+  ExpSU3::expSeriesCoeffs(c0, c1, r.f);
   if (!compute_b) return;
   r.b1[0] = {0.0, (c0 / 120.0) * (1.0 - c1 / 21.0)};
   r.b1[1] = {(c0 / (-360.0)) * (1.0 - (3.0 * c1) / 56.0),
@@ -100,19 +95,16 @@ void closedCoeffs(double c0, double c1, bool compute_b, Coeffs& r) {
   if (wbig) {
     xi0 = std::sin(w) / w;
   } else {
-    double t = 1.0 - w2 * kOne42nd;
-    t = 1.0 - (w2 * 0.05) * t;
-    xi0 = 1.0 - (w2 * kOneSixth) * t;
+    xi0 = ExpSU3::sinOverWSeries(w2);
   }
 
   const double cu = std::cos(u), su = std::sin(u), cw = std::cos(w);
   const double c2u = std::cos(u + u), s2u = std::sin(u + u);
   const double den = 9.0 * u2 - w2;
 
-  const Cplx h0 = {((u * su) + (u * su)) * ((3.0 * u2 + w2) * xi0) +
-                       (cu * ((8.0 * u2) * cw) + (u2 - w2) * c2u),
-                   ((u * cu) + (u * cu)) * ((3.0 * u2 + w2) * xi0) +
-                       ((u2 - w2) * s2u - su * ((8.0 * u2) * cw))};
+  const Cplx h0 = {
+      ((u * su) + (u * su)) * ((3.0 * u2 + w2) * xi0) + (cu * ((8.0 * u2) * cw) + (u2 - w2) * c2u),
+      ((u * cu) + (u * cu)) * ((3.0 * u2 + w2) * xi0) + ((u2 - w2) * s2u - su * ((8.0 * u2) * cw))};
   const Cplx h1 = {((3.0 * u2 - w2) * xi0) * su + 2.0 * (u * c2u - (u * cu) * cw),
                    ((3.0 * u2 - w2) * xi0) * cu + 2.0 * ((u * su) * cw + u * s2u)};
   const Cplx h2 = {(c2u - cu * cw) - (u * su) * (3.0 * xi0),
@@ -142,29 +134,26 @@ void closedCoeffs(double c0, double c1, bool compute_b, Coeffs& r) {
     r1[1] = 2.0 * (Cplx{1.0, 2.0 * u} * e2iu) +
             emiu * ((-2.0) * (Cplx{1.0, -u} * cw) + I * (Cplx{6.0 * u, w2 - 3.0 * u2} * xi0));
     r1[2] = Cplx{0.0, 2.0} * e2iu + I * (emiu * (Cplx{cw, 0.0} - 3.0 * (Cplx{1.0, -u} * xi0)));
-    r2[0] = (-2.0) * e2iu +
-            Cplx{0.0, 2.0 * u} *
-                (emiu * ((Cplx{cw, 0.0} + Cplx{1.0, 4.0 * u} * xi0) + 3.0 * u2 * xi1));
-    r2[1] = Cplx{0.0, -1.0} *
-            (emiu * ((Cplx{cw, 0.0} + Cplx{1.0, 2.0 * u} * xi0) - 3.0 * u2 * xi1));
+    r2[0] =
+        (-2.0) * e2iu +
+        Cplx{0.0, 2.0 * u} * (emiu * ((Cplx{cw, 0.0} + Cplx{1.0, 4.0 * u} * xi0) + 3.0 * u2 * xi1));
+    r2[1] =
+        Cplx{0.0, -1.0} * (emiu * ((Cplx{cw, 0.0} + Cplx{1.0, 2.0 * u} * xi0) - 3.0 * u2 * xi1));
     r2[2] = emiu * (Cplx{xi0, 0.0} - Cplx{0.0, 3.0 * u} * xi1);
 
     const double D = (den + den) * den;
     for (int j = 0; j < 3; ++j) {
-      r.b1[j] = ((r1[j] * (2.0 * u) + r2[j] * (3.0 * u2 - w2)) - r.f[j] * (2.0 * (15.0 * u2 + w2))) / D;
+      r.b1[j] =
+          ((r1[j] * (2.0 * u) + r2[j] * (3.0 * u2 - w2)) - r.f[j] * (2.0 * (15.0 * u2 + w2))) / D;
       r.b2[j] = ((r1[j] - r2[j] * (3.0 * u)) - r.f[j] * (24.0 * u)) / D;
     }
   }
 
   // The closed forms were computed from |c0|: restore the sign.
   if (neg) {
-    r.f[0] = SiteMath::conj(r.f[0]);
-    r.f[1] = -SiteMath::conj(r.f[1]);
-    r.f[2] = SiteMath::conj(r.f[2]);
+    ExpSU3::reflectCoeffs(r.f);
     if (compute_b) {
-      r.b1[0] = SiteMath::conj(r.b1[0]);
-      r.b1[1] = -SiteMath::conj(r.b1[1]);
-      r.b1[2] = SiteMath::conj(r.b1[2]);
+      ExpSU3::reflectCoeffs(r.b1);
       r.b2[0] = -SiteMath::conj(r.b2[0]);
       r.b2[1] = SiteMath::conj(r.b2[1]);
       r.b2[2] = -SiteMath::conj(r.b2[2]);
@@ -181,40 +170,35 @@ inline void store(ZAM::LatticeComplex& field, int i, const Cplx& z) {
 void getFsAndBs(const ZAM::LatticeColorMatrix& Q, const ZAM::LatticeColorMatrix& QQ,
                 ZAM::multi1d<ZAM::LatticeComplex>& f, ZAM::multi1d<ZAM::LatticeComplex>& b1,
                 ZAM::multi1d<ZAM::LatticeComplex>& b2, bool compute_b) {
-  ZAM::StopWatch swatch;
-  swatch.reset();
-  swatch.start();
+  addTimeSpent(StoutLinkTimings::functions_secs, [&] {
+    f.resize(3);
+    if (compute_b) {
+      b1.resize(3);
+      b2.resize(3);
+    }
 
-  f.resize(3);
-  if (compute_b) {
-    b1.resize(3);
-    b2.resize(3);
-  }
+    const int n = ZAM::Layout::sitesOnNode();
+    for (int i = 0; i < n; ++i) {
+      const SiteMath::Mat3 q = SiteMath::fromSite(Q.elem(i).elem());
+      const SiteMath::Mat3 qq = SiteMath::fromSite(QQ.elem(i).elem());
+      const SiteMath::Mat3 p = SiteMath::mul(qq, q);
+      const double c0 = ((p.m[0][0].re + p.m[1][1].re) + p.m[2][2].re) * kOneThird;
+      const double c1 = ((qq.m[0][0].re + qq.m[1][1].re) + qq.m[2][2].re) * 0.5;
 
-  const int n = ZAM::Layout::sitesOnNode();
-  for (int i = 0; i < n; ++i) {
-    const SiteMath::Mat3 q = SiteMath::fromSite(Q.elem(i).elem());
-    const SiteMath::Mat3 qq = SiteMath::fromSite(QQ.elem(i).elem());
-    const SiteMath::Mat3 p = SiteMath::mul(qq, q);
-    const double c0 = ((p.m[0][0].re + p.m[1][1].re) + p.m[2][2].re) * kOneThird;
-    const double c1 = ((qq.m[0][0].re + qq.m[1][1].re) + qq.m[2][2].re) * 0.5;
+      Coeffs r{};
+      if (c1 < 0.004 || std::isnan(c1))
+        seriesCoeffs(c0, c1, compute_b, r);
+      else
+        closedCoeffs(c0, c1, compute_b, r);
 
-    Coeffs r{};
-    if (c1 < 0.004 || std::isnan(c1))
-      seriesCoeffs(c0, c1, compute_b, r);
-    else
-      closedCoeffs(c0, c1, compute_b, r);
-
-    for (int j = 0; j < 3; ++j) store(f[j], i, r.f[j]);
-    if (compute_b)
-      for (int j = 0; j < 3; ++j) {
-        store(b1[j], i, r.b1[j]);
-        store(b2[j], i, r.b2[j]);
-      }
-  }
-
-  swatch.stop();
-  StoutLinkTimings::functions_secs += swatch.getTimeInSeconds();
+      for (int j = 0; j < 3; ++j) store(f[j], i, r.f[j]);
+      if (compute_b)
+        for (int j = 0; j < 3; ++j) {
+          store(b1[j], i, r.b1[j]);
+          store(b2[j], i, r.b2[j]);
+        }
+    }
+  });
 }
 
 }  // namespace Stouting
