@@ -31,6 +31,13 @@
 //  Failures of a creation function pass through unchanged.
 //  keys()                        the registered keys in map order.
 // Keys are compared exactly (byte-wise, case-sensitive).
+//
+// XMLFactory<Product, Extra...>  the process-wide factory of a kind family
+//     (SingletonHolder of an ObjectFactory with string keys and
+//     StringFactoryError) whose creation functions take the reader and the
+//     path of the kind's parameters, then the further arguments Extra, and
+//     return a new Product. Every factory of parameter-read kinds is one of
+//     these, so that its type is named once.
 #ifndef VELTRA_OBJFACTORY_H
 #define VELTRA_OBJFACTORY_H
 
@@ -41,6 +48,7 @@
 #include "core/registry_detail.h"
 #include "core/singleton.h"
 #include "core/typelist.h"
+#include "zam_xml_reader.h"
 
 namespace Veltra {
 
@@ -77,6 +85,12 @@ class ObjectFactory {
  private:
   registry_detail::KeyedTable<IdentifierType, ProductCreator> table_;
 };
+
+template <class Product, class... Extra>
+using XMLFactory = SingletonHolder<
+    ObjectFactory<Product, std::string,
+                  typename MakeTypelist<ZAM::XMLReader&, const std::string&, Extra...>::Result,
+                  Product* (*)(ZAM::XMLReader&, const std::string&, Extra...), StringFactoryError>>;
 
 }  // namespace Veltra
 

@@ -32,13 +32,7 @@ class SpinInsertion {
 };
 
 template <class T>
-using SpinInsertionCreator = SpinInsertion<T>* (*)(ZAM::XMLReader&, const std::string&);
-
-template <class T>
-using TheSpinInsertionFactory =
-    SingletonHolder<ObjectFactory<SpinInsertion<T>, std::string,
-                                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-                                  SpinInsertionCreator<T>, StringFactoryError>>;
+using TheSpinInsertionFactory = XMLFactory<SpinInsertion<T>>;
 
 typedef TheSpinInsertionFactory<ZAM::LatticePropagator> ThePropSpinInsertionFactory;
 typedef TheSpinInsertionFactory<ZAM::LatticeFermion> TheFermSpinInsertionFactory;

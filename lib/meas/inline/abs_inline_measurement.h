@@ -45,12 +45,7 @@ class AbsInlineMeasurement {
   virtual void operator()(unsigned long update_no, ZAM::XMLWriter& xml) = 0;
 };
 
-typedef SingletonHolder<
-    ObjectFactory<AbsInlineMeasurement, std::string,
-                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-                  AbsInlineMeasurement* (*)(ZAM::XMLReader&, const std::string&),
-                  StringFactoryError>>
-    TheInlineMeasurementFactory;
+typedef XMLFactory<AbsInlineMeasurement> TheInlineMeasurementFactory;
 
 void read(ZAM::XMLReader& xml, const std::string& path, Handle<AbsInlineMeasurement>& measurement);
 

@@ -37,20 +37,12 @@ namespace Veltra {
 
 namespace PointQuarkSinkSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   GroupXML_t displacement_group;
   GroupXML_t link_smearing_group;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-template <class T>
-void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links, T& quark);
-template <class T>
-using SinkSmear = LinkSmearedSourceSink<T, Params>;
+VELTRA_SINK_SMEARING_KIND()
 
 }  // namespace PointQuarkSinkSmearingEnv
 

@@ -36,9 +36,6 @@ namespace Veltra {
 
 namespace ShellQuarkSinkSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   bool quark_smear_firstP = true;
   GroupXML_t smearing_group;
@@ -46,12 +43,7 @@ struct Params {
   GroupXML_t link_smearing_group;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-template <class T>
-void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links, T& quark);
-template <class T>
-using SinkSmear = LinkSmearedSourceSink<T, Params>;
+VELTRA_SINK_SMEARING_KIND()
 
 }  // namespace ShellQuarkSinkSmearingEnv
 

@@ -32,9 +32,6 @@ namespace Veltra {
 
 namespace APELinkSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   int link_smear_num = 0;
   ZAM::Real link_smear_fact = ZAM::Real(0.0);
@@ -43,10 +40,7 @@ struct Params {
   ZAM::Real BlkAccu = ZAM::Real(1.0e-5);
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-void smearLinks(const Params& p, ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef LinkSmearingOf<Params> LinkSmear;
+VELTRA_LINK_SMEARING_KIND()
 
 }  // namespace APELinkSmearingEnv
 

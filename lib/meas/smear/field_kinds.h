@@ -2,13 +2,12 @@
 // smearings, quark smearings, displacements, source constructions, source
 // and sink smearings): a kind is its Params (a declared record,
 // core/param_record.h), its computation and one registration line; the
-// creation functions come from here. For example, in the kind's namespace:
+// creation functions come from here. For example, a displacement kind
+// declares in its namespace (header)
 //   struct Params { int gamma = 0; static const RecordLayout<Params>& layout(); };
-//   VELTRA_RECORD_IO(Params)
-//   template <class T>
-//   void displaceQuark(const Params& p, T& obj, const Gauge& u, PlusMinus isign);
-//   template <class T>
-//   using QuarkDisplace = QuarkDisplacementOf<T, Params>;   // the product
+//   VELTRA_QUARK_DISPLACEMENT_KIND()   // name, registerAll, read/write,
+//                                      // displaceQuark<T>, QuarkDisplace<T>
+// and defines (source) its key, its layout, its displaceQuark<T> and
 //   bool registerAll() { return registerQuarkDisplacement<Params>(name); }
 // The product of each interface holds the Params and calls the computation,
 // found by argument lookup in the namespace of the Params.
@@ -35,6 +34,11 @@
 // Each interface names its own form of the registration line and its
 // product classes (link_smearing.h, quark_smearing.h, quark_displacement.h,
 // source_construction.h, quark_source_sink.h).
+//
+//  VELTRA_KIND_ENTRY()  inside a kind's namespace, after its Params: what
+//      every kind declares: its key `name`, registerAll() and the free read
+//      and write of the Params (VELTRA_RECORD_IO). The VELTRA_..._KIND()
+//      line of each interface adds the kind's computation and its product.
 //
 //  VELTRA_PARAMS_READ_WRITE()  the free read(xml, path, Params&) and
 //      write(xml, path, const Params&) of a record with a constructor from
@@ -110,6 +114,11 @@ bool registerFieldKind(const std::string& name, std::initializer_list<bool (*)()
 }
 
 }  // namespace Veltra
+
+#define VELTRA_KIND_ENTRY()      \
+  extern const std::string name; \
+  bool registerAll();            \
+  VELTRA_RECORD_IO(Params)
 
 #define VELTRA_PARAMS_READ_WRITE()                                                \
   void read(ZAM::XMLReader& xml, const std::string& path, Params& param) {        \

@@ -25,20 +25,11 @@ namespace Veltra {
 
 namespace GammaDisplacementEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   int gamma = 0;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-template <class T>
-void displaceQuark(const Params& p, T& obj, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                   PlusMinus isign);
-template <class T>
-using QuarkDisplace = QuarkDisplacementOf<T, Params>;
+VELTRA_QUARK_DISPLACEMENT_KIND()
 
 }  // namespace GammaDisplacementEnv
 

@@ -25,21 +25,13 @@ namespace Veltra {
 
 namespace GausQuarkSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   ZAM::Real wvf_param = ZAM::Real(0.0);
   int wvfIntPar = 0;
   int no_smear_dir = 3;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-template <class T>
-void smearQuark(const Params& p, T& quark, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-template <class T>
-using QuarkSmear = QuarkSmearingOf<T, Params>;
+VELTRA_QUARK_SMEARING_KIND()
 
 }  // namespace GausQuarkSmearingEnv
 

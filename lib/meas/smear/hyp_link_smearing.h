@@ -32,9 +32,6 @@ namespace Veltra {
 
 namespace HypLinkSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   ZAM::Real alpha1 = ZAM::Real(0.0);
   ZAM::Real alpha2 = ZAM::Real(0.0);
@@ -45,10 +42,7 @@ struct Params {
   ZAM::Real BlkAccu = ZAM::Real(1.0e-5);
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-void smearLinks(const Params& p, ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef LinkSmearingOf<Params> LinkSmear;
+VELTRA_LINK_SMEARING_KIND()
 
 }  // namespace HypLinkSmearingEnv
 

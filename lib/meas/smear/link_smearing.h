@@ -23,6 +23,9 @@
 //      factory with the creation function making a LinkSmearingOf<Params>
 //      of the Params read at path (readKindParams: reader failures pass
 //      through) and returns true; later calls return true at once.
+//  VELTRA_LINK_SMEARING_KIND()  the declarations of a kind, in its
+//      namespace after its Params: VELTRA_KIND_ENTRY(), smearLinks(params,
+//      u) (defined by the kind) and the product LinkSmear.
 #ifndef VELTRA_LINK_SMEARING_H
 #define VELTRA_LINK_SMEARING_H
 
@@ -44,10 +47,7 @@ class LinkSmearing {
   virtual void operator()(ZAM::multi1d<ZAM::LatticeColorMatrix>& u) const = 0;
 };
 
-typedef SingletonHolder<ObjectFactory<
-    LinkSmearing, std::string, MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-    LinkSmearing* (*)(ZAM::XMLReader&, const std::string&), StringFactoryError>>
-    TheLinkSmearingFactory;
+typedef XMLFactory<LinkSmearing> TheLinkSmearingFactory;
 
 template <class Params>
 class LinkSmearingOf : public KindProduct<LinkSmearing, Params> {
@@ -64,5 +64,10 @@ bool registerLinkSmearing(const std::string& name) {
 }
 
 }  // namespace Veltra
+
+#define VELTRA_LINK_SMEARING_KIND()                                           \
+  VELTRA_KIND_ENTRY()                                                         \
+  void smearLinks(const Params& p, ZAM::multi1d<ZAM::LatticeColorMatrix>& u); \
+  typedef LinkSmearingOf<Params> LinkSmear;
 
 #endif

@@ -17,16 +17,10 @@ namespace Veltra {
 
 namespace NoLinkSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-void smearLinks(const Params& p, ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef LinkSmearingOf<Params> LinkSmear;
+VELTRA_LINK_SMEARING_KIND()
 
 }  // namespace NoLinkSmearingEnv
 

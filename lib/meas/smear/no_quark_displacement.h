@@ -20,18 +20,13 @@ namespace Veltra {
 
 namespace NoQuarkDisplacementEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
+VELTRA_QUARK_DISPLACEMENT_KIND()
 
 template <class T>
 void displaceQuark(const Params&, T&, const ZAM::multi1d<ZAM::LatticeColorMatrix>&, PlusMinus) {}
-template <class T>
-using QuarkDisplace = QuarkDisplacementOf<T, Params>;
 
 }  // namespace NoQuarkDisplacementEnv
 

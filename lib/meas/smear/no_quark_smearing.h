@@ -19,18 +19,13 @@ namespace Veltra {
 
 namespace NoQuarkSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
+VELTRA_QUARK_SMEARING_KIND()
 
 template <class T>
 void smearQuark(const Params&, T&, const ZAM::multi1d<ZAM::LatticeColorMatrix>&) {}
-template <class T>
-using QuarkSmear = QuarkSmearingOf<T, Params>;
 
 }  // namespace NoQuarkSmearingEnv
 

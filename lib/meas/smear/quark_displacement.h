@@ -22,6 +22,10 @@
 //      order, with creation functions making a QuarkDisplacementOf of the
 //      Params read at path (reader failures pass through); later calls
 //      return true at once.
+//  VELTRA_QUARK_DISPLACEMENT_KIND()  the declarations of a kind, in its
+//      namespace after its Params: VELTRA_KIND_ENTRY(), displaceQuark(params,
+//      obj, u, isign) for each field type (defined by the kind) and the
+//      product QuarkDisplace<T>.
 #ifndef VELTRA_QUARK_DISPLACEMENT_H
 #define VELTRA_QUARK_DISPLACEMENT_H
 
@@ -47,13 +51,7 @@ class QuarkDisplacement {
 };
 
 template <class T>
-using QuarkDisplacementCreator = QuarkDisplacement<T>* (*)(ZAM::XMLReader&, const std::string&);
-
-template <class T>
-using TheQuarkDisplacementFactory =
-    SingletonHolder<ObjectFactory<QuarkDisplacement<T>, std::string,
-                                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-                                  QuarkDisplacementCreator<T>, StringFactoryError>>;
+using TheQuarkDisplacementFactory = XMLFactory<QuarkDisplacement<T>>;
 
 typedef TheQuarkDisplacementFactory<ZAM::LatticePropagator> ThePropDisplacementFactory;
 typedef TheQuarkDisplacementFactory<ZAM::LatticeFermion> TheFermDisplacementFactory;
@@ -80,5 +78,13 @@ bool registerQuarkDisplacement(const std::string& name) {
 }
 
 }  // namespace Veltra
+
+#define VELTRA_QUARK_DISPLACEMENT_KIND()                                                      \
+  VELTRA_KIND_ENTRY()                                                                         \
+  template <class T>                                                                          \
+  void displaceQuark(const Params& p, T& obj, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, \
+                     PlusMinus isign);                                                        \
+  template <class T>                                                                          \
+  using QuarkDisplace = QuarkDisplacementOf<T, Params>;
 
 #endif

@@ -21,6 +21,10 @@
 //      with creation functions making a QuarkSmearingOf of the Params read
 //      at path (reader failures pass through); later calls return true at
 //      once.
+//  VELTRA_QUARK_SMEARING_KIND()  the declarations of a kind, in its
+//      namespace after its Params: VELTRA_KIND_ENTRY(), smearQuark(params,
+//      quark, u) for each field type (defined by the kind) and the product
+//      QuarkSmear<T>.
 #ifndef VELTRA_QUARK_SMEARING_H
 #define VELTRA_QUARK_SMEARING_H
 
@@ -44,13 +48,7 @@ class QuarkSmearing {
 };
 
 template <class T>
-using QuarkSmearingCreator = QuarkSmearing<T>* (*)(ZAM::XMLReader&, const std::string&);
-
-template <class T>
-using TheQuarkSmearingFactory =
-    SingletonHolder<ObjectFactory<QuarkSmearing<T>, std::string,
-                                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-                                  QuarkSmearingCreator<T>, StringFactoryError>>;
+using TheQuarkSmearingFactory = XMLFactory<QuarkSmearing<T>>;
 
 typedef TheQuarkSmearingFactory<ZAM::LatticePropagator> ThePropSmearingFactory;
 typedef TheQuarkSmearingFactory<ZAM::LatticeFermion> TheFermSmearingFactory;
@@ -72,5 +70,12 @@ bool registerQuarkSmearing(const std::string& name) {
 }
 
 }  // namespace Veltra
+
+#define VELTRA_QUARK_SMEARING_KIND()                                                          \
+  VELTRA_KIND_ENTRY()                                                                         \
+  template <class T>                                                                          \
+  void smearQuark(const Params& p, T& quark, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u); \
+  template <class T>                                                                          \
+  using QuarkSmear = QuarkSmearingOf<T, Params>;
 
 #endif

@@ -35,6 +35,13 @@
 //     and TheFermSourceSinkFactory name the two. An unknown key lists the
 //     registered keys on ZARIR::cerr and throws "Factory error: unknown
 //     identifier: id = KEY\n".
+//  VELTRA_SINK_SMEARING_KIND()  the declarations of a sink smearing, in
+//      its namespace after its Params: VELTRA_KIND_ENTRY(),
+//      smearSourceSink(params, links, quark) for each field type (defined by
+//      the kind) and the product SinkSmear<T>.
+//  VELTRA_SOURCE_SMEARING_KIND(Product)  the same for a smearing of fermion
+//      sources: smearSourceSink(params, links, psi) and the product, named
+//      Product.
 #ifndef VELTRA_QUARK_SOURCE_SINK_H
 #define VELTRA_QUARK_SOURCE_SINK_H
 
@@ -61,16 +68,8 @@ class QuarkSourceSink {
 };
 
 template <class T>
-using QuarkSourceSinkCreator =
-    QuarkSourceSink<T>* (*)(ZAM::XMLReader&, const std::string&,
-                            const ZAM::multi1d<ZAM::LatticeColorMatrix>&);
-
-template <class T>
-using TheQuarkSourceSinkFactory = SingletonHolder<
-    ObjectFactory<QuarkSourceSink<T>, std::string,
-                  MakeTypelist<ZAM::XMLReader&, const std::string&,
-                               const ZAM::multi1d<ZAM::LatticeColorMatrix>&>::Result,
-                  QuarkSourceSinkCreator<T>, StringFactoryError>>;
+using TheQuarkSourceSinkFactory =
+    XMLFactory<QuarkSourceSink<T>, const ZAM::multi1d<ZAM::LatticeColorMatrix>&>;
 
 typedef TheQuarkSourceSinkFactory<ZAM::LatticePropagator> ThePropSourceSinkFactory;
 typedef TheQuarkSourceSinkFactory<ZAM::LatticeFermion> TheFermSourceSinkFactory;
@@ -95,5 +94,19 @@ bool registerSourceSink(const std::string& name, std::initializer_list<bool (*)(
 }
 
 }  // namespace Veltra
+
+#define VELTRA_SINK_SMEARING_KIND()                                                         \
+  VELTRA_KIND_ENTRY()                                                                       \
+  template <class T>                                                                        \
+  void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links, \
+                       T& quark);                                                           \
+  template <class T>                                                                        \
+  using SinkSmear = LinkSmearedSourceSink<T, Params>;
+
+#define VELTRA_SOURCE_SMEARING_KIND(PRODUCT)                                                \
+  VELTRA_KIND_ENTRY()                                                                       \
+  void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links, \
+                       ZAM::LatticeFermion& psi);                                           \
+  typedef LinkSmearedSourceSink<ZAM::LatticeFermion, Params> PRODUCT;
 
 #endif

@@ -27,21 +27,12 @@ namespace Veltra {
 
 namespace SimpleQuarkDisplacementEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   int disp_length = 0;
   int disp_dir = 0;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-template <class T>
-void displaceQuark(const Params& p, T& obj, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                   PlusMinus isign);
-template <class T>
-using QuarkDisplace = QuarkDisplacementOf<T, Params>;
+VELTRA_QUARK_DISPLACEMENT_KIND()
 
 }  // namespace SimpleQuarkDisplacementEnv
 

@@ -36,19 +36,13 @@ namespace Veltra {
 
 namespace StoutLinkSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   ZAM::Real link_smear_fact = ZAM::Real(0.0);
   int link_smear_num = 0;
   ZAM::multi1d<bool> smear_dirs;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-void smearLinks(const Params& p, ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef LinkSmearingOf<Params> LinkSmear;
+VELTRA_LINK_SMEARING_KIND()
 
 }  // namespace StoutLinkSmearingEnv
 

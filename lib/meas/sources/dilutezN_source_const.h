@@ -44,9 +44,6 @@ namespace Veltra {
 
 namespace DiluteZNQuarkSourceConstEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   ZAM::Seed ran_seed;
   int N = 0;
@@ -58,10 +55,7 @@ struct Params {
   ZAM::multi1d<int> spin_mask;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-ZAM::LatticeFermion makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef SourceConstOf<ZAM::LatticeFermion, Params> SourceConst;
+VELTRA_SOURCE_CONSTRUCTION_KIND(ZAM::LatticeFermion)
 
 }  // namespace DiluteZNQuarkSourceConstEnv
 

@@ -37,17 +37,11 @@ VELTRA_RECORD_IO(FixedDir_t)
 
 namespace PartialWallQuarkSourceConstEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   ZAM::multi1d<FixedDir_t> FixedDirs;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef SourceConstOf<ZAM::LatticePropagator, Params> SourceConst;
+VELTRA_SOURCE_CONSTRUCTION_KIND(ZAM::LatticePropagator)
 
 }  // namespace PartialWallQuarkSourceConstEnv
 

@@ -41,9 +41,6 @@ namespace Veltra {
 
 namespace PointQuarkSourceConstEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   GroupXML_t displacement_group;
   GroupXML_t link_smearing_group;
@@ -51,10 +48,7 @@ struct Params {
   ZAM::multi1d<int> t_srce;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef SourceConstOf<ZAM::LatticePropagator, Params> SourceConst;
+VELTRA_SOURCE_CONSTRUCTION_KIND(ZAM::LatticePropagator)
 
 ZAM::LatticePropagator pointPropagator(const ZAM::multi1d<int>& t_srce);
 

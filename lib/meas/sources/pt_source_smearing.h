@@ -33,20 +33,13 @@ namespace Veltra {
 
 namespace PointQuarkSourceSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   GroupXML_t displacement_group;
   GroupXML_t link_smearing_group;
   int j_decay = -1;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links,
-                     ZAM::LatticeFermion& psi);
-typedef LinkSmearedSourceSink<ZAM::LatticeFermion, Params> SourceSmear;
+VELTRA_SOURCE_SMEARING_KIND(SourceSmear)
 
 }  // namespace PointQuarkSourceSmearingEnv
 

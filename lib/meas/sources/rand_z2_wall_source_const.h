@@ -34,19 +34,13 @@ namespace Veltra {
 
 namespace RandZ2WallQuarkSourceConstEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   ZAM::Seed ran_seed;
   int j_decay = -1;
   int t_source = -1;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef SourceConstOf<ZAM::LatticePropagator, Params> SourceConst;
+VELTRA_SOURCE_CONSTRUCTION_KIND(ZAM::LatticePropagator)
 
 }  // namespace RandZ2WallQuarkSourceConstEnv
 

@@ -41,9 +41,6 @@ namespace Veltra {
 
 namespace ShellQuarkSourceConstEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   bool quark_smear_lastP = true;
   GroupXML_t smearing_group;
@@ -53,10 +50,7 @@ struct Params {
   ZAM::multi1d<int> t_srce;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef SourceConstOf<ZAM::LatticePropagator, Params> SourceConst;
+VELTRA_SOURCE_CONSTRUCTION_KIND(ZAM::LatticePropagator)
 
 }  // namespace ShellQuarkSourceConstEnv
 

@@ -39,9 +39,6 @@ namespace Veltra {
 
 namespace ShellQuarkSourceSmearingEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   bool quark_smear_lastP = true;
   GroupXML_t smearing_group;
@@ -50,11 +47,7 @@ struct Params {
   int j_decay = -1;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& links,
-                     ZAM::LatticeFermion& psi);
-typedef LinkSmearedSourceSink<ZAM::LatticeFermion, Params> SourceSmearing;
+VELTRA_SOURCE_SMEARING_KIND(SourceSmearing)
 
 }  // namespace ShellQuarkSourceSmearingEnv
 

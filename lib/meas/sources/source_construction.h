@@ -24,6 +24,10 @@
 //      creation function making a SourceConstOf of the Params read at path
 //      (reader failures pass through); the AND of the results. Later calls
 //      return true at once.
+//  VELTRA_SOURCE_CONSTRUCTION_KIND(T)  the declarations of a kind of
+//      sources of type T, in its namespace after its Params:
+//      VELTRA_KIND_ENTRY(), makeSource(params, u) (defined by the kind) and
+//      the product SourceConst.
 #ifndef VELTRA_SOURCE_CONSTRUCTION_H
 #define VELTRA_SOURCE_CONSTRUCTION_H
 
@@ -48,14 +52,7 @@ class QuarkSourceConstruction {
 };
 
 template <class T>
-using QuarkSourceConstructionCreator = QuarkSourceConstruction<T>* (*)(ZAM::XMLReader&,
-                                                                       const std::string&);
-
-template <class T>
-using TheQuarkSourceConstructionFactory =
-    SingletonHolder<ObjectFactory<QuarkSourceConstruction<T>, std::string,
-                                  MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-                                  QuarkSourceConstructionCreator<T>, StringFactoryError>>;
+using TheQuarkSourceConstructionFactory = XMLFactory<QuarkSourceConstruction<T>>;
 
 typedef TheQuarkSourceConstructionFactory<ZAM::LatticePropagator> ThePropSourceConstructionFactory;
 typedef TheQuarkSourceConstructionFactory<ZAM::LatticeFermion> TheFermSourceConstructionFactory;
@@ -77,5 +74,10 @@ bool registerSourceConstruction(const std::string& name,
 }
 
 }  // namespace Veltra
+
+#define VELTRA_SOURCE_CONSTRUCTION_KIND(T)                                       \
+  VELTRA_KIND_ENTRY()                                                            \
+  T makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u); \
+  typedef SourceConstOf<T, Params> SourceConst;
 
 #endif

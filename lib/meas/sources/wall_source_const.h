@@ -26,18 +26,12 @@ namespace Veltra {
 
 namespace WallQuarkSourceConstEnv {
 
-extern const std::string name;
-bool registerAll();
-
 struct Params {
   int j_decay = -1;
   int t_source = -1;
   static const RecordLayout<Params>& layout();
 };
-VELTRA_RECORD_IO(Params)
-
-ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
-typedef SourceConstOf<ZAM::LatticePropagator, Params> SourceConst;
+VELTRA_SOURCE_CONSTRUCTION_KIND(ZAM::LatticePropagator)
 
 }  // namespace WallQuarkSourceConstEnv
 

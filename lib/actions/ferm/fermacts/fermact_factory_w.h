@@ -27,15 +27,9 @@
 
 namespace Veltra {
 
-typedef SingletonHolder<ObjectFactory<
-    WilsonFermionAction, std::string, MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-    WilsonFermionAction* (*)(ZAM::XMLReader&, const std::string&), StringFactoryError>>
-    TheFermionActionFactory;
+typedef XMLFactory<WilsonFermionAction> TheFermionActionFactory;
 
-typedef SingletonHolder<ObjectFactory<
-    WilsonTypeFermAction, std::string, MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-    WilsonTypeFermAction* (*)(ZAM::XMLReader&, const std::string&), StringFactoryError>>
-    TheWilsonTypeFermActFactory;
+typedef XMLFactory<WilsonTypeFermAction> TheWilsonTypeFermActFactory;
 
 // A four-dimensional action's registration in both factories: the first
 // call registers (name, createFermAct) and (name, createFermAct4D) and sets

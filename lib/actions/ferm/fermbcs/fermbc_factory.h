@@ -16,10 +16,7 @@
 
 namespace Veltra {
 
-typedef SingletonHolder<ObjectFactory<
-    WilsonTypeFermBC, std::string, MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-    WilsonTypeFermBC* (*)(ZAM::XMLReader&, const std::string&), StringFactoryError>>
-    TheWilsonTypeFermBCFactory;
+typedef XMLFactory<WilsonTypeFermBC> TheWilsonTypeFermBCFactory;
 
 }  // namespace Veltra
 

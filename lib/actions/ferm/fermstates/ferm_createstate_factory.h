@@ -23,11 +23,7 @@ namespace Veltra {
 typedef FermState<ZAM::LatticeFermion, LinkFields, LinkFields> WilsonTypeFermState;
 typedef CreateFermState<ZAM::LatticeFermion, LinkFields, LinkFields> CreateWilsonTypeFermState;
 
-typedef SingletonHolder<ObjectFactory<
-    CreateWilsonTypeFermState, std::string,
-    MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-    CreateWilsonTypeFermState* (*)(ZAM::XMLReader&, const std::string&), StringFactoryError>>
-    TheCreateFermStateFactory;
+typedef XMLFactory<CreateWilsonTypeFermState> TheCreateFermStateFactory;
 
 }  // namespace Veltra
 

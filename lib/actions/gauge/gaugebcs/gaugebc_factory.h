@@ -17,11 +17,7 @@
 
 namespace Veltra {
 
-typedef SingletonHolder<ObjectFactory<
-    GaugeBC<LinkFields, LinkFields>, std::string,
-    MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-    GaugeBC<LinkFields, LinkFields>* (*)(ZAM::XMLReader&, const std::string&), StringFactoryError>>
-    TheGaugeBCFactory;
+typedef XMLFactory<GaugeBC<LinkFields, LinkFields>> TheGaugeBCFactory;
 
 }  // namespace Veltra
 

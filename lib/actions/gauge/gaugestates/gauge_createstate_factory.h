@@ -21,10 +21,7 @@ namespace Veltra {
 
 typedef CreateGaugeState<LinkFields, LinkFields> CreateGaugeStateLinks;
 
-typedef SingletonHolder<ObjectFactory<
-    CreateGaugeStateLinks, std::string, MakeTypelist<ZAM::XMLReader&, const std::string&>::Result,
-    CreateGaugeStateLinks* (*)(ZAM::XMLReader&, const std::string&), StringFactoryError>>
-    TheCreateGaugeStateFactory;
+typedef XMLFactory<CreateGaugeStateLinks> TheCreateGaugeStateFactory;
 
 }  // namespace Veltra
 
