@@ -102,7 +102,6 @@ template <class T, class P, class Q>
 class FermAct4D : public FermionAction<T, P, Q> {
  public:
   typedef typename FermionAction<T, P, Q>::StateHandle StateHandle;
-  ~FermAct4D() override {}
 
   SystemSolver<T>* qprop(StateHandle state, const GroupXML_t& invParam) const override {
     Handle<const LinearOperator<T>> A(linOp(state));
@@ -119,10 +118,7 @@ class FermAct4D : public FermionAction<T, P, Q> {
 };
 
 template <class T, class P, class Q>
-class DiffFermAct4D : public FermAct4D<T, P, Q> {
- public:
-  ~DiffFermAct4D() override {}
-};
+class DiffFermAct4D : public FermAct4D<T, P, Q> {};
 
 namespace fermact_detail {
 // The solver that Factory makes for invParam's key on the operator A.
@@ -139,7 +135,6 @@ class WilsonTypeFermAct : public DiffFermAct4D<T, P, Q> {
  public:
   typedef typename FermionAction<T, P, Q>::StateHandle StateHandle;
   typedef typename FermionAction<T, P, Q>::Prop Prop;
-  ~WilsonTypeFermAct() override {}
 
   using FermionAction<T, P, Q>::quarkProp;
   void quarkProp(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src, StateHandle state,
@@ -174,7 +169,6 @@ template <class T, class P, class Q>
 class UnprecWilsonTypeFermAct : public WilsonTypeFermAct<T, P, Q> {
  public:
   typedef typename FermionAction<T, P, Q>::StateHandle StateHandle;
-  ~UnprecWilsonTypeFermAct() override {}
   UnprecLinearOperator<T, P, Q>* linOp(StateHandle state) const override = 0;
 };
 
@@ -182,7 +176,6 @@ template <class T, class P, class Q>
 class EvenOddPrecWilsonTypeFermAct : public WilsonTypeFermAct<T, P, Q> {
  public:
   typedef typename FermionAction<T, P, Q>::StateHandle StateHandle;
-  ~EvenOddPrecWilsonTypeFermAct() override {}
 
   SystemSolver<T>* qprop(StateHandle state, const GroupXML_t& invParam) const override {
     Handle<const EvenOddPrecLinearOperator<T, P, Q>> A(linOp(state));
@@ -196,7 +189,6 @@ template <class T, class P, class Q>
 class EvenOddPrecConstDetWilsonTypeFermAct : public EvenOddPrecWilsonTypeFermAct<T, P, Q> {
  public:
   typedef typename FermionAction<T, P, Q>::StateHandle StateHandle;
-  ~EvenOddPrecConstDetWilsonTypeFermAct() override {}
   EvenOddPrecConstDetLinearOperator<T, P, Q>* linOp(StateHandle state) const override = 0;
 };
 
@@ -204,7 +196,6 @@ template <class T, class P, class Q>
 class EvenOddPrecLogDetWilsonTypeFermAct : public EvenOddPrecWilsonTypeFermAct<T, P, Q> {
  public:
   typedef typename FermionAction<T, P, Q>::StateHandle StateHandle;
-  ~EvenOddPrecLogDetWilsonTypeFermAct() override {}
   EvenOddPrecLogDetLinearOperator<T, P, Q>* linOp(StateHandle state) const override = 0;
 };
 

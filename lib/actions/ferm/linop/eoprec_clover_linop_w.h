@@ -8,9 +8,11 @@
 // eoprec_linop.h).
 //
 // EvenOddPrecCloverBaseLinOp  what the clover and SLIC kinds share: the
-//   parameters, D, the term clov (A) and invclov, a copy of it whose even
-//   blocks hold A^-1 and whose per-site log determinant holds ln det A(x) on
-//   the even sites (made once, at creation).
+//   hopping blocks of eoprec_hopping_linop_w.h (D, its blocks and their
+//   forces, the scratch field), the parameters, the term clov (A) and
+//   invclov, a copy of it whose even blocks hold A^-1 and whose per-site
+//   log determinant holds ln det A(x) on the even sites (made once, at
+//   creation).
 //  Blocks, each writing only its target checkerboard of chi (isign passed
 //   on; A is hermitian, D(MINUS) = D(PLUS)^dag): evenEvenLinOp A_ee,
 //   evenEvenInvLinOp A_ee^-1, oddOddLinOp A_oo, evenOddLinOp -D_eo/2,
@@ -35,9 +37,8 @@
 //   definite, see ZAMCloverTerm::choles), then D on fs with param's
 //   anisotropy.
 //  derivEvenEvenLinOp, derivOddOddLinOp  the clover-term force on
-//   checkerboard 0 and 1; derivEvenOddLinOp, derivOddEvenLinOp -1/2 the
-//   hopping-term force on checkerboard 0 and 1 (dU resized to Nd);
-//   derivLogDetEvenEvenLinOp(dU, isign)  the force of ln det A_ee, from the
+//   checkerboard 0 and 1; the hopping forces of the base (dU resized to
+//   Nd); derivLogDetEvenEvenLinOp(dU, isign)  the force of ln det A_ee, from the
 //   inverse even blocks. All forces are with respect to fs's links.
 #ifndef VELTRA_EOPREC_CLOVER_LINOP_W_H
 #define VELTRA_EOPREC_CLOVER_LINOP_W_H
@@ -45,6 +46,7 @@
 #include "actions/ferm/fermacts/clover_fermact_params_w.h"
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/clover_term_zam_w.h"
+#include "actions/ferm/linop/eoprec_hopping_linop_w.h"
 #include "actions/ferm/linop/eoprec_linop.h"
 #include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "core/handle.h"
@@ -52,17 +54,13 @@
 namespace Veltra {
 
 class EvenOddPrecCloverBaseLinOp
-    : public EvenOddPrecLogDetLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> {
- protected:
-  typedef ZAM::LatticeFermion T;
-
+    : public EvenOddHoppingBlocks<
+          EvenOddPrecLogDetLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields>,
+          VEKWilsonDslash> {
  public:
-  ~EvenOddPrecCloverBaseLinOp() override {}
-
   using LinearOperator<T>::operator();
   void operator()(T& chi, const T& psi, PlusMinus isign) const override;
   unsigned long nFlops() const override;
-  const FermBC<T, LinkFields, LinkFields>& getFermBC() const override { return D.getFermBC(); }
 
   void evenEvenLinOp(T& chi, const T& psi, PlusMinus isign) const override {
     clov.apply(chi, psi, isign, 0);
@@ -73,12 +71,6 @@ class EvenOddPrecCloverBaseLinOp
   void oddOddLinOp(T& chi, const T& psi, PlusMinus isign) const override {
     clov.apply(chi, psi, isign, 1);
   }
-  void evenOddLinOp(T& chi, const T& psi, PlusMinus isign) const override {
-    halfHopping(D, chi, psi, isign, 0);
-  }
-  void oddEvenLinOp(T& chi, const T& psi, PlusMinus isign) const override {
-    halfHopping(D, chi, psi, isign, 1);
-  }
 
   ZAM::Real logDetEvenEvenLinOp() const override { return invclov.cholesDet(0); }
 
@@ -87,10 +79,8 @@ class EvenOddPrecCloverBaseLinOp
   void makeComponents(Handle<WilsonTypeFermState> clovState, Handle<WilsonTypeFermState> hopState);
 
   CloverFermActParams param;
-  VEKWilsonDslash D;
   ZAMCloverTerm clov;
   ZAMCloverTerm invclov;
-  mutable T scratch;  // the even-site work of operator()
 };
 
 class EvenOddPrecCloverLinOp : public EvenOddPrecCloverBaseLinOp {
@@ -110,14 +100,6 @@ class EvenOddPrecCloverLinOp : public EvenOddPrecCloverBaseLinOp {
   void derivOddOddLinOp(LinkFields& dU, const T& chi, const T& psi,
                         PlusMinus isign) const override {
     clov.deriv(dU, chi, psi, isign, 1);
-  }
-  void derivEvenOddLinOp(LinkFields& dU, const T& chi, const T& psi,
-                         PlusMinus isign) const override {
-    halfHoppingForce(D, dU, chi, psi, isign, 0);
-  }
-  void derivOddEvenLinOp(LinkFields& dU, const T& chi, const T& psi,
-                         PlusMinus isign) const override {
-    halfHoppingForce(D, dU, chi, psi, isign, 1);
   }
   void derivLogDetEvenEvenLinOp(LinkFields& dU, PlusMinus isign) const override {
     invclov.derivTrLn(dU, isign, 0);

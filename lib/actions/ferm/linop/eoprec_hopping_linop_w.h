@@ -1,16 +1,20 @@
-// What the even-odd Wilson and parity-Wilson operators share: a const-det
-// even-odd operator (diagonal blocks that do not depend on the links) whose
-// off-diagonal blocks are -D/2, D a Wilson hopping term held by value.
+// What the even-odd Wilson-type operators share: off-diagonal blocks that
+// are -D/2, D a Wilson hopping term held by value.
 //
-// EvenOddPrecHoppingLinOp<Dslash>  (Dslash a WilsonDslashBase kind)
+// EvenOddHoppingBlocks<Base, Dslash>  (Base an even-odd operator interface
+//   of eoprec_linop.h, Dslash a WilsonDslashBase kind)
 //  evenOddLinOp, oddEvenLinOp  -1/2 times D.apply on checkerboard 0 and 1;
 //      each writes only its target checkerboard of chi.
 //  derivEvenOddLinOp, derivOddEvenLinOp  -1/2 times the hopping-term force
-//      on checkerboard 0 and 1; derivEvenEvenLinOp, derivOddOddLinOp Nd zero
-//      fields. deriv is the Schur-complement force of the const-det base.
+//      on checkerboard 0 and 1.
 //  getFermBC()  the hopping term's, the state's.
 //  scratch  one fermion field of work space for the kinds' fused Schur
 //      complements (the operator is applied by one caller at a time).
+// EvenOddPrecHoppingLinOp<Dslash>  the blocks on a const-det even-odd
+//   operator (diagonal blocks that do not depend on the links), the base of
+//   the even-odd Wilson and parity-Wilson operators: derivEvenEvenLinOp,
+//   derivOddOddLinOp Nd zero fields; deriv is the Schur-complement force of
+//   the const-det base.
 // The kinds supply the diagonal blocks, create (which creates D) and, if
 // they fuse it, operator().
 #ifndef VELTRA_EOPREC_HOPPING_LINOP_W_H
@@ -24,14 +28,12 @@
 
 namespace Veltra {
 
-template <class Dslash>
-class EvenOddPrecHoppingLinOp
-    : public EvenOddPrecConstDetLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> {
+template <class Base, class Dslash>
+class EvenOddHoppingBlocks : public Base {
+ protected:
   typedef ZAM::LatticeFermion T;
 
  public:
-  ~EvenOddPrecHoppingLinOp() override {}
-
   const FermBC<T, LinkFields, LinkFields>& getFermBC() const override { return D.getFermBC(); }
 
   void evenOddLinOp(T& chi, const T& psi, PlusMinus isign) const override {
@@ -41,9 +43,6 @@ class EvenOddPrecHoppingLinOp
     halfHopping(D, chi, psi, isign, 1);
   }
 
-  void derivEvenEvenLinOp(LinkFields& dU, const T&, const T&, PlusMinus) const override {
-    zeroForce(dU);
-  }
   void derivEvenOddLinOp(LinkFields& dU, const T& chi, const T& psi,
                          PlusMinus isign) const override {
     halfHoppingForce(D, dU, chi, psi, isign, 0);
@@ -51,9 +50,6 @@ class EvenOddPrecHoppingLinOp
   void derivOddEvenLinOp(LinkFields& dU, const T& chi, const T& psi,
                          PlusMinus isign) const override {
     halfHoppingForce(D, dU, chi, psi, isign, 1);
-  }
-  void derivOddOddLinOp(LinkFields& dU, const T&, const T&, PlusMinus) const override {
-    zeroForce(dU);
   }
 
  protected:
@@ -63,6 +59,21 @@ class EvenOddPrecHoppingLinOp
   // odd sites (a hopping application reads one checkerboard and writes the
   // other, so both fit in one field).
   mutable T scratch;
+};
+
+template <class Dslash>
+class EvenOddPrecHoppingLinOp
+    : public EvenOddHoppingBlocks<
+          EvenOddPrecConstDetLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields>, Dslash> {
+  typedef ZAM::LatticeFermion T;
+
+ public:
+  void derivEvenEvenLinOp(LinkFields& dU, const T&, const T&, PlusMinus) const override {
+    zeroForce(dU);
+  }
+  void derivOddOddLinOp(LinkFields& dU, const T&, const T&, PlusMinus) const override {
+    zeroForce(dU);
+  }
 };
 
 }  // namespace Veltra

@@ -49,114 +49,120 @@ void checkSizes(const ZAM::multi1d<T>& psi, const ZAM::multi1d<T>& chi, int n5,
                 const char* what) {
   if (psi.size() != n5 || chi.size() != n5) ZAM::ZAM_error_exit("%s: sizes wrong", what);
 }
+
+// A work field of the shape of chi: a field, or an array of as many slices.
+template <class T>
+T workLike(const T&) {
+  return T();
+}
+template <class T>
+ZAM::multi1d<T> workLike(const ZAM::multi1d<T>& chi) {
+  return ZAM::multi1d<T>(chi.size());
+}
+
+// dst = a - b on the sites of s (slice by slice for arrays).
+template <class T>
+void differenceOn(T& dst, const ZAM::OrderedSubset& s, const T& a, const T& b) {
+  dst[s] = a - b;
+}
+template <class T>
+void differenceOn(ZAM::multi1d<T>& dst, const ZAM::OrderedSubset& s, const ZAM::multi1d<T>& a,
+                  const ZAM::multi1d<T>& b) {
+  for (int i = 0; i < a.size(); ++i) dst[i][s] = a[i] - b[i];
+}
+
+// The solve of the full system: psi = solver(psi, chi), then |A psi - chi|.
+template <class V, class Op, class Solver>
+SystemSolverResults_t solveFull(const Op& A, const Solver& solver, V& psi, const V& chi) {
+  SystemSolverResults_t res = solver(psi, chi);
+  V r = workLike(chi);
+  A(r, psi, PLUS);
+  res.resid = trueResidual(r, chi);
+  return res;
+}
+
+// The solve through the Schur system of the odd sites, the even sites
+// rebuilt from it, then |M psi - chi| of the unpreconditioned operator.
+template <class V, class Op, class Solver>
+SystemSolverResults_t solveSchur(const Op& A, const Solver& solver, V& psi, const V& chi) {
+  V t1 = workLike(chi), t2 = workLike(chi), chi_prime = workLike(chi);
+  A.evenEvenInvLinOp(t1, chi, PLUS);
+  A.oddEvenLinOp(t2, t1, PLUS);
+  differenceOn(chi_prime, ZAM::rb[1], chi, t2);
+  SystemSolverResults_t res = solver(psi, chi_prime);
+  A.evenOddLinOp(t2, psi, PLUS);
+  differenceOn(t1, ZAM::rb[0], chi, t2);
+  A.evenEvenInvLinOp(psi, t1, PLUS);
+  V r = workLike(chi);
+  A.unprecLinOp(r, psi, PLUS);
+  res.resid = trueResidual(r, chi);
+  return res;
+}
+
+// What the four adaptors hold: the operator and the solver; subset() all.
+template <class Interface, class Op, class Solver>
+class Adaptor : public Interface {
+ public:
+  Adaptor(Handle<const Op> A_, Handle<const Solver> solver_) : A(A_), solver(solver_) {}
+  const ZAM::OrderedSubset& subset() const override { return ZAM::all; }
+
+ protected:
+  Handle<const Op> A;
+  Handle<const Solver> solver;
+};
+
+// The five-dimensional adaptors: size() is N5.
+template <class T, class Op>
+class ArrayAdaptor : public Adaptor<SystemSolverArray<T>, Op, LinOpSystemSolverArray<T>> {
+ public:
+  using Adaptor<SystemSolverArray<T>, Op, LinOpSystemSolverArray<T>>::Adaptor;
+  int size() const override { return this->A->size(); }
+};
 }  // namespace qprop_detail
 
 template <class T>
-class FermActQprop : public SystemSolver<T> {
+class FermActQprop
+    : public qprop_detail::Adaptor<SystemSolver<T>, LinearOperator<T>, LinOpSystemSolver<T>> {
  public:
-  FermActQprop(Handle<const LinearOperator<T>> A_, Handle<const LinOpSystemSolver<T>> solver_)
-      : A(A_), solver(solver_) {}
-  ~FermActQprop() override {}
-
+  using qprop_detail::Adaptor<SystemSolver<T>, LinearOperator<T>, LinOpSystemSolver<T>>::Adaptor;
   SystemSolverResults_t operator()(T& psi, const T& chi) const override {
-    SystemSolverResults_t res = (*solver)(psi, chi);
-    T r;
-    (*A)(r, psi, PLUS);
-    res.resid = qprop_detail::trueResidual(r, chi);
-    return res;
+    return qprop_detail::solveFull(*this->A, *this->solver, psi, chi);
   }
-  const ZAM::OrderedSubset& subset() const override { return ZAM::all; }
-
- private:
-  Handle<const LinearOperator<T>> A;
-  Handle<const LinOpSystemSolver<T>> solver;
 };
 
 template <class T, class P, class Q>
-class PrecFermActQprop : public SystemSolver<T> {
+class PrecFermActQprop
+    : public qprop_detail::Adaptor<SystemSolver<T>, EvenOddPrecLinearOperator<T, P, Q>,
+                                   LinOpSystemSolver<T>> {
  public:
-  PrecFermActQprop(Handle<const EvenOddPrecLinearOperator<T, P, Q>> A_,
-                   Handle<const LinOpSystemSolver<T>> solver_)
-      : A(A_), solver(solver_) {}
-  ~PrecFermActQprop() override {}
-
+  using qprop_detail::Adaptor<SystemSolver<T>, EvenOddPrecLinearOperator<T, P, Q>,
+                              LinOpSystemSolver<T>>::Adaptor;
   SystemSolverResults_t operator()(T& psi, const T& chi) const override {
-    T t1, t2, chi_prime;
-    A->evenEvenInvLinOp(t1, chi, PLUS);
-    A->oddEvenLinOp(t2, t1, PLUS);
-    chi_prime[ZAM::rb[1]] = chi - t2;
-    SystemSolverResults_t res = (*solver)(psi, chi_prime);
-    A->evenOddLinOp(t2, psi, PLUS);
-    t1[ZAM::rb[0]] = chi - t2;
-    A->evenEvenInvLinOp(psi, t1, PLUS);
-    T r;
-    A->unprecLinOp(r, psi, PLUS);
-    res.resid = qprop_detail::trueResidual(r, chi);
-    return res;
+    return qprop_detail::solveSchur(*this->A, *this->solver, psi, chi);
   }
-  const ZAM::OrderedSubset& subset() const override { return ZAM::all; }
-
- private:
-  Handle<const EvenOddPrecLinearOperator<T, P, Q>> A;
-  Handle<const LinOpSystemSolver<T>> solver;
 };
 
 template <class T>
-class FermAct5DQprop : public SystemSolverArray<T> {
+class FermAct5DQprop : public qprop_detail::ArrayAdaptor<T, LinearOperatorArray<T>> {
  public:
-  FermAct5DQprop(Handle<const LinearOperatorArray<T>> A_,
-                 Handle<const LinOpSystemSolverArray<T>> solver_)
-      : A(A_), solver(solver_) {}
-  ~FermAct5DQprop() override {}
-
-  int size() const override { return A->size(); }
+  using qprop_detail::ArrayAdaptor<T, LinearOperatorArray<T>>::ArrayAdaptor;
   SystemSolverResults_t operator()(ZAM::multi1d<T>& psi,
                                    const ZAM::multi1d<T>& chi) const override {
-    qprop_detail::checkSizes(psi, chi, size(), "FA5DQprop");
-    SystemSolverResults_t res = (*solver)(psi, chi);
-    ZAM::multi1d<T> r(size());
-    (*A)(r, psi, PLUS);
-    res.resid = qprop_detail::trueResidual(r, chi);
-    return res;
+    qprop_detail::checkSizes(psi, chi, this->size(), "FA5DQprop");
+    return qprop_detail::solveFull(*this->A, *this->solver, psi, chi);
   }
-  const ZAM::OrderedSubset& subset() const override { return ZAM::all; }
-
- private:
-  Handle<const LinearOperatorArray<T>> A;
-  Handle<const LinOpSystemSolverArray<T>> solver;
 };
 
 template <class T, class P, class Q>
-class PrecFermAct5DQprop : public SystemSolverArray<T> {
+class PrecFermAct5DQprop
+    : public qprop_detail::ArrayAdaptor<T, EvenOddPrecLinearOperatorArray<T, P, Q>> {
  public:
-  PrecFermAct5DQprop(Handle<const EvenOddPrecLinearOperatorArray<T, P, Q>> A_,
-                     Handle<const LinOpSystemSolverArray<T>> solver_)
-      : A(A_), solver(solver_) {}
-  ~PrecFermAct5DQprop() override {}
-
-  int size() const override { return A->size(); }
+  using qprop_detail::ArrayAdaptor<T, EvenOddPrecLinearOperatorArray<T, P, Q>>::ArrayAdaptor;
   SystemSolverResults_t operator()(ZAM::multi1d<T>& psi,
                                    const ZAM::multi1d<T>& chi) const override {
-    const int n5 = size();
-    qprop_detail::checkSizes(psi, chi, n5, "PrecFA5DQprop");
-    ZAM::multi1d<T> t1(n5), t2(n5), chi_prime(n5);
-    A->evenEvenInvLinOp(t1, chi, PLUS);
-    A->oddEvenLinOp(t2, t1, PLUS);
-    for (int s = 0; s < n5; ++s) chi_prime[s][ZAM::rb[1]] = chi[s] - t2[s];
-    SystemSolverResults_t res = (*solver)(psi, chi_prime);
-    A->evenOddLinOp(t2, psi, PLUS);
-    for (int s = 0; s < n5; ++s) t1[s][ZAM::rb[0]] = chi[s] - t2[s];
-    A->evenEvenInvLinOp(psi, t1, PLUS);
-    ZAM::multi1d<T> r(n5);
-    A->unprecLinOp(r, psi, PLUS);
-    res.resid = qprop_detail::trueResidual(r, chi);
-    return res;
+    qprop_detail::checkSizes(psi, chi, this->size(), "PrecFA5DQprop");
+    return qprop_detail::solveSchur(*this->A, *this->solver, psi, chi);
   }
-  const ZAM::OrderedSubset& subset() const override { return ZAM::all; }
-
- private:
-  Handle<const EvenOddPrecLinearOperatorArray<T, P, Q>> A;
-  Handle<const LinOpSystemSolverArray<T>> solver;
 };
 
 }  // namespace Veltra
