@@ -36,6 +36,15 @@
 //                 before (a fetch whose failure passes to the caller or ends
 //                 the job) leaves the output as it was. A compute that writes
 //                 nothing still gets its group.
+//  A shape is declared in one expression: MeasurementShape::of(key, group)
+//  and the settings that differ from the defaults, chained: ownFile(),
+//  readPrefix(p), readWords(w), requiredFrequency(), ending(e),
+//  successLine(s), openAtFirstWrite().
+//
+// measurementParamsLayout<P>(record)  the layout (named record) of
+// parameters made of the groups Param (P::param) and NamedObject
+// (P::named_obj), in that order, as most measurements' are; further
+// entries (an optional xml_file, cross-member checks) may follow.
 //
 // Construction (collective): reads the entry at path: the Frequency, then
 // the parameter record (a declared record, or any type with a read found by
@@ -100,7 +109,47 @@ struct MeasurementShape {
   End end = kTimed;
   std::string success_line;
   Opening opening = kOpenFirst;
+
+  static MeasurementShape of(std::string key, std::string group) {
+    MeasurementShape m;
+    m.key = std::move(key);
+    m.group = std::move(group);
+    return m;
+  }
+  MeasurementShape& ownFile() {
+    own_file = true;
+    return *this;
+  }
+  MeasurementShape& readPrefix(std::string prefix) {
+    read_prefix = std::move(prefix);
+    return *this;
+  }
+  MeasurementShape& readWords(std::string words) {
+    read_words = std::move(words);
+    return *this;
+  }
+  MeasurementShape& requiredFrequency() {
+    frequency = kRequiredFrequency;
+    return *this;
+  }
+  MeasurementShape& ending(End e) {
+    end = e;
+    return *this;
+  }
+  MeasurementShape& successLine(std::string line) {
+    success_line = std::move(line);
+    return *this;
+  }
+  MeasurementShape& openAtFirstWrite() {
+    opening = kOpenAtFirstWrite;
+    return *this;
+  }
 };
+
+template <class P>
+RecordLayout<P> measurementParamsLayout(const std::string& record) {
+  return RecordLayout<P>(record).member("Param", &P::param).member("NamedObject", &P::named_obj);
+}
 
 // The words of a guarded step after the key.
 struct GuardWords {

@@ -41,20 +41,13 @@ InlineCoulGaugeParams::NamedObject_t::layout() {
 
 const RecordLayout<InlineCoulGaugeParams>& InlineCoulGaugeParams::layout() {
   using P = InlineCoulGaugeParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineCoulGaugeParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj);
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineCoulGaugeParams");
   return l;
 }
 
 const MeasurementShape& InlineCoulGauge::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineCoulGaugeEnv::name;
-    m.group = "CoulGauge";
-    m.read_prefix = InlineCoulGaugeEnv::name + ": ";
-    return m;
-  }();
+  static const MeasurementShape s = MeasurementShape::of(InlineCoulGaugeEnv::name, "CoulGauge")
+                                        .readPrefix(InlineCoulGaugeEnv::name + ": ");
   return s;
 }
 

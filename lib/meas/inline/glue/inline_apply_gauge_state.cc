@@ -21,19 +21,13 @@ const RecordLayout<InlineGaugeStateParams::Param_t>& InlineGaugeStateParams::Par
 
 const RecordLayout<InlineGaugeStateParams>& InlineGaugeStateParams::layout() {
   using P = InlineGaugeStateParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineGaugeStateParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj);
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineGaugeStateParams");
   return l;
 }
 
 const MeasurementShape& InlineGaugeState::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineGaugeStateEnv::name;
-    m.group = "apply_gauge_state";
-    return m;
-  }();
+  static const MeasurementShape s =
+      MeasurementShape::of(InlineGaugeStateEnv::name, "apply_gauge_state");
   return s;
 }
 

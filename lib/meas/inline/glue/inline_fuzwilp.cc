@@ -38,20 +38,14 @@ InlineFuzzedWilsonLoopParams::Param_t::layout() {
 
 const RecordLayout<InlineFuzzedWilsonLoopParams>& InlineFuzzedWilsonLoopParams::layout() {
   using P = InlineFuzzedWilsonLoopParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineFuzzedWilsonLoopParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj);
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineFuzzedWilsonLoopParams");
   return l;
 }
 
 const MeasurementShape& InlineFuzzedWilsonLoop::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineFuzzedWilsonLoopEnv::name;
-    m.group = "APE_Smeared_Wilsonloop";
-    m.opening = MeasurementShape::kOpenAtFirstWrite;
-    return m;
-  }();
+  static const MeasurementShape s =
+      MeasurementShape::of(InlineFuzzedWilsonLoopEnv::name, "APE_Smeared_Wilsonloop")
+          .openAtFirstWrite();
   return s;
 }
 

@@ -29,21 +29,14 @@ const RecordLayout<InlinePlaquetteParams::Param_t>& InlinePlaquetteParams::Param
 
 const RecordLayout<InlinePlaquetteParams>& InlinePlaquetteParams::layout() {
   using P = InlinePlaquetteParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlinePlaquetteParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj);
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlinePlaquetteParams");
   return l;
 }
 
 const MeasurementShape& InlinePlaquette::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlinePlaquetteEnv::name;
-    m.group = "Plaquette";
-    m.end = MeasurementShape::kNoEnd;
-    m.opening = MeasurementShape::kOpenAtFirstWrite;
-    return m;
-  }();
+  static const MeasurementShape s = MeasurementShape::of(InlinePlaquetteEnv::name, "Plaquette")
+                                        .ending(MeasurementShape::kNoEnd)
+                                        .openAtFirstWrite();
   return s;
 }
 

@@ -29,21 +29,15 @@ InlinePolyakovLoopParams::Param_t::layout() {
 
 const RecordLayout<InlinePolyakovLoopParams>& InlinePolyakovLoopParams::layout() {
   using P = InlinePolyakovLoopParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlinePolyakovLoopParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj);
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlinePolyakovLoopParams");
   return l;
 }
 
 const MeasurementShape& InlinePolyakovLoop::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlinePolyakovLoopEnv::name;
-    m.group = "PolyakovLoop";
-    m.end = MeasurementShape::kNoEnd;
-    m.opening = MeasurementShape::kOpenAtFirstWrite;
-    return m;
-  }();
+  static const MeasurementShape s =
+      MeasurementShape::of(InlinePolyakovLoopEnv::name, "PolyakovLoop")
+          .ending(MeasurementShape::kNoEnd)
+          .openAtFirstWrite();
   return s;
 }
 

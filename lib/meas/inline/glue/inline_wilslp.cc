@@ -39,21 +39,14 @@ const RecordLayout<InlineWilsonLoopParams::Param_t>& InlineWilsonLoopParams::Par
 
 const RecordLayout<InlineWilsonLoopParams>& InlineWilsonLoopParams::layout() {
   using P = InlineWilsonLoopParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineWilsonLoopParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj);
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineWilsonLoopParams");
   return l;
 }
 
 const MeasurementShape& InlineWilsonLoop::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineWilsonLoopEnv::name;
-    m.group = "WilsonLoop";
-    m.frequency = MeasurementShape::kRequiredFrequency;
-    m.opening = MeasurementShape::kOpenAtFirstWrite;
-    return m;
-  }();
+  static const MeasurementShape s = MeasurementShape::of(InlineWilsonLoopEnv::name, "WilsonLoop")
+                                        .requiredFrequency()
+                                        .openAtFirstWrite();
   return s;
 }
 

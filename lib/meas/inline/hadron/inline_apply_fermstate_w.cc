@@ -28,19 +28,13 @@ const RecordLayout<InlineFermStateParams::Param_t>& InlineFermStateParams::Param
 
 const RecordLayout<InlineFermStateParams>& InlineFermStateParams::layout() {
   using P = InlineFermStateParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineFermStateParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj);
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineFermStateParams");
   return l;
 }
 
 const MeasurementShape& InlineFermState::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineFermStateEnv::name;
-    m.group = "apply_ferm_state";
-    return m;
-  }();
+  static const MeasurementShape s =
+      MeasurementShape::of(InlineFermStateEnv::name, "apply_ferm_state");
   return s;
 }
 

@@ -44,22 +44,15 @@ InlineHadSpecParams::NamedObject_t::layout() {
 
 const RecordLayout<InlineHadSpecParams>& InlineHadSpecParams::layout() {
   using P = InlineHadSpecParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineHadSpecParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj)
-                                       .optional("xml_file", &P::xml_file);
+  static const RecordLayout<P> l =
+      measurementParamsLayout<P>("InlineHadSpecParams").optional("xml_file", &P::xml_file);
   return l;
 }
 
 const MeasurementShape& InlineHadSpec::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineHadSpecEnv::name;
-    m.group = "hadspec";
-    m.own_file = true;
-    m.read_prefix = "InlineHadSpecParams: ";
-    return m;
-  }();
+  static const MeasurementShape s = MeasurementShape::of(InlineHadSpecEnv::name, "hadspec")
+                                        .ownFile()
+                                        .readPrefix("InlineHadSpecParams: ");
   return s;
 }
 

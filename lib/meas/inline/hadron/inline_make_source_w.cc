@@ -42,9 +42,7 @@ InlineMakeSourceParams::NamedObject_t::layout() {
 
 const RecordLayout<InlineMakeSourceParams>& InlineMakeSourceParams::layout() {
   using P = InlineMakeSourceParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineMakeSourceParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj)
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineMakeSourceParams")
                                        .optional("xml_file", &P::xml_file)
                                        .readOnly();
   return l;

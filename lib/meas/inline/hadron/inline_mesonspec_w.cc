@@ -73,9 +73,7 @@ InlineMesonSpecParams::NamedObject_t::layout() {
 const RecordLayout<InlineMesonSpecParams>& InlineMesonSpecParams::layout() {
   using P = InlineMesonSpecParams;
   static const RecordLayout<P> l =
-      RecordLayout<P>("InlineMesonSpecParams")
-          .member("Param", &P::param)
-          .member("NamedObject", &P::named_obj)
+      measurementParamsLayout<P>("InlineMesonSpecParams")
           .optional("xml_file", &P::xml_file)
           .finally([](P& p) {
             // A correlator without terms has no propagator to take its source from.
@@ -88,14 +86,9 @@ const RecordLayout<InlineMesonSpecParams>& InlineMesonSpecParams::layout() {
 }
 
 const MeasurementShape& InlineMesonSpec::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineMesonSpecEnv::name;
-    m.group = "MesonSpectrum";
-    m.own_file = true;
-    m.read_prefix = "InlineMesonSpecParams: ";
-    return m;
-  }();
+  static const MeasurementShape s = MeasurementShape::of(InlineMesonSpecEnv::name, "MesonSpectrum")
+                                        .ownFile()
+                                        .readPrefix("InlineMesonSpecParams: ");
   return s;
 }
 

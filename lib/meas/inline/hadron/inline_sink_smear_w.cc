@@ -35,9 +35,7 @@ InlineSinkSmearParams::NamedObject_t::layout() {
 
 const RecordLayout<InlineSinkSmearParams>& InlineSinkSmearParams::layout() {
   using P = InlineSinkSmearParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineSinkSmearParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj);
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineSinkSmearParams");
   return l;
 }
 

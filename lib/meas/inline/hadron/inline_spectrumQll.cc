@@ -73,22 +73,14 @@ InlineSpectrumQllParams::NamedObject_t::layout() {
 
 const RecordLayout<InlineSpectrumQllParams>& InlineSpectrumQllParams::layout() {
   using P = InlineSpectrumQllParams;
-  static const RecordLayout<P> l = RecordLayout<P>("InlineSpectrumQllParams")
-                                       .member("Param", &P::param)
-                                       .member("NamedObject", &P::named_obj)
-                                       .optional("xml_file", &P::xml_file);
+  static const RecordLayout<P> l =
+      measurementParamsLayout<P>("InlineSpectrumQllParams").optional("xml_file", &P::xml_file);
   return l;
 }
 
 const MeasurementShape& InlineSpectrumQll::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = name;
-    m.group = "spectrumQll_w";
-    m.own_file = true;
-    m.read_prefix = "InlineSpectrumQllParams: ";
-    return m;
-  }();
+  static const MeasurementShape s =
+      MeasurementShape::of(name, "spectrumQll_w").ownFile().readPrefix("InlineSpectrumQllParams: ");
   return s;
 }
 

@@ -11,15 +11,9 @@ namespace Veltra {
 MeasurementShape propMeasShape(const std::string& key, const std::string& group,
                                const std::string& record, bool own_file,
                                const std::string& success_line) {
-  MeasurementShape m;
-  m.key = key;
-  m.group = group;
+  MeasurementShape m = MeasurementShape::of(key, group).readPrefix(record + ": ");
   m.own_file = own_file;
-  m.read_prefix = record + ": ";
-  if (!success_line.empty()) {
-    m.end = MeasurementShape::kSuccess;
-    m.success_line = success_line;
-  }
+  if (!success_line.empty()) m.ending(MeasurementShape::kSuccess).successLine(success_line);
   return m;
 }
 

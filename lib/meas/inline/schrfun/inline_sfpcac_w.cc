@@ -57,14 +57,9 @@ const RecordLayout<InlineSFpcacParams>& InlineSFpcacParams::layout() {
 }
 
 const MeasurementShape& InlineSFpcac::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineSFpcacEnv::name;
-    m.group = "SFpcac";
-    m.own_file = true;
-    m.read_prefix = "InlineSFpcacParams: ";
-    return m;
-  }();
+  static const MeasurementShape s = MeasurementShape::of(InlineSFpcacEnv::name, "SFpcac")
+                                        .ownFile()
+                                        .readPrefix("InlineSFpcacParams: ");
   return s;
 }
 

@@ -44,13 +44,8 @@ const RecordLayout<InlineLinkSmearParams>& InlineLinkSmearParams::layout() {
 }
 
 const MeasurementShape& InlineLinkSmear::shape() {
-  static const MeasurementShape s = [] {
-    MeasurementShape m;
-    m.key = InlineLinkSmearEnv::name;
-    m.group = "linksmear";
-    m.opening = MeasurementShape::kOpenAtFirstWrite;
-    return m;
-  }();
+  static const MeasurementShape s =
+      MeasurementShape::of(InlineLinkSmearEnv::name, "linksmear").openAtFirstWrite();
   return s;
 }
 
