@@ -1,5 +1,6 @@
 // String map of the enumeration CfgType, filled during static
-// initialisation, and its XML reader and writer (see enum_cfgtype_io.h).
+// initialisation (see enum_cfgtype_io.h, whose VELTRA_ENUM_IO line
+// declares the reader and writer).
 #include "core/enum_io/enum_cfgtype_io.h"
 
 namespace Veltra {
@@ -25,13 +26,5 @@ bool registerAll() {
 bool registered = registerAll();
 
 }  // namespace CfgTypeEnv
-
-void read(ZAM::XMLReader& xml, const std::string& path, CfgType& t) {
-  readEnum(CfgTypeEnv::typeIDString, xml, path, t);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const CfgType& t) {
-  writeEnum(CfgTypeEnv::typeIDString, xml, path, t);
-}
 
 }  // namespace Veltra

@@ -42,16 +42,7 @@ enum CfgType : int {
   CFG_TYPE_CLASSICAL_SF = 10
 };
 
-namespace CfgTypeEnv {
-extern const std::string typeIDString;
-extern bool registered;
-bool registerAll();
-}  // namespace CfgTypeEnv
-
-typedef EnumMapOf<CfgType> theCfgTypeMap;
-
-void read(ZAM::XMLReader& xml, const std::string& path, CfgType& t);
-void write(ZAM::XMLWriter& xml, const std::string& path, const CfgType& t);
+VELTRA_ENUM_IO(CfgType, CfgTypeEnv, theCfgTypeMap)
 
 }  // namespace Veltra
 

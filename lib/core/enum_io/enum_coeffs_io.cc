@@ -1,5 +1,6 @@
 // String map of the enumeration CoeffType, filled during static
-// initialisation, and its XML reader and writer (see enum_coeffs_io.h).
+// initialisation (see enum_coeffs_io.h, whose VELTRA_ENUM_IO line
+// declares the reader and writer).
 #include "core/enum_io/enum_coeffs_io.h"
 
 namespace Veltra {
@@ -17,13 +18,5 @@ bool registerAll() {
 bool registered = registerAll();
 
 }  // namespace CoeffTypeEnv
-
-void read(ZAM::XMLReader& xml, const std::string& path, CoeffType& t) {
-  readEnum(CoeffTypeEnv::typeIDString, xml, path, t);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const CoeffType& t) {
-  writeEnum(CoeffTypeEnv::typeIDString, xml, path, t);
-}
 
 }  // namespace Veltra

@@ -32,16 +32,7 @@ enum CoeffType : int {
   COEFF_TYPE_TANH_UNSCALED = 2
 };
 
-namespace CoeffTypeEnv {
-extern const std::string typeIDString;
-extern bool registered;
-bool registerAll();
-}  // namespace CoeffTypeEnv
-
-typedef EnumMapOf<CoeffType> theCoeffTypeMap;
-
-void read(ZAM::XMLReader& xml, const std::string& path, CoeffType& t);
-void write(ZAM::XMLWriter& xml, const std::string& path, const CoeffType& t);
+VELTRA_ENUM_IO(CoeffType, CoeffTypeEnv, theCoeffTypeMap)
 
 }  // namespace Veltra
 

@@ -1,5 +1,6 @@
 // String map of the enumeration EigenVecType, filled during static
-// initialisation, and its XML reader and writer (see enum_eigenvectype_io.h).
+// initialisation (see enum_eigenvectype_io.h, whose VELTRA_ENUM_IO line
+// declares the reader and writer).
 #include "core/enum_io/enum_eigenvectype_io.h"
 
 namespace Veltra {
@@ -15,13 +16,5 @@ bool registerAll() {
 bool registered = registerAll();
 
 }  // namespace EigenVecTypeEnv
-
-void read(ZAM::XMLReader& xml, const std::string& path, EigenVecType& t) {
-  readEnum(EigenVecTypeEnv::typeIDString, xml, path, t);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const EigenVecType& t) {
-  writeEnum(EigenVecTypeEnv::typeIDString, xml, path, t);
-}
 
 }  // namespace Veltra

@@ -28,16 +28,7 @@ namespace Veltra {
 // int that the checks can refuse.
 enum EigenVecType : int { EVEC_TYPE_TRELVO = 2, EVEC_TYPE_YONT = 3 };
 
-namespace EigenVecTypeEnv {
-extern const std::string typeIDString;
-extern bool registered;
-bool registerAll();
-}  // namespace EigenVecTypeEnv
-
-typedef EnumMapOf<EigenVecType> theEigenVecTypeMap;
-
-void read(ZAM::XMLReader& xml, const std::string& path, EigenVecType& t);
-void write(ZAM::XMLWriter& xml, const std::string& path, const EigenVecType& t);
+VELTRA_ENUM_IO(EigenVecType, EigenVecTypeEnv, theEigenVecTypeMap)
 
 }  // namespace Veltra
 

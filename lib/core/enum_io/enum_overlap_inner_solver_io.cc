@@ -1,5 +1,6 @@
 // String map of the enumeration OverlapInnerSolverType, filled during static
-// initialisation, and its XML reader and writer (see enum_overlap_inner_solver_io.h).
+// initialisation (see enum_overlap_inner_solver_io.h, whose VELTRA_ENUM_IO line
+// declares the reader and writer).
 #include "core/enum_io/enum_overlap_inner_solver_io.h"
 
 namespace Veltra {
@@ -16,13 +17,5 @@ bool registerAll() {
 bool registered = registerAll();
 
 }  // namespace OverlapInnerSolverTypeEnv
-
-void read(ZAM::XMLReader& xml, const std::string& path, OverlapInnerSolverType& t) {
-  readEnum(OverlapInnerSolverTypeEnv::typeIDString, xml, path, t);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const OverlapInnerSolverType& t) {
-  writeEnum(OverlapInnerSolverTypeEnv::typeIDString, xml, path, t);
-}
 
 }  // namespace Veltra

@@ -31,16 +31,7 @@ enum OverlapInnerSolverType : int {
   OVERLAP_INNER_CG_DOUBLE_PASS = 1
 };
 
-namespace OverlapInnerSolverTypeEnv {
-extern const std::string typeIDString;
-extern bool registered;
-bool registerAll();
-}  // namespace OverlapInnerSolverTypeEnv
-
-typedef EnumMapOf<OverlapInnerSolverType> theOverlapInnerSolverTypeMap;
-
-void read(ZAM::XMLReader& xml, const std::string& path, OverlapInnerSolverType& t);
-void write(ZAM::XMLWriter& xml, const std::string& path, const OverlapInnerSolverType& t);
+VELTRA_ENUM_IO(OverlapInnerSolverType, OverlapInnerSolverTypeEnv, theOverlapInnerSolverTypeMap)
 
 }  // namespace Veltra
 

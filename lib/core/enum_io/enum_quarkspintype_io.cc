@@ -1,5 +1,6 @@
 // String map of the enumeration QuarkSpinType, filled during static
-// initialisation, and its XML reader and writer (see enum_quarkspintype_io.h).
+// initialisation (see enum_quarkspintype_io.h, whose VELTRA_ENUM_IO line
+// declares the reader and writer).
 #include "core/enum_io/enum_quarkspintype_io.h"
 
 namespace Veltra {
@@ -17,13 +18,5 @@ bool registerAll() {
 bool registered = registerAll();
 
 }  // namespace QuarkSpinTypeEnv
-
-void read(ZAM::XMLReader& xml, const std::string& path, QuarkSpinType& t) {
-  readEnum(QuarkSpinTypeEnv::typeIDString, xml, path, t);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const QuarkSpinType& t) {
-  writeEnum(QuarkSpinTypeEnv::typeIDString, xml, path, t);
-}
 
 }  // namespace Veltra

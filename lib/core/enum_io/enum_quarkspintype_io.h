@@ -32,16 +32,7 @@ enum QuarkSpinType : int {
   QUARK_SPIN_TYPE_LOWER = 2
 };
 
-namespace QuarkSpinTypeEnv {
-extern const std::string typeIDString;
-extern bool registered;
-bool registerAll();
-}  // namespace QuarkSpinTypeEnv
-
-typedef EnumMapOf<QuarkSpinType> theQuarkSpinTypeMap;
-
-void read(ZAM::XMLReader& xml, const std::string& path, QuarkSpinType& t);
-void write(ZAM::XMLWriter& xml, const std::string& path, const QuarkSpinType& t);
+VELTRA_ENUM_IO(QuarkSpinType, QuarkSpinTypeEnv, theQuarkSpinTypeMap)
 
 }  // namespace Veltra
 

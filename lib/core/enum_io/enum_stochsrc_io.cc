@@ -1,5 +1,6 @@
 // String map of the enumeration VolSrc, filled during static
-// initialisation, and its XML reader and writer (see enum_stochsrc_io.h).
+// initialisation (see enum_stochsrc_io.h, whose VELTRA_ENUM_IO line
+// declares the reader and writer).
 #include "core/enum_io/enum_stochsrc_io.h"
 
 namespace Veltra {
@@ -28,13 +29,5 @@ bool registerAll() {
 bool registered = registerAll();
 
 }  // namespace StochSrcEnv
-
-void read(ZAM::XMLReader& xml, const std::string& path, VolSrc& t) {
-  readEnum(StochSrcEnv::typeIDString, xml, path, t);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const VolSrc& t) {
-  writeEnum(StochSrcEnv::typeIDString, xml, path, t);
-}
 
 }  // namespace Veltra

@@ -46,16 +46,7 @@ enum VolSrc : int {
   VOL_SRC_C_MOD_T_DILUTE_GAUSS = 12
 };
 
-namespace StochSrcEnv {
-extern const std::string typeIDString;
-extern bool registered;
-bool registerAll();
-}  // namespace StochSrcEnv
-
-typedef EnumMapOf<VolSrc> theVolSrcMap;
-
-void read(ZAM::XMLReader& xml, const std::string& path, VolSrc& t);
-void write(ZAM::XMLWriter& xml, const std::string& path, const VolSrc& t);
+VELTRA_ENUM_IO(VolSrc, StochSrcEnv, theVolSrcMap)
 
 }  // namespace Veltra
 

@@ -39,6 +39,11 @@
 //     table, in the order given; true when every insertion did.
 // readEnum(typeID, xml, path, t), writeEnum(typeID, xml, path, t)  read and
 //     write of T's map.
+// VELTRA_ENUM_IO(T, Env, MapName)  what an enumeration's header declares:
+//     the namespace Env with typeIDString, registered and registerAll()
+//     (defined in the enumeration's source: the name and the string table),
+//     MapName for EnumMapOf<T>, and read(xml, path, T&) and write(xml, path,
+//     const T&), readEnum and writeEnum with Env::typeIDString.
 #ifndef VELTRA_ENUM_TYPE_MAP_H
 #define VELTRA_ENUM_TYPE_MAP_H
 
@@ -159,5 +164,19 @@ void writeEnum(const std::string& typeIDString, ZAM::XMLWriter& xml, const std::
 }
 
 }  // namespace Veltra
+
+#define VELTRA_ENUM_IO(T, ENV, MAP)                                             \
+  namespace ENV {                                                               \
+  extern const std::string typeIDString;                                        \
+  extern bool registered;                                                       \
+  bool registerAll();                                                           \
+  }                                                                             \
+  typedef EnumMapOf<T> MAP;                                                     \
+  inline void read(ZAM::XMLReader& xml, const std::string& path, T& t) {        \
+    readEnum(ENV::typeIDString, xml, path, t);                                  \
+  }                                                                             \
+  inline void write(ZAM::XMLWriter& xml, const std::string& path, const T& t) { \
+    writeEnum(ENV::typeIDString, xml, path, t);                                 \
+  }
 
 #endif

@@ -1,5 +1,6 @@
 // String map of the volume format ZAM::ZAM_volfmt_t, filled during static
-// initialisation, and its XML reader and writer (see enum_volfmt_io.h).
+// initialisation (see enum_volfmt_io.h, whose VELTRA_ENUM_IO line
+// declares the reader and writer).
 #include "core/enum_io/enum_volfmt_io.h"
 
 namespace Veltra {
@@ -17,13 +18,5 @@ bool registerAll() {
 bool registered = registerAll();
 
 }  // namespace ZAMVolfmtEnv
-
-void read(ZAM::XMLReader& xml, const std::string& path, ZAM::ZAM_volfmt_t& t) {
-  readEnum(ZAMVolfmtEnv::typeIDString, xml, path, t);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const ZAM::ZAM_volfmt_t& t) {
-  writeEnum(ZAMVolfmtEnv::typeIDString, xml, path, t);
-}
 
 }  // namespace Veltra

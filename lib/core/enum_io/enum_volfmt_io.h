@@ -25,16 +25,7 @@
 
 namespace Veltra {
 
-namespace ZAMVolfmtEnv {
-extern const std::string typeIDString;
-extern bool registered;
-bool registerAll();
-}  // namespace ZAMVolfmtEnv
-
-typedef EnumMapOf<ZAM::ZAM_volfmt_t> theZAMVolfmtMap;
-
-void read(ZAM::XMLReader& xml, const std::string& path, ZAM::ZAM_volfmt_t& t);
-void write(ZAM::XMLWriter& xml, const std::string& path, const ZAM::ZAM_volfmt_t& t);
+VELTRA_ENUM_IO(ZAM::ZAM_volfmt_t, ZAMVolfmtEnv, theZAMVolfmtMap)
 
 }  // namespace Veltra
 

@@ -1,5 +1,6 @@
 // String map of the enumeration WvfKind, filled during static
-// initialisation, and its XML reader and writer (see enum_wvfkind_io.h).
+// initialisation (see enum_wvfkind_io.h, whose VELTRA_ENUM_IO line
+// declares the reader and writer).
 #include "core/enum_io/enum_wvfkind_io.h"
 
 namespace Veltra {
@@ -19,13 +20,5 @@ bool registerAll() {
 bool registered = registerAll();
 
 }  // namespace WvfKindEnv
-
-void read(ZAM::XMLReader& xml, const std::string& path, WvfKind& t) {
-  readEnum(WvfKindEnv::typeIDString, xml, path, t);
-}
-
-void write(ZAM::XMLWriter& xml, const std::string& path, const WvfKind& t) {
-  writeEnum(WvfKindEnv::typeIDString, xml, path, t);
-}
 
 }  // namespace Veltra

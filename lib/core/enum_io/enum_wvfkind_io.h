@@ -35,16 +35,7 @@ enum WvfKind : int {
   WVF_KIND_JACOBI = 4
 };
 
-namespace WvfKindEnv {
-extern const std::string typeIDString;
-extern bool registered;
-bool registerAll();
-}  // namespace WvfKindEnv
-
-typedef EnumMapOf<WvfKind> theWvfKindMap;
-
-void read(ZAM::XMLReader& xml, const std::string& path, WvfKind& t);
-void write(ZAM::XMLWriter& xml, const std::string& path, const WvfKind& t);
+VELTRA_ENUM_IO(WvfKind, WvfKindEnv, theWvfKindMap)
 
 }  // namespace Veltra
 
