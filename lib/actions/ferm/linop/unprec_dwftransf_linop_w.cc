@@ -20,13 +20,10 @@ void UnprecDWFTransfDenLinOp::operator()(ZAM::LatticeFermion& chi,
   chi = two * psi + chi;
 }
 
-void UnprecDWFTransfBase::create(const char* className, Handle<WilsonTypeFermState> state,
-                                 const ZAM::Real& Mass_, const ZAM::Real& b5_,
-                                 const ZAM::Real& c5_, const SysSolverCGParams& inner) {
-  Mass = Mass_;
-  b5 = b5_;
-  c5 = c5_;
-  innerParams = inner;
+UnprecDWFTransfBase::UnprecDWFTransfBase(const char* className, Handle<WilsonTypeFermState> state,
+                                         const ZAM::Real& Mass_, const ZAM::Real& b5_,
+                                         const ZAM::Real& c5_, const SysSolverCGParams& inner)
+    : Mass(Mass_), b5(b5_), c5(c5_), innerParams(inner) {
   ZARIR::cout << "Creating " << className << " with " << " b5=" << toDouble(b5)
               << " c5=" << toDouble(c5) << " Mass=" << toDouble(Mass)
               << " RsdCG=" << toDouble(innerParams.RsdCG) << std::endl;

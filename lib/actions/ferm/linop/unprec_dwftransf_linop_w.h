@@ -53,17 +53,17 @@ class UnprecDWFTransfDenLinOp : public LinearOperator<ZAM::LatticeFermion> {
 };
 
 // What the two transfer operators share: the parameters, Dw, Den and the
-// boundary condition, set up by create (which prints the creation line
-// with the class's name).
+// boundary condition, set up when made (printing the creation line with
+// the class's name).
 class UnprecDWFTransfBase
     : public UnprecLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> {
  public:
-  ~UnprecDWFTransfBase() override {}
   const WilsonTypeFermBC& getFermBC() const override { return *fbc; }
 
  protected:
-  void create(const char* className, Handle<WilsonTypeFermState> state, const ZAM::Real& Mass_,
-              const ZAM::Real& b5_, const ZAM::Real& c5_, const SysSolverCGParams& inner);
+  UnprecDWFTransfBase(const char* className, Handle<WilsonTypeFermState> state,
+                      const ZAM::Real& Mass_, const ZAM::Real& b5_, const ZAM::Real& c5_,
+                      const SysSolverCGParams& inner);
   // x = Den^-1 ... through InvCG2(Den, rhs, x): the inner iteration count.
   int innerSolve(const ZAM::LatticeFermion& rhs, ZAM::LatticeFermion& x) const;
 
@@ -79,15 +79,8 @@ class UnprecDWFTransfBase
 class UnprecDWFTransfLinOp : public UnprecDWFTransfBase {
  public:
   UnprecDWFTransfLinOp(Handle<WilsonTypeFermState> state, const ZAM::Real& Mass_,
-                       const ZAM::Real& b5_, const ZAM::Real& c5_,
-                       const SysSolverCGParams& inner) {
-    create(state, Mass_, b5_, c5_, inner);
-  }
-  ~UnprecDWFTransfLinOp() override {}
-  void create(Handle<WilsonTypeFermState> state, const ZAM::Real& Mass_, const ZAM::Real& b5_,
-              const ZAM::Real& c5_, const SysSolverCGParams& inner) {
-    UnprecDWFTransfBase::create("UnprecDWFTransfLinOp", state, Mass_, b5_, c5_, inner);
-  }
+                       const ZAM::Real& b5_, const ZAM::Real& c5_, const SysSolverCGParams& inner)
+      : UnprecDWFTransfBase("UnprecDWFTransfLinOp", state, Mass_, b5_, c5_, inner) {}
   using LinearOperator<ZAM::LatticeFermion>::operator();
   void operator()(ZAM::LatticeFermion& chi, const ZAM::LatticeFermion& psi,
                   PlusMinus isign) const override;
@@ -97,14 +90,8 @@ class UnprecDWFTransfMdagMLinOp : public UnprecDWFTransfBase {
  public:
   UnprecDWFTransfMdagMLinOp(Handle<WilsonTypeFermState> state, const ZAM::Real& Mass_,
                             const ZAM::Real& b5_, const ZAM::Real& c5_,
-                            const SysSolverCGParams& inner) {
-    create(state, Mass_, b5_, c5_, inner);
-  }
-  ~UnprecDWFTransfMdagMLinOp() override {}
-  void create(Handle<WilsonTypeFermState> state, const ZAM::Real& Mass_, const ZAM::Real& b5_,
-              const ZAM::Real& c5_, const SysSolverCGParams& inner) {
-    UnprecDWFTransfBase::create("UnprecDWFTransfMdagMLinOp", state, Mass_, b5_, c5_, inner);
-  }
+                            const SysSolverCGParams& inner)
+      : UnprecDWFTransfBase("UnprecDWFTransfMdagMLinOp", state, Mass_, b5_, c5_, inner) {}
   using LinearOperator<ZAM::LatticeFermion>::operator();
   void operator()(ZAM::LatticeFermion& chi, const ZAM::LatticeFermion& psi,
                   PlusMinus isign) const override;
