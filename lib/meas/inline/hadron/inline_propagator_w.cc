@@ -88,20 +88,27 @@ const GaugeField& gaugeFieldAndHead(MeasurementRun& run, const InlinePropagatorP
   return u;
 }
 
-// The source's file and record XML opened on the readers; the kind of its
-// record.
-SourceKind readSourceDocuments(const std::string& id, ZAM::XMLReader& file_xml,
-                               ZAM::XMLReader& record_xml) {
-  NamedObjectMap& map = TheNamedObjMap::Instance();
-  map.get(id).getFileXML(file_xml);
-  map.get(id).getRecordXML(record_xml);
-  return sourceKind(record_xml);
-}
-
-void writeSourceDocuments(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml,
-                          ZAM::XMLWriter& xml_out) {
-  ZAM::write(xml_out, "Source_file_info", file_xml);
-  ZAM::write(xml_out, "Source_record_info", record_xml);
+// The source taken from the map in one guarded step: fetch() (the lookup
+// of the stored field), its file and record XML opened on the readers,
+// parse(kind) (what the kind of its record says to read from them), then
+// both documents written to the block. Returns the kind.
+template <class Fetch, class Parse>
+SourceKind takeSource(MeasurementRun& run, const std::string& id, ZAM::XMLReader& file_xml,
+                      ZAM::XMLReader& record_xml, Fetch&& fetch, Parse&& parse) {
+  ZARIR::cout << "Snarf the source from a named buffer" << std::endl;
+  SourceKind kind = SourceKind::Ordinary;
+  run.guarded({": caught dynamic cast error", ": error extracting source_header: "}, [&] {
+    fetch();
+    NamedObjectMap& map = TheNamedObjMap::Instance();
+    map.get(id).getFileXML(file_xml);
+    map.get(id).getRecordXML(record_xml);
+    kind = sourceKind(record_xml);
+    parse(kind);
+    ZAM::write(run.xml(), "Source_file_info", file_xml);
+    ZAM::write(run.xml(), "Source_record_info", record_xml);
+  });
+  ZARIR::cout << "Source successfully read and parsed" << std::endl;
+  return kind;
 }
 
 // The action and its state, made from the stored groups.
@@ -123,13 +130,19 @@ ActionAndState makeAction(const InlinePropagatorParams& params, const GaugeField
   return made;
 }
 
-// The file and record XML of the solution, announced.
-void solutionDocuments(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml,
-                       SourceKind kind, const InlinePropagatorParams& params,
-                       ZAM::XMLReader& source_record) {
-  ZARIR::cout << "Start writing propagator info" << std::endl;
-  idFileXML(file_xml, "propagator");
-  writePropagatorRecord(record_xml, kind, params.param, params.stateInfo, source_record);
+// The solution's file and record XML, announced and handed to
+// store(file_xml, record_xml), in one guarded step.
+template <class Store>
+void storeSolution(MeasurementRun& run, SourceKind kind, const InlinePropagatorParams& params,
+                   ZAM::XMLReader& source_record, Store&& store) {
+  run.guarded({": caught dynamic cast error", ": error extracting prop_header: "}, [&] {
+    ZAM::XMLBufferWriter file_xml, record_xml;
+    ZARIR::cout << "Start writing propagator info" << std::endl;
+    idFileXML(file_xml, "propagator");
+    writePropagatorRecord(record_xml, kind, params.param, params.stateInfo, source_record);
+    store(file_xml, record_xml);
+    ZARIR::cout << "Propagator successfully updated" << std::endl;
+  });
 }
 
 void reportSolveTime(const ZAM::StopWatch& swatch) {
@@ -145,14 +158,11 @@ void InlinePropagator::compute(MeasurementRun& run) {
   NamedObjectMap& map = TheNamedObjMap::Instance();
   const GaugeField& u = gaugeFieldAndHead(run, params);
 
-  ZARIR::cout << "Snarf the source from a named buffer" << std::endl;
   ZAM::XMLReader source_file_xml, source_record_xml;
-  SourceKind kind = SourceKind::Ordinary;
   int j_decay = -1;
   int t0 = -1;
-  run.guarded({": caught dynamic cast error", ": error extracting source_header: "}, [&] {
-    map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
-    kind = readSourceDocuments(params.named_obj.source_id, source_file_xml, source_record_xml);
+  const auto fetch = [&] { map.getData<ZAM::LatticePropagator>(params.named_obj.source_id); };
+  const auto parse = [&](SourceKind kind) {
     if (kind == SourceKind::Ordinary) {
       PropSourceConst_t source_header;
       read(source_record_xml, "/MakeSource/PropSource", source_header);
@@ -170,12 +180,11 @@ void InlinePropagator::compute(MeasurementRun& run) {
       j_decay = checkedDecayDir(source_header.j_decay);
       t0 = seqsource_header.t_sink;
     }
-    writeSourceDocuments(source_file_xml, source_record_xml, xml_out);
-  });
-
+  };
+  const SourceKind kind =
+      takeSource(run, params.named_obj.source_id, source_file_xml, source_record_xml, fetch, parse);
   const ZAM::LatticePropagator& quark_source =
       map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
-  ZARIR::cout << "Source successfully read and parsed" << std::endl;
   writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", quark_source, 3);
 
   // The solve writes straight into the stored field.
@@ -207,13 +216,11 @@ void InlinePropagator::compute(MeasurementRun& run) {
   writeRelaxation(xml_out, ncg_had);
   writeTimeSliceNorms(xml_out, "Prop_correlator", "prop_corr", quark_propagator, 3);
 
-  run.guarded({": caught dynamic cast error", ": error extracting prop_header: "}, [&] {
-    ZAM::XMLBufferWriter file_xml, record_xml;
-    solutionDocuments(file_xml, record_xml, kind, params, source_record_xml);
-    map.get(params.named_obj.prop_id).setFileXML(file_xml);
-    map.get(params.named_obj.prop_id).setRecordXML(record_xml);
-    ZARIR::cout << "Propagator successfully updated" << std::endl;
-  });
+  storeSolution(run, kind, params, source_record_xml,
+                [&](ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml) {
+                  map.get(params.named_obj.prop_id).setFileXML(file_xml);
+                  map.get(params.named_obj.prop_id).setRecordXML(record_xml);
+                });
 }
 
 void InlinePropagatorFerm::compute(MeasurementRun& run) {
@@ -222,16 +229,12 @@ void InlinePropagatorFerm::compute(MeasurementRun& run) {
   NamedObjectMap& map = TheNamedObjMap::Instance();
   const GaugeField& u = gaugeFieldAndHead(run, params);
 
-  ZARIR::cout << "Snarf the source from a named buffer" << std::endl;
   ZAM::XMLReader source_file_xml, source_record_xml;
   ZAM::LatticeFermion chi;
-  SourceKind kind = SourceKind::Ordinary;
-  run.guarded({": caught dynamic cast error", ": error extracting source_header: "}, [&] {
-    chi = map.getData<ZAM::LatticeFermion>(params.named_obj.source_id);
-    kind = readSourceDocuments(params.named_obj.source_id, source_file_xml, source_record_xml);
-    writeSourceDocuments(source_file_xml, source_record_xml, xml_out);
-  });
-  ZARIR::cout << "Source successfully read and parsed" << std::endl;
+  const SourceKind kind = takeSource(
+      run, params.named_obj.source_id, source_file_xml, source_record_xml,
+      [&] { chi = map.getData<ZAM::LatticeFermion>(params.named_obj.source_id); },
+      [](SourceKind) {});
   writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", chi, 3);
 
   ZAM::LatticeFermion psi = ZAM::zero;
@@ -257,13 +260,11 @@ void InlinePropagatorFerm::compute(MeasurementRun& run) {
   writeRelaxation(xml_out, ncg_had);
   writeTimeSliceNorms(xml_out, "Prop_correlator", "prop_corr", psi, 3);
 
-  run.guarded({": caught dynamic cast error", ": error extracting prop_header: "}, [&] {
-    ZAM::XMLBufferWriter file_xml, record_xml;
-    solutionDocuments(file_xml, record_xml, kind, params, source_record_xml);
-    const std::string& id = params.named_obj.prop_id;
-    createObject<ZAM::LatticeFermion>(id, psi, file_xml, record_xml);
-    ZARIR::cout << "Propagator successfully updated" << std::endl;
-  });
+  storeSolution(run, kind, params, source_record_xml,
+                [&](ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record_xml) {
+                  createObject<ZAM::LatticeFermion>(params.named_obj.prop_id, psi, file_xml,
+                                                    record_xml);
+                });
 }
 
 }  // namespace Veltra
