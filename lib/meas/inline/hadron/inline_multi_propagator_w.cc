@@ -146,6 +146,7 @@ void InlineMultiPropagator::compute(MeasurementRun& run) {
     S_f->multiQuarkProp(Q, xml_out, source, state, masses, params.param.invParam, 1, ncg_had);
   } catch (const std::string& e) {
     ZARIR::cout << "4D: " << e << std::endl;
+    ZARIR::cerr << "4D: " << e << std::endl;
     ZAM::fatal("Error: no fermact found");
   }
 

@@ -22,7 +22,7 @@
 //   that is not a LatticePropagator (": caught dynamic cast error"), an
 //   action that is not an overlap action ("Fermion action created cannot
 //   be used for multi mass qprop"), an action or solve error ("4D: " and
-//   the text on ZARIR::cout, then "Error: no fermact found"), an id already
+//   the text on ZARIR::cout and ZARIR::cerr, then "Error: no fermact found"), an id already
 //   stored (": error extracting prop_header: "). The Mass of each stored
 //   record is written with the digits that give the mass back exactly.
 // InlineMultiPropagatorEnv::registerAll()  the Wilson-type actions with

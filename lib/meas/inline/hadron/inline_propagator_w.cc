@@ -210,6 +210,8 @@ void InlinePropagator::compute(MeasurementRun& run) {
     success = true;
   } catch (const std::string& e) {
     ZARIR::cout << key << ": caught exception around quarkprop: " << e << std::endl;
+    // The cause also goes beside the fatal line on the error stream.
+    ZARIR::cerr << key << ": caught exception around quarkprop: " << e << std::endl;
   }
   if (!success) ZAM::fatal("Error: no fermact found");
 

@@ -42,7 +42,7 @@
 //     direction 0..3; ": caught dynamic cast error" for a source of another
 //     type; ": error creating prop: " for a prop_id already stored (before
 //     any solve); ": caught exception around quarkprop: " and the text on
-//     ZARIR::cout, then "Error: no fermact found", for an action, state or
+//     ZARIR::cout and ZARIR::cerr, then "Error: no fermact found", for an action, state or
 //     solve that fails; ": error extracting prop_header: " for a failed
 //     store. Each ends the job through ZAM::fatal (code 1).
 // InlinePropagatorFerm  the same with these differences: the source must
