@@ -30,7 +30,7 @@ int checked_int_size(size_t size, const char* who) {
   if (size > static_cast<size_t>(INT_MAX)) {
     char detail[96];
     std::snprintf(detail, sizeof detail, "message of %zu bytes is too large", size);
-    recordio_fatal(1, "%s", recordio_failure_line(who, KIV_get_node_number(), detail).c_str());
+    recordio_fail(who, KIV_get_node_number(), detail);
   }
   return static_cast<int>(size);
 }
@@ -50,7 +50,7 @@ void transfer(char* buf, size_t size, int node, bool send) {
     char detail[128];
     std::snprintf(detail, sizeof detail, "failed to %s %zu bytes %s node %d",
                   send ? "send" : "receive", size, send ? "to" : "from", node);
-    recordio_fatal(1, "%s", recordio_failure_line(who, KIV_get_node_number(), detail).c_str());
+    recordio_fail(who, KIV_get_node_number(), detail);
   }
 }
 
@@ -60,9 +60,7 @@ void transfer(char* buf, size_t size, int node, bool send) {
 
 int DML_sum_int(int* value) {
   if (KIV_sum_int(value) != 0)
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line("DML_sum_int", KIV_get_node_number(), "global sum failed").c_str());
+    recordio_fail("DML_sum_int", KIV_get_node_number(), "global sum failed");
   return 0;
 }
 
@@ -76,20 +74,14 @@ void DML_peq_uint64_t(void* a, void* b) {
 
 int DML_sum_uint64_t(uint64_t* value) {
   if (KIV_binary_reduction(value, sizeof(uint64_t), DML_peq_uint64_t) != 0)
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line("DML_sum_uint64_t", KIV_get_node_number(), "global sum failed")
-            .c_str());
+    recordio_fail("DML_sum_uint64_t", KIV_get_node_number(), "global sum failed");
   return 0;
 }
 
 int DML_global_xor(uint32_t* value) {
   unsigned long work = *value;
   if (KIV_xor_ulong(&work) != 0)
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line("DML_global_xor", KIV_get_node_number(), "global exclusive-or failed")
-            .c_str());
+    recordio_fail("DML_global_xor", KIV_get_node_number(), "global exclusive-or failed");
   *value = static_cast<uint32_t>(work);
   return 0;
 }
@@ -118,9 +110,7 @@ int DML_broadcast_bytes(char* buf, size_t size, int this_node, int from_node) {
   }
   int n = checked_int_size(size, "DML_broadcast_bytes");
   if (KIV_broadcast(buf, n) != 0)
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line("DML_broadcast_bytes", this_node, "broadcast failed").c_str());
+    recordio_fail("DML_broadcast_bytes", this_node, "broadcast failed");
   return 0;
 }
 
@@ -253,14 +243,14 @@ void share_state(Record* rec, DML_Layout* layout, const char* who, const char* k
   if (me == master) {
     if (copy == nullptr || copy_size != sizeof state) {
       std::snprintf(detail, sizeof detail, "no %s state to share", kind);
-      recordio_fatal(1, "%s", recordio_failure_line(who, me, detail).c_str());
+      recordio_fail(who, me, detail);
     }
     std::memcpy(state, copy, sizeof state);
   }
   DML_broadcast_bytes(state, sizeof state, me, master);
   if (me != master && set(rec, state) != 0) {
     std::snprintf(detail, sizeof detail, "can't take the master's %s state", kind);
-    recordio_fatal(1, "%s", recordio_failure_line(who, me, detail).c_str());
+    recordio_fail(who, me, detail);
   }
   destroy(copy);
 }

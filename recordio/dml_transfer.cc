@@ -33,10 +33,25 @@
 
 namespace {
 
-// "<who>(<node>) <what>" and a line end: the message of a failure in the
-// middle of a transfer, handed to recordio_fatal.
-std::string transfer_failure(const char* who, int node, const char* what) {
-  return std::string(who) + "(" + std::to_string(node) + ") " + what + "\n";
+// Ends the job (status 1) after "<who>(<node>) <what>" and a line end: a
+// failure in the middle of a transfer.
+[[noreturn]] void transfer_fatal(const char* who, int node, const char* what) {
+  recordio_fatal(1, "%s(%d) %s\n", who, node, what);
+}
+
+// A failed read or seek of the file in the middle of a transfer: the read
+// error line, then the fatal one.
+[[noreturn]] void read_fatal(const char* who, int node) {
+  recordio_report("%s(%d) read error\n", who, node);
+  transfer_fatal(who, node, "DML_seek_read_buf returns error");
+}
+
+// Writes (reads) `bytes` bytes of the record, fatal when fewer move.
+void write_block(LRL_OutRecord* rec, const char* data, uint64_t bytes, const char* who, int me) {
+  if (LRL_write_bytes(rec, data, bytes) != bytes) transfer_fatal(who, me, "write error");
+}
+void read_block(LRL_InRecord* rec, char* data, uint64_t bytes, const char* who, int me) {
+  if (LRL_read_bytes(rec, data, bytes) != bytes) read_fatal(who, me);
 }
 
 // Buffers of one bulk transfer, allocated on every node.
@@ -85,18 +100,26 @@ bool setup(Buffers* b, const char* who, const char* bufname, size_t datum_size, 
   return bad == 0;
 }
 
-// The buffer (whole sites, up to DML_BUF_BYTES) and coordinates of a
-// transfer of this node's own sites; no agreement between nodes. False
-// after "<who>(<node>)<no_buffer>" when the buffer can't be had, or after
-// the line of DML_allocate_coords.
+// The checksum started, and the buffer (whole sites, up to DML_BUF_BYTES)
+// and coordinates of a transfer of this node's own sites; no agreement
+// between nodes. False after "<who>(<node>)<no_buffer>" when the buffer
+// can't be had, or after the line of DML_allocate_coords.
 bool own_sites_setup(Buffers* b, const char* who, const char* no_buffer, size_t datum_size,
-                     const DML_Layout* layout) {
+                     const DML_Layout* layout, DML_Checksum* checksum) {
   const int me = layout->this_node;
+  DML_checksum_init(checksum);
   b->capacity = DML_max_buf_sites(datum_size, 1);
   b->data = b->capacity ? static_cast<char*>(std::malloc(b->capacity * datum_size)) : nullptr;
   b->coords = DML_allocate_coords(layout->latdim, who, me);
   if (b->data == nullptr) recordio_report("%s(%d)%s\n", who, me, no_buffer);
   return b->data != nullptr && b->coords != nullptr;
+}
+
+// Site i of this node's own sites: its coordinates into b->coords, and its
+// lexicographic rank.
+uint32_t own_rank(Buffers* b, size_t i, const DML_Layout* layout) {
+  layout->get_coords(b->coords, layout->this_node, static_cast<int>(i));
+  return DML_lex_rank(b->coords, layout->latdim, layout->latsize);
 }
 
 uint32_t rank_at(const DML_SiteList* sites, size_t k) {
@@ -138,24 +161,21 @@ void to_file_order(char* datum, size_t datum_size, int word_size) {
 void write_at(LRL_OutRecord* rec, const char* datum, size_t datum_size, int64_t position,
               const char* who, int me) {
   if (position < 0)
-    recordio_fatal(1, "%s", transfer_failure(who, me, "site is not in this node's file").c_str());
+    transfer_fatal(who, me, "site is not in this node's file");
   if (LRL_seek_write_record(rec, static_cast<off_t>(position) * static_cast<off_t>(datum_size)) !=
       0)
-    recordio_fatal(1, "%s", transfer_failure(who, me, "seek error").c_str());
-  if (LRL_write_bytes(rec, datum, datum_size) != datum_size)
-    recordio_fatal(1, "%s", transfer_failure(who, me, "write error").c_str());
+    transfer_fatal(who, me, "seek error");
+  write_block(rec, datum, datum_size, who, me);
 }
 
 void read_at(LRL_InRecord* rec, char* datum, size_t datum_size, int64_t position, const char* who,
              int me) {
   if (position < 0)
-    recordio_fatal(1, "%s", transfer_failure(who, me, "site is not in this node's file").c_str());
+    transfer_fatal(who, me, "site is not in this node's file");
   if (LRL_seek_read_record(rec, static_cast<off_t>(position) * static_cast<off_t>(datum_size)) !=
-          0 ||
-      LRL_read_bytes(rec, datum, datum_size) != datum_size) {
-    recordio_report("%s(%d) read error\n", who, me);
-    recordio_fatal(1, "%s", transfer_failure(who, me, "DML_seek_read_buf returns error").c_str());
-  }
+      0)
+    read_fatal(who, me);
+  read_block(rec, datum, datum_size, who, me);
 }
 
 }  // namespace
@@ -197,9 +217,8 @@ uint64_t DML_partition_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, s
           write_at(lrl_rw, datum, datum_size, rank_at(sites, k + j), who, me);
       }
       if (serpar == DML_SERIAL && ((k + m) % cap == 0 || k + m == n)) {
-        const uint64_t bytes = static_cast<uint64_t>((k + m - 1) % cap + 1) * datum_size;
-        if (LRL_write_bytes(lrl_rw, b.data, bytes) != bytes)
-          recordio_fatal(1, "%s", transfer_failure(who, me, "write error").c_str());
+        write_block(lrl_rw, b.data, static_cast<uint64_t>((k + m - 1) % cap + 1) * datum_size,
+                    who, me);
       }
       nbytes += static_cast<uint64_t>(m) * datum_size;
     }
@@ -230,12 +249,7 @@ uint64_t DML_partition_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
       if (serpar == DML_SERIAL) {
         if (k % cap == 0) {
           const size_t fill = (n - k < cap) ? n - k : cap;
-          const uint64_t bytes = static_cast<uint64_t>(fill) * datum_size;
-          if (LRL_read_bytes(lrl_rr, b.data, bytes) != bytes) {
-            recordio_report("%s(%d) read error\n", who, me);
-            recordio_fatal(1, "%s",
-                           transfer_failure(who, me, "DML_seek_read_buf returns error").c_str());
-          }
+          read_block(lrl_rr, b.data, static_cast<uint64_t>(fill) * datum_size, who, me);
         }
         slot = b.data + datum_size * (k % cap);
       } else {
@@ -264,23 +278,18 @@ uint64_t DML_partition_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, siz
 uint64_t DML_multifile_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, size_t datum_size,
                            int word_size, void* arg, DML_Layout* layout, DML_Checksum* checksum) {
   static const char* who = "DML_multifile_out";
-  const int me = layout->this_node;
-  DML_checksum_init(checksum);
   Buffers b;
-  if (!own_sites_setup(&b, who, ": Can't malloc lbuf", datum_size, layout)) return 0;
+  if (!own_sites_setup(&b, who, ": Can't malloc lbuf", datum_size, layout, checksum)) return 0;
   const size_t n = layout->sites_on_node;
   uint64_t nbytes = 0;
   for (size_t i = 0; i < n; ++i) {
     char* datum = b.data + datum_size * (i % b.capacity);
-    layout->get_coords(b.coords, me, static_cast<int>(i));
     get(datum, i, count, arg);
     to_file_order(datum, datum_size, word_size);
-    DML_checksum_accum(checksum, DML_lex_rank(b.coords, layout->latdim, layout->latsize), datum,
-                       datum_size);
+    DML_checksum_accum(checksum, own_rank(&b, i, layout), datum, datum_size);
     if ((i + 1) % b.capacity == 0 || i + 1 == n) {
       const uint64_t bytes = static_cast<uint64_t>(i % b.capacity + 1) * datum_size;
-      if (LRL_write_bytes(lrl_rw, b.data, bytes) != bytes)
-        recordio_fatal(1, "%s", transfer_failure(who, me, "write error").c_str());
+      write_block(lrl_rw, b.data, bytes, who, layout->this_node);
       nbytes += bytes;
     }
   }
@@ -290,27 +299,19 @@ uint64_t DML_multifile_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, s
 uint64_t DML_multifile_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datum_size,
                           int word_size, void* arg, DML_Layout* layout, DML_Checksum* checksum) {
   static const char* who = "DML_multifile_in";
-  const int me = layout->this_node;
-  DML_checksum_init(checksum);
   Buffers b;
-  if (!own_sites_setup(&b, who, " can't malloc inbuf", datum_size, layout)) return 0;
+  if (!own_sites_setup(&b, who, " can't malloc inbuf", datum_size, layout, checksum)) return 0;
   const size_t n = layout->sites_on_node;
   uint64_t nbytes = 0;
   for (size_t i = 0; i < n; ++i) {
     if (i % b.capacity == 0) {
       const size_t fill = (n - i < b.capacity) ? n - i : b.capacity;
       const uint64_t bytes = static_cast<uint64_t>(fill) * datum_size;
-      if (LRL_read_bytes(lrl_rr, b.data, bytes) != bytes) {
-        recordio_report("%s(%d) read error\n", who, me);
-        recordio_fatal(1, "%s",
-                       transfer_failure(who, me, "DML_seek_read_buf returns error").c_str());
-      }
+      read_block(lrl_rr, b.data, bytes, who, layout->this_node);
       nbytes += bytes;
     }
     char* datum = b.data + datum_size * (i % b.capacity);
-    layout->get_coords(b.coords, me, static_cast<int>(i));
-    DML_checksum_accum(checksum, DML_lex_rank(b.coords, layout->latdim, layout->latsize), datum,
-                       datum_size);
+    DML_checksum_accum(checksum, own_rank(&b, i, layout), datum, datum_size);
     to_file_order(datum, datum_size, word_size);
     put(datum, i, count, arg);
   }
@@ -335,8 +336,7 @@ int DML_global_out(LRL_OutRecord* lrl_rw, DML_get_func get, int count, size_t da
     get(buf, 0, count, arg);
     to_file_order(buf, datum_size, word_size);
     DML_checksum_accum(checksum, 0, buf, datum_size);
-    if (LRL_write_bytes(lrl_rw, buf, datum_size) != datum_size)
-      recordio_fatal(1, "%s", transfer_failure(who, me, "write error").c_str());
+    write_block(lrl_rw, buf, datum_size, who, me);
     nbytes = static_cast<int>(datum_size);
   }
   std::free(buf);
@@ -368,7 +368,7 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
   if (me == master) {
     if (LRL_read_bytes(lrl_rr, buf, datum_size) != datum_size) {
       recordio_report("%s(%d) read error\n", who, me);
-      recordio_fatal(1, "%s", transfer_failure(who, me, "short read of the global datum").c_str());
+      transfer_fatal(who, me, "short read of the global datum");
     }
     DML_checksum_accum(checksum, 0, buf, datum_size);
     to_file_order(buf, datum_size, word_size);

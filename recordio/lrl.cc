@@ -195,11 +195,27 @@ int LRL_seek_read_record(LRL_InRecord* rr, off_t offset) {
   return 0;
 }
 
-int LRL_close_read_record(LRL_InRecord* rr) {
+namespace {
+
+// The LIME reader or writer of the file behind a record handle.
+LimeFileReader* lime_of(LRL_InRecord* rr) { return rr->fr->dr; }
+LimeFileWriter* lime_of(LRL_OutRecord* rr) { return rr->fr->dg; }
+
+// Closes the LIME record of a record handle (Record: LRL_InRecord or
+// LRL_OutRecord, `close` the close of its Lime reader or writer) and frees
+// the handle; 0, or LRL_ERR_CLOSE.
+template <typename Record, typename Lime>
+int close_record(Record* rr, int (*close)(Lime*)) {
   if (rr == nullptr) return LRL_ERR_CLOSE;
-  int st = rr->fr ? limeReaderCloseRecord(rr->fr->dr) : LIME_ERR_PARAM;
+  int st = rr->fr ? close(lime_of(rr)) : LIME_ERR_PARAM;
   std::free(rr);
   return st == LIME_OK ? 0 : LRL_ERR_CLOSE;
+}
+
+}  // namespace
+
+int LRL_close_read_record(LRL_InRecord* rr) {
+  return close_record(rr, limeReaderCloseRecord);
 }
 
 int LRL_next_record(LRL_InRecord* rr) {
@@ -296,61 +312,65 @@ int LRL_seek_write_record(LRL_OutRecord* rr, off_t offset) {
 }
 
 int LRL_close_write_record(LRL_OutRecord* rr) {
-  if (rr == nullptr) return LRL_ERR_CLOSE;
-  int st = rr->fr ? limeWriterCloseRecord(rr->fr->dg) : LIME_ERR_PARAM;
-  std::free(rr);
-  return st == LIME_OK ? 0 : LRL_ERR_CLOSE;
+  return close_record(rr, limeWriterCloseRecord);
 }
 
 // ---- State copies ---------------------------------------------------------------
 
-void LRL_get_reader_state(LRL_InRecord* rr, void** state_copy, size_t* state_size) {
-  *state_copy = nullptr;
-  *state_size = 0;
-  if (rr == nullptr || rr->fr == nullptr) return;
-  void* copy = std::malloc(sizeof(LimeFileReader));
-  if (copy == nullptr) {
-    recordio_report("%s: Can't malloc reader state\n", "LRL_get_reader_state");
-    return;
-  }
-  std::memcpy(copy, rr->fr->dr, sizeof(LimeFileReader));
-  *state_copy = copy;
-  *state_size = sizeof(LimeFileReader);
-}
+namespace {
 
-void LRL_get_writer_state(LRL_OutRecord* rr, void** state_copy, size_t* state_size) {
+// The state of the LIME reader or writer (Lime) behind a record handle:
+// get_state copies it into new memory (null and 0 when there is no handle
+// or no memory, after "<who>: Can't malloc <what> state"); set_state takes a
+// copy back and returns to the start of the record's data.
+template <typename Record, typename Lime>
+void get_state(Record* rr, void** state_copy, size_t* state_size, const char* who,
+               const char* what) {
   *state_copy = nullptr;
   *state_size = 0;
   if (rr == nullptr || rr->fr == nullptr) return;
-  void* copy = std::malloc(sizeof(LimeFileWriter));
+  void* copy = std::malloc(sizeof(Lime));
   if (copy == nullptr) {
-    recordio_report("%s: Can't malloc writer state\n", "LRL_get_writer_state");
+    recordio_report("%s: Can't malloc %s state\n", who, what);
     return;
   }
-  std::memcpy(copy, rr->fr->dg, sizeof(LimeFileWriter));
+  std::memcpy(copy, lime_of(rr), sizeof(Lime));
   *state_copy = copy;
-  *state_size = sizeof(LimeFileWriter);
+  *state_size = sizeof(Lime);
 }
 
 // The copies may arrive from another node as bytes in any buffer: they are
 // taken apart through a local, aligned value. Their stream and header
 // pointers are never used.
-int LRL_set_reader_state(LRL_InRecord* rr, const void* state_copy) {
+template <typename Record, typename Lime>
+int set_state(Record* rr, const void* state_copy, int (*set)(Lime*, const Lime*),
+              int (*seek)(Lime*, off_t, int)) {
   if (rr == nullptr || rr->fr == nullptr || state_copy == nullptr) return LRL_ERR_STATE;
-  LimeFileReader copy;
+  Lime copy;
   std::memcpy(&copy, state_copy, sizeof copy);
-  if (limeReaderSetState(rr->fr->dr, &copy) != LIME_OK) return LRL_ERR_STATE;
-  if (limeReaderSeek(rr->fr->dr, 0, 0) != LIME_OK) return LRL_ERR_SEEK;
+  if (set(lime_of(rr), &copy) != LIME_OK) return LRL_ERR_STATE;
+  if (seek(lime_of(rr), 0, 0) != LIME_OK) return LRL_ERR_SEEK;
   return 0;
 }
 
+}  // namespace
+
+void LRL_get_reader_state(LRL_InRecord* rr, void** state_copy, size_t* state_size) {
+  get_state<LRL_InRecord, LimeFileReader>(rr, state_copy, state_size, "LRL_get_reader_state",
+                                          "reader");
+}
+
+void LRL_get_writer_state(LRL_OutRecord* rr, void** state_copy, size_t* state_size) {
+  get_state<LRL_OutRecord, LimeFileWriter>(rr, state_copy, state_size, "LRL_get_writer_state",
+                                           "writer");
+}
+
+int LRL_set_reader_state(LRL_InRecord* rr, const void* state_copy) {
+  return set_state(rr, state_copy, limeReaderSetState, limeReaderSeek);
+}
+
 int LRL_set_writer_state(LRL_OutRecord* rr, const void* state_copy) {
-  if (rr == nullptr || rr->fr == nullptr || state_copy == nullptr) return LRL_ERR_STATE;
-  LimeFileWriter copy;
-  std::memcpy(&copy, state_copy, sizeof copy);
-  if (limeWriterSetState(rr->fr->dg, &copy) != LIME_OK) return LRL_ERR_STATE;
-  if (limeWriterSeek(rr->fr->dg, 0, 0) != LIME_OK) return LRL_ERR_SEEK;
-  return 0;
+  return set_state(rr, state_copy, limeWriterSetState, limeWriterSeek);
 }
 
 void LRL_destroy_reader_state_copy(void* state_copy) { std::free(state_copy); }

@@ -33,6 +33,6 @@ void recordio_fatal(int status, const char* format, ...) {
   KIV_abort(status);
 }
 
-std::string recordio_failure_line(const char* who, int node, const char* what) {
-  return std::string(who) + "(" + std::to_string(node) + "): " + what + "\n";
+void recordio_fail(const char* who, int node, const char* what) {
+  recordio_fatal(1, "%s(%d): %s\n", who, node, what);
 }

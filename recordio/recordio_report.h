@@ -12,17 +12,15 @@
 //   ends with the status (KIV_abort). Never returns. The layer's one fatal:
 //   every failure of the layer that ends the job ends it here, on the node
 //   that meets it.
-// recordio_failure_line(who, node, what): the text "<who>(<node>): <what>"
-//   and a line end, the message of a failure that names the function and
-//   the node; the caller hands it to recordio_fatal.
+// recordio_fail(who, node, what): recordio_fatal with status 1 and the
+//   text "<who>(<node>): <what>" and a line end, the message of a failure
+//   that names the function and the node. Never returns.
 #ifndef VELTRA_RECORDIO_REPORT_H
 #define VELTRA_RECORDIO_REPORT_H
-
-#include <string>
 
 void recordio_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void recordio_fatal(int status, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-std::string recordio_failure_line(const char* who, int node, const char* what);
+[[noreturn]] void recordio_fail(const char* who, int node, const char* what);
 
 #endif

@@ -106,8 +106,7 @@ void broadcast_string(VORN_String* s, DML_Layout* layout) {
   uint64_t length = (me == master) ? VORN_string_length(s) : 0;
   DML_broadcast_bytes(reinterpret_cast<char*>(&length), sizeof length, me, master);
   if (length > static_cast<uint64_t>(INT_MAX))
-    recordio_fatal(1, "%s",
-                   recordio_failure_line("VORN_broadcast_string", me, "text too long").c_str());
+    recordio_fail("VORN_broadcast_string", me, "text too long");
   if (me != master) VORN_string_realloc(s, static_cast<size_t>(length));
   if (length > 0) DML_broadcast_bytes(VORN_string_ptr(s), static_cast<size_t>(length), me, master);
 }

@@ -655,47 +655,27 @@ int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expe
 
 int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo* expected) {
   static const char* who = "VORN_compare_record_info";
-  auto int_differs = [](const VORN_TagInt& f, const VORN_TagInt& e) {
-    return e.occur && (!f.occur || f.value != e.value);
+  // Each check: true after "<who>:<what> mismatch expected <e> found <f> "
+  // when the expected tag is present and the found one is absent or other.
+  auto int_differs = [](const char* what, const VORN_TagInt& f, const VORN_TagInt& e) {
+    if (!e.occur || (f.occur && f.value == e.value)) return false;
+    recordio_report("%s:%s mismatch expected %d found %d \n", who, what, e.value, f.value);
+    return true;
   };
-  auto text_differs = [](const VORN_TagString& f, const VORN_TagString& e) {
-    return e.occur && (!f.occur || std::strncmp(f.value, e.value, VORN_MAXVALUESTRING) != 0);
+  auto text_differs = [](const char* what, const VORN_TagString& f, const VORN_TagString& e) {
+    if (!e.occur || (f.occur && std::strncmp(f.value, e.value, VORN_MAXVALUESTRING) == 0))
+      return false;
+    recordio_report("%s:%s mismatch expected %s found %s \n", who, what, e.value, f.value);
+    return true;
   };
-  if (int_differs(found->globaldata, expected->globaldata)) {
-    recordio_report("%s:Globaldata flag mismatch expected %d found %d \n", who,
-                    expected->globaldata.value, found->globaldata.value);
+  if (int_differs("Globaldata flag", found->globaldata, expected->globaldata) ||
+      text_differs("Datatype", found->datatype, expected->datatype) ||
+      text_differs("Precision", found->precision, expected->precision) ||
+      int_differs("Colors", found->colors, expected->colors) ||
+      int_differs("Spins", found->spins, expected->spins) ||
+      int_differs("Typesize", found->typesize, expected->typesize) ||
+      int_differs("Datacount", found->datacount, expected->datacount))
     return VORN_ERR_RECORD_INFO;
-  }
-  if (text_differs(found->datatype, expected->datatype)) {
-    recordio_report("%s:Datatype mismatch expected %s found %s \n", who, expected->datatype.value,
-                    found->datatype.value);
-    return VORN_ERR_RECORD_INFO;
-  }
-  if (text_differs(found->precision, expected->precision)) {
-    recordio_report("%s:Precision mismatch expected %s found %s \n", who, expected->precision.value,
-                    found->precision.value);
-    return VORN_ERR_RECORD_INFO;
-  }
-  if (int_differs(found->colors, expected->colors)) {
-    recordio_report("%s:Colors mismatch expected %d found %d \n", who, expected->colors.value,
-                    found->colors.value);
-    return VORN_ERR_RECORD_INFO;
-  }
-  if (int_differs(found->spins, expected->spins)) {
-    recordio_report("%s:Spins mismatch expected %d found %d \n", who, expected->spins.value,
-                    found->spins.value);
-    return VORN_ERR_RECORD_INFO;
-  }
-  if (int_differs(found->typesize, expected->typesize)) {
-    recordio_report("%s:Typesize mismatch expected %d found %d \n", who, expected->typesize.value,
-                    found->typesize.value);
-    return VORN_ERR_RECORD_INFO;
-  }
-  if (int_differs(found->datacount, expected->datacount)) {
-    recordio_report("%s:Datacount mismatch expected %d found %d \n", who, expected->datacount.value,
-                    found->datacount.value);
-    return VORN_ERR_RECORD_INFO;
-  }
   return 0;
 }
 

@@ -87,6 +87,22 @@ int open_status(int lrl_status) {
   return lrl_status == LRL_END_OF_FILE ? VORN_END_OF_FILE : VORN_ERR_READ_OPEN;
 }
 
+// Opens this node's file of `path` in volume format `volfmt`; 0, or
+// VORN_ERR_READ_OPEN after "<who>(<node>): Can't open <name><tail>".
+int open_node_file(VORN_Reader* r, const char* path, int volfmt, const char* who,
+                   const char* tail) {
+  const int me = node_of(r);
+  char* name = VORN_filename_edit(path, volfmt, me);
+  if (name != nullptr) r->lrl_file_in = LRL_open_read_file(name);
+  if (r->lrl_file_in == nullptr) {
+    recordio_report("%s(%d): Can't open %s%s\n", who, me, name ? name : path, tail);
+    std::free(name);
+    return VORN_ERR_READ_OPEN;
+  }
+  std::free(name);
+  return 0;
+}
+
 // ---- Opening, on the master ------------------------------------------------------------
 
 int open_master_file(VORN_Reader* r, const char* path) {
@@ -101,14 +117,7 @@ int open_master_file(VORN_Reader* r, const char* path) {
     recordio_report("%s(%d): Can't open %s in singlefile format.  Will try partfile or multifle.\n",
                     who, me, path);
   }
-  char* name = VORN_filename_edit(path, VORN_PARTFILE, me);
-  if (name != nullptr) r->lrl_file_in = LRL_open_read_file(name);
-  if (r->lrl_file_in == nullptr) {
-    recordio_report("%s(%d): Can't open %s\n", who, me, name ? name : path);
-    std::free(name);
-    return VORN_ERR_READ_OPEN;
-  }
-  std::free(name);
+  if (open_node_file(r, path, VORN_PARTFILE, who, "") != 0) return VORN_ERR_READ_OPEN;
   if (r->volfmt == -1) r->volfmt = VORN_PARTFILE;
   return 0;
 }
@@ -214,15 +223,7 @@ int open_read_nonmaster(VORN_Reader* r, const char* path) {
       return VORN_ERR_FILE_INFO;
   }
   if (!opens) return 0;
-  char* name = VORN_filename_edit(path, r->volfmt, me);
-  if (name != nullptr) r->lrl_file_in = LRL_open_read_file(name);
-  if (r->lrl_file_in == nullptr) {
-    recordio_report("%s(%d): Can't open %s for reading\n", who, me, name ? name : path);
-    std::free(name);
-    return VORN_ERR_READ_OPEN;
-  }
-  std::free(name);
-  return 0;
+  return open_node_file(r, path, r->volfmt, who, " for reading");
 }
 
 int read_check_sitelist(VORN_Reader* r) {
@@ -587,8 +588,7 @@ int VORN_read_record_data(VORN_Reader* r, DML_put_func put, size_t datum_size, i
   if (nbytes != expected) {
     recordio_report("%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
                     static_cast<unsigned long>(nbytes), static_cast<unsigned long>(expected));
-    recordio_fatal(1, "%s",
-                   recordio_failure_line(who, me, "the record's data were not read whole").c_str());
+    recordio_fail(who, me, "the record's data were not read whole");
   }
   DML_checksum_combine(&checksum);
   r->last_checksum = checksum;

@@ -28,6 +28,18 @@ bool writes_file(int volfmt, const DML_Layout* layout) {
   return me == layout->master_io_node;
 }
 
+// The writer's own copy of the options' ILDG logical file name (none when
+// they name none); false when the copy cannot be made.
+bool copy_ildg_lfn(VORN_Writer* w, const VORN_WriteOptions* options) {
+  if (options == nullptr || options->ildgLFN == nullptr ||
+      VORN_string_ptr(options->ildgLFN) == nullptr)
+    return true;
+  w->ildgLFN = VORN_string_create();
+  if (w->ildgLFN == nullptr) return false;
+  VORN_string_copy(w->ildgLFN, options->ildgLFN);
+  return true;
+}
+
 void free_writer(VORN_Writer* w) {
   if (w == nullptr) return;
   destroy_layout(w->layout);
@@ -35,6 +47,29 @@ void free_writer(VORN_Writer* w) {
   VORN_string_destroy(w->ildgLFN);
   std::free(w->file_name);
   std::free(w);
+}
+
+// A text record of the current message, fatal after "<who>(<node>):
+// <failure>" when it cannot be made or written. write_encoded: the text
+// that `encode` puts into a new string; write_text: the caller's text,
+// null for an empty one.
+template <typename Encode>
+void write_encoded(VORN_Writer* w, int msg_begin, int msg_end, const char* lime_type,
+                   const char* who, const char* failure, Encode encode) {
+  const int me = w->layout->this_node;
+  VORN_String* text = VORN_string_create();
+  if (text == nullptr) recordio_fail(who, me, failure);
+  encode(text);
+  if (VORN_write_string(w, msg_begin, msg_end, text, lime_type) != 0)
+    recordio_fail(who, me, failure);
+  VORN_string_destroy(text);
+}
+
+void write_text(VORN_Writer* w, int msg_begin, int msg_end, VORN_String* xml,
+                const char* lime_type, const char* who, const char* failure) {
+  VORN_String empty = {nullptr, 0};
+  if (VORN_write_string(w, msg_begin, msg_end, xml ? xml : &empty, lime_type) != 0)
+    recordio_fail(who, w->layout->this_node, failure);
 }
 
 // The ILDG test of a record: in ILDG style, a gauge field of four single or
@@ -84,36 +119,20 @@ int write_record_info(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record
   }
   const bool master = me == w->layout->master_io_node;
   if (master) {
-    VORN_String* text = VORN_string_create();
-    if (text == nullptr)
-      recordio_fatal(1, "%s",
-                     recordio_failure_line(who, me, "Error writing private record XML").c_str());
-    VORN_encode_record_info(text, info);
-    if (VORN_write_string(w, 1, 0, text, kPrivateRecordXml) != 0)
-      recordio_fatal(1, "%s",
-                     recordio_failure_line(who, me, "Error writing private record XML").c_str());
-    VORN_string_destroy(text);
-    VORN_String empty = {nullptr, 0};
-    if (VORN_write_string(w, 0, 0, record_xml ? record_xml : &empty, kRecordXml) != 0)
-      recordio_fatal(1, "%s",
-                     recordio_failure_line(who, me, "Error writing user record XML").c_str());
+    write_encoded(w, 1, 0, kPrivateRecordXml, who, "Error writing private record XML",
+                  [info](VORN_String* text) { VORN_encode_record_info(text, info); });
+    write_text(w, 0, 0, record_xml, kRecordXml, who, "Error writing user record XML");
   }
   const int precision = ildg_precision(w, info);
   if (precision != 0 && master) {
+    static const char* ildg_failure = "Error writing ILDG format record";
     VORN_ILDGFormatInfo* ildg = VORN_create_ildg_format_info(precision, w->layout->latsize);
-    VORN_String* text = VORN_string_create();
-    if (ildg == nullptr || text == nullptr)
-      recordio_fatal(1, "%s",
-                     recordio_failure_line(who, me, "Error writing ILDG format record").c_str());
-    VORN_encode_ILDG_format_info(text, ildg);
-    if (VORN_write_string(w, 0, 0, text, kIldgFormat) != 0)
-      recordio_fatal(1, "%s",
-                     recordio_failure_line(who, me, "Error writing ILDG format record").c_str());
-    VORN_string_destroy(text);
+    if (ildg == nullptr) recordio_fail(who, me, ildg_failure);
+    write_encoded(w, 0, 0, kIldgFormat, who, ildg_failure,
+                  [ildg](VORN_String* text) { VORN_encode_ILDG_format_info(text, ildg); });
     VORN_destroy_ildg_format_info(ildg);
-    if (w->ildgLFN != nullptr && VORN_write_string(w, 0, 0, w->ildgLFN, kIldgLfn) != 0)
-      recordio_fatal(1, "%s",
-                     recordio_failure_line(who, me, "Error writing ILDG LFN record").c_str());
+    if (w->ildgLFN != nullptr)
+      write_text(w, 0, 0, w->ildgLFN, kIldgLfn, who, "Error writing ILDG LFN record");
   }
   return 0;
 }
@@ -134,18 +153,13 @@ LRL_OutRecord* open_write_field(VORN_Writer* w, int globaldata, size_t datum_siz
   LRL_OutRecord* rec = LRL_open_write_record(w->lrl_file_out, mb, me_flag, size,
                                              w->ildgstyle ? kIldgBinaryData : kBinaryData);
   if (rec == nullptr)
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line("VORN_open_write_field", me, "Error writing field data").c_str());
+    recordio_fail("VORN_open_write_field", me, "Error writing field data");
   return rec;
 }
 
 void close_write_field(LRL_OutRecord* rec, int me) {
   if (rec != nullptr && LRL_close_write_record(rec) != 0)
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line("VORN_write_field", me, "Error closing the field data record")
-            .c_str());
+    recordio_fail("VORN_write_field", me, "Error closing the field data record");
 }
 
 // Steps 3 to 5 of a record: combined checksum, byte count, checksum record.
@@ -163,23 +177,14 @@ void finish_record(VORN_Writer* w, DML_Checksum* checksum, uint64_t nbytes, int 
     recordio_report("%s(%d): bytes written %llu != expected rec_size %llu\n", who, me,
                     static_cast<unsigned long long>(nbytes),
                     static_cast<unsigned long long>(expected));
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line(who, me, "the record's data were not written whole").c_str());
+    recordio_fail(who, me, "the record's data were not written whole");
   }
   if (me == w->layout->master_io_node) {
+    static const char* failure = "Error writing checksum";
     VORN_ChecksumInfo* info = VORN_create_checksum_info(checksum->suma, checksum->sumb);
-    VORN_String* text = VORN_string_create();
-    if (info == nullptr || text == nullptr)
-      recordio_fatal(
-          1, "%s",
-          recordio_failure_line("VORN_write_checksum", me, "Error writing checksum").c_str());
-    VORN_encode_checksum_info(text, info);
-    if (VORN_write_string(w, 0, 1, text, kChecksum) != 0)
-      recordio_fatal(
-          1, "%s",
-          recordio_failure_line("VORN_write_checksum", me, "Error writing checksum").c_str());
-    VORN_string_destroy(text);
+    if (info == nullptr) recordio_fail("VORN_write_checksum", me, failure);
+    write_encoded(w, 0, 1, kChecksum, "VORN_write_checksum", failure,
+                  [info](VORN_String* text) { VORN_encode_checksum_info(text, info); });
     VORN_destroy_checksum_info(info);
   }
 }
@@ -221,25 +226,17 @@ void write_file_header(VORN_Writer* w, VORN_String* file_xml) {
   const bool master = me == w->layout->master_io_node;
   VORN_FileInfo* info = VORN_create_file_info(w->layout->latdim, w->layout->latsize, w->volfmt);
   if (info == nullptr)
-    recordio_fatal(1, "%s",
-                   recordio_failure_line(who, me, "Can't create file info structure").c_str());
-  VORN_String* text = VORN_string_create();
-  if (text == nullptr)
-    recordio_fatal(1, "%s",
-                   recordio_failure_line(who, me, "error writing private file XML").c_str());
-  VORN_string_realloc(text, 1024);
-  VORN_encode_file_info(text, info);
+    recordio_fail(who, me, "Can't create file info structure");
+  if (master)
+    write_encoded(w, 1, 0, kPrivateFileXml, who, "error writing private file XML",
+                  [info](VORN_String* text) {
+                    VORN_string_realloc(text, 1024);
+                    VORN_encode_file_info(text, info);
+                  });
   VORN_destroy_file_info(info);
-  if (master && VORN_write_string(w, 1, 0, text, kPrivateFileXml) != 0)
-    recordio_fatal(1, "%s",
-                   recordio_failure_line(who, me, "error writing private file XML").c_str());
-  VORN_string_destroy(text);
   if (write_sitelist(w, master ? 0 : 1, master ? 0 : 1) != 0)
-    recordio_fatal(1, "%s", recordio_failure_line(who, me, "error writing the site list").c_str());
-  VORN_String empty = {nullptr, 0};
-  if (master && VORN_write_string(w, 0, 1, file_xml ? file_xml : &empty, kFileXml) != 0)
-    recordio_fatal(1, "%s",
-                   recordio_failure_line(who, me, "error writing the user file XML").c_str());
+    recordio_fail(who, me, "error writing the site list");
+  if (master) write_text(w, 0, 1, file_xml, kFileXml, who, "error writing the user file XML");
 }
 
 }  // namespace
@@ -274,14 +271,7 @@ VORN_Writer* VORN_open_write(VORN_String* file_xml, const char* path, int volfmt
     w->volfmt = volfmt;
     w->serpar = VORN_SERIAL;  // the parallel mode is written serially
     w->ildgstyle = options ? options->ildgstyle : 1;
-    if (options != nullptr && options->ildgLFN != nullptr &&
-        VORN_string_ptr(options->ildgLFN) != nullptr) {
-      w->ildgLFN = VORN_string_create();
-      if (w->ildgLFN == nullptr)
-        failed = true;
-      else
-        VORN_string_copy(w->ildgLFN, options->ildgLFN);
-    }
+    failed = !copy_ildg_lfn(w, options);
   }
   if (!failed && writes_file(volfmt, w->layout)) {
     w->file_name = VORN_filename_edit(path, volfmt, me);
@@ -354,16 +344,11 @@ int VORN_close_write(VORN_Writer* w) {
   if (w == nullptr) return 0;
   const int me = w->layout->this_node;
   if (w->dml_record_out != nullptr || w->record != nullptr)
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line("VORN_close_write", me, "a field written site by site was not closed")
-            .c_str());
+    recordio_fail("VORN_close_write", me, "a field written site by site was not closed");
   if (w->lrl_file_out != nullptr && LRL_close_write_file(w->lrl_file_out) != 0) {
     recordio_report("%s(%d): error closing %s\n", "VORN_close_write", me,
                     w->file_name ? w->file_name : "the file");
-    recordio_fatal(
-        1, "%s",
-        recordio_failure_line("VORN_close_write", me, "the file was not written whole").c_str());
+    recordio_fail("VORN_close_write", me, "the file was not written whole");
   }
   w->lrl_file_out = nullptr;
   free_writer(w);
@@ -375,10 +360,7 @@ void VORN_reset_writer_ILDG_flags(VORN_Writer* w, VORN_WriteOptions* options) {
   w->ildgstyle = options->ildgstyle;
   VORN_string_destroy(w->ildgLFN);
   w->ildgLFN = nullptr;
-  if (options->ildgLFN != nullptr && VORN_string_ptr(options->ildgLFN) != nullptr) {
-    w->ildgLFN = VORN_string_create();
-    if (w->ildgLFN != nullptr) VORN_string_copy(w->ildgLFN, options->ildgLFN);
-  }
+  copy_ildg_lfn(w, options);
 }
 
 uint32_t VORN_get_writer_last_checksuma(const VORN_Writer* w) { return w->last_checksum.suma; }
@@ -401,10 +383,7 @@ int VORN_init_write_field(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* re
                                              w->volfmt, w->serpar, nullptr);
   if (count_failures(w->dml_record_out == nullptr) != 0) {
     recordio_report("%s(%d): Open record failed\n", "VORN_init_write_field", me);
-    recordio_fatal(1, "%s",
-                   recordio_failure_line("VORN_init_write_field", me,
-                                         "the record was begun but can't be written")
-                       .c_str());
+    recordio_fail("VORN_init_write_field", me, "the record was begun but can't be written");
   }
   w->record_datum_size = datum_size;
   return 0;
