@@ -518,24 +518,24 @@ void BasicXPathReader::printQueryResult(std::ostream& os) {
       os << "======== QUERY RESULT IS A STRING =========" << std::endl;
       os << "======== Value is: " << xmlText(query_result_->stringval) << std::endl;
       break;
-    case XPATH_POINT:
-      os << "======== QUERY RESULT IS XPATH_POINT ========" << std::endl;
+    default: {
+      // The kinds this reader never produces: one banner line each.
+      static const struct {
+        xmlXPathObjectType type;
+        const char* banner;
+      } kOthers[] = {
+          {XPATH_POINT, "======== QUERY RESULT IS XPATH_POINT ========"},
+          {XPATH_RANGE, "======== QUERY RESULT IS XPATH_RANGE ========"},
+          {XPATH_LOCATIONSET, "======== QUERY RESULT IS XPATH_LOCATIONSET ====="},
+          {XPATH_USERS, "======== QUERY RESULT IS XPATH_USERS =========="},
+          {XPATH_XSLT_TREE, "======== QUERY RESULT IS XPATH_XSLT_TREE ======"},
+      };
+      const char* banner = "======== DONT KNOW WHAT TO DO WITH QUERY_RESULT =======";
+      for (const auto& k : kOthers)
+        if (k.type == query_result_->type) banner = k.banner;
+      os << banner << std::endl;
       break;
-    case XPATH_RANGE:
-      os << "======== QUERY RESULT IS XPATH_RANGE ========" << std::endl;
-      break;
-    case XPATH_LOCATIONSET:
-      os << "======== QUERY RESULT IS XPATH_LOCATIONSET =====" << std::endl;
-      break;
-    case XPATH_USERS:
-      os << "======== QUERY RESULT IS XPATH_USERS ==========" << std::endl;
-      break;
-    case XPATH_XSLT_TREE:
-      os << "======== QUERY RESULT IS XPATH_XSLT_TREE ======" << std::endl;
-      break;
-    default:
-      os << "======== DONT KNOW WHAT TO DO WITH QUERY_RESULT =======" << std::endl;
-      break;
+    }
   }
 }
 

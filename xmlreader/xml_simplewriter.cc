@@ -164,31 +164,17 @@ void XMLSimpleWriter::checkInsideElement() {
 }
 
 template <typename T>
-void XMLSimpleWriter::writePrimitive(const T& output) {
+void XMLSimpleWriter::writePrimitive(const T& output, int digits) {
   std::ostream& os = getOstream();
   checkInsideElement();
-  os.setf(std::ios_base::boolalpha);
-  os << output;
-  text_written = true;
-  os.flush();
-}
-
-void XMLSimpleWriter::writePrimitive(const float& output) {
-  std::ostream& os = getOstream();
-  checkInsideElement();
-  std::streamsize old = os.precision(7);
-  os << static_cast<double>(output);
-  os.precision(old);
-  text_written = true;
-  os.flush();
-}
-
-void XMLSimpleWriter::writePrimitive(const double& output) {
-  std::ostream& os = getOstream();
-  checkInsideElement();
-  std::streamsize old = os.precision(15);
-  os << output;
-  os.precision(old);
+  if (digits > 0) {
+    std::streamsize old = os.precision(digits);
+    os << output;
+    os.precision(old);
+  } else {
+    os.setf(std::ios_base::boolalpha);
+    os << output;
+  }
   text_written = true;
   os.flush();
 }
@@ -201,8 +187,10 @@ void XMLSimpleWriter::write(const short& output) { writePrimitive(output); }
 void XMLSimpleWriter::write(const unsigned short& output) { writePrimitive(output); }
 void XMLSimpleWriter::write(const long& output) { writePrimitive(output); }
 void XMLSimpleWriter::write(const unsigned long& output) { writePrimitive(output); }
-void XMLSimpleWriter::write(const float& output) { writePrimitive(output); }
-void XMLSimpleWriter::write(const double& output) { writePrimitive(output); }
+void XMLSimpleWriter::write(const float& output) {
+  writePrimitive(static_cast<double>(output), 7);
+}
+void XMLSimpleWriter::write(const double& output) { writePrimitive(output, 15); }
 void XMLSimpleWriter::write(const bool& output) { writePrimitive(output); }
 
 void XMLSimpleWriter::writeXML(const std::string& output) {

@@ -132,10 +132,10 @@ class XMLSimpleWriter {
   void dumpTag(const std::string& nsprefix, const std::string& tagname, const AttributeList& al,
                bool is_empty);
   void checkInsideElement();
+  // The value as element text; digits > 0 writes a number with that many
+  // significant digits, the stream's own precision kept.
   template <typename T>
-  void writePrimitive(const T& output);
-  void writePrimitive(const float& output);
-  void writePrimitive(const double& output);
+  void writePrimitive(const T& output, int digits = 0);
 };
 
 }  // namespace XMLWriterAPI
