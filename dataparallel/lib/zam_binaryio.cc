@@ -30,8 +30,11 @@ static_assert(sizeof(float) == 4 && sizeof(double) == 8 &&
                   std::numeric_limits<double>::is_iec559,
               "float and double are IEEE-754 single and double precision");
 
-using FileCommon::agreed;
-using FileCommon::running;
+using namespace FileCommon;
+
+// The beginnings of the writer's failure messages; the file name follows.
+constexpr const char* kWriteFailure = "BinaryWriter: error writing file ";
+constexpr const char* kCloseFailure = "BinaryWriter: error closing file ";
 
 // ---------------------------------------------------------------- BinaryReader
 
@@ -39,38 +42,21 @@ BinaryReader::BinaryReader() = default;
 
 BinaryReader::BinaryReader(const std::string& file) { open(file); }
 
-BinaryReader::~BinaryReader() {
-  if (Layout::primaryNode() && f.is_open()) f.close();
-}
+BinaryReader::~BinaryReader() { closeInput(f); }
 
 void BinaryReader::open(const std::string& file) {
   filename_ = file;
-  // Before start-up every process counts as the primary node: touch no
-  // file then, the open fails below.
-  if (running() && Layout::primaryNode()) {
-    if (f.is_open()) f.close();
-    f.clear();
-    f.open(file.c_str(), std::ios_base::in | std::ios_base::binary);
-  }
+  openInput(f, file, std::ios_base::in | std::ios_base::binary);
   if (!is_open()) ZAM_error_exit("BinaryReader: error opening file %s", file.c_str());
 }
 
-void BinaryReader::close() {
-  if (Layout::primaryNode() && f.is_open()) f.close();
-}
+void BinaryReader::close() { closeInput(f); }
 
-bool BinaryReader::is_open() {
-  if (!running()) return false;
-  return agreed(Layout::primaryNode() && f.is_open());
-}
+bool BinaryReader::is_open() { return isOpen(f); }
 
-bool BinaryReader::fail() { return agreed(Layout::primaryNode() && f.fail()); }
+bool BinaryReader::fail() { return failed(f); }
 
-uint32_t BinaryReader::getChecksum() {
-  uint32_t c = Layout::primaryNode() ? checksum : 0;
-  if (running()) Internal::broadcast(c);
-  return c;
-}
+uint32_t BinaryReader::getChecksum() { return fromPrimary(checksum); }
 
 size_t BinaryReader::readLocal(char* buf, size_t size, size_t nmemb) {
   return BinaryWords::readWords(f, buf, size, nmemb, checksum, ZAMUtil::big_endian());
@@ -172,21 +158,11 @@ BinaryWriter::~BinaryWriter() {
   if (Layout::primaryNode()) closeLocal();
 }
 
-void BinaryWriter::closeLocal() {
-  if (!f.is_open()) return;
-  f.flush();
-  if (f.fail()) ZAM_error_exit("BinaryWriter: error writing file %s", filename_.c_str());
-  f.close();
-  if (f.fail()) ZAM_error_exit("BinaryWriter: error closing file %s", filename_.c_str());
-}
+void BinaryWriter::closeLocal() { closeOutput(f, kWriteFailure, kCloseFailure, filename_); }
 
 void BinaryWriter::open(const std::string& file) {
-  // Before start-up touch no file (see the reader).
-  if (running() && Layout::primaryNode()) {
-    closeLocal();
-    f.clear();
-    f.open(file.c_str(), std::ios_base::out | std::ios_base::binary | std::ios_base::trunc);
-  }
+  openOutput(f, file, std::ios_base::out | std::ios_base::binary | std::ios_base::trunc, kWriteFailure, kCloseFailure,
+             filename_);
   filename_ = file;
   if (!is_open()) ZAM_error_exit("BinaryWriter: error opening file %s", file.c_str());
 }
@@ -196,28 +172,19 @@ void BinaryWriter::close() {
 }
 
 void BinaryWriter::flush() {
-  if (!Layout::primaryNode() || !f.is_open()) return;
-  f.flush();
-  if (f.fail()) ZAM_error_exit("BinaryWriter: error writing file %s", filename_.c_str());
+  if (Layout::primaryNode() && f.is_open()) flushOutput(f, kWriteFailure, filename_);
 }
 
-bool BinaryWriter::is_open() {
-  if (!running()) return false;
-  return agreed(Layout::primaryNode() && f.is_open());
-}
+bool BinaryWriter::is_open() { return isOpen(f); }
 
-bool BinaryWriter::fail() { return agreed(Layout::primaryNode() && f.fail()); }
+bool BinaryWriter::fail() { return failed(f); }
 
-uint32_t BinaryWriter::getChecksum() {
-  uint32_t c = Layout::primaryNode() ? checksum : 0;
-  if (running()) Internal::broadcast(c);
-  return c;
-}
+uint32_t BinaryWriter::getChecksum() { return fromPrimary(checksum); }
 
 void BinaryWriter::writeArray(const char* buf, size_t size, size_t nmemb) {
   if (!Layout::primaryNode()) return;
   if (!BinaryWords::writeWords(f, buf, size, nmemb, checksum, ZAMUtil::big_endian()))
-    ZAM_error_exit("BinaryWriter: error writing file %s", filename_.c_str());
+    ZAM_error_exit("%s%s", kWriteFailure, filename_.c_str());
 }
 
 void BinaryWriter::write(bool v) {

@@ -21,8 +21,11 @@
 
 namespace ZAM {
 
-using FileCommon::agreed;
-using FileCommon::running;
+using namespace FileCommon;
+
+// The beginnings of the writer's failure messages; the file name follows.
+constexpr const char* kWriteFailure = "TextWriter: error writing file ";
+constexpr const char* kCloseFailure = "TextWriter: error closing file ";
 
 // ------------------------------------------------------------------ TextReader
 
@@ -30,32 +33,19 @@ TextReader::TextReader() = default;
 
 TextReader::TextReader(const std::string& file) { open(file); }
 
-TextReader::~TextReader() {
-  if (Layout::primaryNode() && f.is_open()) f.close();
-}
+TextReader::~TextReader() { closeInput(f); }
 
 void TextReader::open(const std::string& file) {
   filename_ = file;
-  // Before start-up every process counts as the primary node: touch no
-  // file then, the open fails below.
-  if (running() && Layout::primaryNode()) {
-    if (f.is_open()) f.close();
-    f.clear();
-    f.open(file.c_str(), std::ios_base::in);
-  }
+  openInput(f, file, std::ios_base::in);
   if (!is_open()) ZAM_error_exit("failed to open file %s", file.c_str());
 }
 
-void TextReader::close() {
-  if (Layout::primaryNode() && f.is_open()) f.close();
-}
+void TextReader::close() { closeInput(f); }
 
-bool TextReader::is_open() {
-  if (!running()) return false;
-  return agreed(Layout::primaryNode() && f.is_open());
-}
+bool TextReader::is_open() { return isOpen(f); }
 
-bool TextReader::fail() { return agreed(Layout::primaryNode() && f.fail()); }
+bool TextReader::fail() { return failed(f); }
 
 template <typename T>
 void TextReader::readPrimitive(T& v) {
@@ -104,21 +94,11 @@ TextWriter::~TextWriter() {
   if (Layout::primaryNode()) closeLocal();
 }
 
-void TextWriter::closeLocal() {
-  if (!f.is_open()) return;
-  f.flush();
-  if (f.fail()) ZAM_error_exit("TextWriter: error writing file %s", filename_.c_str());
-  f.close();
-  if (f.fail()) ZAM_error_exit("TextWriter: error closing file %s", filename_.c_str());
-}
+void TextWriter::closeLocal() { closeOutput(f, kWriteFailure, kCloseFailure, filename_); }
 
 void TextWriter::open(const std::string& file) {
-  // Before start-up touch no file (see the reader).
-  if (running() && Layout::primaryNode()) {
-    closeLocal();
-    f.clear();
-    f.open(file.c_str(), std::ios_base::out | std::ios_base::trunc);
-  }
+  openOutput(f, file, std::ios_base::out | std::ios_base::trunc, kWriteFailure, kCloseFailure,
+             filename_);
   filename_ = file;
   if (!is_open()) ZAM_error_exit("failed to open file %s", file.c_str());
 }
@@ -128,23 +108,18 @@ void TextWriter::close() {
 }
 
 void TextWriter::flush() {
-  if (!Layout::primaryNode() || !f.is_open()) return;
-  f.flush();
-  if (f.fail()) ZAM_error_exit("TextWriter: error writing file %s", filename_.c_str());
+  if (Layout::primaryNode() && f.is_open()) flushOutput(f, kWriteFailure, filename_);
 }
 
-bool TextWriter::is_open() {
-  if (!running()) return false;
-  return agreed(Layout::primaryNode() && f.is_open());
-}
+bool TextWriter::is_open() { return isOpen(f); }
 
-bool TextWriter::fail() { return agreed(Layout::primaryNode() && f.fail()); }
+bool TextWriter::fail() { return failed(f); }
 
 template <typename T>
 void TextWriter::writePrimitive(const T& v) {
   if (!Layout::primaryNode()) return;
   f << v;
-  if (f.fail()) ZAM_error_exit("TextWriter: error writing file %s", filename_.c_str());
+  if (f.fail()) ZAM_error_exit("%s%s", kWriteFailure, filename_.c_str());
 }
 
 void TextWriter::write(const std::string& s) { writePrimitive(s); }

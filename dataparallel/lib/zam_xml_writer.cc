@@ -7,12 +7,19 @@
 
 #include <exception>
 
+#include "zam_file_common.h"
 #include "zam_init.h"
 #include "zam_internal.h"
 #include "zam_layout.h"
 #include "zam_stdio.h"
 
 namespace ZAM {
+
+namespace {
+// The beginnings of a file writer's failure messages; the file name follows.
+constexpr const char* kWriteFailure = "Error writing file = ";
+constexpr const char* kCloseFailure = "Error closing write file = ";
+}  // namespace
 
 // ------------------------------------------------------------------ XMLWriter
 
@@ -105,11 +112,7 @@ XMLFileWriter::~XMLFileWriter() {
 }
 
 void XMLFileWriter::closeLocal() {
-  if (!output_stream.is_open()) return;
-  output_stream.flush();
-  if (output_stream.fail()) ZAM_error_exit("Error writing file = %s", filename_.c_str());
-  output_stream.close();
-  if (output_stream.fail()) ZAM_error_exit("Error closing write file = %s", filename_.c_str());
+  FileCommon::closeOutput(output_stream, kWriteFailure, kCloseFailure, filename_);
 }
 
 void XMLFileWriter::open(const std::string& filename, bool write_prologue) {
@@ -124,26 +127,15 @@ void XMLFileWriter::open(const std::string& filename, bool write_prologue) {
   depth = 0;
 }
 
-bool XMLFileWriter::is_open() {
-  if (!ZAM_isInitialized()) return false;
-  bool s = Layout::primaryNode() ? output_stream.is_open() : false;
-  Internal::broadcast(s);
-  return s;
-}
+bool XMLFileWriter::is_open() { return FileCommon::isOpen(output_stream); }
 
 bool XMLFileWriter::fail() const {
-  if (!ZAM_isInitialized()) return false;
-  bool s = Layout::primaryNode() ? output_stream.fail() : false;
-  Internal::broadcast(s);
-  return s;
+  return FileCommon::running() && FileCommon::failed(output_stream);
 }
 
 void XMLFileWriter::flush() {
   if (!is_open()) return;
-  if (Layout::primaryNode()) {
-    output_stream.flush();
-    if (output_stream.fail()) ZAM_error_exit("Error writing file = %s", filename_.c_str());
-  }
+  if (Layout::primaryNode()) FileCommon::flushOutput(output_stream, kWriteFailure, filename_);
 }
 
 void XMLFileWriter::close() {
@@ -259,54 +251,31 @@ void write(XMLWriter& xml, const std::string& s, const XMLBufferWriter& d) {
   xml.closeTag();
 }
 
-XMLWriter& operator<<(XMLWriter& xml, const std::string& d) {
+namespace {
+// xml.write(d), then xml: the body of every value insertion.
+template <typename T>
+XMLWriter& inserted(XMLWriter& xml, const T& d) {
   xml.write(d);
   return xml;
 }
+}  // namespace
+
+XMLWriter& operator<<(XMLWriter& xml, const std::string& d) { return inserted(xml, d); }
 XMLWriter& operator<<(XMLWriter& xml, const char* d) {
-  xml.write(std::string(d ? d : ""));
-  return xml;
+  return inserted(xml, std::string(d ? d : ""));
 }
 XMLWriter& operator<<(XMLWriter& xml, const char& d) {
-  xml.write(static_cast<int>(static_cast<unsigned char>(d)));
-  return xml;
+  return inserted(xml, static_cast<int>(static_cast<unsigned char>(d)));
 }
-XMLWriter& operator<<(XMLWriter& xml, const int& d) {
-  xml.write(d);
-  return xml;
-}
-XMLWriter& operator<<(XMLWriter& xml, const unsigned int& d) {
-  xml.write(d);
-  return xml;
-}
-XMLWriter& operator<<(XMLWriter& xml, const short& d) {
-  xml.write(d);
-  return xml;
-}
-XMLWriter& operator<<(XMLWriter& xml, const unsigned short& d) {
-  xml.write(d);
-  return xml;
-}
-XMLWriter& operator<<(XMLWriter& xml, const long& d) {
-  xml.write(d);
-  return xml;
-}
-XMLWriter& operator<<(XMLWriter& xml, const unsigned long& d) {
-  xml.write(d);
-  return xml;
-}
-XMLWriter& operator<<(XMLWriter& xml, const float& d) {
-  xml.write(d);
-  return xml;
-}
-XMLWriter& operator<<(XMLWriter& xml, const double& d) {
-  xml.write(d);
-  return xml;
-}
-XMLWriter& operator<<(XMLWriter& xml, const bool& d) {
-  xml.write(d);
-  return xml;
-}
+XMLWriter& operator<<(XMLWriter& xml, const int& d) { return inserted(xml, d); }
+XMLWriter& operator<<(XMLWriter& xml, const unsigned int& d) { return inserted(xml, d); }
+XMLWriter& operator<<(XMLWriter& xml, const short& d) { return inserted(xml, d); }
+XMLWriter& operator<<(XMLWriter& xml, const unsigned short& d) { return inserted(xml, d); }
+XMLWriter& operator<<(XMLWriter& xml, const long& d) { return inserted(xml, d); }
+XMLWriter& operator<<(XMLWriter& xml, const unsigned long& d) { return inserted(xml, d); }
+XMLWriter& operator<<(XMLWriter& xml, const float& d) { return inserted(xml, d); }
+XMLWriter& operator<<(XMLWriter& xml, const double& d) { return inserted(xml, d); }
+XMLWriter& operator<<(XMLWriter& xml, const bool& d) { return inserted(xml, d); }
 XMLWriter& operator<<(XMLWriter& xml, const XMLBufferWriter& d) {
   xml.writeXML(d.printCurrentContext());
   return xml;
