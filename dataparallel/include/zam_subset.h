@@ -41,51 +41,68 @@ class Subset {
   virtual int numSiteTable() const = 0;
 };
 
-class OrderedSubset : public Subset {
+namespace detail {
+
+template <class Sub>
+class ColoredSet;
+
+// What ordered and unordered subsets share: the range start..end, the site
+// table of the set the subset came from, and the colour.
+class TabledSubset : public Subset {
  public:
-  OrderedSubset() = default;
-  OrderedSubset(const OrderedSubset& s) = default;
-  OrderedSubset& operator=(const OrderedSubset& s) = default;
-
-  void make(int start, int end, multi1d<int>* siteTable, int color);
-  void make(const OrderedSubset& s) { *this = s; }
-
   int color() const override { return color_; }
-  bool hasOrderedRep() const override { return true; }
   int start() const override { return start_; }
   int end() const override { return end_; }
   const multi1d<int>& siteTable() const override;
   int numSiteTable() const override { return sitetable_ ? sitetable_->size() : 0; }
 
+ protected:
+  // An empty subset starting at `start`.
+  explicit TabledSubset(int start) : start_(start) {}
+  void set(int start, int end, multi1d<int>* siteTable, int color);
+
  private:
-  int start_ = 0;
+  template <class Sub>
+  friend class ColoredSet;  // points a copied set's subsets at its own tables
+
+  int start_;
   int end_ = -1;
   multi1d<int>* sitetable_ = nullptr;
   int color_ = 0;
 };
 
-class UnorderedSubset : public Subset {
+}  // namespace detail
+
+class OrderedSubset : public detail::TabledSubset {
  public:
-  UnorderedSubset() = default;
+  OrderedSubset() : TabledSubset(0) {}
+  OrderedSubset(const OrderedSubset& s) = default;
+  OrderedSubset& operator=(const OrderedSubset& s) = default;
+
+  void make(int start, int end, multi1d<int>* siteTable, int color) {
+    set(start, end, siteTable, color);
+  }
+  void make(const OrderedSubset& s) { *this = s; }
+
+  bool hasOrderedRep() const override { return true; }
+};
+
+class UnorderedSubset : public detail::TabledSubset {
+ public:
+  UnorderedSubset() : TabledSubset(-1) {}
   UnorderedSubset(const UnorderedSubset& s) = default;
   UnorderedSubset& operator=(const UnorderedSubset& s) = default;
 
-  void make(bool ordered, int start, int end, multi1d<int>* siteTable, int color);
+  void make(bool ordered, int start, int end, multi1d<int>* siteTable, int color) {
+    ordered_ = ordered;
+    set(start, end, siteTable, color);
+  }
   void make(const UnorderedSubset& s) { *this = s; }
 
-  int color() const override { return color_; }
   bool hasOrderedRep() const override { return ordered_; }
-  int start() const override { return start_; }
-  int end() const override { return end_; }
-  const multi1d<int>& siteTable() const override;
-  int numSiteTable() const override { return sitetable_ ? sitetable_->size() : 0; }
 
  private:
   bool ordered_ = false;
-  int start_ = -1;
-  int end_ = -1;
-  multi1d<int>* sitetable_ = nullptr;
-  int color_ = 0;
 };
 
 // A colouring: the colour of the site with these global coordinates.
@@ -134,41 +151,53 @@ class Set {
   virtual const multi1d<int>& latticeColoring() const = 0;
 };
 
-class OrderedSet : public Set {
- public:
-  OrderedSet() = default;
-  // Copies; the copy's subsets refer to the copy's own site tables.
-  OrderedSet(const OrderedSet& s);
-  OrderedSet& operator=(const OrderedSet& s);
+namespace detail {
 
-  void make(const SetFunc& func) override;
-  const OrderedSubset& operator[](int color) const override { return sub[color]; }
+// What ordered and unordered sets share: a subset per colour (Sub), the
+// colour of every site, and the site tables the subsets refer to; a copy's
+// subsets refer to the copy's own tables.
+template <class Sub>
+class ColoredSet : public Set {
+ public:
+  const Sub& operator[](int color) const override { return sub[color]; }
   int numSubsets() const override { return sub.size(); }
   const multi1d<int>& latticeColoring() const override { return lat_color; }
 
- private:
-  void repoint();
-  multi1d<OrderedSubset> sub;
+ protected:
+  ColoredSet() = default;
+  ColoredSet(const ColoredSet& s)
+      : Set(), sub(s.sub), lat_color(s.lat_color), sitetables(s.sitetables) {
+    repoint();
+  }
+  ColoredSet& operator=(const ColoredSet& s) {
+    if (this == &s) return *this;
+    sub = s.sub;
+    lat_color = s.lat_color;
+    sitetables = s.sitetables;
+    repoint();
+    return *this;
+  }
+
+  multi1d<Sub> sub;
   multi1d<int> lat_color;
   multi1d<multi1d<int>> sitetables;
+
+ private:
+  void repoint() {
+    for (int k = 0; k < sub.size(); ++k) sub[k].sitetable_ = &sitetables[k];
+  }
 };
 
-class UnorderedSet : public Set {
+}  // namespace detail
+
+class OrderedSet : public detail::ColoredSet<OrderedSubset> {
  public:
-  UnorderedSet() = default;
-  UnorderedSet(const UnorderedSet& s);
-  UnorderedSet& operator=(const UnorderedSet& s);
-
   void make(const SetFunc& func) override;
-  const UnorderedSubset& operator[](int color) const override { return sub[color]; }
-  int numSubsets() const override { return sub.size(); }
-  const multi1d<int>& latticeColoring() const override { return lat_color; }
+};
 
- private:
-  void repoint();
-  multi1d<UnorderedSubset> sub;
-  multi1d<int> lat_color;
-  multi1d<multi1d<int>> sitetables;
+class UnorderedSet : public detail::ColoredSet<UnorderedSubset> {
+ public:
+  void make(const SetFunc& func) override;
 };
 
 // Makes rb, mcb and set_all, in this order, then all, even and odd.

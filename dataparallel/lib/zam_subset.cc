@@ -72,29 +72,20 @@ bool contiguous(const multi1d<int>& t) {
 
 // ---- Subsets -----------------------------------------------------------------
 
-void OrderedSubset::make(int start, int end, multi1d<int>* siteTable, int color) {
+namespace detail {
+
+void TabledSubset::set(int start, int end, multi1d<int>* siteTable, int color) {
   start_ = start;
   end_ = end;
   sitetable_ = siteTable;
   color_ = color;
 }
 
-const multi1d<int>& OrderedSubset::siteTable() const {
+const multi1d<int>& TabledSubset::siteTable() const {
   return sitetable_ ? *sitetable_ : emptyTable();
 }
 
-void UnorderedSubset::make(bool ordered, int start, int end, multi1d<int>* siteTable,
-                           int color) {
-  ordered_ = ordered;
-  start_ = start;
-  end_ = end;
-  sitetable_ = siteTable;
-  color_ = color;
-}
-
-const multi1d<int>& UnorderedSubset::siteTable() const {
-  return sitetable_ ? *sitetable_ : emptyTable();
-}
+}  // namespace detail
 
 // ---- Ordered sets --------------------------------------------------------------
 
@@ -116,27 +107,6 @@ void OrderedSet::make(const SetFunc& func) {
   }
 }
 
-void OrderedSet::repoint() {
-  for (int k = 0; k < sub.size(); ++k) {
-    const OrderedSubset& s = sub[k];
-    sub[k].make(s.start(), s.end(), &sitetables[k], s.color());
-  }
-}
-
-OrderedSet::OrderedSet(const OrderedSet& s)
-    : Set(), sub(s.sub), lat_color(s.lat_color), sitetables(s.sitetables) {
-  repoint();
-}
-
-OrderedSet& OrderedSet::operator=(const OrderedSet& s) {
-  if (this == &s) return *this;
-  sub = s.sub;
-  lat_color = s.lat_color;
-  sitetables = s.sitetables;
-  repoint();
-  return *this;
-}
-
 // ---- Unordered sets ------------------------------------------------------------
 
 void UnorderedSet::make(const SetFunc& func) {
@@ -150,27 +120,6 @@ void UnorderedSet::make(const SetFunc& func) {
     else
       sub[k].make(false, -1, -1, &t, k);
   }
-}
-
-void UnorderedSet::repoint() {
-  for (int k = 0; k < sub.size(); ++k) {
-    const UnorderedSubset& s = sub[k];
-    sub[k].make(s.hasOrderedRep(), s.start(), s.end(), &sitetables[k], s.color());
-  }
-}
-
-UnorderedSet::UnorderedSet(const UnorderedSet& s)
-    : Set(), sub(s.sub), lat_color(s.lat_color), sitetables(s.sitetables) {
-  repoint();
-}
-
-UnorderedSet& UnorderedSet::operator=(const UnorderedSet& s) {
-  if (this == &s) return *this;
-  sub = s.sub;
-  lat_color = s.lat_color;
-  sitetables = s.sitetables;
-  repoint();
-  return *this;
 }
 
 // ---- Defaults --------------------------------------------------------------------
