@@ -100,9 +100,21 @@ class PackageArrayBiDirectionalMapFunc : public MapFunc {
 
 namespace MapDetail {
 struct Exchange;  // buffers and message handles of one site size
-}
 
-class Map {
+// The tables of a map, built by Map::make; copied as a whole.
+struct Tables {
+  multi1d<int> soffsets_, send_offsets_, srcnode_, dstnode_;
+  multi1d<int> srcenodes_, destnodes_, srcenodes_num_, destnodes_num_;
+  bool offnodeP_ = false;
+  // Unpack plan: sites whose source is on this node (destination, source
+  // offset pairs) and sites filled from the receive buffer, in order.
+  std::vector<int> local_dest_, local_src_, remote_dest_;
+  // Per destination site: the source site, or sitesOnNode() + face slot.
+  std::vector<int> gather_;
+};
+}  // namespace MapDetail
+
+class Map : private MapDetail::Tables {
  public:
   Map();
   Map(const Map& other);
@@ -179,14 +191,6 @@ class Map {
   Map* prev_ = nullptr;
   Map* next_ = nullptr;
 
-  multi1d<int> soffsets_, send_offsets_, srcnode_, dstnode_;
-  multi1d<int> srcenodes_, destnodes_, srcenodes_num_, destnodes_num_;
-  bool offnodeP_ = false;
-  // Unpack plan: sites whose source is on this node (destination, source
-  // offset pairs) and sites filled from the receive buffer, in order.
-  std::vector<int> local_dest_, local_src_, remote_dest_;
-  // Per destination site: the source site, or sitesOnNode() + face slot.
-  std::vector<int> gather_;
   mutable std::vector<std::unique_ptr<MapDetail::Exchange>> exchanges_;
 };
 

@@ -89,39 +89,12 @@ void releaseAllMapMessages() {
 
 Map::Map() { enlist(); }
 
-Map::Map(const Map& o)
-    : soffsets_(o.soffsets_),
-      send_offsets_(o.send_offsets_),
-      srcnode_(o.srcnode_),
-      dstnode_(o.dstnode_),
-      srcenodes_(o.srcenodes_),
-      destnodes_(o.destnodes_),
-      srcenodes_num_(o.srcenodes_num_),
-      destnodes_num_(o.destnodes_num_),
-      offnodeP_(o.offnodeP_),
-      local_dest_(o.local_dest_),
-      local_src_(o.local_src_),
-      remote_dest_(o.remote_dest_),
-      gather_(o.gather_) {
-  enlist();
-}
+Map::Map(const Map& o) : MapDetail::Tables(o) { enlist(); }
 
 Map& Map::operator=(const Map& o) {
   if (this == &o) return *this;
   releaseExchanges();
-  soffsets_ = o.soffsets_;
-  send_offsets_ = o.send_offsets_;
-  srcnode_ = o.srcnode_;
-  dstnode_ = o.dstnode_;
-  srcenodes_ = o.srcenodes_;
-  destnodes_ = o.destnodes_;
-  srcenodes_num_ = o.srcenodes_num_;
-  destnodes_num_ = o.destnodes_num_;
-  offnodeP_ = o.offnodeP_;
-  local_dest_ = o.local_dest_;
-  local_src_ = o.local_src_;
-  remote_dest_ = o.remote_dest_;
-  gather_ = o.gather_;
+  MapDetail::Tables::operator=(o);
   return *this;
 }
 
