@@ -159,99 +159,49 @@ ZAM_ASSIGN_TAG(OpRightShiftAssign, d >>= v)
 #undef ZAM_ASSIGN_TAG
 
 // ---- Component tags ----------------------------------------------------------------------------
-struct FnPeekColorVector {
-  explicit FnPeekColorVector(int row) : row_(row) {}
-  template <class A>
-  auto operator()(const A& a) const -> decltype(peekColor(a, 0)) {
-    return peekColor(a, row_);
-  }
+// Each carries the indices of its component: a row, or a row and a column.
+namespace detail {
+struct RowIndex {
+  explicit RowIndex(int row) : row_(row) {}
   int row() const { return row_; }
 
  private:
   int row_;
 };
-struct FnPeekColorMatrix {
-  FnPeekColorMatrix(int row, int col) : row_(row), col_(col) {}
-  template <class A>
-  auto operator()(const A& a) const -> decltype(peekColor(a, 0, 0)) {
-    return peekColor(a, row_, col_);
-  }
+struct RowColIndex {
+  RowColIndex(int row, int col) : row_(row), col_(col) {}
   int row() const { return row_; }
   int col() const { return col_; }
 
  private:
   int row_, col_;
 };
-struct FnPeekSpinVector {
-  explicit FnPeekSpinVector(int row) : row_(row) {}
-  template <class A>
-  auto operator()(const A& a) const -> decltype(peekSpin(a, 0)) {
-    return peekSpin(a, row_);
-  }
-  int row() const { return row_; }
+}  // namespace detail
 
- private:
-  int row_;
-};
-struct FnPeekSpinMatrix {
-  FnPeekSpinMatrix(int row, int col) : row_(row), col_(col) {}
-  template <class A>
-  auto operator()(const A& a) const -> decltype(peekSpin(a, 0, 0)) {
-    return peekSpin(a, row_, col_);
-  }
-  int row() const { return row_; }
-  int col() const { return col_; }
+#define ZAM_PEEK_TAG(NAME, INDICES, CALL)                                       \
+  struct NAME : detail::INDICES {                                               \
+    using detail::INDICES::INDICES;                                             \
+    template <class A>                                                          \
+    auto operator()(const A& a) const -> decltype(CALL) { return CALL; }        \
+  };
+#define ZAM_POKE_TAG(NAME, INDICES, CALL)                                       \
+  struct NAME : detail::INDICES {                                               \
+    using detail::INDICES::INDICES;                                             \
+    template <class A, class B>                                                 \
+    auto operator()(A& d, const B& v) const -> decltype(void(CALL)) { CALL; }   \
+  };
 
- private:
-  int row_, col_;
-};
+ZAM_PEEK_TAG(FnPeekColorVector, RowIndex, peekColor(a, row()))
+ZAM_PEEK_TAG(FnPeekColorMatrix, RowColIndex, peekColor(a, row(), col()))
+ZAM_PEEK_TAG(FnPeekSpinVector, RowIndex, peekSpin(a, row()))
+ZAM_PEEK_TAG(FnPeekSpinMatrix, RowColIndex, peekSpin(a, row(), col()))
+ZAM_POKE_TAG(FnPokeColorVector, RowIndex, pokeColor(d, v, row()))
+ZAM_POKE_TAG(FnPokeColorMatrix, RowColIndex, pokeColor(d, v, row(), col()))
+ZAM_POKE_TAG(FnPokeSpinVector, RowIndex, pokeSpin(d, v, row()))
+ZAM_POKE_TAG(FnPokeSpinMatrix, RowColIndex, pokeSpin(d, v, row(), col()))
 
-struct FnPokeColorVector {
-  explicit FnPokeColorVector(int row) : row_(row) {}
-  template <class A, class B>
-  auto operator()(A& d, const B& v) const -> decltype(pokeColor(d, v, 0)) {
-    pokeColor(d, v, row_);
-  }
-  int row() const { return row_; }
-
- private:
-  int row_;
-};
-struct FnPokeColorMatrix {
-  FnPokeColorMatrix(int row, int col) : row_(row), col_(col) {}
-  template <class A, class B>
-  auto operator()(A& d, const B& v) const -> decltype(pokeColor(d, v, 0, 0)) {
-    pokeColor(d, v, row_, col_);
-  }
-  int row() const { return row_; }
-  int col() const { return col_; }
-
- private:
-  int row_, col_;
-};
-struct FnPokeSpinVector {
-  explicit FnPokeSpinVector(int row) : row_(row) {}
-  template <class A, class B>
-  auto operator()(A& d, const B& v) const -> decltype(pokeSpin(d, v, 0)) {
-    pokeSpin(d, v, row_);
-  }
-  int row() const { return row_; }
-
- private:
-  int row_;
-};
-struct FnPokeSpinMatrix {
-  FnPokeSpinMatrix(int row, int col) : row_(row), col_(col) {}
-  template <class A, class B>
-  auto operator()(A& d, const B& v) const -> decltype(pokeSpin(d, v, 0, 0)) {
-    pokeSpin(d, v, row_, col_);
-  }
-  int row() const { return row_; }
-  int col() const { return col_; }
-
- private:
-  int row_, col_;
-};
+#undef ZAM_PEEK_TAG
+#undef ZAM_POKE_TAG
 
 }  // namespace ZAM
 
