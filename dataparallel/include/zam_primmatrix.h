@@ -224,81 +224,77 @@ ZAM_PMATRIX_ELEMENTWISE(adjMultiplyAdj, AdjMulAdjT, ZAM_PMATRIX_MS,
 #undef ZAM_PMATRIX_ELEMENTWISE
 
 // ---- Products ------------------------------------------------------------------------------------
+namespace detail {
+
+// The sums behind the products, of this level and of the spin level:
+// element i (vectorSum) or (i, j) (matrixSum) of the result is f(i, 0) +
+// f(i, 1) + ... (f(i, j, 0) + f(i, j, 1) + ...), in increasing k, each term
+// formed and then added to the running total, which starts as the first.
+template <class S, int N, template <class, int> class V, class F>
+inline V<S, N> vectorSum(F f) {
+  V<S, N> r;
+  for (int i = 0; i < N; ++i) {
+    S s = f(i, 0);
+    for (int k = 1; k < N; ++k) s += f(i, k);
+    r.elem(i) = s;
+  }
+  return r;
+}
+template <class S, int N, template <class, int> class C, class F>
+inline C<S, N> matrixSum(F f) {
+  C<S, N> r;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      S s = f(i, j, 0);
+      for (int k = 1; k < N; ++k) s += f(i, j, k);
+      r.elem(i, j) = s;
+    }
+  return r;
+}
+
+}  // namespace detail
+
 template <class T1, class T2, int N, template <class, int> class C, template <class, int> class V,
           std::enable_if_t<std::is_same<C<T1, N>, detail::MatrixOf<V, T1, N>>::value, int> = 0>
 inline V<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a,
                                             const PVector<T2, N, V>& v) {
-  V<detail::MulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i) {
-    detail::MulT<T1, T2> s = a.elem(i, 0) * v.elem(0);
-    for (int k = 1; k < N; ++k) s += a.elem(i, k) * v.elem(k);
-    r.elem(i) = s;
-  }
-  return r;
+  return detail::vectorSum<detail::MulT<T1, T2>, N, V>(
+      [&](int i, int k) { return a.elem(i, k) * v.elem(k); });
 }
 template <class T1, class T2, int N, template <class, int> class C, template <class, int> class V,
           std::enable_if_t<std::is_same<C<T1, N>, detail::MatrixOf<V, T1, N>>::value, int> = 0>
 inline V<detail::AdjMulT<T1, T2>, N> adjMultiply(const PMatrix<T1, N, C>& a,
                                                  const PVector<T2, N, V>& v) {
-  V<detail::AdjMulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i) {
-    detail::AdjMulT<T1, T2> s = adjMultiply(a.elem(0, i), v.elem(0));
-    for (int k = 1; k < N; ++k) s += adjMultiply(a.elem(k, i), v.elem(k));
-    r.elem(i) = s;
-  }
-  return r;
+  return detail::vectorSum<detail::AdjMulT<T1, T2>, N, V>(
+      [&](int i, int k) { return adjMultiply(a.elem(k, i), v.elem(k)); });
 }
 
 template <class T1, class T2, int N, template <class, int> class C>
 inline C<detail::MulT<T1, T2>, N> operator*(const PMatrix<T1, N, C>& a,
                                             const PMatrix<T2, N, C>& b) {
-  C<detail::MulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      detail::MulT<T1, T2> s = a.elem(i, 0) * b.elem(0, j);
-      for (int k = 1; k < N; ++k) s += a.elem(i, k) * b.elem(k, j);
-      r.elem(i, j) = s;
-    }
-  return r;
+  return detail::matrixSum<detail::MulT<T1, T2>, N, C>(
+      [&](int i, int j, int k) { return a.elem(i, k) * b.elem(k, j); });
 }
 // (adj(A) B)(i, j) = sum_k adj(A(k, i)) B(k, j)
 template <class T1, class T2, int N, template <class, int> class C>
 inline C<detail::AdjMulT<T1, T2>, N> adjMultiply(const PMatrix<T1, N, C>& a,
                                                  const PMatrix<T2, N, C>& b) {
-  C<detail::AdjMulT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      detail::AdjMulT<T1, T2> s = adjMultiply(a.elem(0, i), b.elem(0, j));
-      for (int k = 1; k < N; ++k) s += adjMultiply(a.elem(k, i), b.elem(k, j));
-      r.elem(i, j) = s;
-    }
-  return r;
+  return detail::matrixSum<detail::AdjMulT<T1, T2>, N, C>(
+      [&](int i, int j, int k) { return adjMultiply(a.elem(k, i), b.elem(k, j)); });
 }
 // (A adj(B))(i, j) = sum_k A(i, k) adj(B(j, k))
 template <class T1, class T2, int N, template <class, int> class C>
 inline C<detail::MulAdjT<T1, T2>, N> multiplyAdj(const PMatrix<T1, N, C>& a,
                                                  const PMatrix<T2, N, C>& b) {
-  C<detail::MulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      detail::MulAdjT<T1, T2> s = multiplyAdj(a.elem(i, 0), b.elem(j, 0));
-      for (int k = 1; k < N; ++k) s += multiplyAdj(a.elem(i, k), b.elem(j, k));
-      r.elem(i, j) = s;
-    }
-  return r;
+  return detail::matrixSum<detail::MulAdjT<T1, T2>, N, C>(
+      [&](int i, int j, int k) { return multiplyAdj(a.elem(i, k), b.elem(j, k)); });
 }
 // (adj(A) adj(B))(i, j) = sum_k adj(A(k, i)) adj(B(j, k))
 template <class T1, class T2, int N, template <class, int> class C>
 inline C<detail::AdjMulAdjT<T1, T2>, N> adjMultiplyAdj(const PMatrix<T1, N, C>& a,
                                                        const PMatrix<T2, N, C>& b) {
-  C<detail::AdjMulAdjT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      detail::AdjMulAdjT<T1, T2> s = adjMultiplyAdj(a.elem(0, i), b.elem(j, 0));
-      for (int k = 1; k < N; ++k) s += adjMultiplyAdj(a.elem(k, i), b.elem(j, k));
-      r.elem(i, j) = s;
-    }
-  return r;
+  return detail::matrixSum<detail::AdjMulAdjT<T1, T2>, N, C>(
+      [&](int i, int j, int k) { return adjMultiplyAdj(a.elem(k, i), b.elem(j, k)); });
 }
 
 // ---- Traces and sums over the elements -------------------------------------------------------------

@@ -57,14 +57,8 @@ inline PSpinMatrix<detail::TraceColorT<T>, N> traceColor(const PSpinMatrix<T, N>
 template <class T1, class T2, int N>
 inline PSpinMatrix<detail::TraceColorMultiplyT<T1, T2>, N> traceColorMultiply(
     const PSpinMatrix<T1, N>& a, const PSpinMatrix<T2, N>& b) {
-  PSpinMatrix<detail::TraceColorMultiplyT<T1, T2>, N> r;
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j) {
-      detail::TraceColorMultiplyT<T1, T2> s = traceColorMultiply(a.elem(i, 0), b.elem(0, j));
-      for (int k = 1; k < N; ++k) s += traceColorMultiply(a.elem(i, k), b.elem(k, j));
-      r.elem(i, j) = s;
-    }
-  return r;
+  return detail::matrixSum<detail::TraceColorMultiplyT<T1, T2>, N, PSpinMatrix>(
+      [&](int i, int j, int k) { return traceColorMultiply(a.elem(i, k), b.elem(k, j)); });
 }
 template <class T1, class T2, int N>
 inline PSpinMatrix<detail::TraceColorMultiplyT<T1, T2>, N> traceColorMultiply(
