@@ -92,16 +92,18 @@ constexpr int wordSize() {
 }
 
 // ---- Site callbacks --------------------------------------------------------------------------
-// Lattice fields: arg is the field's site array.
+// Lattice fields and one-value data: arg is a contiguous run of site
+// values (a field's site array, indexed by linear site; an array's storage
+// or a single value, indexed by element); count values from `index` on.
 template <class T>
-void ZAMOLatticeFactoryGet(char* buf, size_t linear, int count, void* arg) {
-  const T* sites = static_cast<const T*>(arg);
-  std::memcpy(buf, sites + linear, sizeof(T) * static_cast<size_t>(count));
+void ZAMSiteRunGet(char* buf, size_t index, int count, void* arg) {
+  const T* run = static_cast<const T*>(arg);
+  std::memcpy(buf, run + index, sizeof(T) * static_cast<size_t>(count));
 }
 template <class T>
-void ZAMOLatticeFactoryPut(char* buf, size_t linear, int count, void* arg) {
-  T* sites = static_cast<T*>(arg);
-  std::memcpy(sites + linear, buf, sizeof(T) * static_cast<size_t>(count));
+void ZAMSiteRunPut(char* buf, size_t index, int count, void* arg) {
+  T* run = static_cast<T*>(arg);
+  std::memcpy(run + index, buf, sizeof(T) * static_cast<size_t>(count));
 }
 
 // Arrays of lattice fields: arg is the multi1d; the datum holds the site of
@@ -119,19 +121,6 @@ void ZAMOLatticeFactoryPutArray(char* buf, size_t linear, int /*count*/, void* a
   for (int i = 0; i < a->size(); ++i)
     std::memcpy(&(*a)[i].elem(static_cast<int>(linear)), buf + static_cast<size_t>(i) * sizeof(T),
                 sizeof(T));
-}
-
-// One-value data: arg is a contiguous run of site values (an array's
-// storage, or a single value); count values from element `index` on.
-template <class T>
-void ZAMOScalarFactoryGet(char* buf, size_t index, int count, void* arg) {
-  const T* run = static_cast<const T*>(arg);
-  std::memcpy(buf, run + index, sizeof(T) * static_cast<size_t>(count));
-}
-template <class T>
-void ZAMOScalarFactoryPut(char* buf, size_t index, int count, void* arg) {
-  T* run = static_cast<T*>(arg);
-  std::memcpy(run + index, buf, sizeof(T) * static_cast<size_t>(count));
 }
 
 // The site values of an array of one-value containers, as one run.
@@ -322,7 +311,7 @@ RecordShape latticeShape() {
 
 template <class T>
 void writeLattice(ZAMFileWriter& w, XMLBufferWriter& xml, const OLattice<T>& f) {
-  Access::writeRecord(w, xml, latticeShape<T>(), ZAMOLatticeFactoryGet<T>, f.getF());
+  Access::writeRecord(w, xml, latticeShape<T>(), ZAMSiteRunGet<T>, f.getF());
 }
 
 template <class T>
@@ -341,7 +330,7 @@ RecordShape scalarShape(int count) {
 
 template <class T>
 void writeScalars(ZAMFileWriter& w, XMLBufferWriter& xml, const multi1d<OScalar<T>>& v) {
-  Access::writeRecord(w, xml, scalarShape<T>(v.size()), ZAMOScalarFactoryGet<T>, scalarRun(v));
+  Access::writeRecord(w, xml, scalarShape<T>(v.size()), ZAMSiteRunGet<T>, scalarRun(v));
 }
 
 }  // namespace
@@ -383,7 +372,7 @@ void ZAMFileWriter::write(XMLBufferWriter& xml, const multi1d<Propagator>& v) {
 }
 void ZAMFileWriter::write(XMLBufferWriter& xml, const Propagator& v) {
   typedef Propagator::Subtype_t T;
-  Access::writeRecord(*this, xml, scalarShape<T>(1), ZAMOScalarFactoryGet<T>, &v.elem());
+  Access::writeRecord(*this, xml, scalarShape<T>(1), ZAMSiteRunGet<T>, &v.elem());
 }
 
 // ---- ZAMFileReader -------------------------------------------------------------------------
@@ -449,36 +438,22 @@ char precisionLetter(ZAMFileReader& r, VORN_RecordInfo& info) {
   return letter;
 }
 
-// A lattice field of site type T read from a record of site type TW (the
-// same site in the record's word type).
+// The data of the record into a field, an array of fields or an array of
+// scalars of site type T, read in site type TW (the same site in the
+// record's word type).
 template <class TW, class T>
-void readLatticeAs(ZAMFileReader& r, OLattice<T>& f) {
+void readAs(ZAMFileReader& r, OLattice<T>& f) {
   if constexpr (std::is_same<TW, T>::value) {
-    Access::readData(r, latticeShape<T>(), ZAMOLatticeFactoryPut<T>, f.getF());
+    Access::readData(r, latticeShape<T>(), ZAMSiteRunPut<T>, f.getF());
   } else {
     OLattice<TW> tmp;
-    Access::readData(r, latticeShape<TW>(), ZAMOLatticeFactoryPut<TW>, tmp.getF());
+    Access::readData(r, latticeShape<TW>(), ZAMSiteRunPut<TW>, tmp.getF());
     f = tmp;
   }
 }
 
-template <class TD, class TF, class T>
-void readLattice(ZAMFileReader& r, XMLReader& record_xml, OLattice<T>& f) {
-  OwnedString xml;
-  VORN_RecordInfo info;
-  Access::readInfo(r, xml, info);
-  const char letter = precisionLetter(r, info);
-  if (letter == 'D')
-    readLatticeAs<TD>(r, f);
-  else if (letter == 'F')
-    readLatticeAs<TF>(r, f);
-  else
-    fatal(precisionRefusal(VORN_get_precision(&info)));
-  openRecordXML(record_xml, xml);
-}
-
 template <class TW, class T>
-void readArrayAs(ZAMFileReader& r, multi1d<OLattice<T>>& u) {
+void readAs(ZAMFileReader& r, multi1d<OLattice<T>>& u) {
   if constexpr (std::is_same<TW, T>::value) {
     Access::readData(r, arrayShape<T>(u.size()), ZAMOLatticeFactoryPutArray<T>, &u);
   } else {
@@ -488,42 +463,30 @@ void readArrayAs(ZAMFileReader& r, multi1d<OLattice<T>>& u) {
   }
 }
 
-template <class TD, class TF, class T>
-void readArray(ZAMFileReader& r, XMLReader& record_xml, multi1d<OLattice<T>>& u) {
-  OwnedString xml;
-  VORN_RecordInfo info;
-  Access::readInfo(r, xml, info);
-  const char letter = precisionLetter(r, info);
-  if (letter == 'D')
-    readArrayAs<TD>(r, u);
-  else if (letter == 'F')
-    readArrayAs<TF>(r, u);
-  else
-    fatal(precisionRefusal(VORN_get_precision(&info)));
-  openRecordXML(record_xml, xml);
-}
-
 template <class TW, class T>
-void readScalarsAs(ZAMFileReader& r, multi1d<OScalar<T>>& v) {
+void readAs(ZAMFileReader& r, multi1d<OScalar<T>>& v) {
   if constexpr (std::is_same<TW, T>::value) {
-    Access::readData(r, scalarShape<T>(v.size()), ZAMOScalarFactoryPut<T>, scalarRun(v));
+    Access::readData(r, scalarShape<T>(v.size()), ZAMSiteRunPut<T>, scalarRun(v));
   } else {
     multi1d<OScalar<TW>> tmp(v.size());
-    Access::readData(r, scalarShape<TW>(v.size()), ZAMOScalarFactoryPut<TW>, scalarRun(tmp));
+    Access::readData(r, scalarShape<TW>(v.size()), ZAMSiteRunPut<TW>, scalarRun(tmp));
     for (int i = 0; i < v.size(); ++i) v[i] = tmp[i];
   }
 }
 
-template <class TD, class TF, class T>
-void readScalars(ZAMFileReader& r, XMLReader& record_xml, multi1d<OScalar<T>>& v) {
+// One record into `object`: its info, then its data in the precision the
+// record states (TD for 'D', TF for 'F'; any other is refused), then its
+// record XML.
+template <class TD, class TF, class Object>
+void readRecord(ZAMFileReader& r, XMLReader& record_xml, Object& object) {
   OwnedString xml;
   VORN_RecordInfo info;
   Access::readInfo(r, xml, info);
   const char letter = precisionLetter(r, info);
   if (letter == 'D')
-    readScalarsAs<TD>(r, v);
+    readAs<TD>(r, object);
   else if (letter == 'F')
-    readScalarsAs<TF>(r, v);
+    readAs<TF>(r, object);
   else
     fatal(precisionRefusal(VORN_get_precision(&info)));
   openRecordXML(record_xml, xml);
@@ -532,25 +495,25 @@ void readScalars(ZAMFileReader& r, XMLReader& record_xml, multi1d<OScalar<T>>& v
 }  // namespace
 
 void ZAMFileReader::read(XMLReader& xml, LatticePropagator& q) {
-  readLattice<site::Propagator<double>, site::Propagator<float>>(*this, xml, q);
+  readRecord<site::Propagator<double>, site::Propagator<float>>(*this, xml, q);
 }
 void ZAMFileReader::read(XMLReader& xml, LatticePropagatorF& q) {
-  readLattice<site::Propagator<double>, site::Propagator<float>>(*this, xml, q);
+  readRecord<site::Propagator<double>, site::Propagator<float>>(*this, xml, q);
 }
 void ZAMFileReader::read(XMLReader& xml, LatticeFermion& psi) {
-  readLattice<site::Fermion<double>, site::Fermion<float>>(*this, xml, psi);
+  readRecord<site::Fermion<double>, site::Fermion<float>>(*this, xml, psi);
 }
 void ZAMFileReader::read(XMLReader& xml, LatticeFermionF& psi) {
-  readLattice<site::Fermion<double>, site::Fermion<float>>(*this, xml, psi);
+  readRecord<site::Fermion<double>, site::Fermion<float>>(*this, xml, psi);
 }
 void ZAMFileReader::read(XMLReader& xml, multi1d<Real>& v) {
-  readScalars<site::Real<double>, site::Real<float>>(*this, xml, v);
+  readRecord<site::Real<double>, site::Real<float>>(*this, xml, v);
 }
 void ZAMFileReader::read(XMLReader& xml, multi1d<LatticeColorMatrix>& u) {
-  readArray<site::ColorMatrix<double>, site::ColorMatrix<float>>(*this, xml, u);
+  readRecord<site::ColorMatrix<double>, site::ColorMatrix<float>>(*this, xml, u);
 }
 void ZAMFileReader::read(XMLReader& xml, multi1d<LatticeColorMatrixF>& u) {
-  readArray<site::ColorMatrix<double>, site::ColorMatrix<float>>(*this, xml, u);
+  readRecord<site::ColorMatrix<double>, site::ColorMatrix<float>>(*this, xml, u);
 }
 
 }  // namespace ZAM
