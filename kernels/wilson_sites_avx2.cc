@@ -86,41 +86,32 @@ struct Avx2 {
     }
   }
 
-  // V(a, b) = m[6 b + 2 a].
-  static inline Half multiply(const double* m, const Half& h) {
-    const V i0 = phased<kPlusI, kPlusI>(h.c[0]);
-    const V i1 = phased<kPlusI, kPlusI>(h.c[1]);
-    const V i2 = phased<kPlusI, kPlusI>(h.c[2]);
+  // sum_b W(a, b) h_b with W(a, b) at m + A a + B b, times P applied to
+  // the imaginary parts' broadcasts: V h (m[6 b + 2 a], P = +i) and V^dag h
+  // (conj(m[6 a + 2 b]), P = -i).
+  template <int P, int A, int B>
+  static inline Half product(const double* m, const Half& h) {
+    const V i0 = phased<P, P>(h.c[0]);
+    const V i1 = phased<P, P>(h.c[1]);
+    const V i2 = phased<P, P>(h.c[2]);
     Half r;
     for (int a = 0; a < 3; ++a) {
-      V re = _mm256_mul_pd(bc(m + 2 * a), h.c[0]);
-      V im = _mm256_mul_pd(bc(m + 2 * a + 1), i0);
-      re = _mm256_fmadd_pd(bc(m + 6 + 2 * a), h.c[1], re);
-      im = _mm256_fmadd_pd(bc(m + 7 + 2 * a), i1, im);
-      re = _mm256_fmadd_pd(bc(m + 12 + 2 * a), h.c[2], re);
-      im = _mm256_fmadd_pd(bc(m + 13 + 2 * a), i2, im);
+      const double* v = m + A * a;
+      V re = _mm256_mul_pd(bc(v), h.c[0]);
+      V im = _mm256_mul_pd(bc(v + 1), i0);
+      re = _mm256_fmadd_pd(bc(v + B), h.c[1], re);
+      im = _mm256_fmadd_pd(bc(v + B + 1), i1, im);
+      re = _mm256_fmadd_pd(bc(v + 2 * B), h.c[2], re);
+      im = _mm256_fmadd_pd(bc(v + 2 * B + 1), i2, im);
       r.c[a] = _mm256_add_pd(re, im);
     }
     return r;
   }
-
-  // V^dag(a, b) = conj(m[6 a + 2 b]).
+  static inline Half multiply(const double* m, const Half& h) {
+    return product<kPlusI, 2, 6>(m, h);
+  }
   static inline Half multiplyAdj(const double* m, const Half& h) {
-    const V j0 = phased<kMinusI, kMinusI>(h.c[0]);
-    const V j1 = phased<kMinusI, kMinusI>(h.c[1]);
-    const V j2 = phased<kMinusI, kMinusI>(h.c[2]);
-    Half r;
-    for (int a = 0; a < 3; ++a) {
-      const double* v = m + 6 * a;
-      V re = _mm256_mul_pd(bc(v), h.c[0]);
-      V im = _mm256_mul_pd(bc(v + 1), j0);
-      re = _mm256_fmadd_pd(bc(v + 2), h.c[1], re);
-      im = _mm256_fmadd_pd(bc(v + 3), j1, im);
-      re = _mm256_fmadd_pd(bc(v + 4), h.c[2], re);
-      im = _mm256_fmadd_pd(bc(v + 5), j2, im);
-      r.c[a] = _mm256_add_pd(re, im);
-    }
-    return r;
+    return product<kMinusI, 6, 2>(m, h);
   }
 
   template <int Mu, int Sigma, bool First>

@@ -71,6 +71,16 @@ inline void setPhased(double* r, const double* b) {
   }
 }
 
+// Real and imaginary part of v x, or of conj(v) x when Conj.
+template <bool Conj>
+inline double mulRe(const double* v, const double* x) {
+  return Conj ? v[0] * x[0] + v[1] * x[1] : v[0] * x[0] - v[1] * x[1];
+}
+template <bool Conj>
+inline double mulIm(const double* v, const double* x) {
+  return Conj ? v[0] * x[1] - v[1] * x[0] : v[0] * x[1] + v[1] * x[0];
+}
+
 // Plain double arithmetic on 12-double half-spinors (face form) and
 // 24-double sites.
 struct Plain {
@@ -105,38 +115,30 @@ struct Plain {
     for (int c = 0; c < kSiteDoubles; ++c) o[c] = acc.v[c];
   }
 
-  // V h on both spins; m is the transposed link, V(a, b) = m[6 b + 2 a].
-  static inline Half multiply(const double* m, const Half& h) {
+  // sum_b W(a, b) h_b on both spins, W(a, b) the complex number at
+  // m + A a + B b, conjugated when Conj: V h with the transposed link,
+  // V(a, b) = m[6 b + 2 a], and V^dag h, V^dag(a, b) = conj(V(b, a)) =
+  // conj(m[6 a + 2 b]).
+  template <bool Conj, int A, int B>
+  static inline Half product(const double* m, const Half& h) {
     Half r;
     for (int s = 0; s < 2; ++s) {
       const double* x = h.v + 6 * s;
       for (int a = 0; a < 3; ++a) {
-        const double* v0 = m + 2 * a;
-        const double* v1 = m + 6 + 2 * a;
-        const double* v2 = m + 12 + 2 * a;
-        r.v[6 * s + 2 * a] = ((v0[0] * x[0] - v0[1] * x[1]) + (v1[0] * x[2] - v1[1] * x[3])) +
-                             (v2[0] * x[4] - v2[1] * x[5]);
-        r.v[6 * s + 2 * a + 1] = ((v0[0] * x[1] + v0[1] * x[0]) + (v1[0] * x[3] + v1[1] * x[2])) +
-                                 (v2[0] * x[5] + v2[1] * x[4]);
+        const double* v0 = m + A * a;
+        const double* v1 = v0 + B;
+        const double* v2 = v0 + 2 * B;
+        r.v[6 * s + 2 * a] =
+            (mulRe<Conj>(v0, x) + mulRe<Conj>(v1, x + 2)) + mulRe<Conj>(v2, x + 4);
+        r.v[6 * s + 2 * a + 1] =
+            (mulIm<Conj>(v0, x) + mulIm<Conj>(v1, x + 2)) + mulIm<Conj>(v2, x + 4);
       }
     }
     return r;
   }
-
-  // V^dag h on both spins: V^dag(a, b) = conj(V(b, a)) = conj(m[6 a + 2 b]).
+  static inline Half multiply(const double* m, const Half& h) { return product<false, 2, 6>(m, h); }
   static inline Half multiplyAdj(const double* m, const Half& h) {
-    Half r;
-    for (int s = 0; s < 2; ++s) {
-      const double* x = h.v + 6 * s;
-      for (int a = 0; a < 3; ++a) {
-        const double* v = m + 6 * a;
-        r.v[6 * s + 2 * a] = ((v[0] * x[0] + v[1] * x[1]) + (v[2] * x[2] + v[3] * x[3])) +
-                             (v[4] * x[4] + v[5] * x[5]);
-        r.v[6 * s + 2 * a + 1] = ((v[0] * x[1] - v[1] * x[0]) + (v[2] * x[3] - v[3] * x[2])) +
-                                 (v[4] * x[5] - v[5] * x[4]);
-      }
-    }
-    return r;
+    return product<true, 6, 2>(m, h);
   }
 
   // acc = (First) or += the four-spin form of the term r of

@@ -21,6 +21,8 @@
 #ifndef VELTRA_WILSON_SWEEP_H
 #define VELTRA_WILSON_SWEEP_H
 
+#include <type_traits>
+
 #include "wilson_sites.h"
 
 namespace wfm_detail {
@@ -100,38 +102,31 @@ struct SweepLoops {
                               A::template project<Mu, S>(site(w.in, src[k]))));
   }
 
-  static void forwardFacesOf(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
+  // f(std::integral_constant<int, mu>()) for a direction known at run time.
+  template <class F>
+  static void inDirection(int mu, F f) {
     switch (mu) {
       case 0:
-        forwardFaces<0>(w, dst, src, n);
+        f(std::integral_constant<int, 0>());
         break;
       case 1:
-        forwardFaces<1>(w, dst, src, n);
+        f(std::integral_constant<int, 1>());
         break;
       case 2:
-        forwardFaces<2>(w, dst, src, n);
+        f(std::integral_constant<int, 2>());
         break;
       default:
-        forwardFaces<3>(w, dst, src, n);
+        f(std::integral_constant<int, 3>());
         break;
     }
   }
 
+  static void forwardFacesOf(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
+    inDirection(mu, [&](auto m) { forwardFaces<decltype(m)::value>(w, dst, src, n); });
+  }
+
   static void backwardFacesOf(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
-    switch (mu) {
-      case 0:
-        backwardFaces<0>(w, dst, src, n);
-        break;
-      case 1:
-        backwardFaces<1>(w, dst, src, n);
-        break;
-      case 2:
-        backwardFaces<2>(w, dst, src, n);
-        break;
-      default:
-        backwardFaces<3>(w, dst, src, n);
-        break;
-    }
+    inDirection(mu, [&](auto m) { backwardFaces<decltype(m)::value>(w, dst, src, n); });
   }
 };
 
