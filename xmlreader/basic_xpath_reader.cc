@@ -233,7 +233,7 @@ void BasicXPathReader::checkQueryPrimitive(const std::string& xpath) {
   }
 }
 
-void BasicXPathReader::getPrimitiveString(const std::string& xpath, std::string& result) {
+xmlNodePtr BasicXPathReader::selectPrimitive(const std::string& xpath) {
   try {
     evaluateXPath(xpath);
   } catch (const std::string& e) {
@@ -241,7 +241,11 @@ void BasicXPathReader::getPrimitiveString(const std::string& xpath, std::string&
     throw;
   }
   checkQueryPrimitive(xpath);
-  xmlChar* content = xmlNodeGetContent(query_result_->nodesetval->nodeTab[0]);
+  return query_result_->nodesetval->nodeTab[0];
+}
+
+void BasicXPathReader::getPrimitiveString(const std::string& xpath, std::string& result) {
+  xmlChar* content = xmlNodeGetContent(selectPrimitive(xpath));
   result = xmlText(content);
   if (content) xmlFree(content);
   freeQueryResult();
@@ -391,16 +395,9 @@ int BasicXPathReader::count(const std::string& xpath) {
 }
 
 void BasicXPathReader::setPrimitiveString(const std::string& xpath, const std::string& value) {
-  try {
-    evaluateXPath(xpath);
-  } catch (const std::string& e) {
-    std::cerr << e;
-    throw;
-  }
-  checkQueryPrimitive(xpath);
+  xmlNodePtr node = selectPrimitive(xpath);
   if (value.size() > static_cast<size_t>(INT_MAX))
     throw std::string("setPrimitiveString: value too long");
-  xmlNodePtr node = query_result_->nodesetval->nodeTab[0];
   xmlChar* copy =
       xmlCharStrndup(value.data(), static_cast<int>(value.size()));
   // xmlNodeSetContent recognises entity references in what it is given;

@@ -130,6 +130,10 @@ class BasicXPathReader {
   void evaluateXPath(const std::string& xpath);
   void checkQuery(const std::string& xpath);
   void checkQueryPrimitive(const std::string& xpath);
+  // The one simple element `xpath` selects, kept by the query result until
+  // the next query; a failed evaluation's text is also echoed on the error
+  // stream before it is thrown again.
+  xmlNodePtr selectPrimitive(const std::string& xpath);
   void getPrimitiveString(const std::string& xpath, std::string& result);
   void getAttributeString(const std::string& xpath, const std::string& attrib,
                           std::string& result);
