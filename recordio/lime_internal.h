@@ -24,6 +24,13 @@ inline bool fileOffset(uint64_t a, uint64_t b, uint64_t c, uint64_t* sum) {
   return true;
 }
 
+// The relative move from data position pos to data position target (a
+// seek from the first data byte); false when pos or the move does not fit
+// an off_t.
+inline bool moveTo(uint64_t pos, off_t target, off_t* move) {
+  return pos <= kMaxOffset && !__builtin_sub_overflow(target, static_cast<off_t>(pos), move);
+}
+
 // The new position within data of length len when moving by offset from
 // position pos (pos <= len). Returns -1 when the target lies before the
 // first data byte, 1 when it lies beyond the data (then *out = len), else 0.

@@ -194,11 +194,9 @@ int limeReaderSeek(LimeFileReader* r, off_t offset, int whence) {
   if (r == nullptr) return LIME_ERR_PARAM;
   if (whence == 1) return skipReaderBytes(r, offset);
   if (whence == 0) {
-    off_t rel;
-    if (r->position > kMaxOffset ||
-        __builtin_sub_overflow(offset, static_cast<off_t>(r->position), &rel))
-      return LIME_ERR_SEEK_FAILED;
-    return skipReaderBytes(r, rel);
+    off_t move;
+    if (!lime_detail::moveTo(r->position, offset, &move)) return LIME_ERR_SEEK_FAILED;
+    return skipReaderBytes(r, move);
   }
   recordio_report("limeReaderSeek code %x not implemented yet\n", static_cast<unsigned>(whence));
   return LIME_ERR_SEEK_FAILED;

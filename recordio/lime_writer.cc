@@ -123,11 +123,9 @@ int limeWriterSeek(LimeFileWriter* w, off_t offset, int whence) {
   if (w == nullptr) return LIME_ERR_PARAM;
   if (whence == 1) return skipWriterBytes(w, offset);
   if (whence == 0) {
-    if (w->position > lime_detail::kMaxOffset) return LIME_ERR_SEEK_FAILED;
-    off_t rel;
-    if (__builtin_sub_overflow(offset, static_cast<off_t>(w->position), &rel))
-      return LIME_ERR_SEEK_FAILED;
-    return skipWriterBytes(w, rel);
+    off_t move;
+    if (!lime_detail::moveTo(w->position, offset, &move)) return LIME_ERR_SEEK_FAILED;
+    return skipWriterBytes(w, move);
   }
   recordio_report("limeWriterSeek code %x not implemented yet\n", static_cast<unsigned>(whence));
   return LIME_ERR_WRITE_FAILED;

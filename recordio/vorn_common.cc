@@ -1,7 +1,9 @@
 // Helpers shared by the record-file reader and writer (vorn_internal.h):
 // record types, the record layer's copy of the caller's layout, site lists,
-// agreement between nodes and broadcasts of texts.
+// the check of a caller's bytes per site, agreement between nodes and
+// broadcasts of texts.
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +88,12 @@ DML_SiteList* create_sitelist(const DML_Layout* layout, int volfmt, int serpar, 
   }
   if (sites == nullptr) recordio_report("%s(%d): error creating sitelist\n", who, me);
   return sites;
+}
+
+bool datum_size_agrees(const VORN_RecordInfo* info, size_t datum_size) {
+  const int64_t bytes = static_cast<int64_t>(VORN_get_typesize(info)) *
+                        static_cast<int64_t>(VORN_get_datacount(info));
+  return bytes > 0 && static_cast<uint64_t>(bytes) == datum_size;
 }
 
 int count_failures(bool failed) {

@@ -32,6 +32,10 @@ void destroy_layout(DML_Layout* layout);
 // "... Error building the site list" and "... error creating sitelist".
 DML_SiteList* create_sitelist(const DML_Layout* layout, int volfmt, int serpar, const char* who);
 
+// Whether the record's bytes per site, typesize * datacount, are positive
+// and equal to datum_size, what a caller gives per site.
+bool datum_size_agrees(const VORN_RecordInfo* info, size_t datum_size);
+
 // Number of nodes on which `failed` is true (collective).
 int count_failures(bool failed);
 // The master I/O node's value, on every node (collective).

@@ -381,9 +381,7 @@ int check_data_request(VORN_Reader* r, size_t datum_size) {
     return VORN_ERR_READ_STATE;
   }
   VORN_RecordInfo* info = &r->record_info;
-  const int64_t record = static_cast<int64_t>(VORN_get_typesize(info)) *
-                         static_cast<int64_t>(VORN_get_datacount(info));
-  if (record <= 0 || static_cast<uint64_t>(record) != datum_size) {
+  if (!datum_size_agrees(info, datum_size)) {
     recordio_report("%s(%d): requested byte count %lu disagrees with the record %d * %d\n", who, me,
                     static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
                     VORN_get_datacount(info));
@@ -446,6 +444,17 @@ int open_read_field(VORN_Reader* r, size_t datum_size) {
     return VORN_ERR_READ_SIZE;
   }
   return 0;
+}
+
+// One step of a record's header: when the reader stands at `stage`, the
+// master reads its part and every node takes the master's status; on
+// success the reader moves on to the next stage. A reader past the stage
+// does nothing (0).
+int read_stage(VORN_Reader* r, int stage, int (*read)(VORN_Reader*)) {
+  if (r->read_state != stage) return 0;
+  const int status = master_int(is_master(r) ? read(r) : 0, r->layout);
+  if (status == 0) r->read_state = stage + 1;
+  return status;
 }
 
 }  // namespace
@@ -514,32 +523,19 @@ int VORN_close_read(VORN_Reader* r) {
 // ---- Records -----------------------------------------------------------------------------------
 
 int VORN_read_record_info(VORN_Reader* r, VORN_RecordInfo* info, VORN_String* record_xml) {
-  int status = 0;
-  if (r->read_state == 0) {
-    VORN_string_set(r->xml_record, nullptr);
-    if (is_master(r)) status = read_private_record_info(r);
-    status = master_int(status, r->layout);
-    if (status != 0) return status;
-    r->read_state = 1;
-  }
+  if (r->read_state == 0) VORN_string_set(r->xml_record, nullptr);
+  int status = read_stage(r, 0, read_private_record_info);
+  if (status != 0) return status;
   DML_broadcast_bytes(reinterpret_cast<char*>(&r->record_info), sizeof r->record_info, node_of(r),
                       r->layout->master_io_node);
   if (info != nullptr) *info = r->record_info;
 
-  if (r->read_state == 1) {
-    if (is_master(r)) status = read_user_record_info(r);
-    status = master_int(status, r->layout);
-    if (status != 0) return status;
-    r->read_state = 2;
-  }
+  status = read_stage(r, 1, read_user_record_info);
+  if (status != 0) return status;
   broadcast_string(r->xml_record, r->layout);
 
-  if (r->read_state == 2) {
-    if (is_master(r)) status = read_ildg_lfn(r);
-    status = master_int(status, r->layout);
-    if (status != 0) return status;
-    r->read_state = 3;
-  }
+  status = read_stage(r, 2, read_ildg_lfn);
+  if (status != 0) return status;
   broadcast_string(r->ildgLFN, r->layout);
   if (record_xml != nullptr) VORN_string_copy(record_xml, r->xml_record);
   return 0;

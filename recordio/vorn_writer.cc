@@ -100,9 +100,7 @@ int write_record_info(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record
                       size_t datum_size, int word_size) {
   static const char* who = "VORN_write_record_info";
   const int me = w->layout->this_node;
-  const int64_t planned = static_cast<int64_t>(VORN_get_typesize(info)) *
-                          static_cast<int64_t>(VORN_get_datacount(info));
-  if (planned <= 0 || static_cast<uint64_t>(planned) != datum_size) {
+  if (!datum_size_agrees(info, datum_size)) {
     recordio_report("%s(%d): bytes per site mismatch %lu != %d * %d\n", who, me,
                     static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
                     VORN_get_datacount(info));
