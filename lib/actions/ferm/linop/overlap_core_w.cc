@@ -2,6 +2,7 @@
 #include "actions/ferm/linop/overlap_core_w.h"
 
 #include "util/ferm/gramschm.h"
+#include "zam_init.h"
 
 namespace Veltra {
 
@@ -90,6 +91,10 @@ void OverlapCore::warn(int count, double c) const {
   ZARIR::cerr << "Nonconvergence Warning" << std::endl;
   ZARIR::cerr << name_ << ": too many CG iterations: count =" << count << " rsd^2= " << c
               << std::endl;
+  // An operator applied short of its tolerance is not the operator: every
+  // solve built on it would report a result for another matrix.
+  ZAM::fatal(name_, ": the inner solve did not converge after ", count,
+             " iterations, rsd^2 = ", c);
 }
 
 }  // namespace Veltra

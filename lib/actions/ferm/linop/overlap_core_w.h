@@ -55,7 +55,11 @@
 // passes whose number is a multiple of ReorthFreq, and print "Nonconvergence
 // Warning" and "<name>: too many CG iterations: count =N rsd^2= X" on
 // ZARIR::cerr when they stop at the limit without convergence (a solve
-// that converges on its last allowed pass is no failure).
+// that converges on its last allowed pass is no failure), and then end the
+// job through ZAM::fatal with "<name>: the inner solve did not converge
+// after N iterations, rsd^2 = X": an operator applied short of its
+// tolerance would make every outer solve report a result for another
+// matrix.
 // Collective: every node makes the same calls.
 #ifndef VELTRA_OVERLAP_CORE_W_H
 #define VELTRA_OVERLAP_CORE_W_H

@@ -312,22 +312,10 @@ TEST_F(Overlap, PrintedLines) {
   }
 }
 
-TEST_F(Overlap, InnerSolveCutAtMaxCGWarns) {
-  for (bool dbl : {false, true}) {
-    const OpH E = make(kSign, dbl, 0, CH_PLUS, 3);
-    LatticeFermion chi;
-    std::string out;
-    const std::string err = solvertest::cerrOf([&] { out = statestest::coutOf([&] {
-                                                       (*E)(chi, a, PLUS);
-                                                     }); });
-    if (!statestest::primary()) continue;
-    EXPECT_NE(err.find("Nonconvergence Warning\n"), std::string::npos) << err;
-    const std::string name = dbl ? "lg5eps_double_pass" : "lg5eps";
-    EXPECT_NE(err.find(name + ": too many CG iterations: count =" + (dbl ? "3" : "4")),
-              std::string::npos)
-        << err;
-    EXPECT_NE(out.find((dbl ? "): 3 iterations" : "): 4 iterations")), std::string::npos) << out;
-  }
+// An inner solve cut at MaxCG ends the job (the probe cases
+// linop_ov-inner-unconverged*); a converged one says nothing on the error
+// stream.
+TEST_F(Overlap, ConvergedInnerSolveIsSilent) {
   // A converged solve says nothing on the error stream.
   const std::string err = solvertest::cerrOf([&] { apply(*make(kSign, false), a, PLUS); });
   EXPECT_EQ(err, "");

@@ -165,6 +165,25 @@ const probetest::Modes& modes() {
          LatticeFermion chi;
          E(chi, randomFermion(4), static_cast<Veltra::PlusMinus>(0));
        }},
+      // An inner solve cut at MaxCG 3 ends the job after its warning.
+      {"--ov-inner-unconverged",
+       [] {
+         OverlapArgs a;
+         Veltra::lg5eps E(a.aux, a.st, a.numPoles, a.f.constCoeff, a.f.resP, a.f.rootQ, 0,
+                          a.sign, a.vec, 3, real(1e-8), 1);
+         LatticeFermion chi;
+         E(chi, randomFermion(4), Veltra::PLUS);
+         ZARIR::cout << "applied" << std::endl;
+       }},
+      {"--ov-inner-unconverged-dp",
+       [] {
+         OverlapArgs a;
+         Veltra::lg5eps_double_pass E(a.aux, a.st, a.numPoles, a.f.constCoeff, a.f.resP,
+                                      a.f.rootQ, 0, a.sign, a.vec, 3, real(1e-8), 1);
+         LatticeFermion chi;
+         E(chi, randomFermion(4), Veltra::PLUS);
+         ZARIR::cout << "applied" << std::endl;
+       }},
       {"--ov-ichiral-range", [] { OverlapArgs().chiral<Veltra::lovddag_double_pass>(3); }},
       {"--ov-unsupported-chirality",
        [] {
