@@ -2,7 +2,6 @@
 #include "meas/hadron/no_spin_insertion.h"
 
 #include "actions/gauge/gaugebcs/kind_registration.h"
-#include "meas/smear/field_kinds.h"
 
 namespace Veltra {
 
@@ -15,15 +14,11 @@ bool registerAll() {
       registered, name, createProp, createFerm);
 }
 
-Params::Params(ZAM::XMLReader&, const std::string&) {}
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "SpinInsertionType", name);
-  ZAM::pop(xml);
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l =
+      RecordLayout<Params>("NoSpinInsertion").constant("SpinInsertionType", name);
+  return l;
 }
-
-VELTRA_PARAMS_READ_WRITE()
 
 SpinInsertion<ZAM::LatticePropagator>* createProp(ZAM::XMLReader&, const std::string&) {
   return new SpinInsert<ZAM::LatticePropagator>();

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "core/param_record.h"
 #include "meas/hadron/spin_insertion.h"
 #include "zam_xml_writer.h"
 
@@ -23,14 +24,11 @@ namespace NoSpinInsertionEnv {
 extern const std::string name;
 bool registerAll();
 
+// Nothing to read; written as the group holding SpinInsertionType NONE.
 struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
+  static const RecordLayout<Params>& layout();
 };
-
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param);
+VELTRA_RECORD_IO(Params)
 
 template <class T>
 class SpinInsert : public SpinInsertion<T> {

@@ -1,8 +1,6 @@
 // The gamma spin insertions (see simple_spin_insertion_w.h).
 #include "meas/hadron/simple_spin_insertion_w.h"
 
-#include "actions/gauge/gaugebcs/param_checks.h"
-#include "meas/smear/field_kinds.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -26,20 +24,12 @@ bool registerAll() {
   return success;
 }
 
-Params::Params(ZAM::XMLReader& xml, const std::string& path) {
-  ZAM::XMLReader paramtop(xml, path);
-  ZAM::read(paramtop, "gamma", gamma);
-  if (gamma < 0 || gamma >= ZAM::Ns * ZAM::Ns)
-    ZAM::fatal(invalidParamText("SpinInsertion", "value for gamma", "between 0 and 15", gamma));
+const RecordLayout<Params>& Params::layout() {
+  static const RecordLayout<Params> l = RecordLayout<Params>("SpinInsertion")
+                                            .member("gamma", &Params::gamma)
+                                            .check(checks::inRange(0, ZAM::Ns * ZAM::Ns - 1));
+  return l;
 }
-
-void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "gamma", gamma);
-  ZAM::pop(xml);
-}
-
-VELTRA_PARAMS_READ_WRITE()
 
 template <class T>
 T LeftSpinInsert<T>::operator()(const T& obj) const {
@@ -58,14 +48,14 @@ template class LeftSpinInsert<ZAM::LatticeFermion>;
 template class RightSpinInsert<ZAM::LatticePropagator>;
 
 SpinInsertion<ZAM::LatticePropagator>* leftSpinProp(ZAM::XMLReader& xml, const std::string& path) {
-  return new LeftSpinInsert<ZAM::LatticePropagator>(Params(xml, path));
+  return new LeftSpinInsert<ZAM::LatticePropagator>(readRecord<Params>(xml, path));
 }
 SpinInsertion<ZAM::LatticePropagator>* rightSpinProp(ZAM::XMLReader& xml,
                                                      const std::string& path) {
-  return new RightSpinInsert<ZAM::LatticePropagator>(Params(xml, path));
+  return new RightSpinInsert<ZAM::LatticePropagator>(readRecord<Params>(xml, path));
 }
 SpinInsertion<ZAM::LatticeFermion>* leftSpinFerm(ZAM::XMLReader& xml, const std::string& path) {
-  return new LeftSpinInsert<ZAM::LatticeFermion>(Params(xml, path));
+  return new LeftSpinInsert<ZAM::LatticeFermion>(readRecord<Params>(xml, path));
 }
 
 }  // namespace SimpleSpinInsertionEnv

@@ -4,11 +4,11 @@
 //  "LEFT_GAMMA_INSERTION"   propagator: Gamma(n) q (the first, sink index)
 //  "RIGHT_GAMMA_INSERTION"  propagator: q Gamma(n) (the second, source index)
 //  "GAMMA_INSERTION"        fermion: Gamma(n) psi
-//  Params  gamma (n), read from the group at path (required, no version);
-//      a value outside 0..15 prints "SpinInsertion: Invalid value for gamma.
-//      Should be between 0 and 15  but is N" and ends the job through
-//      ZAM::fatal where it is read; reader failures pass through.
-//      writeXML(xml, path): the group path holding gamma.
+//  Params  a declared record: gamma (n), read from the group at path
+//      (required, no version); a value outside 0..15 prints "SpinInsertion:
+//      Invalid value for gamma. Should be between 0 and 15  but is N" and
+//      ends the job where it is read; reader failures pass through. Written
+//      as the group holding gamma.
 //  leftSpinProp, rightSpinProp, leftSpinFerm (xml, path)  the creation
 //      functions.
 //  registerAll()  the first call enters the three keys, in that order
@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "core/param_record.h"
 #include "meas/hadron/spin_insertion.h"
 #include "zam_xml_writer.h"
 
@@ -29,15 +30,10 @@ namespace SimpleSpinInsertionEnv {
 bool registerAll();
 
 struct Params {
-  Params() {}
-  Params(ZAM::XMLReader& xml, const std::string& path);
-  void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
-
   int gamma = 0;
+  static const RecordLayout<Params>& layout();
 };
-
-void read(ZAM::XMLReader& xml, const std::string& path, Params& param);
-void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param);
+VELTRA_RECORD_IO(Params)
 
 template <class T>
 class LeftSpinInsert : public SpinInsertion<T> {

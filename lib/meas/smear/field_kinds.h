@@ -39,11 +39,6 @@
 //      every kind declares: its key `name`, registerAll() and the free read
 //      and write of the Params (VELTRA_RECORD_IO). The VELTRA_..._KIND()
 //      line of each interface adds the kind's computation and its product.
-//
-//  VELTRA_PARAMS_READ_WRITE()  the free read(xml, path, Params&) and
-//      write(xml, path, const Params&) of a record with a constructor from
-//      (xml, path) and a writeXML member: the older form, still used by the
-//      spin insertions (meas/hadron), which are not declared records yet.
 #ifndef VELTRA_FIELD_KINDS_H
 #define VELTRA_FIELD_KINDS_H
 
@@ -119,13 +114,5 @@ bool registerFieldKind(const std::string& name, std::initializer_list<bool (*)()
   extern const std::string name; \
   bool registerAll();            \
   VELTRA_RECORD_IO(Params)
-
-#define VELTRA_PARAMS_READ_WRITE()                                                \
-  void read(ZAM::XMLReader& xml, const std::string& path, Params& param) {        \
-    param = Params(xml, path);                                                    \
-  }                                                                               \
-  void write(ZAM::XMLWriter& xml, const std::string& path, const Params& param) { \
-    param.writeXML(xml, path);                                                    \
-  }
 
 #endif
