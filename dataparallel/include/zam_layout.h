@@ -35,7 +35,13 @@ void init();
 // has the message-passing layer choose and declare the machine grid,
 // prints the layout on the primary node, checks the node and site
 // numbering exhaustively and builds the defaults (initDefaults). Collective.
-// Every failure is fatal through ZAM_error_exit. Requires ZAM_initialize.
+// Every failure is fatal through ZAM_error_exit, but one: a sub-lattice
+// whose gauge field alone (Nd SU(3) matrices of complex doubles a site)
+// needs more bytes than a node's available memory (MemAvailable) ends the
+// job through ZAM::fatal, after the layout is printed and before any work,
+// with "Layout::create - the lattice X Y Z T needs N bytes a node for its
+// gauge field alone (sub-lattice ...), more than the M bytes of memory
+// available (K node(s) short)". Requires ZAM_initialize.
 void create();
 // Builds, in order, the default sets, the nearest-neighbour shift maps and
 // the random-number state, and sets the profiling level. Called by create().

@@ -18,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "zam_init.h"
@@ -143,6 +144,16 @@ void ZAMDefaultAllocator::popFunc() {}
 
 std::size_t ZAMDefaultAllocator::numBlocks() const { return alignmentMap().size(); }
 
+namespace {
+// The lattice's extents, for the message of a failed allocation.
+std::string latticeText() {
+  std::string t;
+  const multi1d<int>& n = Layout::lattSize();
+  for (int i = 0; i < n.size(); ++i) t += (i ? " " : "") + std::to_string(n[i]);
+  return t;
+}
+}  // namespace
+
 void* allocateLatticeSites(std::size_t sites, std::size_t bytesPerSite,
                            const MemoryPoolHint& hint) {
   void* p = nullptr;
@@ -155,7 +166,8 @@ void* allocateLatticeSites(std::size_t sites, std::size_t bytesPerSite,
   }
   if (p == nullptr) {
     theZAMAllocator::Instance().dump();
-    fatalLocal("Allocation failed in OLattice alloc_mem");
+    fatalLocal("Allocation failed in OLattice alloc_mem: ", sites, " sites of ", bytesPerSite,
+               " bytes asked for a field of the lattice ", latticeText());
   }
   return p;
 }

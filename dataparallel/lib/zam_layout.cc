@@ -12,11 +12,16 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "kiv.h"
 #include "zam_init.h"
+#include "zam_internal.h"
 #include "zam_profile.h"
 #include "zam_stdio.h"
 #include "zam_subset.h"
@@ -116,6 +121,49 @@ void readMachineGrid() {
   _layout.subgrid_nrow = fromArray(_layout.sub);
 }
 
+// The memory this machine can still give, in bytes, as the kernel
+// estimates it (MemAvailable); -1 when it does not say.
+long long availableMemory() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  long long kib = -1;
+  while (meminfo >> key) {
+    if (key == "MemAvailable:") {
+      meminfo >> kib;
+      break;
+    }
+    meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return kib < 0 ? -1 : kib * 1024;
+}
+
+std::string extentsText(const int (&e)[Nd]) {
+  std::ostringstream os;
+  for (int i = 0; i < Nd; ++i) os << (i ? " " : "") << e[i];
+  return os.str();
+}
+
+// Every run holds at least the gauge field: Nd SU(3) matrices of complex
+// doubles a site. A sub-lattice whose gauge field alone does not fit in
+// the memory a node has left would be killed by the system part way
+// through (or fail its allocation much later): the job ends first, on
+// every node, naming the lattice and the bytes.
+void checkLatticeFitsMemory() {
+  const long long needed = static_cast<long long>(_layout.subgrid_vol) * Nd * 3 * 3 * 2 *
+                           static_cast<long long>(sizeof(double));
+  const long long available = availableMemory();
+  int short_nodes = available >= 0 && needed > available ? 1 : 0;
+  Internal::globalSum(short_nodes);
+  if (short_nodes == 0) return;
+  // The primary node's figure, as every node prints the same line.
+  long long shown = available;
+  Internal::broadcast(shown);
+  fatal("Layout::create - the lattice ", extentsText(_layout.latt), " needs ", needed,
+        " bytes a node for its gauge field alone (sub-lattice ", extentsText(_layout.sub),
+        "), more than the ", shown, " bytes of memory available (", short_nodes,
+        " node(s) short)");
+}
+
 }  // namespace
 
 void setLattSize(const multi1d<int>& extents) { _layout.nrow = extents; }
@@ -167,6 +215,7 @@ void create() {
   printList("  subgrid size =", _layout.sub);
   ZARIR::cout << "  total volume = " << _layout.vol << std::endl;
   ZARIR::cout << "  subgrid volume = " << _layout.subgrid_vol << std::endl;
+  checkLatticeFitsMemory();
 
   // Node map: KIV's coordinates of every node must give back its number.
   _layout.node_coords.assign(static_cast<std::size_t>(_layout.num_nodes) * Nd, 0);
