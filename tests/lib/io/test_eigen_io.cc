@@ -1,80 +1,17 @@
-// Eigenvector files and the overlap state records on a 4^4 lattice, on 1,
-// 2 and 4 processes: the EigenIO_t, RitzParams_t and VeltraWilsonRitz_t
-// groups read, written and read back (the header's FermionAction stays
-// one element deep however often it travels), the file set written and
-// read with fewer, as many and more pairs requested, the predecessor
-// layout, and the modes of the overlap state description.
+// Eigenvector files on a 4^4 lattice, on 1, 2 and 4 processes: the
+// EigenIO_t, RitzParams_t and VeltraWilsonRitz_t groups read, written and
+// read back (the header's FermionAction stays one element deep however
+// often it travels), the file set written and read with fewer, as many and
+// more pairs requested, and the predecessor layout.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
-#include <string>
-
 #include "core/indexed_name.h"
+#include "eigen_record_test_util.h"
 #include "io/eigen_io.h"
-#include "io/overlap_state_info.h"
-#include "reference_dslash_test_util.h"
-#include "zam_test_util.h"
-#include "zam_xmlio.h"
-
-using namespace Veltra;
-using linoptest::randomFermion;
-using linoptest::sameSites;
-using statestest::xmlOf;
-using ZAM::LatticeFermion;
-using ZAM::multi1d;
 
 namespace {
 
-struct Lattice4 : public ::testing::Test {
-  Lattice4() { gaugetest::ensureLayout(4, 4, 4, 4); }
-};
-
-double d(const ZAM::Real& r) { return gaugetest::toDouble(r); }
-
-std::string fileStem(const std::string& what) {
-  return "eigenio_" + what + "_np" + std::to_string(ZAM::Layout::numNodes());
-}
-
-// The text a record writer gives, without the prologue.
-template <class R>
-std::string xmlText(const std::string& name, const R& r) {
-  ZAM::XMLBufferWriter w;
-  write(w, name, r);
-  return w.printCurrentContext();
-}
-
-template <class R>
-R readFrom(const std::string& text, const std::string& path) {
-  R r;
-  auto xml = xmlOf(text);
-  read(*xml, path, r);
-  return r;
-}
-
-int count(const std::string& text, const std::string& path) {
-  auto xml = xmlOf(text);
-  return xml->count(path);
-}
-
-const char* const kHeaderXml =
-    "<InputParams><Param><version>1</version>"
-    "<FermionAction><FermAct>WILSON</FermAct><Mass>-0.4</Mass>"
-    "<boundary>1 1 1 -1</boundary></FermionAction>"
-    "<nrow>4 4 4 4</nrow><rng><Seed><elem>11</elem><elem>0</elem><elem>0</elem>"
-    "<elem>7</elem></Seed></rng></Param>"
-    "<RitzParams><Neig>5</Neig><RsdR>1e-06</RsdR><RsdA>0.0001</RsdA><RsdZero>1e-08</RsdZero>"
-    "<ProjApsiP>true</ProjApsiP><Ndummy>2</Ndummy><GammaFactor>0.1</GammaFactor>"
-    "<MaxKS>200</MaxKS><MaxCG>1000</MaxCG><MinKSIter>5</MinKSIter><MaxKSIter>200</MaxKSIter>"
-    "<Nrenorm>10</Nrenorm></RitzParams>"
-    "<Cfg><cfg_type>UNIT</cfg_type><cfg_file>dummy</cfg_file></Cfg>"
-    "<StateInfo><NWilsVec>5</NWilsVec></StateInfo>"
-    "<Eigen><eigen_file_stem>ev</eigen_file_stem><eigen_volfmt>SINGLEFILE</eigen_volfmt>"
-    "</Eigen></InputParams>";
-
-// ---- Parameter groups ----------------------------------------------------------------------
-
-typedef Lattice4 EigenGroups;
+using namespace eigenrecordtest;
 
 TEST_F(EigenGroups, EigenIOFormatDefaultsToTrelvo) {
   struct Case {
@@ -164,8 +101,6 @@ TEST_F(EigenGroups, IndexedNames) {
   EXPECT_EQ(indexedName("s", 123), "s_123");
   EXPECT_EQ(indexedName("s", 1234), "s_1234");
 }
-
-// ---- The file set --------------------------------------------------------------------------
 
 class EigenFiles : public Lattice4 {
  protected:
@@ -288,71 +223,6 @@ TEST_F(EigenFiles, PredecessorLayout) {
   ASSERT_EQ(v.size(), 2);
   EXPECT_EQ(linoptest::maxAbs(v[1]), 2.5);
   EXPECT_NEAR(linoptest::norm(v[0]), 1.5 * std::sqrt(24.0 * ZAM::Layout::vol()), 1e-12);
-}
-
-// ---- The overlap state description ---------------------------------------------------------
-
-typedef Lattice4 StateInfoRecord;
-
-TEST_F(StateInfoRecord, Modes) {
-  const std::string eig =
-      "<Eig><eigen_file_stem>ev</eigen_file_stem><eigen_volfmt>SINGLEFILE</eigen_volfmt></Eig>";
-  const std::string ritz =
-      "<Ritz><RsdR>1e-6</RsdR><RsdA>1e-4</RsdA><RsdZero>1e-8</RsdZero>"
-      "<ProjApsiP>false</ProjApsiP><Ndummy>1</Ndummy><GammaFactor>0.1</GammaFactor>"
-      "<MaxKS>100</MaxKS><MaxCG>500</MaxCG><MinKSIter>2</MinKSIter><MaxKSIter>50</MaxKSIter>"
-      "<Nrenorm>4</Nrenorm></Ritz>";
-  struct Case {
-    std::string inner;
-    int n;
-    bool load, compute;
-    double lo, hi;
-  };
-  const Case cases[] = {
-      {"", 0, false, false, 0, 8},
-      {"<NWilsVec>0</NWilsVec><ApproxMin>0.5</ApproxMin>", 0, false, false, 0.5, 8},
-      {"<ApproxMin>0.1</ApproxMin><ApproxMax>2.5</ApproxMax>" + eig + ritz, 0, false, false, 0.1,
-       2.5},
-      {"<NWilsVec>10</NWilsVec><ApproxMin>0.1</ApproxMin><ApproxMax>2</ApproxMax>" + eig, 10,
-       true, false, 0, 0},
-      {"<NWilsVec>10</NWilsVec>" + ritz, 10, false, true, 0, 0},
-  };
-  for (const Case& c : cases) {
-    const std::string text = "<StateInfo>" + c.inner + "</StateInfo>";
-    const OverlapStateInfo info = readFrom<OverlapStateInfo>(text, "/StateInfo");
-    EXPECT_EQ(info.getNWilsVec(), c.n) << text;
-    EXPECT_EQ(info.loadEigVec(), c.load) << text;
-    EXPECT_EQ(info.computeEigVec(), c.compute) << text;
-    EXPECT_EQ(d(info.getApproxMin()), c.lo) << text;
-    EXPECT_EQ(d(info.getApproxMax()), c.hi) << text;
-    if (c.load) {
-      EXPECT_EQ(info.getEigIO().eigen_file_stem, "ev");
-    }
-    if (c.compute) {
-      EXPECT_EQ(info.getRitzParams().Neig, 10);
-      EXPECT_EQ(info.getRitzParams().MaxCG, 500);
-      EXPECT_EQ(info.getRitzParams().Nrenorm, 4);
-    }
-    // Written back: only the mode's fields, and it reads as the same record.
-    const std::string back = xmlText("StateInfo", info);
-    EXPECT_EQ(count(back, "/StateInfo/ApproxMin"), c.n == 0 ? 1 : 0) << back;
-    EXPECT_EQ(count(back, "/StateInfo/Eig"), c.load ? 1 : 0) << back;
-    EXPECT_EQ(count(back, "/StateInfo/Ritz"), c.compute ? 1 : 0) << back;
-    EXPECT_EQ(count(back, "/StateInfo/Ritz/Neig"), 0) << back;
-    EXPECT_EQ(xmlText("StateInfo", readFrom<OverlapStateInfo>(back, "/StateInfo")), back);
-  }
-}
-
-// With path "." the fields go into the open element.
-TEST_F(StateInfoRecord, WrittenIntoTheOpenElement) {
-  const OverlapStateInfo info =
-      readFrom<OverlapStateInfo>("<S><ApproxMin>0.2</ApproxMin></S>", "/S");
-  ZAM::XMLBufferWriter w;
-  ZAM::push(w, "Outer");
-  write(w, ".", info);
-  ZAM::pop(w);
-  EXPECT_EQ(count(w.printCurrentContext(), "/Outer/NWilsVec"), 1);
-  EXPECT_EQ(count(w.printCurrentContext(), "/Outer/ApproxMax"), 1);
 }
 
 }  // namespace

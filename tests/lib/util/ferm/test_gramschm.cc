@@ -1,17 +1,15 @@
-// Gram-Schmidt projection and the chirality test on a 4^4 lattice, on 1, 2
-// and 4 processes: projecting an orthonormal set out leaves a field
-// orthogonal to it and equal to psi minus its components; the coefficients
-// of a set that is not orthonormal are sequential; only the subset's
-// sites change; the counts; the five-dimensional forms against the
-// four-dimensional one and against their own orthogonality; the chiral
-// sectors.
+// Gram-Schmidt projection on a 4^4 lattice, on 1, 2 and 4 processes:
+// projecting an orthonormal set out leaves a field orthogonal to it and
+// equal to psi minus its components; the coefficients of a set that is not
+// orthonormal are sequential; only the subset's sites change; the counts;
+// the five-dimensional forms against the four-dimensional one and against
+// their own orthogonality.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "reference_dslash_test_util.h"
 #include "util/ferm/gramschm.h"
-#include "util/ferm/ischiral_w.h"
 
 using namespace linoptest;
 using Veltra::GramSchm;
@@ -182,28 +180,6 @@ TEST_F(GramSchmTest, FiveDimensionalForms) {
   multi2d<LatticeFermion> none = tgt;
   GramSchmArray(none, vec, 0, ZAM::all);
   for (int n = 0; n < n5; ++n) EXPECT_TRUE(sameSites(none(0, n), tgt(0, n), ZAM::all));
-}
-
-typedef Lattice4 ChiralityTest;
-
-TEST_F(ChiralityTest, Sectors) {
-  const LatticeFermion psi = randomFermion(300);
-  const LatticeFermion plus = ZAM::chiralProjectPlus(psi), minus = ZAM::chiralProjectMinus(psi);
-  EXPECT_EQ(Veltra::isChiralVector(plus), 1);
-  EXPECT_EQ(Veltra::isChiralVector(minus), -1);
-  EXPECT_EQ(Veltra::isChiralVector(psi), 0);
-  const LatticeFermion zero = ZAM::zero;
-  EXPECT_EQ(Veltra::isChiralVector(zero), -1);
-  // Equal weight in both halves: chi = 0 with tot > 0.
-  LatticeFermion flipped = plus + ZAM::GammaConst<ZAM::Ns, 1>() * plus;
-  EXPECT_EQ(Veltra::isChiralVector(flipped), 0);
-  // An admixture of 1e-12 in squared norm is still chiral, 1e-9 is not.
-  const double ratio = norm(plus) / norm(minus);
-  for (double w : {1e-12, 1e-9}) {
-    const ZAM::Real a(std::sqrt(w) * ratio);
-    const LatticeFermion mixed = plus + a * minus;
-    EXPECT_EQ(Veltra::isChiralVector(mixed), w < 1e-10 ? 1 : 0) << w;
-  }
 }
 
 }  // namespace

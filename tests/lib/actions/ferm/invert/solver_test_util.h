@@ -68,7 +68,7 @@ inline std::string cgGroup(double rsd, int maxcg, int restarts = 0) {
 // The solver Factory makes for the solver group with content `inner` on
 // the operator A (a Handle on a LinearOperator or a LinearOperatorArray).
 template <class Factory, class OpHandle>
-auto makeSolver(const std::string& inner, OpHandle A) {
+inline auto makeSolver(const std::string& inner, OpHandle A) {
   const Veltra::GroupXML_t g = invertParam(inner);
   std::istringstream is(g.xml);
   ZAM::XMLReader xml(is);
@@ -110,12 +110,12 @@ class Coupled : public ArrayOp {
   ZAM::Real k;
 };
 
-Fields randomFields(unsigned seed) {
+inline Fields randomFields(unsigned seed) {
   Fields f(kN5);
   for (int s = 0; s < kN5; ++s) f[s] = linoptest::randomFermion(seed + 17 * s);
   return f;
 }
-Fields zeros() {
+inline Fields zeros() {
   Fields f(kN5);
   for (int s = 0; s < kN5; ++s) f[s] = ZAM::zero;
   return f;
