@@ -68,9 +68,10 @@
 //     than D and F is refused, with the record layer's line naming the
 //     mismatch; a record whose data cannot be read or whose checksum is
 //     wrong fails in the record layer. Both are fatal with "Failed to read
-//     data" (a refused precision with the line "ZAMFileReader::read -
-//     record precision "<p>" is neither D nor F" before it). A record info
-//     that cannot be read is fatal with "Failed to read the Record Info". A
+//     data of file PATH" (a refused precision with the line
+//     "ZAMFileReader::read - record precision "<p>" is neither D nor F"
+//     before it). A record info that cannot be read is fatal with "Failed
+//     to read the Record Info of file PATH". A
 //     record XML that cannot be parsed throws on every node (the exception
 //     of XMLReader::open), after the data were read.
 //   close(), bad(), clear(state), is_open() as for the writer; eof() is
@@ -229,6 +230,7 @@ class ZAMFileReader {
   bool file_open = false;
   char record_precision = '\0';
   VORN_Reader* vorn_reader = nullptr;
+  std::string path_;  // for the messages of failed reads
 };
 
 template <class T>

@@ -186,7 +186,7 @@ void Access::readInfo(ZAMFileReader& r, OwnedString& record_xml, VORN_RecordInfo
   if (r.vorn_reader != nullptr && record_xml.s != nullptr)
     status = VORN_read_record_info(r.vorn_reader, &info, record_xml.s);
   if (status != 0) {
-    fatal("Failed to read the Record Info");
+    fatal("Failed to read the Record Info of file ", r.path_);
   }
 }
 
@@ -200,7 +200,7 @@ void Access::readData(ZAMFileReader& r, const RecordShape& shape, DML_put_func p
   int status = VORN_check_record_info(r.vorn_reader, expected.get());
   if (status == 0)
     status = VORN_read_record_data(r.vorn_reader, put, shape.datumSize(), shape.wordsize, object);
-  if (status != 0) fatal("Failed to read data");
+  if (status != 0) fatal("Failed to read data of file ", r.path_);
   ZARIR::cout << "VORN_read_finished" << std::endl;
 }
 
@@ -394,6 +394,7 @@ void ZAMFileReader::open(XMLReader& file_xml, const std::string& path,
   // As for the writer: every node gets no reader, and the reason (a missing
   // file, other lattice extents, a site list of another layout) is already
   // on the error stream of the node that found it.
+  path_ = path;
   vorn_reader = VORN_open_read(xml.s, path.c_str(), &layout, nullptr);
   if (vorn_reader == nullptr) {
     iostate = ZAM_badbit;
