@@ -21,7 +21,8 @@
 // field's site array: the byte count is checked for overflow, and any
 // failure prints the memory map (dump) and ends the job through fatalLocal
 // with "Allocation failed in OLattice alloc_mem: N sites of B bytes asked
-// for a field of the lattice X Y Z T", status 1. It never returns null.
+// for a field of the lattice X Y Z T" (the lattice once one is laid out),
+// status 1. It never returns null.
 #ifndef ZAM_ALLOCATOR_H
 #define ZAM_ALLOCATOR_H
 

@@ -212,6 +212,8 @@ class ZAMFileReader {
   bool eof() const { return false; }
   bool bad() const { return iostate != ZAM_goodbit; }
   void clear(ZAM_iostate_t state = ZAM_goodbit) { iostate = state; }
+  // The path of the file opened last.
+  const std::string& path() const { return path_; }
   // The precision letter of the last record read ('D' or 'F'; '\0' before
   // the first), the same on every node.
   char recordPrecision() const { return record_precision; }

@@ -145,11 +145,13 @@ void ZAMDefaultAllocator::popFunc() {}
 std::size_t ZAMDefaultAllocator::numBlocks() const { return alignmentMap().size(); }
 
 namespace {
-// The lattice's extents, for the message of a failed allocation.
+// " for a field of the lattice X Y Z T", for the message of a failed
+// allocation; empty before a lattice is laid out.
 std::string latticeText() {
-  std::string t;
   const multi1d<int>& n = Layout::lattSize();
-  for (int i = 0; i < n.size(); ++i) t += (i ? " " : "") + std::to_string(n[i]);
+  if (n.size() == 0) return std::string();
+  std::string t = " for a field of the lattice";
+  for (int i = 0; i < n.size(); ++i) t += " " + std::to_string(n[i]);
   return t;
 }
 }  // namespace
@@ -167,7 +169,7 @@ void* allocateLatticeSites(std::size_t sites, std::size_t bytesPerSite,
   if (p == nullptr) {
     theZAMAllocator::Instance().dump();
     fatalLocal("Allocation failed in OLattice alloc_mem: ", sites, " sites of ", bytesPerSite,
-               " bytes asked for a field of the lattice ", latticeText());
+               " bytes asked", latticeText());
   }
   return p;
 }

@@ -137,9 +137,9 @@ const T* scalarRun(const multi1d<OScalar<T>>& a) {
 
 // The lines that end the job for a record whose precision is neither D nor
 // F: the reason, then the read failure.
-std::string precisionRefusal(const char* precision) {
+std::string precisionRefusal(const char* precision, const std::string& path) {
   return std::string("ZAMFileReader::read - record precision \"") + precision +
-         "\" is neither D nor F\nFailed to read data";
+         "\" is neither D nor F\nFailed to read data of file " + path;
 }
 
 }  // namespace
@@ -195,7 +195,7 @@ void Access::readData(ZAMFileReader& r, const RecordShape& shape, DML_put_func p
   OwnedRecordInfo expected(VORN_create_record_info(
       shape.globaldata, shape.datatype, shape.precision, 0, 0, static_cast<int>(shape.typesize),
       shape.datacount));
-  if (expected == nullptr) fatalLocal("Failed to read data");
+  if (expected == nullptr) fatalLocal("Failed to read data of file ", r.path_);
   // The record layer agrees the status over all nodes.
   int status = VORN_check_record_info(r.vorn_reader, expected.get());
   if (status == 0)
@@ -489,7 +489,7 @@ void readRecord(ZAMFileReader& r, XMLReader& record_xml, Object& object) {
   else if (letter == 'F')
     readAs<TF>(r, object);
   else
-    fatal(precisionRefusal(VORN_get_precision(&info)));
+    fatal(precisionRefusal(VORN_get_precision(&info), r.path()));
   openRecordXML(record_xml, xml);
 }
 
