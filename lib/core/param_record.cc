@@ -1,6 +1,8 @@
 // The checks and guards of declared parameter records (see param_record.h).
 #include "core/param_record.h"
 
+#include <cmath>
+
 #include "zam_layout.h"
 #include "zam_params.h"
 
@@ -19,6 +21,12 @@ ReadGuard endOnText(const std::string& prefix, const std::string& suffix) {
 namespace record_detail {
 
 double asDouble(const ZAM::Real& v) { return v.elem().elem().elem().elem(); }
+
+double magnitude(const ZAM::Real& v) { return magnitude(asDouble(v)); }
+
+double magnitude(const ZAM::Complex& v) {
+  return std::hypot(v.elem().elem().elem().real(), v.elem().elem().elem().imag());
+}
 
 std::string siteRefusal(const std::string& record, const std::string& tag,
                         const ZAM::multi1d<int>& coords) {
@@ -51,6 +59,13 @@ Check<int> atLeast(int n) {
   return [n](const std::string& record, const std::string& tag, const int& v) {
     if (v >= n) return std::string();
     return record_detail::invalid(record, "value for " + tag, "at least " + std::to_string(n), v);
+  };
+}
+
+Check<int> atMost(int n) {
+  return [n](const std::string& record, const std::string& tag, const int& v) {
+    if (v <= n) return std::string();
+    return record_detail::invalid(record, "value for " + tag, "at most " + std::to_string(n), v);
   };
 }
 

@@ -87,8 +87,15 @@
 //
 // Checks (namespace checks), each a function of the record's name, the tag
 // and the value giving the message of a refusal or "" to accept:
-//  direction()       0..Nd-1;   atLeast(n), inRange(lo, hi)  numbers;
+//  direction()       0..Nd-1;   atLeast(n), atMost(n), inRange(lo, hi)
+//                    numbers;
 //  finite()          a finite real;
+//  magnitudeAtMost<M>(bound)  a real or complex whose magnitude (modulus)
+//                    is at most bound() (evaluated at each check, so that
+//                    a bound may come from the lattice), with a relative
+//                    slack of 1e-12 for rounding; NaN is refused;
+//  each<E>(c)        every entry of a multi1d<E> passes c, the entry k
+//                    named TAG[k];
 //  size<E>(n)        a multi1d<E> (E int unless given) of n entries;
 //  sizeAtLeast<E>(n) the same with at least n entries;
 //  site()            Nd coordinates, each inside the lattice;
@@ -208,6 +215,9 @@ std::string invalid(const std::string& record, const std::string& what,
 }
 
 double asDouble(const ZAM::Real& v);
+double magnitude(const ZAM::Real& v);
+double magnitude(const ZAM::Complex& v);
+inline double magnitude(double v) { return v < 0 ? -v : v; }
 inline double asDouble(double v) { return v; }
 inline double asDouble(float v) { return v; }
 inline double asDouble(int v) { return v; }
@@ -224,6 +234,7 @@ using Check = record_detail::Check<M>;
 
 Check<int> direction();
 Check<int> atLeast(int n);
+Check<int> atMost(int n);
 Check<int> inRange(int lo, int hi);
 Check<ZAM::multi1d<int>> site();
 
@@ -258,6 +269,29 @@ Check<M> finite() {
     const double d = record_detail::asDouble(v);
     if (d - d == 0) return std::string();  // false for NaN and both infinities
     return record_detail::invalid(record, "value for " + tag, "a finite number", d);
+  };
+}
+
+template <class M>
+Check<M> magnitudeAtMost(std::function<double()> bound) {
+  return [bound](const std::string& record, const std::string& tag, const M& v) -> std::string {
+    const double b = bound();
+    if (record_detail::magnitude(v) <= b * (1 + 1e-12)) return std::string();
+    return record_detail::invalid(
+        record, "value for " + tag,
+        ZAM::fatal_detail::text("a finite number of magnitude at most ", b), v);
+  };
+}
+
+template <class E>
+Check<ZAM::multi1d<E>> each(Check<E> c) {
+  return [c](const std::string& record, const std::string& tag,
+             const ZAM::multi1d<E>& v) -> std::string {
+    for (int k = 0; k < v.size(); ++k) {
+      std::string refusal = c(record, tag + "[" + std::to_string(k) + "]", v[k]);
+      if (!refusal.empty()) return refusal;
+    }
+    return std::string();
   };
 }
 

@@ -22,9 +22,12 @@ const RecordLayout<Params>& Params::layout() {
           .constant("LinkSmearingType", name)
           .member("link_smear_num", &Params::link_smear_num)
           .member("link_smear_fact", &Params::link_smear_fact)
+          .check(checks::finite<ZAM::Real>())
           .member("no_smear_dir", &Params::no_smear_dir)
+          .check(noSmearDirection())
           .member("BlkMax", &Params::BlkMax)
           .since(2)
+          .check(checks::atLeast(1))
           .member("BlkAccu", &Params::BlkAccu)
           .since(2);
   return l;

@@ -8,10 +8,14 @@
 //                    through ZAM::fatal; written 2
 //   LinkSmearingType "APE_SMEAR", written, not read
 //   link_smear_num   number of passes (required)
-//   link_smear_fact  weight of the unsmeared link (required)
+//   link_smear_fact  weight of the unsmeared link (required), finite
 //   no_smear_dir     the direction neither smeared nor used in staples
-//                    (required); outside 0..3 it excludes none
-//   BlkMax, BlkAccu  read by version 2 only; otherwise 100 and 1e-5
+//                    (required); -1 excludes none (noSmearDirection)
+//   BlkMax, BlkAccu  read by version 2 only; otherwise 100 and 1e-5;
+//                    BlkMax at least 1 (a projection without a sweep
+//                    would leave the links off the group)
+//   A value outside these ranges ends the job with the message of the
+//   parameter checks (core/param_record.h), code 1.
 //   Missing or unparsable elements: the reader's std::string passes to the
 //   caller.
 // smearLinks(p, u), the computation of LinkSmear::operator()(u): with

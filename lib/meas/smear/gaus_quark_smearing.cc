@@ -2,6 +2,7 @@
 #include "meas/smear/gaus_quark_smearing.h"
 
 #include "meas/smear/gaus_smear.h"
+#include "zam_layout.h"
 
 namespace Veltra {
 
@@ -11,10 +12,28 @@ const std::string name = "GAUGE_INV_GAUSSIAN";
 
 bool registerAll() { return registerQuarkSmearing<Params>(name); }
 
+namespace {
+
+// A width beyond the largest extent spreads no further on the lattice, and
+// its square, the factor the smearing applies, would overflow for widths
+// near the largest double.
+checks::Check<ZAM::Real> widthInsideTheLattice() {
+  return checks::magnitudeAtMost<ZAM::Real>([] {
+    const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+    int largest = 0;
+    for (int mu = 0; mu < L.size(); ++mu)
+      if (L[mu] > largest) largest = L[mu];
+    return double(largest);
+  });
+}
+
+}  // namespace
+
 const RecordLayout<Params>& Params::layout() {
   static const RecordLayout<Params> l = RecordLayout<Params>(name)
                                             .constant("wvf_kind", name)
                                             .member("wvf_param", &Params::wvf_param)
+                                            .check(widthInsideTheLattice())
                                             .member("wvfIntPar", &Params::wvfIntPar)
                                             .member("no_smear_dir", &Params::no_smear_dir)
                                             .check(checks::atLeast(0));

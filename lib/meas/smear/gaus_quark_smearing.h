@@ -8,7 +8,11 @@
 //      out; Nd or more smears all four), all required, in this order. A
 //      negative no_smear_dir prints "GAUGE_INV_GAUSSIAN: Invalid value for
 //      no_smear_dir. Should be at least 0  but is N" and ends the job
-//      through ZAM::fatal; reader failures pass through.
+//      through ZAM::fatal; a wvf_param whose magnitude exceeds the largest
+//      lattice extent (or that is not a number) prints "GAUGE_INV_GAUSSIAN:
+//      Invalid value for wvf_param. Should be a finite number of magnitude
+//      at most L  but is W" and ends the job the same way; reader failures
+//      pass through.
 //  smearQuark(p, quark, u), the computation of QuarkSmear<T>::operator():
 //      gausSmear(u, quark, wvf_param, wvfIntPar, no_smear_dir).
 //  registerAll()  the first call enters "GAUGE_INV_GAUSSIAN" in the three

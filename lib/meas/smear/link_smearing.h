@@ -23,6 +23,10 @@
 //      factory with the creation function making a LinkSmearingOf<Params>
 //      of the Params read at path (readKindParams: reader failures pass
 //      through) and returns true; later calls return true at once.
+//  noSmearDirection()  the check of a no_smear_dir (APE, HYP): -1, the
+//      value that leaves no direction out, or a direction 0..3; else
+//      "RECORD: Invalid value for no_smear_dir. Should be between -1 and 3
+//      but is N" (checks of core/param_record.h).
 //  VELTRA_LINK_SMEARING_KIND()  the declarations of a kind, in its
 //      namespace after its Params: VELTRA_KIND_ENTRY(), smearLinks(params,
 //      u) (defined by the kind) and the product LinkSmear.
@@ -32,6 +36,7 @@
 #include <string>
 
 #include "core/objfactory.h"
+#include "core/param_record.h"
 #include "core/singleton.h"
 #include "core/typelist.h"
 #include "meas/smear/field_kinds.h"
@@ -62,6 +67,8 @@ template <class Params>
 bool registerLinkSmearing(const std::string& name) {
   return registerKindOf<Params>(name, {}, Makes<TheLinkSmearingFactory, LinkSmearingOf<Params>>());
 }
+
+inline checks::Check<int> noSmearDirection() { return checks::inRange(-1, ZAM::Nd - 1); }
 
 }  // namespace Veltra
 

@@ -43,6 +43,7 @@ const RecordLayout<Params>& Params::layout() {
           .constant("LinkSmearingType", name)
           .member("link_smear_num", &Params::link_smear_num)
           .member("link_smear_fact", &Params::link_smear_fact)
+          .check(checks::finite<ZAM::Real>())
           .step(readNoSmearDir, nullptr)
           .until(2)
           .member("smear_dirs", &Params::smear_dirs)

@@ -17,13 +17,34 @@ const std::string name = "MOMENTUM_VOLUME_SOURCE";
 
 bool registerAll() { return registerSourceConstruction<ZAM::LatticePropagator, Params>(name); }
 
+namespace {
+
+// Each component within -L/2..L/2 of its direction: a larger one names a
+// momentum of the zone again, and the set of momenta the source builds
+// grows with the cube of the spatial length.
+checks::Check<ZAM::multi1d<int>> momentumInsideTheZone() {
+  return [](const std::string& record, const std::string& tag,
+            const ZAM::multi1d<int>& mom) -> std::string {
+    const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+    for (int mu = 0; mu < mom.size() && mu < L.size(); ++mu) {
+      const int half = L[mu] / 2;
+      std::string refusal = checks::inRange(-half, half)(record, tag + "[" + std::to_string(mu) + "]", mom[mu]);
+      if (!refusal.empty()) return refusal;
+    }
+    return std::string();
+  };
+}
+
+}  // namespace
+
 const RecordLayout<Params>& Params::layout() {
   static const RecordLayout<Params> l = RecordLayout<Params>(name)
                                             .version(paramsVersions({1}, 1))
                                             .member("t_dir", &Params::t_dir)
                                             .check(checks::direction())
                                             .member("mom", &Params::mom)
-                                            .check(checks::size(ZAM::Nd));
+                                            .check(checks::size(ZAM::Nd))
+                                            .check(momentumInsideTheZone());
   return l;
 }
 

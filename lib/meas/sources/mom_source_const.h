@@ -6,7 +6,9 @@
 //      (the time direction); the declared record of the Source group at
 //      path, read (and written) in this order: version (must be 1, else
 //      "Params: parameter version N unsupported." and the end of the job,
-//      code 1), t_dir (0..3), mom (4 entries); a refused value prints
+//      code 1), t_dir (0..3), mom (4 entries, each within -L/2..L/2 of its
+//      direction: larger ones name the same momenta again, at a cost that
+//      grows with their cube); a refused value prints
 //      "MOMENTUM_VOLUME_SOURCE: Invalid ..." and ends the job through
 //      ZAM::fatal. Reader failures pass through.
 //  makeSource(p, u), the computation of SourceConst::operator()(u): prints

@@ -30,6 +30,15 @@ void check(const FixedDir_t& d) {
     ZAM::fatal(name, ": invalid coordinate, coord=", d.coord);
 }
 
+// A direction fixed twice leaves an empty source (two coordinates) or says
+// nothing the first entry did not (one): either is a mistake of the input.
+void checkDistinct(const ZAM::multi1d<FixedDir_t>& dirs) {
+  for (int k = 1; k < dirs.size(); ++k)
+    for (int j = 0; j < k; ++j)
+      if (dirs[j].dir == dirs[k].dir)
+        ZAM::fatal(name, ": direction fixed twice, dir=", dirs[k].dir);
+}
+
 }  // namespace
 
 const RecordLayout<Params>& Params::layout() {
@@ -39,6 +48,7 @@ const RecordLayout<Params>& Params::layout() {
                                             .finally([](Params& p) {
                                               for (int k = 0; k < p.FixedDirs.size(); ++k)
                                                 check(p.FixedDirs[k]);
+                                              checkDistinct(p.FixedDirs);
                                             });
   return l;
 }

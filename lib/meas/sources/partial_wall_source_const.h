@@ -13,7 +13,9 @@
 //      order, before it enters the source: a dir outside 0..3 prints
 //      "PARTIAL_WALL_SOURCE: invalid direction, dir=N", a coord outside the
 //      lattice along dir "PARTIAL_WALL_SOURCE: invalid coordinate,
-//      coord=N", each ending the job through ZAM::fatal.
+//      coord=N", each ending the job through ZAM::fatal. Once the list is
+//      read, a direction that two entries fix prints "PARTIAL_WALL_SOURCE:
+//      direction fixed twice, dir=N" and ends the job the same way.
 //  makeSource(p, u), the computation of SourceConst::operator()(u): prints
 //      "Partial Wall source" and returns the source; u is not used.
 //  registerAll()  the first-time registration of "PARTIAL_WALL_SOURCE" in

@@ -41,6 +41,23 @@ int boxVolume(int comps, int extent) {
 
 }  // namespace
 
+int largestZoneMom2() {
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  int sum = 0, least = 0;
+  for (int mu = 0; mu < L.size(); ++mu) {
+    const int edge = (L[mu] / 2) * (L[mu] / 2);
+    sum += edge;
+    if (mu == 0 || edge < least) least = edge;
+  }
+  return sum - least;
+}
+
+checks::Check<int> mom2MaxInsideTheZone() {
+  return [](const std::string& record, const std::string& tag, const int& v) {
+    return checks::atMost(largestZoneMom2())(record, tag, v);
+  };
+}
+
 int TimeSliceFunc::operator()(const ZAM::multi1d<int>& coordinate) const {
   if (dir_decay < 0 || dir_decay >= ZAM::Nd) return 0;
   return coordinate[dir_decay];

@@ -38,16 +38,31 @@
 // momentum k), numTimeSlices(), timeSliceSet(), decayDir(), numSites()
 // (sites of the whole lattice).
 //
+// largestZoneMom2()  the largest q.q of a momentum whose components lie
+//   within -L_mu/2..L_mu/2, over the three directions left when the one
+//   adding least is the decay direction: the bound of a mom2_max from input,
+//   which the measurements read before they know their decay direction.
+// mom2MaxInsideTheZone()  the check of a mom2_max read from input (the
+//   parameter checks of core/param_record.h): at most largestZoneMom2(),
+//   else "RECORD: Invalid value for mom2_max. Should be at most B  but is
+//   N" and the end of the job. Larger values name no further momenta of
+//   the lattice, and the set the constructors enumerate grows with their
+//   cube.
+//
 // TimeSliceFunc(dir): the colouring of sites by their coordinate along dir
 // (0 <= dir <= 3), or a single colour for any other dir.
 #ifndef VELTRA_SFTMOM_H
 #define VELTRA_SFTMOM_H
 
+#include "core/param_record.h"
 #include "zam_multi.h"
 #include "zam_subset.h"
 #include "zam_types.h"
 
 namespace Veltra {
+
+int largestZoneMom2();
+checks::Check<int> mom2MaxInsideTheZone();
 
 class TimeSliceFunc : public ZAM::SetFunc {
  public:

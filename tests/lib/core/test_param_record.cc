@@ -384,6 +384,13 @@ TEST(ParamRecord, ASharedStepServesSeveralRecords) {
   }
 }
 
+ZAM::multi1d<int> pairOf(int a, int b) {
+  ZAM::multi1d<int> v(2);
+  v[0] = a;
+  v[1] = b;
+  return v;
+}
+
 TEST(ParamRecordChecks, AcceptAndRefuseWithTheOneMessageForm) {
   struct Case {
     std::string refusal;
@@ -395,6 +402,12 @@ TEST(ParamRecordChecks, AcceptAndRefuseWithTheOneMessageForm) {
       {checks::direction()("R", "mu", -1), "R: Invalid value for mu. Should be between 0 and 3  but is -1"},
       {checks::atLeast(1)("R", "n", 0), "R: Invalid value for n. Should be at least 1  but is 0"},
       {checks::inRange(2, 5)("R", "n", 5), ""},
+      {checks::atMost(24)("R", "m", 24), ""},
+      {checks::atMost(24)("R", "m", 25), "R: Invalid value for m. Should be at most 24  but is 25"},
+      {checks::magnitudeAtMost<double>([] { return 8.0; })("R", "w", -8.0), ""},
+      {checks::magnitudeAtMost<double>([] { return 8.0; })("R", "w", 1e300), "R: Invalid value for w. Should be a finite number of magnitude at most 8  but is 1e+300"},
+      {checks::each(checks::atMost(2))("R", "v", pairOf(1, 2)), ""},
+      {checks::each(checks::atMost(2))("R", "v", pairOf(1, 3)), "R: Invalid value for v[1]. Should be at most 2  but is 3"},
       {checks::size(4)("R", "b", ZAM::multi1d<int>(3)), "R: Invalid size for b. Should be 4  but is 3"},
       {checks::size<ZAM::Real>(3)("R", "theta", ZAM::multi1d<ZAM::Real>(3)), ""},
       {checks::size<ZAM::Real>(3)("R", "theta", ZAM::multi1d<ZAM::Real>(2)), "R: Invalid size for theta. Should be 3  but is 2"},
@@ -405,6 +418,7 @@ TEST(ParamRecordChecks, AcceptAndRefuseWithTheOneMessageForm) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.refusal, c.expected);
   EXPECT_NE(checks::finite<double>()("R", "w", 0.0 / 0.0 * 0.0), "");
+  EXPECT_NE(checks::magnitudeAtMost<double>([] { return 8.0; })("R", "w", 0.0 / 0.0 * 0.0), "");
   // A value that passes: require returns (its refusals end the job; see the probe).
   checks::require(checks::direction(), "R", "mu", 3);
 }

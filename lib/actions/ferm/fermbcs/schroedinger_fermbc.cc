@@ -22,7 +22,8 @@ const RecordLayout<SchrFermBCParams>& SchrFermBCParams::layout() {
   // three directions other than decay_dir.
   static const RecordLayout<P> l = schrBoundaryLayout<P>("SchrFermBCParams")
                                        .member("theta", &P::theta)
-                                       .check(checks::sizeAtLeast<ZAM::Real>(ZAM::Nd - 1));
+                                       .check(checks::sizeAtLeast<ZAM::Real>(ZAM::Nd - 1))
+                                       .check(checks::each(checks::finite<ZAM::Real>()));
   return l;
 }
 

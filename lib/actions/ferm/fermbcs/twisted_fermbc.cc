@@ -53,6 +53,7 @@ const RecordLayout<TwistedFermBCParams>& TwistedFermBCParams::layout() {
           // Nd - 1 angles and their directions.
           .member("phases_by_pi", &P::phases_by_pi)
           .check(checks::size<ZAM::Real>(ZAM::Nd - 1))
+          .check(checks::each(checks::finite<ZAM::Real>()))
           .member("phases_dir", &P::phases_dir)
           .check(checks::size(ZAM::Nd - 1))
           .check(twistDirections());

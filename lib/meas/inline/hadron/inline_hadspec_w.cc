@@ -29,6 +29,7 @@ const RecordLayout<InlineHadSpecParams::Param_t>& InlineHadSpecParams::Param_t::
           .member("BaryonP", &P::BaryonP)
           .member("time_rev", &P::time_rev)
           .member("mom2_max", &P::mom2_max)
+          .check(mom2MaxInsideTheZone())
           .member("avg_equiv_mom", &P::avg_equiv_mom);
   return l;
 }

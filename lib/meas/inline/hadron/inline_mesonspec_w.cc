@@ -34,6 +34,7 @@ const RecordLayout<InlineMesonSpecParams::Param_t>& InlineMesonSpecParams::Param
       RecordLayout<P>("InlineMesonSpecParams::Param_t")
           .version(Versions{{1}, 1}.refusal("Input parameter version "))
           .member("mom2_max", &P::mom2_max)
+          .check(mom2MaxInsideTheZone())
           .member("avg_equiv_mom", &P::avg_equiv_mom);
   return l;
 }

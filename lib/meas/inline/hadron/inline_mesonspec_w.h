@@ -23,8 +23,8 @@
 //         and SourceSinkType entries, and Mesons/momenta.
 //
 // InlineMesonSpecParams  the declared record of the entry: Param (version
-//     1, else "Input parameter version N unsupported."; mom2_max,
-//     avg_equiv_mom), NamedObject (gauge_id, correlators, each with its four
+//     1, else "Input parameter version N unsupported."; mom2_max, at most
+//     largestZoneMom2() (util/ft/sftmom.h), avg_equiv_mom), NamedObject (gauge_id, correlators, each with its four
 //     labels and correlator_terms: first_id, second_id, the
 //     SourceSpinInsertion and SinkSpinInsertion groups kept as text, factor)
 //     and xml_file (empty when absent); under Input all of them, xml_file

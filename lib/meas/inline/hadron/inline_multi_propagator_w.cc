@@ -120,6 +120,7 @@ void InlineMultiPropagator::compute(MeasurementRun& run) {
       run.guarded(kSourceWords, [&]() -> const ZAM::LatticePropagator& {
         return map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
       });
+  requireFiniteSourceNorm(run.key(), params.named_obj.source_id, source);
   writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", source, 3);
 
   const ZAM::multi1d<ZAM::Real>& masses = params.param.MultiMasses;

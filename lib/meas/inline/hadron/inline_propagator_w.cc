@@ -185,6 +185,7 @@ void InlinePropagator::compute(MeasurementRun& run) {
       takeSource(run, params.named_obj.source_id, source_file_xml, source_record_xml, fetch, parse);
   const ZAM::LatticePropagator& quark_source =
       map.getData<ZAM::LatticePropagator>(params.named_obj.source_id);
+  requireFiniteSourceNorm(run.key(), params.named_obj.source_id, quark_source);
   writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", quark_source, 3);
 
   // The solve writes straight into the stored field.
@@ -237,6 +238,7 @@ void InlinePropagatorFerm::compute(MeasurementRun& run) {
       run, params.named_obj.source_id, source_file_xml, source_record_xml,
       [&] { chi = map.getData<ZAM::LatticeFermion>(params.named_obj.source_id); },
       [](SourceKind) {});
+  requireFiniteSourceNorm(run.key(), params.named_obj.source_id, chi);
   writeTimeSliceNorms(xml_out, "Source_correlator", "source_corr", chi, 3);
 
   ZAM::LatticeFermion psi = ZAM::zero;

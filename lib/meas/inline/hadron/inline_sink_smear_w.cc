@@ -35,7 +35,13 @@ InlineSinkSmearParams::NamedObject_t::layout() {
 
 const RecordLayout<InlineSinkSmearParams>& InlineSinkSmearParams::layout() {
   using P = InlineSinkSmearParams;
-  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineSinkSmearParams");
+  // The sink's j_decay from the input goes into every header written from
+  // it: a direction, checked here (headers read back from stored objects
+  // are checked by their readers with their own words).
+  static const RecordLayout<P> l =
+      measurementParamsLayout<P>("InlineSinkSmearParams").finally([](P& p) {
+        checks::require(checks::direction(), "PropSinkSmear", "j_decay", p.param.j_decay);
+      });
   return l;
 }
 

@@ -20,7 +20,9 @@
 //
 // InlineSinkSmearParams  the declared record of the entry: Param,
 //     NamedObject (gauge_id, prop_id, smeared_prop_id), all required. A
-//     text exception while reading prints "InlineSinkSmearParams: Caught
+//     sink j_decay outside 0..3 prints "PropSinkSmear: Invalid value for
+//     j_decay. Should be between 0 and 3  but is N" and ends the job
+//     through ZAM::fatal (code 1). A text exception while reading prints "InlineSinkSmearParams: Caught
 //     Exception reading XML: " and the text and ends the job through
 //     ZAM::fatal.
 // InlineSinkSmear  the run, collective. After the key "SINK_SMEAR", each

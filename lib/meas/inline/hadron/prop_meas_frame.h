@@ -31,6 +31,11 @@
 //      throws "j_decay = N in the source header is not a direction 0..3\n",
 //      so a header stored by an earlier measurement never indexes anything
 //      with a value outside the lattice's directions.
+//  requireFiniteSourceNorm(key, id, source)  collective: when the squared
+//      norm of the source stored under id is not finite (a stored field
+//      holding inf or NaN, or entries whose squares overflow), ends the
+//      job (ZAM::fatal, code 1) with "KEY: the source ID has a norm that
+//      is not finite: N" before any solve starts on it.
 //  SourceKind, sourceKind(record)  collective: Ordinary when the source's
 //      record has a node at "/MakeSource", else Sequential when it has one
 //      at "/SequentialSource"; else throws "No appropriate header found".
@@ -50,6 +55,7 @@
 #include "meas/inline/inline_measurement.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "util/ft/sftmom.h"
+#include "util/gauge/subset_sites.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 
@@ -94,6 +100,12 @@ typename RecordLayout<R>::WriteStep writeStateInfo(std::string R::*m) {
 }
 
 int checkedDecayDir(int j_decay);
+
+template <class Field>
+void requireFiniteSourceNorm(const std::string& key, const std::string& id, const Field& source) {
+  const double n = toDouble(ZAM::norm2(source));
+  if (!(n - n == 0)) ZAM::fatal(key, ": the source ", id, " has a norm that is not finite: ", n);
+}
 
 enum class SourceKind { Ordinary, Sequential };
 

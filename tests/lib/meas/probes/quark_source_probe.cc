@@ -338,6 +338,18 @@ const probetest::Modes& modes() {
          propSource(source("RAND_Z2_WALL_SOURCE", 2, "<j_decay>3</j_decay><t_source>0</t_source>"));
        }},
       {"--partial-dir", [] { propSource(partial(4, 0)); }},
+      {"--partial-dir-twice", [] { propSource(partial(0, 3)); }},
+      {"--partial-dir-repeated", [] { propSource(partial(0, 1)); }},
+      {"--mom-beyond-zone",
+       [] { propSource(source("MOMENTUM_VOLUME_SOURCE", 1, "<t_dir>3</t_dir><mom>100 0 0 0</mom>")); }},
+      {"--mom-beyond-zone-negative",
+       [] { propSource(source("MOMENTUM_VOLUME_SOURCE", 1, "<t_dir>3</t_dir><mom>0 0 -3 0</mom>")); }},
+      {"--gaussian-wide",
+       [] {
+         smearingOf<ZAM::LatticeFermion>(
+             "<SmearingParam><wvf_kind>GAUGE_INV_GAUSSIAN</wvf_kind><wvf_param>1e300</wvf_param>"
+             "<wvfIntPar>3</wvfIntPar><no_smear_dir>3</no_smear_dir></SmearingParam>");
+       }},
       {"--partial-dir-negative", [] { propSource(partial(-1, 0)); }},
       {"--partial-coord", [] { propSource(partial(3, 8)); }},
       {"--partial-coord-negative", [] { propSource(partial(1, -1)); }},

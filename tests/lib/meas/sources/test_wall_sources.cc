@@ -176,8 +176,8 @@ TEST_F(WallSources, PartialWallAgainstTheWallAndThePoint) {
                         [](const std::vector<int>& x) {
                           return x == std::vector<int>{1, 2, 3, 6};
                         }));
-  EXPECT_EQ(norm2Of(source(partial({{2, 1}, {2, 3}}), u)), 0.0);
-  EXPECT_TRUE(sameBitsField(source(partial({{0, 3}, {0, 3}}), u), source(partial({{0, 3}}), u)));
+  // A direction fixed twice is refused when the list is read (the probe
+  // cases partial-dir-twice and partial-dir-repeated).
 }
 
 TEST_F(WallSources, PartialWallParamsWriteWhatTheyRead) {

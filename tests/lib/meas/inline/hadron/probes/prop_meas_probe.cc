@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -64,8 +65,32 @@ void touch(const std::string& path) {
   if (ZAM::Layout::primaryNode()) std::ofstream(path) << "x\n";
 }
 
+// A source whose squared norm overflows: every entry 1e300, as a file
+// with a valid checksum may hold.
+template <class T>
+T hugeField() {
+  T f;
+  ZAM::random(f);
+  f *= ZAM::Real(1e300);
+  return f;
+}
+
 probetest::Modes modes() {
   return {
+      {"--prop-huge-source",
+       [] {
+         storeWith("s", hugeField<ZAM::LatticePropagator>(), "<make_source><id>0</id></make_source>",
+                   makeSourceRecord(3));
+         run(solve("s", "p"));
+       }},
+      {"--propferm-huge-source",
+       [] {
+         storeWith("f", hugeField<ZAM::LatticeFermion>(), "<make_source><id>0</id></make_source>",
+                   makeSourceRecord(3));
+         run(propagator("PROPAGATOR_FERM", propParam(wilsonAction()), "f", "p"));
+       }},
+      {"--sink-j-decay-input", [] { run(sinkSmear(pointSink(4), "p", "sm")); }},
+      {"--sink-j-decay-lowest", [] { run(sinkSmear(pointSink(std::numeric_limits<int>::min()), "p", "sm")); }},
       {"--prop-sinksmear-source",
        [] {
          storeWith("s", unitProp(), "<sink_smear><id>0</id></sink_smear>",
