@@ -69,9 +69,7 @@ namespace skeleton_detail {
 
 unsigned long readFrequency(ZAM::XMLReader& top, const MeasurementShape& shape) {
   if (shape.frequency == MeasurementShape::kOptionalFrequency) return Veltra::readFrequency(top);
-  unsigned long frequency = 0;
-  ZAM::read(top, "Frequency", frequency);
-  return frequency;
+  return frequencyValue(top);
 }
 
 namespace {

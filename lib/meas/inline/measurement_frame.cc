@@ -1,7 +1,9 @@
 // The shared frame of the inline measurements (see measurement_frame.h).
 #include "meas/inline/measurement_frame.h"
 
+#include <climits>
 #include <ostream>
+#include <string>
 
 #include "meas/inline/make_xml_file.h"
 #include "zam_params.h"
@@ -9,10 +11,18 @@
 
 namespace Veltra {
 
+unsigned long frequencyValue(ZAM::XMLReader& entry) {
+  // Read signed: an unsigned read would take -1 for the largest count.
+  long frequency = 0;
+  ZAM::read(entry, "Frequency", frequency);
+  if (frequency < 0 || frequency > INT_MAX)
+    throw "Invalid value for Frequency. Should be between 0 and " + std::to_string(INT_MAX) +
+        "  but is " + std::to_string(frequency);
+  return static_cast<unsigned long>(frequency);
+}
+
 unsigned long readFrequency(ZAM::XMLReader& entry) {
-  unsigned long frequency = 1;
-  if (entry.count("Frequency") == 1) ZAM::read(entry, "Frequency", frequency);
-  return frequency;
+  return entry.count("Frequency") == 1 ? frequencyValue(entry) : 1;
 }
 
 void unsupportedVersion(const std::string& prefix, int version) {

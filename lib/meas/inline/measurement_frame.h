@@ -6,6 +6,9 @@
 // Reading an entry
 //  readFrequency(entry)  collective: the entry's Frequency when exactly one
 //      such element exists below the reader's context, else 1.
+//  frequencyValue(entry)  the Frequency element itself; a value outside
+//      0..2147483647 throws "Invalid value for Frequency. Should be between
+//      0 and 2147483647  but is N" (the reader's kind of failure).
 //  readEntry(read)  runs read(); a text exception from it prints "Caught
 //      Exception reading XML: " and the text, and ends the job through
 //      ZAM::fatal.
@@ -82,6 +85,7 @@
 namespace Veltra {
 
 unsigned long readFrequency(ZAM::XMLReader& entry);
+unsigned long frequencyValue(ZAM::XMLReader& entry);
 
 template <class Read>
 void readEntry(const std::string& prefix, const std::string& words, Read&& read) {
