@@ -19,6 +19,8 @@
 #ifndef ZAM_LAYOUT_H
 #define ZAM_LAYOUT_H
 
+#include <string>
+
 #include "zam_multi.h"
 
 namespace ZAM {
@@ -57,6 +59,8 @@ void setNumProc(int);
 int vol();                               // sites of the whole lattice
 const multi1d<int>& lattSize();          // global extents
 const multi1d<int>& subgridLattSize();   // extents of one node's block
+// Extents as the messages give them: "X Y Z T".
+std::string extentsText(const multi1d<int>& extents);
 int sitesOnNode();                       // sites of one node's block
 const multi1d<int>& logicalSize();       // nodes per direction
 const multi1d<int>& nodeCoord();         // this node's machine-grid position

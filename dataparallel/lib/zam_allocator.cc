@@ -150,9 +150,7 @@ namespace {
 std::string latticeText() {
   const multi1d<int>& n = Layout::lattSize();
   if (n.size() == 0) return std::string();
-  std::string t = " for a field of the lattice";
-  for (int i = 0; i < n.size(); ++i) t += " " + std::to_string(n[i]);
-  return t;
+  return " for a field of the lattice " + Layout::extentsText(n);
 }
 }  // namespace
 

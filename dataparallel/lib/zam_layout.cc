@@ -137,12 +137,6 @@ long long availableMemory() {
   return kib < 0 ? -1 : kib * 1024;
 }
 
-std::string extentsText(const int (&e)[Nd]) {
-  std::ostringstream os;
-  for (int i = 0; i < Nd; ++i) os << (i ? " " : "") << e[i];
-  return os.str();
-}
-
 // Every run holds at least the gauge field: Nd SU(3) matrices of complex
 // doubles a site. A sub-lattice whose gauge field alone does not fit in
 // the memory a node has left would be killed by the system part way
@@ -158,8 +152,8 @@ void checkLatticeFitsMemory() {
   // The primary node's figure, as every node prints the same line.
   long long shown = available;
   Internal::broadcast(shown);
-  fatal("Layout::create - the lattice ", extentsText(_layout.latt), " needs ", needed,
-        " bytes a node for its gauge field alone (sub-lattice ", extentsText(_layout.sub),
+  fatal("Layout::create - the lattice ", extentsText(_layout.nrow), " needs ", needed,
+        " bytes a node for its gauge field alone (sub-lattice ", extentsText(_layout.subgrid_nrow),
         "), more than the ", shown, " bytes of memory available (", short_nodes,
         " node(s) short)");
 }
@@ -270,6 +264,12 @@ void setNumProc(int) {}
 int vol() { return _layout.vol; }
 const multi1d<int>& lattSize() { return _layout.nrow; }
 const multi1d<int>& subgridLattSize() { return _layout.subgrid_nrow; }
+
+std::string extentsText(const multi1d<int>& extents) {
+  std::ostringstream os;
+  for (int i = 0; i < extents.size(); ++i) os << (i ? " " : "") << extents[i];
+  return os.str();
+}
 int sitesOnNode() { return _layout.subgrid_vol; }
 const multi1d<int>& logicalSize() { return _layout.logical_size; }
 const multi1d<int>& nodeCoord() { return _layout.logical_coord; }

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
-#include <sstream>
 
 #include "util/site/site_fault.h"
 #include "zam_init.h"
@@ -18,17 +17,9 @@
 
 namespace Veltra {
 
-namespace {
-std::string extents(const ZAM::multi1d<int>& nrow) {
-  std::ostringstream os;
-  for (int d = 0; d < nrow.size(); ++d) os << (d ? " " : "") << nrow[d];
-  return os.str();
-}
-}  // namespace
-
 std::string latticeSizes(const ZAM::multi1d<int>& nrow) {
-  return ": the file holds " + extents(nrow) + ", the run's lattice is " +
-         extents(ZAM::Layout::lattSize());
+  return ": the file holds " + ZAM::Layout::extentsText(nrow) + ", the run's lattice is " +
+         ZAM::Layout::extentsText(ZAM::Layout::lattSize());
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "init/veltra_init.h"
 #include "io/eigen_io.h"
 #include "io/overlap_state_info.h"
+#include "probe_test_util.h"
 #include "util/ferm/gramschm.h"
 #include "zam.h"
 #include "zam_xmlio.h"
@@ -111,8 +112,8 @@ class Identity : public LinearOperator<LatticeFermion> {
   const ZAM::OrderedSubset& subset() const override { return ZAM::all; }
 };
 
-const std::map<std::string, std::function<void()>>& modes() {
-  static const std::map<std::string, std::function<void()>> m = {
+const probetest::Modes& modes() {
+  static const probetest::Modes m = {
       {"stateinfo-both", [] { stateInfo("<NWilsVec>2</NWilsVec>" + kEig + "<Ritz>" + kRitzFields + "</Ritz>"); }},
       {"stateinfo-two-eig", [] { stateInfo("<NWilsVec>2</NWilsVec>" + kEig + kEig); }},
       {"stateinfo-none", [] { stateInfo("<NWilsVec>3</NWilsVec>"); }},
@@ -222,25 +223,5 @@ const std::map<std::string, std::function<void()>>& modes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  Veltra::initialize(&argc, &argv);
-  ZAM::multi1d<int> nrow(4);
-  for (int mu = 0; mu < 4; ++mu) nrow[mu] = 2;
-  ZAM::Layout::setLattSize(nrow);
-  ZAM::Layout::create();
-
-  const auto m = modes().find(mode);
-  if (m == modes().end()) {
-    ZARIR::cerr << "unknown mode " << mode << std::endl;
-    Veltra::finalize();
-    return 2;
-  }
-  try {
-    m->second();
-  } catch (const std::string& e) {
-    ZARIR::cout << "caught: " << e << std::endl;
-  }
-  ZARIR::cout << "probe done" << std::endl;
-  Veltra::finalize();
-  return 0;
+  return probetest::runProbeModes(argc, argv, {2, 2, 2, 2}, [] {}, modes());
 }
