@@ -1,0 +1,18 @@
+// Registration of every kind of hadron sequential source (see
+// hadron_seqsource_aggregate.h).
+#include "meas/hadron/hadron_seqsource_aggregate.h"
+
+#include "actions/gauge/gaugebcs/kind_registration.h"
+#include "meas/hadron/simple_meson_seqsource_w.h"
+
+namespace Veltra {
+namespace HadronSeqSourceEnv {
+
+namespace {
+bool registered = false;
+}
+
+bool registerAll() { return registerKinds(registered, {SimpleMesonSeqSourceEnv::registerAll}); }
+
+}  // namespace HadronSeqSourceEnv
+}  // namespace Veltra
