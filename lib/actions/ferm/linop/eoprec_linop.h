@@ -52,17 +52,51 @@ void addForce(P& dU, const Make& make, bool subtract = false) {
   else
     dU += f;
 }
+
+// The block algorithms below serve the operators on one field (T) and on
+// arrays of fifth-dimension slices (multi1d<T>) alike; these helpers give
+// a work field of the shape of f and the sums on one checkerboard, slice
+// by slice for arrays.
+template <class T>
+T workLike(const T&) {
+  return T();
+}
+template <class T>
+ZAM::multi1d<T> workLike(const ZAM::multi1d<T>& f) {
+  return ZAM::multi1d<T>(f.size());
+}
+// chi = a + b on the sites of s.
+template <class T>
+void sumOn(T& chi, const ZAM::OrderedSubset& s, const T& a, const T& b) {
+  chi[s] = a + b;
+}
+template <class T>
+void sumOn(ZAM::multi1d<T>& chi, const ZAM::OrderedSubset& s, const ZAM::multi1d<T>& a,
+           const ZAM::multi1d<T>& b) {
+  if (chi.size() != a.size()) chi.resize(a.size());
+  for (int i = 0; i < a.size(); ++i) chi[i][s] = a[i] + b[i];
+}
+// chi -= a on the sites of s.
+template <class T>
+void subtractOn(T& chi, const ZAM::OrderedSubset& s, const T& a) {
+  chi[s] -= a;
+}
+template <class T>
+void subtractOn(ZAM::multi1d<T>& chi, const ZAM::OrderedSubset& s, const ZAM::multi1d<T>& a) {
+  for (int i = 0; i < a.size(); ++i) chi[i][s] -= a[i];
+}
+
 // chi = the operator assembled from the four blocks of op: A_ee psi + D_eo
 // psi on the even sites, D_oe psi + A_oo psi on the odd ones.
 template <class Op, class T>
 void assembleBlocks(const Op& op, T& chi, const T& psi, PlusMinus isign) {
-  T tmp1, tmp2;
+  T tmp1 = workLike(psi), tmp2 = workLike(psi);
   op.evenEvenLinOp(tmp1, psi, isign);
   op.evenOddLinOp(tmp2, psi, isign);
-  chi[ZAM::rb[0]] = tmp1 + tmp2;
+  sumOn(chi, ZAM::rb[0], tmp1, tmp2);
   op.oddEvenLinOp(tmp1, psi, isign);
   op.oddOddLinOp(tmp2, psi, isign);
-  chi[ZAM::rb[1]] = tmp1 + tmp2;
+  sumOn(chi, ZAM::rb[1], tmp1, tmp2);
 }
 // dU = the sum of the four block forces of op.
 template <class Op, class P, class T>
@@ -72,24 +106,56 @@ void sumBlockForces(const Op& op, P& dU, const T& chi, const T& psi, PlusMinus i
   addForce(dU, [&](P& f) { op.derivOddEvenLinOp(f, chi, psi, isign); });
   addForce(dU, [&](P& f) { op.derivOddOddLinOp(f, chi, psi, isign); });
 }
+// chi_o = (A_oo - D_oe A_ee^-1 D_eo) psi_o from the blocks of op, then the
+// boundary condition on the odd sites.
+template <class Op, class T>
+void schurComplement(const Op& op, T& chi, const T& psi, PlusMinus isign) {
+  T tmp1 = workLike(psi), tmp2 = workLike(psi);
+  op.evenOddLinOp(tmp1, psi, isign);
+  op.evenEvenInvLinOp(tmp2, tmp1, isign);
+  op.oddEvenLinOp(tmp1, tmp2, isign);
+  op.oddOddLinOp(chi, psi, isign);
+  subtractOn(chi, ZAM::rb[1], tmp1);
+  op.getFermBC().modifyF(chi, ZAM::rb[1]);
+}
+// The force of chi^dag S psi with A_ee and A_oo constant: minus the D_oe
+// force between chi and A_ee^-1 D_eo psi and minus the D_eo force between
+// (D_oe A_ee^-1)^dag chi and psi; the adjoint of D_oe is D_eo with the
+// opposite sign.
+template <class Op, class P, class T>
+void constDetSchurForce(const Op& op, P& dU, const T& chi, const T& psi, PlusMinus isign) {
+  const PlusMinus msign = oppositeSign(isign);
+  T tmp1 = workLike(psi), tmp2 = workLike(psi);
+  op.evenOddLinOp(tmp1, psi, isign);
+  op.evenEvenInvLinOp(tmp2, tmp1, isign);
+  op.derivOddEvenLinOp(dU, chi, tmp2, isign);
+  op.evenOddLinOp(tmp1, chi, msign);
+  op.evenEvenInvLinOp(tmp2, tmp1, msign);
+  addForce(dU, [&](P& f) { op.derivEvenOddLinOp(f, tmp2, psi, isign); });
+  for (int mu = 0; mu < dU.size(); ++mu) dU[mu] *= ZAM::Real(-1.0);
+  op.getFermBC().zero(dU);
+}
 }  // namespace linop_detail
 
 // The four block forces of a kind that does not provide them: each ends the
-// job through ZAM::fatal with "EvenOdd: not implemented". VIRT and OVR are
-// `virtual` or `override` (one of them empty).
-#define VELTRA_EVENODD_BLOCK_FORCES_NOT_IMPLEMENTED(VIRT, OVR)                            \
-  VIRT void derivEvenEvenLinOp(P&, const T&, const T&, PlusMinus) const OVR {             \
+// job through ZAM::fatal with "EvenOdd: not implemented". F is the field
+// type the blocks take (T, or the arrays of linearop_array.h), P the force;
+// VIRT and OVR are `virtual` or `override` (one of them empty).
+#define VELTRA_EVENODD_BLOCK_FORCES_NOT_IMPLEMENTED_OF(F, VIRT, OVR)                      \
+  VIRT void derivEvenEvenLinOp(P&, const F&, const F&, PlusMinus) const OVR {             \
     ZAM::fatal("EvenOdd: not implemented");                                               \
   }                                                                                       \
-  VIRT void derivEvenOddLinOp(P&, const T&, const T&, PlusMinus) const OVR {              \
+  VIRT void derivEvenOddLinOp(P&, const F&, const F&, PlusMinus) const OVR {              \
     ZAM::fatal("EvenOdd: not implemented");                                               \
   }                                                                                       \
-  VIRT void derivOddEvenLinOp(P&, const T&, const T&, PlusMinus) const OVR {              \
+  VIRT void derivOddEvenLinOp(P&, const F&, const F&, PlusMinus) const OVR {              \
     ZAM::fatal("EvenOdd: not implemented");                                               \
   }                                                                                       \
-  VIRT void derivOddOddLinOp(P&, const T&, const T&, PlusMinus) const OVR {               \
+  VIRT void derivOddOddLinOp(P&, const F&, const F&, PlusMinus) const OVR {               \
     ZAM::fatal("EvenOdd: not implemented");                                               \
   }
+#define VELTRA_EVENODD_BLOCK_FORCES_NOT_IMPLEMENTED(VIRT, OVR) \
+  VELTRA_EVENODD_BLOCK_FORCES_NOT_IMPLEMENTED_OF(T, VIRT, OVR)
 
 template <class T, class P, class Q>
 class EvenOddPrecLinearOperator : public DiffLinearOperator<T, P, Q> {
@@ -99,13 +165,7 @@ class EvenOddPrecLinearOperator : public DiffLinearOperator<T, P, Q> {
   using LinearOperator<T>::operator();
   // chi_o = (A_oo - D_oe A_ee^-1 D_eo) psi_o.
   void operator()(T& chi, const T& psi, PlusMinus isign) const override {
-    T tmp1, tmp2;
-    evenOddLinOp(tmp1, psi, isign);
-    evenEvenInvLinOp(tmp2, tmp1, isign);
-    oddEvenLinOp(tmp1, tmp2, isign);
-    oddOddLinOp(chi, psi, isign);
-    chi[ZAM::rb[1]] -= tmp1;
-    this->getFermBC().modifyF(chi, ZAM::rb[1]);
+    linop_detail::schurComplement(*this, chi, psi, isign);
   }
   const ZAM::OrderedSubset& subset() const override { return ZAM::rb[1]; }
   unsigned long nFlops() const override { return 0; }
@@ -147,21 +207,9 @@ class EvenOddPrecConstDetLinearOperator : public EvenOddPrecLinearOperator<T, P,
   ~EvenOddPrecConstDetLinearOperator() override {}
 
   using DiffLinearOperator<T, P, Q>::deriv;
-  // The force of chi^dag S psi with A_ee and A_oo constant: minus the D_oe
-  // force between chi and A_ee^-1 D_eo psi and minus the D_eo force between
-  // (D_oe A_ee^-1)^dag chi and psi; the adjoint of D_oe is D_eo with the
-  // opposite sign.
+  // The force of chi^dag S psi from the off-diagonal block forces alone.
   void deriv(P& dU, const T& chi, const T& psi, PlusMinus isign) const override {
-    const PlusMinus msign = oppositeSign(isign);
-    T tmp1, tmp2;
-    this->evenOddLinOp(tmp1, psi, isign);
-    this->evenEvenInvLinOp(tmp2, tmp1, isign);
-    this->derivOddEvenLinOp(dU, chi, tmp2, isign);
-    this->evenOddLinOp(tmp1, chi, msign);
-    this->evenEvenInvLinOp(tmp2, tmp1, msign);
-    linop_detail::addForce(dU, [&](P& f) { this->derivEvenOddLinOp(f, tmp2, psi, isign); });
-    for (int mu = 0; mu < dU.size(); ++mu) dU[mu] *= ZAM::Real(-1.0);
-    this->getFermBC().zero(dU);
+    linop_detail::constDetSchurForce(*this, dU, chi, psi, isign);
   }
 
   VELTRA_EVENODD_BLOCK_FORCES_NOT_IMPLEMENTED(, override)

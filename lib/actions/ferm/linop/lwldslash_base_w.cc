@@ -15,13 +15,14 @@ void anisoWeights(const AnisoParam_t& a, double w[ZAM::Nd]) {
   for (int mu = 0; mu < ZAM::Nd; ++mu) w[mu] = (a.anisoP && mu != a.t_dir) ? ff : 1.0;
 }
 
-void WilsonDslashBase::deriv(LinkFields& dU, const ZAM::LatticeFermion& chi,
-                             const ZAM::LatticeFermion& psi, PlusMinus isign, int cb) const {
+void wilsonHoppingForce(LinkFields& dU, const ZAM::LatticeFermion& chi,
+                        const ZAM::LatticeFermion& psi, PlusMinus isign, int cb,
+                        const AnisoParam_t& aniso, const WilsonTypeFermBC& bc) {
   using namespace ZAM;
   if (isign != PLUS && isign != MINUS) ZAM_error_exit("unknown case");
   dU.resize(Nd);
   double w[Nd];
-  anisoWeights(getAnisoParam(), w);
+  anisoWeights(aniso, w);
   const Real s(isign == PLUS ? 1.0 : -1.0);
   for (int mu = 0; mu < Nd; ++mu) {
     // v = (1 - s gamma_mu) psi, taken from the forward neighbour.
@@ -29,7 +30,12 @@ void WilsonDslashBase::deriv(LinkFields& dU, const ZAM::LatticeFermion& chi,
     dU[mu][rb[cb]] = Real(w[mu]) * traceSpin(outerProduct(shift(v, FORWARD, mu), chi));
     dU[mu][rb[1 - cb]] = zero;
   }
-  getFermBC().zero(dU);
+  bc.zero(dU);
+}
+
+void WilsonDslashBase::deriv(LinkFields& dU, const ZAM::LatticeFermion& chi,
+                             const ZAM::LatticeFermion& psi, PlusMinus isign, int cb) const {
+  wilsonHoppingForce(dU, chi, psi, isign, cb, getAnisoParam(), getFermBC());
 }
 
 void WilsonDslashBase::deriv(LinkFields& dU, const ZAM::LatticeFermion& chi,

@@ -19,6 +19,12 @@
 //                     a.anisoP (all four when t_dir lies outside 0..3),
 //                     else 1; the same check.
 //
+// wilsonHoppingForce(dU, chi, psi, isign, cb, aniso, bc)  what
+//                     WilsonDslashBase::deriv(dU, chi, psi, isign, cb) below
+//                     computes, with the weights of aniso and the boundary
+//                     condition bc (the hopping terms on single fields and
+//                     on arrays share it).
+//
 // WilsonDslashBase (kinds supply apply, getFermBC and getAnisoParam)
 //  subset()   all. nFlops() 1320, a count per lattice site.
 //  deriv(dU, chi, psi, isign, cb)  dU resized to Nd; on the sites of rb[cb]
@@ -48,6 +54,10 @@ namespace Veltra {
 
 double anisoFactor(const AnisoParam_t& a);
 void anisoWeights(const AnisoParam_t& a, double w[ZAM::Nd]);
+
+void wilsonHoppingForce(LinkFields& dU, const ZAM::LatticeFermion& chi,
+                        const ZAM::LatticeFermion& psi, PlusMinus isign, int cb,
+                        const AnisoParam_t& aniso, const WilsonTypeFermBC& bc);
 
 class WilsonDslashBase : public DslashLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields> {
  public:

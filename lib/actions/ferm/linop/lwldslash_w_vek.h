@@ -44,7 +44,7 @@ class VEKWilsonDslash : public WilsonDslashBase {
   VEKWilsonDslash(Handle<WilsonTypeFermState> state, const AnisoParam_t& aniso) {
     create(state, aniso);
   }
-  ~VEKWilsonDslash() override;
+  ~VEKWilsonDslash() override {}
   VEKWilsonDslash(const VEKWilsonDslash&) = delete;
   VEKWilsonDslash& operator=(const VEKWilsonDslash&) = delete;
 
@@ -59,9 +59,7 @@ class VEKWilsonDslash : public WilsonDslashBase {
 
  private:
   AnisoParam_t anisoParam;
-  double* packedLinks = nullptr;
-  WilsonArg kitArg;
-  int halfSites = 0;
+  VEKDslashEnv::PackedLinks links;
   Handle<WilsonTypeFermBC> fbc;
 };
 

@@ -2,6 +2,8 @@
 // shared by the hopping terms that run on it (see vek_dslash_env.h).
 #include "actions/ferm/linop/vek_dslash_env.h"
 
+#include <new>
+
 namespace Veltra {
 namespace VEKDslashEnv {
 
@@ -44,6 +46,41 @@ void packLinks(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const double weig
         }
     }
   }
+}
+
+namespace {
+
+// sitesOnNode x 576 bytes from the layer's allocator, pool hint 1 first,
+// then 0; a node that gets neither ends the job with the text failure.
+double* allocatePacked(const char* failure) {
+  const std::size_t bytes = static_cast<std::size_t>(ZAM::Layout::sitesOnNode()) * 576;
+  ZAM::Allocator::ZAMDefaultAllocator& a = ZAM::Allocator::theZAMAllocator::Instance();
+  for (int hint : {1, 0}) {
+    try {
+      return static_cast<double*>(a.allocate(bytes, ZAM::Allocator::MemoryPoolHint(hint)));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  ZAM::ZAM_error_exit("%s", failure);
+}
+
+}  // namespace
+
+void PackedLinks::pack(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                       const double weight[ZAM::Nd], const char* failure) {
+  fillArg(arg);
+  const bool counted = packed != nullptr;
+  if (counted) ZAM::Allocator::theZAMAllocator::Instance().free(packed);
+  packed = allocatePacked(failure);
+  half = ZAM::Layout::sitesOnNode() / 2;
+  packLinks(u, weight, packed);
+  if (!counted) acquire(arg);
+}
+
+PackedLinks::~PackedLinks() {
+  if (packed == nullptr) return;
+  release(arg);
+  ZAM::Allocator::theZAMAllocator::Instance().free(packed);
 }
 
 }  // namespace VEKDslashEnv

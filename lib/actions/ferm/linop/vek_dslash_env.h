@@ -21,6 +21,19 @@
 //                     part c (0 real, 1 imaginary) of w[mu] u[mu](k)(j, i),
 //                     the transpose (not the adjoint). p holds sitesOnNode
 //                     x 72 doubles. u must have Nd fields.
+//
+// PackedLinks: what one hopping term on the kernel holds, its packed links
+//  and its share of the use count. Not copyable.
+//  pack(u, w, failure)  (re)packs the links u scaled by w into a block of
+//                     sitesOnNode x 576 bytes from the layer's allocator
+//                     (pool hint 1, then 0; a node that gets neither ends
+//                     the job with the text failure), refills the kernel
+//                     record and takes a share on its first pack (a later
+//                     pack replaces the links and keeps the one share).
+//  links()            the packed links (null before the first pack).
+//  halfSites()        sitesOnNode / 2, the sites of one checkerboard.
+//  The destructor frees the links and gives back the share: the last
+//  share stops the kernel. One never packed leaves the count alone.
 #ifndef VELTRA_VEK_DSLASH_ENV_H
 #define VELTRA_VEK_DSLASH_ENV_H
 
@@ -37,6 +50,24 @@ void acquire(WilsonArg& arg);
 void release(WilsonArg& arg);
 void packLinks(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const double weight[ZAM::Nd],
                double* packed);
+
+class PackedLinks {
+ public:
+  PackedLinks() {}
+  ~PackedLinks();
+  PackedLinks(const PackedLinks&) = delete;
+  PackedLinks& operator=(const PackedLinks&) = delete;
+
+  void pack(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const double weight[ZAM::Nd],
+            const char* failure);
+  const double* links() const { return packed; }
+  int halfSites() const { return half; }
+
+ private:
+  double* packed = nullptr;
+  WilsonArg arg;
+  int half = 0;
+};
 
 }  // namespace VEKDslashEnv
 }  // namespace Veltra

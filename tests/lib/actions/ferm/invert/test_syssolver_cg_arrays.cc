@@ -24,12 +24,23 @@ class EvenOddSlices : public Veltra::EvenOddPrecLinearOperatorArray<LatticeFermi
   void NAME(Fields& chi, const Fields& psi, Veltra::PlusMinus isign) const override { \
     for (int s = 0; s < kN5; ++s) M->NAME(chi[s], psi[s], isign);                  \
   }
+  VELTRA_SLICES(evenEvenLinOp)
   VELTRA_SLICES(evenEvenInvLinOp)
   VELTRA_SLICES(evenOddLinOp)
   VELTRA_SLICES(oddEvenLinOp)
   VELTRA_SLICES(oddOddLinOp)
   VELTRA_SLICES(unprecLinOp)
 #undef VELTRA_SLICES
+  // The solvers need no forces.
+#define VELTRA_NO_FORCE(NAME)                                                               \
+  void NAME(Veltra::LinkFields&, const Fields&, const Fields&, Veltra::PlusMinus) const override { \
+    ZAM::fatal(#NAME ": not needed here");                                                  \
+  }
+  VELTRA_NO_FORCE(derivEvenEvenLinOp)
+  VELTRA_NO_FORCE(derivEvenOddLinOp)
+  VELTRA_NO_FORCE(derivOddEvenLinOp)
+  VELTRA_NO_FORCE(derivOddOddLinOp)
+#undef VELTRA_NO_FORCE
 
  private:
   Veltra::Handle<const EO> M;

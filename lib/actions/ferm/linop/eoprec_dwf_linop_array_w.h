@@ -1,0 +1,130 @@
+// The even-odd preconditioned Shamir domain-wall operator on N5 slices.
+// With c = InvTwoKappa = 1 + a5 (1 + 3 ff - WilsonMass) (a5 = 1; ff = nu /
+// xi_0 when anisotropic, else 1), P+ = chiralProjectPlus, P- =
+// chiralProjectMinus and m = m_q, the operator on the checkerboards of
+// every slice is M = [[A, -D_eo/2], [-D_oe/2, A]], D the array Wilson
+// hopping term (VEKWilsonDslashArray), and the diagonal block A acts in the
+// fifth dimension alone:
+//
+//   (A psi)[s] = c psi[s] - P+ psi[s-1] - P- psi[s+1],
+//   psi[-1] = -m psi[N5-1], psi[N5] = -m psi[0];
+//
+// A^dag (MINUS) exchanges P+ and P-. The Schur complement on the odd sites
+// is the operator a solver sees (EvenOddPrecLinearOperatorArray).
+//
+// EvenOddPrecDWLinOpArray(state, WilsonMass, m_q, N5, aniso)  creates D
+//     from the state with N5 and aniso. Refused, each ending the job with
+//     its message: N5 below 2 ("EvenOddPrecDWLinOpArray: N5 = N must be at
+//     least 2": the boundary slices name slices 1 and N5-2), a c of zero
+//     or not a number ("... InvTwoKappa = 1 + a5 (1 + 3 ff - WilsonMass)
+//     must not be zero but is X (WilsonMass = W)") and a 1 + m / c^N5 of
+//     zero or not a number (A has no inverse: "... 1 + m_q / InvTwoKappa^N5
+//     must not be zero but is X (m_q = M, N5 = N)").
+// Blocks on checkerboard cb of every slice, each writing only rb[cb] of
+// chi (chi resized to N5 slices when its length differs) and reading only
+// what its block reads (rb[cb] of psi for the diagonal, rb[1 - cb] for the
+// hopping term); an isign other than PLUS or MINUS writes nothing in the
+// diagonal blocks:
+//  applyDiag(chi, psi, isign, cb)     A psi (PLUS) or A^dag psi (MINUS).
+//  applyDiagInv(chi, psi, isign, cb)  the exact inverse of A (A^dag), by
+//      the forward and backward sweeps over the slices that solve the two
+//      chiral halves (no solver); chi and psi distinct.
+//  applyOffDiag(chi, psi, isign, cb)  -1/2 D psi (D^dag for MINUS).
+//  applyDerivOffDiag(dU, chi, psi, isign, cb)  -1/2 times the hopping
+//      term's array force of sink checkerboard cb.
+// The block interface: evenEven / oddOdd = applyDiag on 0 / 1,
+// evenEvenInv = applyDiagInv on 0, evenOdd / oddEven = applyOffDiag on 0 /
+// 1; the diagonal block forces are Nd zero fields, the hopping ones
+// applyDerivOffDiag; getFermBC() the hopping term's.
+// Flop counts with H = sitesOnNode / 2: evenEven = oddOdd = H (48 N5 + 24),
+// evenOdd = oddEven = 1344 N5 H, evenEvenInv = H (120 N5 - 96), nFlops()
+// their sum for the Schur complement plus 24 N5 H.
+// Dminus ends the job with "Dminus not implemented".
+#ifndef VELTRA_EOPREC_DWF_LINOP_ARRAY_W_H
+#define VELTRA_EOPREC_DWF_LINOP_ARRAY_W_H
+
+#include "actions/ferm/fermstates/ferm_createstate_factory.h"
+#include "actions/ferm/linop/eoprec_dwflike_linop_base_array_w.h"
+#include "actions/ferm/linop/lwldslash_array_vek_w.h"
+#include "core/handle.h"
+
+namespace Veltra {
+
+class EvenOddPrecDWLinOpArray
+    : public EvenOddPrecDWLikeLinOpBaseArray<ZAM::LatticeFermion, LinkFields, LinkFields> {
+ public:
+  typedef ZAM::LatticeFermion T;
+  typedef ZAM::multi1d<T> A;
+
+  EvenOddPrecDWLinOpArray(Handle<WilsonTypeFermState> state, const ZAM::Real& WilsonMass,
+                          const ZAM::Real& m_q, int N5, const AnisoParam_t& aniso);
+  ~EvenOddPrecDWLinOpArray() override {}
+
+  int size() const override { return N5; }
+  const WilsonTypeFermBC& getFermBC() const override { return D.getFermBC(); }
+
+  void applyDiag(A& chi, const A& psi, PlusMinus isign, int cb) const;
+  void applyDiagInv(A& chi, const A& psi, PlusMinus isign, int cb) const;
+  void applyOffDiag(A& chi, const A& psi, PlusMinus isign, int cb) const;
+  void applyDerivOffDiag(LinkFields& dU, const A& chi, const A& psi, PlusMinus isign,
+                         int cb) const;
+
+  void evenEvenLinOp(A& chi, const A& psi, PlusMinus isign) const override {
+    applyDiag(chi, psi, isign, 0);
+  }
+  void evenEvenInvLinOp(A& chi, const A& psi, PlusMinus isign) const override {
+    applyDiagInv(chi, psi, isign, 0);
+  }
+  void evenOddLinOp(A& chi, const A& psi, PlusMinus isign) const override {
+    applyOffDiag(chi, psi, isign, 0);
+  }
+  void oddEvenLinOp(A& chi, const A& psi, PlusMinus isign) const override {
+    applyOffDiag(chi, psi, isign, 1);
+  }
+  void oddOddLinOp(A& chi, const A& psi, PlusMinus isign) const override {
+    applyDiag(chi, psi, isign, 1);
+  }
+
+  void derivEvenEvenLinOp(LinkFields& dU, const A&, const A&, PlusMinus) const override {
+    zeroForce(dU);
+  }
+  void derivEvenOddLinOp(LinkFields& dU, const A& chi, const A& psi,
+                         PlusMinus isign) const override {
+    applyDerivOffDiag(dU, chi, psi, isign, 0);
+  }
+  void derivOddEvenLinOp(LinkFields& dU, const A& chi, const A& psi,
+                         PlusMinus isign) const override {
+    applyDerivOffDiag(dU, chi, psi, isign, 1);
+  }
+  void derivOddOddLinOp(LinkFields& dU, const A&, const A&, PlusMinus) const override {
+    zeroForce(dU);
+  }
+
+  unsigned long evenEvenNFlops() const override { return diagFlops(); }
+  unsigned long oddOddNFlops() const override { return diagFlops(); }
+  unsigned long evenOddNFlops() const override { return hoppingFlops(); }
+  unsigned long oddEvenNFlops() const override { return hoppingFlops(); }
+  unsigned long evenEvenInvNFlops() const override;
+  unsigned long nFlops() const override;
+
+  void Dminus(T& chi, const T& psi, PlusMinus isign, int s5) const override;
+
+ private:
+  unsigned long halfSites() const;
+  unsigned long diagFlops() const;
+  unsigned long hoppingFlops() const;
+
+  ZAM::Real WilsonMass;
+  ZAM::Real m_q;
+  ZAM::Real a5;
+  int N5;
+  ZAM::Real InvTwoKappa;
+  ZAM::Real TwoKappa;
+  ZAM::Real Kappa;
+  ZAM::Real invDfactor;
+  VEKWilsonDslashArray D;
+};
+
+}  // namespace Veltra
+
+#endif
