@@ -7,6 +7,7 @@
 
 #include "core/param_record.h"
 #include "core/veltra_constants.h"
+#include "util/gauge/subset_sites.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -16,15 +17,17 @@ using ZAM::multi1d;
 
 namespace {
 
-// Colour 1 for the sites of one time slice, 0 for the rest.
-class OneSliceFunc : public ZAM::SetFunc {
+// Colour 1 for the sites of the time slices first..last, 0 for the rest.
+class SliceWindowFunc : public ZAM::SetFunc {
  public:
-  OneSliceFunc(int dir, int t) : dir(dir), t(t) {}
-  int operator()(const multi1d<int>& coord) const override { return coord[dir] == t ? 1 : 0; }
+  SliceWindowFunc(int dir, int first, int last) : dir(dir), first(first), last(last) {}
+  int operator()(const multi1d<int>& coord) const override {
+    return coord[dir] >= first && coord[dir] <= last ? 1 : 0;
+  }
   int numSubsets() const override { return 2; }
 
  private:
-  int dir, t;
+  int dir, first, last;
 };
 
 void requireDecayDirection(int j_decay) {
@@ -74,10 +77,8 @@ LatticePropagator hadSeqSourceProject(const LatticePropagator& src, const multi1
   // exp(+i phi) on the slice only: phi accumulates, direction by direction,
   // the non-zero momentum components.
   const multi1d<int>& L = ZAM::Layout::lattSize();
-  const multi1d<int>& table = sites.siteTable();
   ZAM::LatticeComplex phase;
-  for (int n = 0; n < sites.numSiteTable(); ++n) {
-    const int i = table[n];
+  forSubsetSites(sites, [&](int i) {
     int x[ZAM::Nd];
     ZAM::Layout::siteCoordsOf(ZAM::Layout::nodeNumber(), i, x);
     double phi = 0;
@@ -87,16 +88,18 @@ LatticePropagator hadSeqSourceProject(const LatticePropagator& src, const multi1
       ++k;
     }
     phase.elem(i).elem().elem() = ZAM::RComplex<double>(std::cos(phi), std::sin(phi));
-  }
+  });
   result[sites] = phase * (g5 * adj(src) * g5right);
   return result;
 }
 
 }  // namespace
 
-SinkTimeSlice::SinkTimeSlice(int j_decay, int t_sink) {
+SinkTimeSlice::SinkTimeSlice(int j_decay, int t_sink) : SinkTimeSlice(j_decay, t_sink, t_sink) {}
+
+SinkTimeSlice::SinkTimeSlice(int j_decay, int t_first, int t_last) {
   requireDecayDirection(j_decay);
-  slice.make(OneSliceFunc(j_decay, t_sink));
+  slice.make(SliceWindowFunc(j_decay, t_first, t_last));
 }
 
 multi1d<int> hadSeqSourceGetTSrce(const multi1d<ForwardProp_t>& forward_headers) {
@@ -116,6 +119,15 @@ multi1d<int> hadSeqSourceGetBC(const multi1d<ForwardProp_t>& forward_headers) {
       "hadSeqSourceGetBC", "bc");
   checks::require(checks::size(ZAM::Nd), "hadSeqSourceGetBC", "boundary", bc);
   return bc;
+}
+
+bool registerSeqSourceKinds(bool& registered, std::initializer_list<SeqSourceKind> kinds) {
+  if (registered) return true;
+  bool success = true;
+  for (const SeqSourceKind& kind : kinds)
+    success &= TheHadronSeqSourceFactory::Instance().registerObject(kind.key, kind.create);
+  registered = true;
+  return success;
 }
 
 template <class T>

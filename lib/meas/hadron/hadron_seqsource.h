@@ -31,6 +31,12 @@
 //      along j_decay (none when t_sink lies outside the lattice); j_decay
 //      outside 0..3 ends the job as project does. sites() is a subset for
 //      whole-field statements; the object must outlive its uses.
+// SinkTimeSlice(j_decay, t_first, t_last)  the same for the slices
+//      t_first..t_last (none when t_first > t_last).
+// registerSeqSourceKinds(registered, {{key, create}, ...})  the
+//      registration of a family: the first call (flag false) enters every
+//      pair in the order given, sets the flag and returns the AND of the
+//      factory's answers; later calls return true and enter nothing.
 // TheHadronSeqSourceFactory  key (SeqSourceType) -> creation function
 //      (XMLReader&, path of the SeqSource group) returning a new
 //      HadronSeqSource<LatticePropagator> that the caller owns; an unknown
@@ -39,6 +45,7 @@
 #ifndef VELTRA_HADRON_SEQSOURCE_H
 #define VELTRA_HADRON_SEQSOURCE_H
 
+#include <initializer_list>
 #include <string>
 
 #include "core/objfactory.h"
@@ -72,6 +79,7 @@ ZAM::multi1d<int> hadSeqSourceGetBC(const ZAM::multi1d<ForwardProp_t>& forward_h
 class SinkTimeSlice {
  public:
   SinkTimeSlice(int j_decay, int t_sink);
+  SinkTimeSlice(int j_decay, int t_first, int t_last);
   const ZAM::UnorderedSubset& sites() const { return slice[1]; }
 
  private:
@@ -79,6 +87,12 @@ class SinkTimeSlice {
 };
 
 typedef XMLFactory<HadronSeqSource<ZAM::LatticePropagator>> TheHadronSeqSourceFactory;
+
+struct SeqSourceKind {
+  const char* key;
+  HadronSeqSource<ZAM::LatticePropagator>* (*create)(ZAM::XMLReader&, const std::string&);
+};
+bool registerSeqSourceKinds(bool& registered, std::initializer_list<SeqSourceKind> kinds);
 
 }  // namespace Veltra
 

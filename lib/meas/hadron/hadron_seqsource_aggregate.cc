@@ -3,6 +3,8 @@
 #include "meas/hadron/hadron_seqsource_aggregate.h"
 
 #include "actions/gauge/gaugebcs/kind_registration.h"
+#include "meas/hadron/photon_seqsource_w.h"
+#include "meas/hadron/simple_baryon_seqsource_w.h"
 #include "meas/hadron/simple_meson_seqsource_w.h"
 
 namespace Veltra {
@@ -12,7 +14,14 @@ namespace {
 bool registered = false;
 }
 
-bool registerAll() { return registerKinds(registered, {SimpleMesonSeqSourceEnv::registerAll}); }
+// The families in their order of registration.
+bool registerAll() {
+  return registerKinds(registered, {
+                                       SimpleMesonSeqSourceEnv::registerAll,
+                                       SimpleBaryonSeqSourceEnv::registerAll,
+                                       PhotonRhoSeqSourceEnv::registerAll,
+                                   });
+}
 
 }  // namespace HadronSeqSourceEnv
 }  // namespace Veltra

@@ -46,24 +46,26 @@ LatticePropagator SimpleMesonSeqSource::operator()(
 }
 
 bool registerAll() {
-  if (registered) return true;
-  typedef HadronSeqSource<LatticePropagator>* (*Creator)(ZAM::XMLReader&, const std::string&);
-  static const struct {
-    const char* key;
-    Creator create;
-  } kinds[] = {
-      {"PION-A0_1", create<0>},     {"PION-RHO_X_1", create<1>},  {"PION-RHO_Y_1", create<2>},
-      {"PION-B1_Z_1", create<3>},   {"PION-RHO_Z_1", create<4>},  {"PION-B1_Y_1", create<5>},
-      {"PION-B1_X_1", create<6>},   {"PION-PION_2", create<7>},   {"PION-A0_2", create<8>},
-      {"PION-RHO_X_2", create<9>},  {"PION-RHO_Y_2", create<10>}, {"PION-A1_Z_1", create<11>},
-      {"PION-RHO_Z_2", create<12>}, {"PION-A1_Y_1", create<13>},  {"PION-A1_X_1", create<14>},
-      {"PION", create<15>},         {"PION_1", create<15>},       {"PION-PION_1", create<15>},
-  };
-  bool success = true;
-  for (const auto& kind : kinds)
-    success &= TheHadronSeqSourceFactory::Instance().registerObject(kind.key, kind.create);
-  registered = true;
-  return success;
+  return registerSeqSourceKinds(registered, {
+                                                {"PION-A0_1", create<0>},
+                                                {"PION-RHO_X_1", create<1>},
+                                                {"PION-RHO_Y_1", create<2>},
+                                                {"PION-B1_Z_1", create<3>},
+                                                {"PION-RHO_Z_1", create<4>},
+                                                {"PION-B1_Y_1", create<5>},
+                                                {"PION-B1_X_1", create<6>},
+                                                {"PION-PION_2", create<7>},
+                                                {"PION-A0_2", create<8>},
+                                                {"PION-RHO_X_2", create<9>},
+                                                {"PION-RHO_Y_2", create<10>},
+                                                {"PION-A1_Z_1", create<11>},
+                                                {"PION-RHO_Z_2", create<12>},
+                                                {"PION-A1_Y_1", create<13>},
+                                                {"PION-A1_X_1", create<14>},
+                                                {"PION", create<15>},
+                                                {"PION_1", create<15>},
+                                                {"PION-PION_1", create<15>},
+                                            });
 }
 
 }  // namespace SimpleMesonSeqSourceEnv

@@ -45,6 +45,15 @@ void project(int j_decay) {
   kind.project(hadrontest::randomProp(410), t_srce, mom, 0, j_decay);
 }
 
+// A photon record: Q_sq, pol_dir, j_decay and sink_mom as given, version v.
+std::string photon(const std::string& Q_sq, int pol_dir, int j_decay,
+                   const std::string& sink_mom = "0 0 0", int v = 1) {
+  return "<version>" + std::to_string(v) + "</version><Q_sq>" + Q_sq +
+         "</Q_sq><c_sq>1</c_sq><xi>1</xi><pol_dir>" + std::to_string(pol_dir) +
+         "</pol_dir><j_decay>" + std::to_string(j_decay) + "</j_decay><sink_mom>" + sink_mom +
+         "</sink_mom><t_sink_start>0</t_sink_start><t_sink_end>3</t_sink_end>";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +84,17 @@ int main(int argc, char** argv) {
                  1);
            }},
           {"--meson-sink-mom-2", [] { run("PION-RHO_X_1", sinkBody(3, 2, "0 0"), 1); }},
+          {"--nucl-t-srce-differ", [pion] { run("NUCL_U_UNPOL", pion, 2, "0 0 0 0", "0 0 0 1"); }},
+          {"--nucl-j-decay", [] { run("NUCL_D_UNPOL", sinkBody(-1, 2, "0 0 0"), 1); }},
+          {"--nucl-sink-mom", [] { run("DELTA_D_UNPOL", sinkBody(3, 2, "0"), 1); }},
+          {"--photon-radicand", [] { run("PION-PHOTON", photon("1", 0, 3), 1); }},
+          {"--point-split-radicand",
+           [] { run("PION-POINT_SPLIT_PHOTON", photon("20", 1, 3, "1 1 0"), 1); }},
+          {"--photon-two-props", [] { run("PION-PHOTON", photon("0", 0, 3), 2); }},
+          {"--photon-j-decay", [] { run("PION-PHOTON", photon("0", 0, -1), 1); }},
+          {"--photon-pol-dir", [] { run("PION-POINT_SPLIT_PHOTON", photon("0", 4, 3), 1); }},
+          {"--photon-version", [] { run("PION-PHOTON", photon("0", 0, 3, "0 0 0", 2), 1); }},
+          {"--photon-sink-mom", [] { run("PION-PHOTON", photon("0", 0, 3, "0 0"), 1); }},
           {"--meson-sink-mom-4", [] { run("PION-RHO_X_1", sinkBody(3, 2, "1 0 0 0"), 1); }},
       });
 }
