@@ -1,12 +1,18 @@
 // Entries of the propagator measurements for the tests and the probe: the
 // source, action, solver and sink groups, the list entries around them,
-// and the stored objects with records made by hand.
+// the stored objects with records made by hand, and a list of entries run
+// in order.
 #ifndef VELTRA_TESTS_PROP_MEAS_TEST_UTIL_H
 #define VELTRA_TESTS_PROP_MEAS_TEST_UTIL_H
 
 #include <string>
 
+#include <sstream>
+
+#include "core/handle.h"
 #include "core/named_objmap.h"
+#include "meas/inline/abs_inline_measurement.h"
+#include "meas/inline/inline_aggregate.h"
 #include "zam.h"
 #include "zam_xmlio.h"
 
@@ -127,6 +133,22 @@ void storeWith(const std::string& id, const T& value, const std::string& file,
   r.writeXML(record);
   map.get(id).setFileXML(f);
   map.get(id).setRecordXML(r);
+}
+
+// Makes the measurements of the entries as the main program does (after
+// the aggregate registration) and runs them in order, each inside an elem
+// of out.
+inline void runEntries(const std::string& entries, ZAM::XMLWriter& out) {
+  Veltra::InlineAggregateEnv::registerAll();
+  std::istringstream is("<InlineMeasurements>" + entries + "</InlineMeasurements>");
+  ZAM::XMLReader r(is);
+  ZAM::multi1d<Veltra::Handle<Veltra::AbsInlineMeasurement>> list;
+  ZAM::read(r, "/InlineMeasurements", list);
+  for (int k = 0; k < list.size(); ++k) {
+    ZAM::push(out, "elem");
+    (*list[k])(0, out);
+    ZAM::pop(out);
+  }
 }
 
 }  // namespace propmeastest
