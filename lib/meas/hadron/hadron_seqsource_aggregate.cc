@@ -3,6 +3,7 @@
 #include "meas/hadron/hadron_seqsource_aggregate.h"
 
 #include "actions/gauge/gaugebcs/kind_registration.h"
+#include "meas/hadron/deriv_meson_seqsrc_w.h"
 #include "meas/hadron/photon_seqsource_w.h"
 #include "meas/hadron/simple_baryon_seqsource_w.h"
 #include "meas/hadron/simple_meson_seqsource_w.h"
@@ -19,6 +20,7 @@ bool registerAll() {
   return registerKinds(registered, {
                                        SimpleMesonSeqSourceEnv::registerAll,
                                        SimpleBaryonSeqSourceEnv::registerAll,
+                                       DerivMesonSeqSourceEnv::registerAll,
                                        PhotonRhoSeqSourceEnv::registerAll,
                                    });
 }

@@ -43,24 +43,18 @@ double momentum(int mu, int k) { return 2 * M_PI * k / ZAM::Layout::lattSize()[m
 PropAll planeWave(const int* k) {
   std::mt19937_64 g(7);
   std::normal_distribution<double> n(0.0, 1.0);
-  P12 M;
-  for (int r = 0; r < 12; ++r)
-    for (int c = 0; c < 12; ++c) M(r, c) = Cx(n(g), n(g));
+  Dense12 M;
+  for (auto& row : M)
+    for (Cd& z : row) z = Cd(n(g), n(g));
   PropAll F(static_cast<size_t>(ZAM::Layout::vol()));
   for (int lex = 0; lex < ZAM::Layout::vol(); ++lex) {
     int x[4];
     gaugetest::coordsOfLex(lex, x);
-    long double phase = 0;
+    double phase = 0;
     for (int mu = 0; mu < 4; ++mu) phase += momentum(mu, k[mu]) * x[mu];
-    F[lex] = std::polar(1.0L, phase) * M;
+    F[lex] = seqsourcetest::scaled(std::polar(1.0, phase), M);
   }
   return F;
-}
-
-PropAll times(Cx s, const PropAll& F) {
-  PropAll r(F.size());
-  for (size_t x = 0; x < F.size(); ++x) r[x] = s * F[x];
-  return r;
 }
 
 // On unit links a displacement of a plane wave by l steps multiplies it by
@@ -75,20 +69,20 @@ TEST_F(DerivSeqSrcBase, PlaneWavesOnUnitLinksTakeTheirFactors) {
   const double tol = 1e-13 * maxAbs(wave);
   for (int mu = 0; mu < 4; ++mu)
     for (int l : {1, -3, 5, 9}) {
-      const long double pl = momentum(mu, k[mu]) * l;
-      EXPECT_LE(maxDiffTo(Env::displacement(one, F, l, mu), times(std::polar(1.0L, pl), wave)), tol)
+      const double pl = momentum(mu, k[mu]) * l;
+      EXPECT_LE(maxDiffTo(Env::displacement(one, F, l, mu), scaled(std::polar(1.0, pl), wave)), tol)
           << mu << " " << l;
-      EXPECT_LE(maxDiffTo(Env::leftNabla(F, one, mu, l), times(Cx(0, -2 * std::sin(pl)), wave)),
+      EXPECT_LE(maxDiffTo(Env::leftNabla(F, one, mu, l), scaled(Cd(0, -2 * std::sin(pl)), wave)),
                 tol)
           << mu << " " << l;
     }
   for (int mu = 0; mu < 3; ++mu)
     for (int l : {1, -3, 5}) {
       const int i = (mu + 1) % 3, j = (mu + 2) % 3;
-      const long double si = std::sin(momentum(i, k[i]) * l), sj = std::sin(momentum(j, k[j]) * l);
-      EXPECT_LE(maxDiffTo(Env::leftD(F, one, mu, l), times(Cx(-8 * si * sj), wave)), 8 * tol)
+      const double si = std::sin(momentum(i, k[i]) * l), sj = std::sin(momentum(j, k[j]) * l);
+      EXPECT_LE(maxDiffTo(Env::leftD(F, one, mu, l), scaled(-8 * si * sj, wave)), 8 * tol)
           << mu << " " << l;
-      EXPECT_LE(maxDiffTo(Env::leftB(F, one, mu, l), times(0, wave)), 8 * tol) << mu << " " << l;
+      EXPECT_LE(maxDiffTo(Env::leftB(F, one, mu, l), scaled(0, wave)), 8 * tol) << mu << " " << l;
     }
 }
 
@@ -99,7 +93,7 @@ TEST_F(DerivSeqSrcBase, DerivativesAreLinkProductsAlongTheirPaths) {
   const Gauge u = gaugetest::gaugeFrom(61, gaugetest::randomSU3);
   const LatticePropagator F = gaugetest::randomField<LatticePropagator>(62);
   const LinksAll U = gatherLinks(u);
-  const PropAll Fall = gatherProp(F);
+  const PropAll Fall = seqsourcetest::gather(F);
   for (int mu = 0; mu < 4; ++mu)
     for (int l : {1, -1, 2, -3, 5}) {
       EXPECT_LE(relDiffTo(Env::displacement(u, F, l, mu), displaced(U, Fall, l, mu)), 1e-13)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "deriv_tensor_test_util.h"
 #include "meas/smear/deriv_quark_displacement.h"
 #include "meas/smear/displacement.h"
 #include "meas/smear/gamma_displacement.h"
@@ -86,13 +87,8 @@ LatticePropagator g(int n, const LatticePropagator& x) {
 typedef std::function<LatticePropagator(int mu)> Deriv;
 
 // The non-zero terms of each tensor sum, by deriv_dir: (sign, gamma, direction).
-struct Term {
-  int sign, gamma, dir;
-};
-const std::map<std::string, std::vector<std::vector<Term>>> kTerms = {
-    {"eps", {{{+1, 2, 2}, {-1, 4, 1}}, {{-1, 1, 2}, {+1, 4, 0}}, {{+1, 1, 1}, {-1, 2, 0}}}},
-    {"s", {{{+1, 2, 2}, {+1, 4, 1}}, {{+1, 1, 2}, {+1, 4, 0}}, {{+1, 1, 1}, {+1, 2, 0}}}},
-    {"E", {{{+1, 1, 0}, {-1, 2, 1}}, {{+1, 2, 1}, {-1, 4, 2}}}}};
+using derivtensortest::Term;
+const auto& kTerms = derivtensortest::tensorTerms();
 
 // One row of the table of the keys: shape, tensor, derivative, prefix.
 struct Row {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "meas/hadron/deriv_meson_seqsrc_base_w.h"
+#include "meas/hadron/hadron_seqsource_aggregate.h"
 #include "probe_test_util.h"
+#include "seqsource_test_util.h"
 #include "zam.h"
 
 namespace {
@@ -43,6 +45,21 @@ void checkCount(int n) {
   Env::check1Args("MesPionA0xNablaT1SeqSrc", props);
 }
 
+// The kind `key` made from the record of elements(version, dir) with the
+// given decay direction, run on n random propagators.
+void runKind(const std::string& key, int version, int dir, int n = 1, int j_decay = 3) {
+  std::string body = elements(version, dir);
+  body.replace(body.find("<j_decay>3"), 10, "<j_decay>" + std::to_string(j_decay));
+  const auto source = seqsourcetest::makeSeqSource(key, body);
+  ZAM::multi1d<ForwardProp_t> h(n);
+  ZAM::multi1d<ZAM::LatticePropagator> p(n);
+  for (int k = 0; k < n; ++k) {
+    h[k] = seqsourcetest::forwardHeader("0 0 0 0");
+    p[k] = hadrontest::randomProp(500 + k);
+  }
+  (*source)(unitLinks(), h, p);
+}
+
 const ZAM::LatticePropagator& zeroProp() {
   static const ZAM::LatticePropagator z = ZAM::zero;
   return z;
@@ -52,7 +69,7 @@ const ZAM::LatticePropagator& zeroProp() {
 
 int main(int argc, char** argv) {
   return probetest::runProbeModes(
-      argc, argv, {4, 4, 4, 8}, [] {},
+      argc, argv, {4, 4, 4, 8}, [] { HadronSeqSourceEnv::registerAll(); },
       {
           {"--params-dir-version", [] { readGroup<Env::ParamsDir>(elements(2, 0)); }},
           {"--params-version", [] { readGroup<Env::Params>(elements(2, 0)); }},
@@ -66,5 +83,15 @@ int main(int argc, char** argv) {
           {"--nabla-dir", [] { Env::leftNabla(zeroProp(), unitLinks(), -1, 1); }},
           {"--b-dir", [] { Env::leftB(zeroProp(), unitLinks(), 3, 1); }},
           {"--d-dir", [] { Env::leftD(zeroProp(), unitLinks(), 3, 1); }},
+          {"--kind-deriv-dir", [] { runKind("PION-A0xNABLA_T1", 1, 4); }},
+          {"--kind-version", [] { runKind("PION-RHOxNABLA_A1", 2, 0); }},
+          {"--kind-none", [] { runKind("PION-A1xB_T2", 1, 0, 0); }},
+          {"--kind-two-props", [] { runKind("PION-A1xB_T2", 1, 0, 2); }},
+          {"--kind-j-decay", [] { runKind("PION-RHOxD_A2", 1, 0, 1, -1); }},
+          {"--e-dir-2", [] { runKind("PION-A1xNABLA_E", 1, 2); }},
+          {"--eps-dir-3", [] { runKind("PION-RHOxB_T1", 1, 3); }},
+          {"--s-dir-3", [] { runKind("PION-A1xD_T1", 1, 3); }},
+          {"--single-b-dir-3", [] { runKind("PION-PIONxB_T1", 1, 3); }},
+          {"--single-d-dir-3", [] { runKind("PION-PIONxD_T2", 1, 3); }},
       });
 }
