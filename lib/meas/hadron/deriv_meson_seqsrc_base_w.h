@@ -19,9 +19,13 @@
 //  caller's class, is not printed.
 //
 // The derivatives, on the gauge field u (Nd link fields), each link
-// multiplying the row colour index of every spin component; e the unit
-// step along the direction, shifts periodic, so that a length beyond the
-// extent wraps around. All return new fields and are collective.
+// multiplying the row colour index of every spin component of the
+// propagator given; e the unit step along the direction, shifts periodic,
+// so that a length beyond the extent wraps around. All return new fields
+// and are collective. On a forward propagator q the row colour is its sink
+// colour, where the sink operator acts; the kinds, which work on adj(q),
+// take them on q's sink colour, that is on the column colour of adj(q)
+// (deriv_meson_seqsrc_w.h).
 //  displacement(u, chi, l, dir)  chi(x) carried l link steps: for l > 0
 //      U(x) U(x+e) ... U(x+(l-1)e) chi(x+le), for l < 0 adj(U(x-e)) ...
 //      adj(U(x+le)) chi(x+le), chi itself for l = 0.

@@ -13,6 +13,19 @@ namespace {
 
 bool registered = false;
 
+// The colour indices of every spin component swapped: the full transpose
+// followed by the spin transpose, which swaps the spin indices back.
+LatticePropagator transposeColor(const LatticePropagator& x) {
+  return transposeSpin(transpose(x));
+}
+
+// Every link complex-conjugated.
+GaugeLinks conjugated(const GaugeLinks& u) {
+  GaugeLinks c(u.size());
+  for (int mu = 0; mu < u.size(); ++mu) c[mu] = conj(u[mu]);
+  return c;
+}
+
 template <class Kind>
 HadronSeqSource<LatticePropagator>* create(ZAM::XMLReader& xml, const std::string& path) {
   return new Kind(readRecord<typename Kind::Params_t>(xml, path));
@@ -25,9 +38,17 @@ LatticePropagator DerivMesonSeqSource<Record, Row>::operator()(
     const multi1d<ZAM::LatticeColorMatrix>& u, const multi1d<ForwardProp_t>& forward_headers,
     const multi1d<LatticePropagator>& forward_props) const {
   check1Args("DerivMesonSeqSource", forward_props);
-  // Q = adj(q) becomes the unprojected source in place.
-  LatticePropagator source = adj(forward_props[0]);
-  applyLeftDerivative<Row>(params, source, u);
+  // The sink operator acts at the sink of q, so its links multiply the
+  // column colour of Q = adj(q) (the sink colour of q), while its gammas
+  // multiply the row spin of Q. The rows' links multiply the row colour:
+  // they are applied to Q with its colour indices swapped and with conj(U),
+  // which on the swapped row colour is adj(U) on the column colour; after
+  // the swap back a forward step is Q(x+e) adj(U(x)) and a backward one
+  // Q(x-e) U(x-e), the adjoint of the links' action on q from the left.
+  // Gammas and tensor weights touch no colour index and pass the swaps.
+  LatticePropagator swapped = transposeColor(adj(forward_props[0]));
+  applyLeftDerivative<Row>(params, swapped, conjugated(u));
+  const LatticePropagator source = transposeColor(swapped);
   const multi1d<int> t_srce = getTSrce(forward_headers);
   return project(source, t_srce, params.sink_mom, params.t_sink, params.j_decay);
 }

@@ -7,23 +7,29 @@
 // ...). Its operator()(u, headers, props):
 //  1. exactly one propagator, else "check1Args: expect only 1 prop" ends
 //     the job (code 1);
-//  2. Q = adj(q), the hermitian conjugate in spin and colour (the links
-//     of the derivatives multiply its row colour index, the source colour
-//     of q, and the gammas its row spin index);
-//  3. S = P X(Q), X the left-derivative sum of the kind's row, P its gamma
+//  2. Q = adj(q), the hermitian conjugate in spin and colour;
+//  3. S = P X(Q), X the derivative sum of the kind's row, P its gamma
 //     prefix, with the shapes
 //       single         X = R_d(Q)
 //       direction sum  X = sum_i Gamma(2^i) R_i(Q)                 (Params)
 //       tensor sum     X = sum_i sum_j K(d, i, j) Gamma(2^i) R_j(Q)
-//     R = leftNabla, leftB or leftD with length l, K the tensor eps, s or
-//     E (its bounds check ends the job for a d outside 0..2, or 0..1 for E,
-//     before any derivative is taken), P none, Gamma(15), Gamma(8) or
-//     Gamma(8) Gamma(15) (Gamma(15) applied first);
+//     R_j(Q) = adj(R'_j(q)), R' = leftNabla, leftB or leftD with length l
+//     on q, K the tensor eps, s or E (its bounds check ends the job for a
+//     d outside 0..2, or 0..1 for E, before any derivative is taken), P
+//     none, Gamma(15), Gamma(8) or Gamma(8) Gamma(15) (Gamma(15) applied
+//     first). The sink operator sits at the sink of q, so the links of the
+//     derivatives multiply the column colour index of Q, the sink colour of
+//     q (one forward step Q(x+e) adj(U(x)), one backward step Q(x-e)
+//     U(x-e)), and the gammas and P its row spin index: under a gauge
+//     transformation g (q -> g(x) q g(x0)^dagger) S goes to g(x0) S
+//     g(x)^dagger and the projected source T to g(x) T g(x0)^dagger;
 //  4. returns project(S, getTSrce(headers), sink_mom, t_sink, j_decay)
 //     (hadron_seqsource.h: the sink slice and momentum, its checks).
 // The shape, tensor, derivative and prefix of a row are those of the
 // derivative displacement named in the table (deriv_quark_displacement.h),
-// whose right differences with length -l are these left ones; so "PION-
+// whose right differences with length -l are these left ones, applied to Q
+// with its colour indices swapped and the links conjugated, then swapped
+// back: conj(U) on the swapped row colour is adj(U) on Q's column; so "PION-
 // B1xNABLA_T1" (eps, D) gives the source of "PION-B1xD_T2", and the key
 // "PION-PIONxNABLA_T2" makes MesPionPionxNablaT1SeqSrc. Collective.
 //

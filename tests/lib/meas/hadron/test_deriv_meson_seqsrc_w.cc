@@ -1,9 +1,10 @@
 // The 29 derivative meson sequential sources on a 4^3 x 8 lattice, on 1, 2
 // and 4 processes: every key and direction against its operator assembled
-// site by site from the gathered links and propagator (the left derivatives
-// of adj(q), the gamma sum and prefix, the projection onto the sink slice
-// with the plane wave), length 0, the sign of the length, the two keys that
-// agree, and the registration. The fatal paths are cases of
+// site by site from the gathered links and propagator (the derivatives of q
+// with the links from the left, daggered, the gamma sum and prefix from the
+// left, the projection onto the sink slice with the plane wave), gauge
+// covariance, length 0, the sign of the length, the two keys that agree,
+// and the registration. The fatal paths are cases of
 // probes/deriv_seqsrc_probe.cc.
 #include <gtest/gtest.h>
 
@@ -89,22 +90,27 @@ std::vector<int> directions(const Kind& k) {
   return {0, 1, 2};
 }
 
-// The derivatives of Q written out, each made once.
+// The derivatives at the sink, written out, each made once: the links
+// multiply the sink (row) colour of q from the left, then the whole is
+// daggered, X(q)^dagger; the gammas of a kind then multiply it from the
+// left, on the row spin of Q = adj(q).
 class Reference {
  public:
-  Reference(const LinksAll& U, const PropAll& Q, int l) : U_(U), Q_(Q), l_(l) {}
+  Reference(const LinksAll& U, const PropAll& q, int l) : U_(U), q_(q), l_(l) {}
   const PropAll& X(char deriv, int mu) {
     PropAll& x = made_[std::string(1, deriv) + std::to_string(mu)];
-    if (x.empty())
-      x = deriv == 'N'   ? nabla(U_, Q_, mu, l_)
-          : deriv == 'B' ? secondB(U_, Q_, mu, l_)
-                         : secondD(U_, Q_, mu, l_);
+    if (x.empty()) {
+      x = deriv == 'N'   ? nabla(U_, q_, mu, l_)
+          : deriv == 'B' ? secondB(U_, q_, mu, l_)
+                         : secondD(U_, q_, mu, l_);
+      for (Dense12& m : x) m = seqsourcetest::dag(m);
+    }
     return x;
   }
 
  private:
   const LinksAll& U_;
-  const PropAll& Q_;
+  const PropAll& q_;
   int l_;
   std::map<std::string, PropAll> made_;
 };
@@ -170,14 +176,14 @@ struct Forward {
 };
 
 // Every key and direction: on the sink slice exp(+i p.(x - x0)) gamma5
-// S(x)^dagger gamma5, S the kind's operator on Q = adj(q); zero elsewhere.
+// S(x)^dagger gamma5, S = P sum c Gamma X(q)^dagger the kind's operator at
+// the sink of q; zero elsewhere.
 // Length 1 with the time direction as decay direction for all, and length
 // -2 along another decay direction for one kind of each sum and derivative.
 TEST_F(DerivMesonSeqSources, EveryKindIsItsOperatorAssembledSiteBySite) {
   const Forward f;
   const LinksAll U = gatherLinks(f.u);
-  PropAll Q = seqsourcetest::gather(f.q);
-  for (Dense12& m : Q) m = seqsourcetest::dag(m);
+  const PropAll q = seqsourcetest::gather(f.q);
   const Dense12 g5 = gammaDense12(15);
   struct Run {
     int l;
@@ -187,7 +193,7 @@ TEST_F(DerivMesonSeqSources, EveryKindIsItsOperatorAssembledSiteBySite) {
   const std::vector<Run> runs = {{1, {3, 5, {{1, 0, -1}}}, {}},
                                  {-2, {1, 2, {{0, 1, 1}}}, {0, 3, 8, 12, 14, 20, 23, 25}}};
   for (const Run& run : runs) {
-    Reference ref(U, Q, run.l);
+    Reference ref(U, q, run.l);
     std::vector<size_t> kinds = run.kinds;
     if (kinds.empty())
       for (size_t k = 0; k < kKinds.size(); ++k) kinds.push_back(k);
@@ -209,6 +215,49 @@ TEST_F(DerivMesonSeqSources, EveryKindIsItsOperatorAssembledSiteBySite) {
         EXPECT_LE(diff, 1e-13 * largest) << kKinds[n].key << " d=" << d << " l=" << run.l;
         EXPECT_GT(largest, 0.0) << kKinds[n].key;
       }
+  }
+}
+
+// The same colour matrix, g at the site x, everywhere.
+ZAM::LatticeColorMatrix constantAt(const ZAM::LatticeColorMatrix& g, const int* x) {
+  int y[4] = {x[0], x[1], x[2], x[3]};
+  const gaugetest::M3 gx = gaugetest::gatherAll(g)[static_cast<size_t>(gaugetest::lexOf(y))];
+  ZAM::LatticeColorMatrix c;
+  for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) gaugetest::put(c, i, gx);
+  return c;
+}
+
+// Gauge covariance: with the links u_mu(x) -> g(x) u_mu(x) g(x + mu)^dagger
+// the forward propagator from x0 goes to g(x) q(x) g(x0)^dagger, and a
+// sequential source, which joins the sink end of q to the sink operator,
+// must go to g(x) S(x) g(x0)^dagger. The simple "PION" source, which has
+// no links, is the control. Every key and direction, two lengths and two
+// decay directions.
+TEST_F(DerivMesonSeqSources, EveryKindIsGaugeCovariant) {
+  const Forward f;
+  const ZAM::LatticeColorMatrix g = gaugetest::randomGaugeTransformation(83);
+  const ZAM::LatticeColorMatrix gx0 = constantAt(g, f.x0);
+  const Gauge ug = gaugetest::gaugeTransformed(f.u, g);
+  const LatticePropagator qg = g * f.q * adj(gx0);
+  const ZAM::multi1d<LatticePropagator> propsg = seqsourcetest::props({&qg});
+  auto covariance = [&](const std::string& key, const std::string& text) {
+    const auto kind = seqsourcetest::makeSeqSource(key, text);
+    const LatticePropagator S = (*kind)(f.u, f.headers, f.props);
+    const LatticePropagator Sg = (*kind)(ug, f.headers, propsg);
+    const LatticePropagator want = g * S * adj(gx0);
+    EXPECT_GT(gaugetest::maxWord(S), 0.0) << key;
+    return gaugetest::relDiff(want, Sg);
+  };
+  const std::vector<std::pair<int, Sink>> runs = {{1, {3, 5, {{1, 0, -1}}}},
+                                                  {-2, {1, 2, {{0, 1, 1}}}}};
+  for (const auto& run : runs) {
+    EXPECT_LE(covariance("PION", seqsourcetest::sinkBody(run.second.j_decay, run.second.t_sink,
+                                                         momText(run.second))),
+              1e-12);
+    for (const Kind& k : kKinds)
+      for (int d : directions(k))
+        EXPECT_LE(covariance(k.key, body(k, d, run.first, run.second)), 1e-12)
+            << k.key << " d=" << d << " l=" << run.first;
   }
 }
 
