@@ -101,7 +101,10 @@ TEST_F(HadronSeqSourceTest, RegistrationEntersTheKindsOnceAndAgainReturnsTrue) {
   EXPECT_TRUE(Veltra::HadronSeqSourceEnv::registerAll());
   EXPECT_EQ(Veltra::TheHadronSeqSourceFactory::Instance().keys(), keys);
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
-  for (const char* key : {"PION", "PION_1", "PION-PION_1", "PION-A0_1", "PION-A1_X_1"})
+  // 18 simple meson, 16 baryon, 29 derivative meson and 2 photon kinds.
+  EXPECT_EQ(keys.size(), 65u);
+  for (const char* key : {"PION", "PION_1", "PION-PION_1", "PION-A0_1", "PION-A1_X_1",
+                          "NUCL_U_UNPOL", "PION-B1xD_T2", "PION-PIONxNABLA_T2"})
     EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
 }
 
