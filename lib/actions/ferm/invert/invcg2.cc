@@ -76,7 +76,10 @@ SystemSolverResults_t InvCG2_a(const Op& M, const F& chi, F& psi, const ZAM::Rea
     flops += M.nFlops();
     cp = cg_detail::axpyNorm2(r, ma, mmp, r, s);
     flops.addSiteFlops(3 * vf, s);
-    if (cp <= rsd_sq) {
+    // The five-dimensional callers take a count of MaxCG as a solve that
+    // did not converge: an array solve converges only before its last
+    // allowed iteration, so that its count and its verdict never disagree.
+    if (cp <= rsd_sq && !(isArray && k == MaxCG)) {
       cg_detail::axpyTo(psi, a, p, psi, s);
       flops.addSiteFlops(vf, s);
       res.n_count = k;

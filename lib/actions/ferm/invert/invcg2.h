@@ -31,7 +31,13 @@
 // over the slices: the start that meets the tolerance also prints "InvCG:
 // k = 0  cp = X  rsd_sq = Y", convergence also "Actual residual r = R
 // Actual relative residual=Q", non-convergence only the warning line; the
-// flop report is "invcg2_array".
+// flop report is "invcg2_array". Its callers (the five-dimensional
+// operators and solvers) take a count of MaxCG for a solve that did not
+// converge, so an array solve converges only on an iteration before the
+// MaxCG-th: one whose MaxCG-th iteration first meets the tolerance returns
+// n_count = MaxCG and converged false, with the warning, like any other
+// that used all its iterations. A converged array result always has
+// n_count < MaxCG.
 #ifndef VELTRA_INVCG2_H
 #define VELTRA_INVCG2_H
 
