@@ -2,6 +2,7 @@
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 
 #include "actions/ferm/fermacts/clover_fermacts_w.h"
+#include "actions/ferm/fermacts/fermacts_aggregate_array_w.h"
 #include "actions/ferm/fermacts/ovlap_partfrac4d_fermact_w.h"
 #include "actions/ferm/fermacts/parwilson_fermacts_w.h"
 #include "actions/ferm/fermacts/poly_cheb_fermact_w.h"
@@ -36,7 +37,10 @@ namespace WilsonTypeFermActsEnv {
 namespace {
 bool registered = false;
 }
-bool registerAll() { return registerKinds(registered, {WilsonTypeFermActs4DEnv::registerAll}); }
+bool registerAll() {
+  return registerKinds(registered, {WilsonTypeFermActs4DEnv::registerAll,
+                                    WilsonTypeFermActs5DEnv::registerAll});
+}
 }  // namespace WilsonTypeFermActsEnv
 
 }  // namespace Veltra

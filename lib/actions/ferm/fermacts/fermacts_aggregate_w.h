@@ -9,9 +9,9 @@
 //   "OVERLAP_PARTIAL_FRACTION_4D", "PARWILSON", "UNPRECONDITIONED_PARWILSON",
 //   "CLOVER", "UNPRECONDITIONED_CLOVER", "SLIC", "UNPRECONDITIONED_HAMBER-WU"
 //   and "POLYNOMIAL_CHEBYSHEV" in both action factories.
-// WilsonTypeFermActsEnv::registerAll()  the four-dimensional aggregate
-//   (the five-dimensional one, which also registers
-//   "UNPRECONDITIONED_DWFTRANSF", joins it when those actions exist).
+// WilsonTypeFermActsEnv::registerAll()  the four-dimensional aggregate,
+//   then the five-dimensional one (fermacts_aggregate_array_w.h), which
+//   also registers "UNPRECONDITIONED_DWFTRANSF".
 #ifndef VELTRA_FERMACTS_AGGREGATE_W_H
 #define VELTRA_FERMACTS_AGGREGATE_W_H
 

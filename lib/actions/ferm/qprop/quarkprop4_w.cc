@@ -10,8 +10,8 @@ namespace Veltra {
 
 namespace {
 
-// One solve's entry Qprop of the QuarkProp4 block, a declared record
-// (written only).
+// One solve's entry Qprop of a driver's block, a declared record (written
+// only).
 struct QpropEntry {
   int color_source = 0;
   int spin_source = 0;
@@ -26,6 +26,32 @@ struct QpropEntry {
     return l;
   }
 };
+
+}  // namespace
+
+double unitColumnFactor(double norm) { return static_cast<float>(norm) != 0.0f ? 1 / norm : 1; }
+
+void writeQpropRecord(ZAM::XMLWriter& xml, int color_source, int spin_source,
+                      const SystemSolverResults_t& res) {
+  writeRecord(xml, "Qprop", QpropEntry{color_source, spin_source, res.n_count, res.resid});
+}
+
+void requireSolvedColumn(const char* driver, int color_source, int spin_source,
+                         const SystemSolverResults_t& res, bool nonzero) {
+  const double resid = res.resid.elem().elem().elem().elem();
+  if (!res.converged)
+    ZAM::fatal(driver, ": the solve of color_source ", color_source, ", spin_source ", spin_source,
+               " did not converge after ", res.n_count, " iterations, resid = ", resid);
+  // The residual is that of the unit-normalised column: one no smaller
+  // than 1 is no better than a zero solution, whatever the solver's own
+  // test said (a NaN fails this test too).
+  if (nonzero && !(resid < 1))
+    ZAM::fatal(driver, ": the solve of color_source ", color_source, ", spin_source ", spin_source,
+               " has true residual ", resid,
+               " relative to its source, no better than a zero solution");
+}
+
+namespace {
 
 template <class T, class Prop>
 void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
@@ -55,28 +81,15 @@ void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
       T chi;
       PropToFerm(q_src, chi, color_source, spin_source);
 
-      double factor = 1;
       const double norm = std::sqrt(ZAM::norm2(chi).elem().elem().elem().elem());
-      if (static_cast<float>(norm) != 0.0f) factor = 1 / norm;
+      const double factor = unitColumnFactor(norm);
       chi *= ZAM::Real(factor);
 
       const SystemSolverResults_t res = (*qprop)(psi, chi);
       ncg_had += res.n_count;
 
-      writeRecord(xml_out, "Qprop", QpropEntry{color_source, spin_source, res.n_count, res.resid});
-
-      const double resid = res.resid.elem().elem().elem().elem();
-      if (!res.converged)
-        ZAM::fatal("quarkProp4: the solve of color_source ", color_source, ", spin_source ",
-                   spin_source, " did not converge after ", res.n_count,
-                   " iterations, resid = ", resid);
-      // The residual is that of the unit-normalised column: one no smaller
-      // than 1 is no better than a zero solution, whatever the solver's own
-      // test said (a NaN fails this test too).
-      if (norm > 0 && !(resid < 1))
-        ZAM::fatal("quarkProp4: the solve of color_source ", color_source, ", spin_source ",
-                   spin_source, " has true residual ", resid,
-                   " relative to its source, no better than a zero solution");
+      writeQpropRecord(xml_out, color_source, spin_source, res);
+      requireSolvedColumn("quarkProp4", color_source, spin_source, res, norm > 0);
 
       psi *= ZAM::Real(1 / factor);
       FermToProp(psi, q_sol, color_source, spin_source);

@@ -19,6 +19,20 @@
 //  "quarkProp4: the solve of color_source C, spin_source S has true
 //  residual R relative to its source, no better than a zero solution".
 //  Collective.
+//
+// What the propagator drivers share for each source column:
+//  unitColumnFactor(norm)  1/norm, the scale that makes a column of that
+//      norm a unit one; 1 when norm, converted to single precision, is 0.
+//  writeQpropRecord(xml, color, spin, res)  the group Qprop holding
+//      color_source, spin_source, n_count and resid.
+//  requireSolvedColumn(driver, color, spin, res, nonzero)  ends the job
+//      through ZAM::fatal with driver and ": the solve of color_source C,
+//      spin_source S did not converge after N iterations, resid = R" when
+//      res is not converged, or with driver and ": the solve of
+//      color_source C, spin_source S has true residual R relative to its
+//      source, no better than a zero solution" when the column is nonzero
+//      and its reported residual (of the unit-normalised column) is not
+//      below 1. Collective.
 #ifndef VELTRA_QUARKPROP4_W_H
 #define VELTRA_QUARKPROP4_W_H
 
@@ -33,6 +47,12 @@ void quarkProp4(ZAM::LatticePropagator& q_sol, ZAM::XMLWriter& xml_out,
                 const ZAM::LatticePropagator& q_src,
                 Handle<const SystemSolver<ZAM::LatticeFermion>> qprop,
                 QuarkSpinType quarkSpinType, int& ncg_had);
+
+double unitColumnFactor(double norm);
+void writeQpropRecord(ZAM::XMLWriter& xml, int color_source, int spin_source,
+                      const SystemSolverResults_t& res);
+void requireSolvedColumn(const char* driver, int color_source, int spin_source,
+                         const SystemSolverResults_t& res, bool nonzero);
 
 }  // namespace Veltra
 

@@ -1,7 +1,10 @@
 // The Wilson-type action factories on 1, 2 and 4 processes: every key in
-// both, made from XML into its action, and the key listing of a miss.
+// both, made from XML into its action, and the key listing of a miss; the
+// four-dimensional aggregate alone does not hold
+// "UNPRECONDITIONED_DWFTRANSF", the whole one does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -34,7 +37,6 @@ TEST_F(Actions, BothFactoriesHoldEveryKey) {
   EXPECT_EQ(Veltra::TheFermionActionFactory::Instance().keys(), expectedKeys());
   EXPECT_EQ(Veltra::TheWilsonTypeFermActFactory::Instance().keys(), expectedKeys());
   EXPECT_TRUE(Veltra::WilsonTypeFermActs4DEnv::registerAll());
-  EXPECT_TRUE(Veltra::WilsonTypeFermActsEnv::registerAll());
   EXPECT_TRUE(Veltra::EvenOddPrecWilsonFermActEnv::registerAll());
   struct Case {
     std::string xml;
@@ -89,6 +91,17 @@ TEST_F(Actions, BothFactoriesHoldEveryKey) {
     for (const std::string& k : expectedKeys()) listing += k + "\n";
     EXPECT_EQ(err, listing);
   }
+  // The whole aggregate adds the five-dimensional actions, and with them
+  // "UNPRECONDITIONED_DWFTRANSF", to both factories.
+  EXPECT_TRUE(Veltra::WilsonTypeFermActsEnv::registerAll());
+  EXPECT_TRUE(Veltra::WilsonTypeFermActsEnv::registerAll());
+  const auto holds = [](const std::vector<std::string>& keys, const std::string& k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+  };
+  EXPECT_TRUE(
+      holds(Veltra::TheFermionActionFactory::Instance().keys(), "UNPRECONDITIONED_DWFTRANSF"));
+  EXPECT_TRUE(
+      holds(Veltra::TheWilsonTypeFermActFactory::Instance().keys(), "UNPRECONDITIONED_DWFTRANSF"));
 }
 
 }  // namespace

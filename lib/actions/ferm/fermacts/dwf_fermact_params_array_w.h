@@ -1,0 +1,77 @@
+// The parameter records of the Shamir domain-wall actions "DWF" and
+// "UNPRECONDITIONED_DWF", declared records (core/param_record.h).
+//
+// DWFermActArrayParams  OverMass (the domain-wall height), Mass (the quark
+//   mass m_q), a5 (1.0; kept, the operators use 1), N5 (the number of
+//   fifth-dimension slices) and anisoParam (the isotropic default), read
+//   from the action group: OverMass, Mass and N5 required, a5 and
+//   AnisoParam when present. Written as the group OverMass, Mass, a5, N5 and
+//   AnisoParam (only when anisotropic).
+//   Refused where read, each ending the job (code 1) with the record's
+//   "RECORD: Invalid value for TAG. Should be ...  but is V" line: an
+//   OverMass, Mass or a5 that is not finite; an N5 below 2 (the boundary
+//   slices of the operators name slices 1 and N5-2); a Mass of exactly 1
+//   (the four-dimensional propagator is scaled by 1/(1 - m_q)). Reader
+//   failures (a missing element, text that is no number) pass to the
+//   caller as the reader's text.
+// UnprecDWFermActArrayParams  these members and this form, under its own
+//   name.
+// EvenOddPrecDWFermActArrayParams  these members; besides this form it
+//   reads the legacy one: a group holding a ChiralParam element takes
+//   OverMass, N5 and a5 from it (ChiralParam_t) instead of the top level,
+//   whose OverMass, N5 and a5 are then not read, and still takes the quark
+//   mass from the top-level Mass, which is required in both forms (the
+//   same checks apply).
+// ChiralParam_t  OverMass and N5 (required; N5 at least 2, OverMass finite),
+//   a5 (1.0) and NWilsVec (0, read and not used).
+// Each params record has (xml, path) construction and the free read and
+// write of VELTRA_RECORD_IO; reading is collective.
+#ifndef VELTRA_DWF_FERMACT_PARAMS_ARRAY_W_H
+#define VELTRA_DWF_FERMACT_PARAMS_ARRAY_W_H
+
+#include <string>
+
+#include "core/param_record.h"
+#include "io/aniso_io.h"
+#include "zam.h"
+
+namespace Veltra {
+
+struct ChiralParam_t {
+  ZAM::Real OverMass = ZAM::Real(0.0);
+  int N5 = 0;
+  ZAM::Real a5 = ZAM::Real(1.0);
+  int NWilsVec = 0;
+  static const RecordLayout<ChiralParam_t>& layout();
+};
+VELTRA_RECORD_IO(ChiralParam_t)
+
+struct DWFermActArrayParams {
+  ZAM::Real OverMass = ZAM::Real(0.0);
+  ZAM::Real Mass = ZAM::Real(0.0);
+  ZAM::Real a5 = ZAM::Real(1.0);
+  int N5 = 0;
+  AnisoParam_t anisoParam;
+};
+
+struct UnprecDWFermActArrayParams : DWFermActArrayParams {
+  UnprecDWFermActArrayParams() {}
+  UnprecDWFermActArrayParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
+  static const RecordLayout<UnprecDWFermActArrayParams>& layout();
+};
+VELTRA_RECORD_IO(UnprecDWFermActArrayParams)
+
+struct EvenOddPrecDWFermActArrayParams : DWFermActArrayParams {
+  EvenOddPrecDWFermActArrayParams() {}
+  EvenOddPrecDWFermActArrayParams(ZAM::XMLReader& xml, const std::string& path) {
+    readRecord(xml, path, *this);
+  }
+  static const RecordLayout<EvenOddPrecDWFermActArrayParams>& layout();
+};
+VELTRA_RECORD_IO(EvenOddPrecDWFermActArrayParams)
+
+}  // namespace Veltra
+
+#endif
