@@ -5,6 +5,7 @@
 #include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
+#include "meas/inline/hadron/inline_mres_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/schrfun/inline_schrfun_aggregate.h"
@@ -33,6 +34,7 @@ bool registerAll() {
   success &= InlineGlueAggregateEnv::registerAll();
   success &= InlineHadronAggregateEnv::registerAll();
   success &= InlineSeqSourceEnv::registerAll();
+  success &= InlineMresEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();
