@@ -71,6 +71,10 @@ Check<int> atMost(int n) {
 
 Check<ZAM::multi1d<int>> site() { return record_detail::siteRefusal; }
 
+Check<ZAM::Real> smearingWeight() {
+  return magnitudeAtMost<ZAM::Real>([] { return kLargestSmearingWeight; });
+}
+
 void enforce(const std::string& refusal) {
   if (!refusal.empty()) ZAM::fatal(refusal);
 }

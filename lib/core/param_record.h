@@ -96,6 +96,11 @@
 //                    slack of 1e-12 for rounding; NaN is refused;
 //  each<E>(c)        every entry of a multi1d<E> passes c, the entry k
 //                    named TAG[k];
+//  smearingWeight()  a weight of a link smearing (APE, HYP, stout factors,
+//                    a stout state's rho): magnitudeAtMost of
+//                    kLargestSmearingWeight, 1e6. Weights in use are of
+//                    order 1; a huge finite one would overflow in the
+//                    products of the projection or the exponential;
 //  size<E>(n)        a multi1d<E> (E int unless given) of n entries;
 //  sizeAtLeast<E>(n) the same with at least n entries;
 //  site()            Nd coordinates, each inside the lattice;
@@ -282,6 +287,13 @@ Check<M> magnitudeAtMost(std::function<double()> bound) {
         ZAM::fatal_detail::text("a finite number of magnitude at most ", b), v);
   };
 }
+
+// Far above the weights of order 1 that smearings use, and small enough
+// that the third powers of staple sums built with it (the determinant the
+// stout exponential takes, the products of the SU(3) projection) stay far
+// from overflow.
+constexpr double kLargestSmearingWeight = 1e6;
+Check<ZAM::Real> smearingWeight();
 
 template <class E>
 Check<ZAM::multi1d<E>> each(Check<E> c) {

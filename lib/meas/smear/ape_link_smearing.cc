@@ -23,6 +23,7 @@ const RecordLayout<Params>& Params::layout() {
           .member("link_smear_num", &Params::link_smear_num)
           .member("link_smear_fact", &Params::link_smear_fact)
           .check(checks::finite<ZAM::Real>())
+          .check(checks::smearingWeight())
           .member("no_smear_dir", &Params::no_smear_dir)
           .check(noSmearDirection())
           .member("BlkMax", &Params::BlkMax)

@@ -8,7 +8,8 @@
 //                    through ZAM::fatal; written 2
 //   LinkSmearingType "APE_SMEAR", written, not read
 //   link_smear_num   number of passes (required)
-//   link_smear_fact  weight of the unsmeared link (required), finite
+//   link_smear_fact  weight of the unsmeared link (required), finite, of
+//                    magnitude at most 1e6 (checks::smearingWeight)
 //   no_smear_dir     the direction neither smeared nor used in staples
 //                    (required); -1 excludes none (noSmearDirection)
 //   BlkMax, BlkAccu  read by version 2 only; otherwise 100 and 1e-5;

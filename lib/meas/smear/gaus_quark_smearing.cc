@@ -12,8 +12,6 @@ const std::string name = "GAUGE_INV_GAUSSIAN";
 
 bool registerAll() { return registerQuarkSmearing<Params>(name); }
 
-namespace {
-
 // A width beyond the largest extent spreads no further on the lattice, and
 // its square, the factor the smearing applies, would overflow for widths
 // near the largest double.
@@ -26,8 +24,6 @@ checks::Check<ZAM::Real> widthInsideTheLattice() {
     return double(largest);
   });
 }
-
-}  // namespace
 
 const RecordLayout<Params>& Params::layout() {
   static const RecordLayout<Params> l = RecordLayout<Params>(name)

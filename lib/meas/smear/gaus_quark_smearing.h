@@ -15,6 +15,9 @@
 //      pass through.
 //  smearQuark(p, quark, u), the computation of QuarkSmear<T>::operator():
 //      gausSmear(u, quark, wvf_param, wvfIntPar, no_smear_dir).
+//  widthInsideTheLattice()  the check of a width (wvf_param here, and
+//      wherever a gaussian width is read): a finite number of magnitude at
+//      most the largest lattice extent.
 //  registerAll()  the first call enters "GAUGE_INV_GAUSSIAN" in the three
 //      factories; later calls return true at once.
 #ifndef VELTRA_GAUS_QUARK_SMEARING_H
@@ -36,6 +39,8 @@ struct Params {
   static const RecordLayout<Params>& layout();
 };
 VELTRA_QUARK_SMEARING_KIND()
+
+checks::Check<ZAM::Real> widthInsideTheLattice();
 
 }  // namespace GausQuarkSmearingEnv
 

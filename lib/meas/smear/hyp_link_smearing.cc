@@ -22,10 +22,13 @@ const RecordLayout<Params>& Params::layout() {
           .constant("LinkSmearingType", name)
           .member("alpha1", &Params::alpha1)
           .check(checks::finite<ZAM::Real>())
+          .check(checks::smearingWeight())
           .member("alpha2", &Params::alpha2)
           .check(checks::finite<ZAM::Real>())
+          .check(checks::smearingWeight())
           .member("alpha3", &Params::alpha3)
           .check(checks::finite<ZAM::Real>())
+          .check(checks::smearingWeight())
           .member("num_smear", &Params::num_smear)
           .since(3)
           .member("no_smear_dir", &Params::no_smear_dir)
@@ -33,6 +36,7 @@ const RecordLayout<Params>& Params::layout() {
           .check(noSmearDirection())
           .member("BlkMax", &Params::BlkMax)
           .since(5)
+          .check(checks::atLeast(1))
           .member("BlkAccu", &Params::BlkAccu)
           .since(5);
   return l;

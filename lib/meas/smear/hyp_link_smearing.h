@@ -8,13 +8,16 @@
 //                  ZAM::fatal; written 5
 //   LinkSmearingType  "HYP_SMEAR", written, not read
 //   alpha1, alpha2, alpha3   the weights of the outer, middle and inner
-//                  level (required by every version), finite
+//                  level (required by every version), finite, of
+//                  magnitude at most 1e6 (checks::smearingWeight)
 //   num_smear      read from version 3 on, otherwise 1
 //   no_smear_dir   read from version 4 on, otherwise -1; -1..3
 //                  (noSmearDirection)
+//   BlkMax, BlkAccu  read by version 5, otherwise 100 and 1e-5; BlkMax at
+//                  least 1 (a projection without a sweep would leave the
+//                  links off the group)
 //   A value outside these ranges ends the job with the message of the
 //   parameter checks (core/param_record.h), code 1.
-//   BlkMax, BlkAccu  read by version 5, otherwise 100 and 1e-5
 //   Missing or unparsable elements: the reader's std::string passes to the
 //   caller.
 // smearLinks(p, u), the computation of LinkSmear::operator()(u): with

@@ -23,7 +23,7 @@
 //      factory with the creation function making a LinkSmearingOf<Params>
 //      of the Params read at path (readKindParams: reader failures pass
 //      through) and returns true; later calls return true at once.
-//  noSmearDirection()  the check of a no_smear_dir (APE, HYP): -1, the
+//  noSmearDirection()  the check of a no_smear_dir (APE, HYP, STOUT): -1, the
 //      value that leaves no direction out, or a direction 0..3; else
 //      "RECORD: Invalid value for no_smear_dir. Should be between -1 and 3
 //      but is N" (checks of core/param_record.h).

@@ -19,10 +19,12 @@ bool registerAll() { return registerLinkSmearing<Params>(name); }
 
 namespace {
 
-// Version 2: every direction but no_smear_dir.
+// Version 2: every direction but no_smear_dir, which is -1 (none left out)
+// or a direction, as for the other link smearings.
 void readNoSmearDir(ZAM::XMLReader& xml, Params& p, int) {
   int no_smear_dir = 0;
   ZAM::read(xml, "no_smear_dir", no_smear_dir);
+  checks::require(noSmearDirection(), name, "no_smear_dir", no_smear_dir);
   p.smear_dirs.resize(ZAM::Nd);
   for (int mu = 0; mu < ZAM::Nd; ++mu) p.smear_dirs[mu] = (mu != no_smear_dir);
 }
@@ -44,6 +46,7 @@ const RecordLayout<Params>& Params::layout() {
           .member("link_smear_num", &Params::link_smear_num)
           .member("link_smear_fact", &Params::link_smear_fact)
           .check(checks::finite<ZAM::Real>())
+          .check(checks::smearingWeight())
           .step(readNoSmearDir, nullptr)
           .until(2)
           .member("smear_dirs", &Params::smear_dirs)

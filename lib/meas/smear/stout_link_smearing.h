@@ -8,10 +8,14 @@
 //                    code 1; written 3
 //   LinkSmearingType "STOUT_SMEAR", written, not read
 //   link_smear_num   number of passes (required)
-//   link_smear_fact  the staple weight (required)
+//   link_smear_fact  the staple weight (required), finite, of magnitude
+//                    at most 1e6 (checks::smearingWeight)
 //   no_smear_dir     version 2 (required, not written): smear_dirs becomes
-//                    Nd entries, all true but entry no_smear_dir; a
-//                    no_smear_dir outside 0..3 excludes no direction
+//                    Nd entries, all true but entry no_smear_dir; -1
+//                    excludes no direction, a value outside -1..3 is
+//                    refused (noSmearDirection)
+//   A value outside these ranges ends the job with the message of the
+//   parameter checks (core/param_record.h), code 1.
 //   smear_dirs       version 3 (required): Nd booleans, the directions
 //                    smeared and whose staples are used; another count
 //                    prints "STOUT_SMEAR: smear_dirs has N entries, not

@@ -58,6 +58,7 @@ const RecordLayout<StoutFermStateParams>& StoutFermStateParams::layout() {
       RecordLayout<P>("StoutFermStateParams")
           .guardWhole(endOnText("Failed to read stout action XML:"))
           .member("rho", &P::rho_value)
+          .check(checks::smearingWeight())
           .member("n_smear", &P::n_smear)
           .step(readOrthogDir,
                 [](ZAM::XMLWriter& xml, const P& p) {

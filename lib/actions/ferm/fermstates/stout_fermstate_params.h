@@ -19,7 +19,10 @@
 //      prints "Failed to read stout action XML:" and the text and ends the
 //      job through ZAM::fatal; so does a negative n_smear
 //      ("StoutFermStateParams: Invalid value for n_smear. Should be at
-//      least 0  but is N"). Then rho[mu][nu] = rho_value off the diagonal
+//      least 0  but is N") and a rho that is not a finite number of
+//      magnitude at most 1e6 ("StoutFermStateParams: Invalid value for
+//      rho. Should be a finite number of magnitude at most 1000000  but is
+//      R", checks::smearingWeight). Then rho[mu][nu] = rho_value off the diagonal
 //      and 0 on it, and row and column orthog_dir are 0 with its flag false.
 //  write(xml, name, p)  the group name holding rho (rho_value), n_smear and
 //      orthog_dir.

@@ -12,6 +12,7 @@
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/hadron/sink_prop_input.h"
 #include "meas/sinks/sink_smear2.h"
+#include "meas/smear/gaus_quark_smearing.h"
 #include "meas/smear/ape_smear.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
@@ -43,6 +44,7 @@ const RecordLayout<InlineSpectrumQllParams::Param_t>& InlineSpectrumQllParams::P
           .since(2)
           .member("wvf_kind", &P::wvf_kind)
           .member("wvf_param", &P::wvf_param)
+          .check(checks::each(GausQuarkSmearingEnv::widthInsideTheLattice()))
           .member("wvfIntPar", &P::wvfIntPar)
           .step(
               [](ZAM::XMLReader&, P& p, int) {
@@ -52,6 +54,7 @@ const RecordLayout<InlineSpectrumQllParams::Param_t>& InlineSpectrumQllParams::P
               nullptr)
           .member("link_smear_fact", &P::link_smear_fact)
           .since(3)
+          .check(checks::smearingWeight())
           .member("link_smear_num", &P::link_smear_num)
           .since(3)
           .member("Qsrc_coord", &P::Qsrc_coord)

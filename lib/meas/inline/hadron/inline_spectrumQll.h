@@ -19,7 +19,12 @@
 // InlineSpectrumQllParams  the declared record of the entry, collective. An
 //     unsupported version prints "Input parameter version N unsupported.",
 //     wvf_param and wvfIntPar of different lengths "wvf_param size
-//     inconsistent with wvfintpar size", a Qsrc_coord that is not four
+//     inconsistent with wvfintpar size", an entry of wvf_param that is not
+//     a finite number of magnitude at most the largest lattice extent
+//     "SPECTRUM_QLL: Invalid value for wvf_param[k]. Should be a finite
+//     number of magnitude at most L  but is W", a link_smear_fact of
+//     magnitude above 1e6 (or not a number) the same words for
+//     link_smear_fact, a Qsrc_coord that is not four
 //     coordinates inside the lattice "SPECTRUM_QLL: Invalid size for
 //     Qsrc_coord. Should be 4  but is N" or "SPECTRUM_QLL: Invalid value
 //     for Qsrc_coord[mu]. Should be between 0 and L-1  but is N", any other

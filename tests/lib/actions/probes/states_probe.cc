@@ -153,6 +153,8 @@ const std::map<std::string, std::function<void()>>& modes() {
        }},
       {"--stout-nsmear-negative",
        [] { fermState(stoutState("STOUT_FERM_STATE", "<rho>0.1</rho><n_smear>-1</n_smear>")); }},
+      {"--stout-rho-huge",
+       [] { fermState(stoutState("STOUT_FERM_STATE", "<rho>1e300</rho><n_smear>1</n_smear>")); }},
       {"--stout-read-error",
        [] { fermState(stoutState("SLIC_FERM_STATE", "<n_smear>1</n_smear>")); }},
       {"--stout-force-size",

@@ -15,7 +15,8 @@ namespace {
 
 // A unit field and a zero weight change nothing; a direction left out by
 // version 2 or by version 3 flags is the same smearing; a version-2
-// no_smear_dir that is no direction leaves none out.
+// no_smear_dir of -1 leaves none out (other values outside 0..3 are
+// refused: tests/mainprogs/inputs/link_smear_case.expect).
 TEST_F(LinkSmearingTest, StoutSpecialCasesAndTheTwoVersions) {
   const std::string run = "<link_smear_num>2</link_smear_num><link_smear_fact>";
   const Gauge one = unitGauge();
@@ -49,12 +50,9 @@ TEST_F(LinkSmearingTest, StoutSpecialCasesAndTheTwoVersions) {
   const Gauge all = smeared(stout("<version>3</version><smear_dirs>1 1 1 1</smear_dirs>" + run +
                                   "0.12</link_smear_fact>"),
                             u);
-  for (const char* nowhere : {"7", "-4"}) {
-    const Gauge c = smeared(stout(std::string("<no_smear_dir>") + nowhere + "</no_smear_dir>" +
-                                  run + "0.12</link_smear_fact>"),
-                            u);
-    for (int mu = 0; mu < ZAM::Nd; ++mu) EXPECT_TRUE(sameField(c[mu], all[mu])) << nowhere << mu;
-  }
+  const Gauge c = smeared(stout("<no_smear_dir>-1</no_smear_dir>" + run + "0.12</link_smear_fact>"),
+                          u);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) EXPECT_TRUE(sameField(c[mu], all[mu])) << mu;
 
   for (const char* n : {"0", "-1"}) {
     Gauge z;

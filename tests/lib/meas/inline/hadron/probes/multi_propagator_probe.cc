@@ -2,6 +2,7 @@
 // mode must print its message and end the job, so "probe done" on the
 // standard output means it did not.
 //   multi_propagator_probe MODE
+#include <cmath>
 #include <string>
 
 #include "fermact_test_util.h"
@@ -13,17 +14,22 @@ using namespace inlinetest;
 namespace {
 
 // A stored gauge field and a source with the given record (a
-// LatticeFermion in place of the propagator when fermion_source), then the
+// LatticeFermion in place of the propagator when fermion_source; zero,
+// or a random field times scale when scale is not 0), then the
 // measurement with the given masses and action group.
 void run(const std::string& record, const std::string& masses, const std::string& action,
-         const std::string& prop_id = "mp", bool fermion_source = false) {
+         const std::string& prop_id = "mp", bool fermion_source = false, double scale = 0) {
   store("mp_u", statestest::unitGauge(), "<gauge_record/>");
   if (fermion_source) {
     ZAM::LatticeFermion zero = ZAM::zero;
     storeSource("mp_src", zero, record);
   } else {
-    ZAM::LatticePropagator zero = ZAM::zero;
-    storeSource("mp_src", zero, record);
+    ZAM::LatticePropagator source = ZAM::zero;
+    if (scale != 0) {
+      ZAM::random(source);
+      source *= ZAM::Real(scale);
+    }
+    storeSource("mp_src", source, record);
   }
   auto list = readList(
       "<elem><Name>MULTI_PROPAGATOR</Name><Param><version>9</version><quarkSpinType>FULL"
@@ -57,6 +63,9 @@ const solvertest::ProbeModes& modes() {
              "<FermAct>UNPRECONDITIONED_WILSON</FermAct><Mass>0.1</Mass>"
              "<boundary>1 1 1 -1</boundary>");
        }},
+      {"--huge-source", [] { run(kMake, "0.1", overlapacttest::group(0), "mp", false, 1e300); }},
+      {"--nan-source",
+       [] { run(kMake, "0.1", overlapacttest::group(0), "mp", false, std::nan("")); }},
       {"--unknown-action", [] { run(kMake, "0.1", "<FermAct>NO_SUCH</FermAct>"); }},
       {"--duplicate",
        [] {

@@ -49,6 +49,12 @@ void runWith(const std::string& record, const std::string& param) {
 
 const std::string kAll = param3(true, true, true, "1.5", "2", kQsrc, 1);
 
+// kAll with another link_smear_fact.
+std::string withSmearFact(const std::string& fact) {
+  return std::regex_replace(kAll, std::regex("<link_smear_fact>[^<]*</link_smear_fact>"),
+                            "<link_smear_fact>" + fact + "</link_smear_fact>");
+}
+
 std::string fileText(const std::string& name) {
   std::ifstream f(name);
   std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -113,6 +119,11 @@ int main(int argc, char** argv) {
       {"--qsrc-size", [] { made(entry(3, param3(true, true, true, "1", "1", "1 2 3"), "g", ids({"pt"}))); }},
       {"--qsrc-outside",
        [] { made(entry(3, param3(true, true, true, "1", "1", "1 2 3 8"), "g", ids({"pt"}))); }},
+      {"--wvf-huge",
+       [] { made(entry(3, param3(true, true, true, "1.5 -1e300", "2 2", kQsrc), "g", ids({"pt", "sh"}))); }},
+      {"--wvf-wide",
+       [] { made(entry(3, param3(true, true, true, "8.5 1.5", "2 2", kQsrc), "g", ids({"pt", "sh"}))); }},
+      {"--smear-fact-huge", [] { made(entry(3, withSmearFact("1e300"), "g", ids({"pt"}))); }},
       {"--missing", [] { made(entry(2, "<Wl_snk>true</Wl_snk>", "g", ids({"pt"}))); }},
       {"--bad-kind",
        [] { made(entry(3, param3(true, true, true, "1", "1", kQsrc, 0, "SOMETHING"), "g", ids({"pt"}))); }},
