@@ -8,12 +8,33 @@
 
 namespace Veltra {
 
+namespace {
+
+// The innermost reading context; reading is collective and single-threaded.
+const ReadingContext* innermost = nullptr;
+
+}  // namespace
+
+ReadingContext::ReadingContext(std::string what) : what_(std::move(what)), outer_(innermost) {
+  innermost = this;
+}
+
+ReadingContext::~ReadingContext() { innermost = outer_; }
+
+std::string withReadingContext(std::string text) {
+  if (innermost == nullptr) return text;
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+  text.insert(end, " (" + innermost->what_ + ")");
+  return text;
+}
+
 ReadGuard endOnText(const std::string& prefix, const std::string& suffix) {
   return [prefix, suffix](const std::function<void()>& read) {
     try {
       read();
     } catch (const std::string& e) {
-      ZAM::fatal(prefix, e, suffix);
+      ZAM::fatal(withReadingContext(ZAM::fatal_detail::text(prefix, e, suffix)));
     }
   };
 }

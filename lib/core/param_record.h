@@ -113,6 +113,17 @@
 // require(c, record, tag, value)  the same check where a value is taken
 //   outside a record's reading (an object's constructor): a refusal ends
 //   the job with c's message (ZAM::fatal, code 1).
+//
+// Reading context: what is being read, named in the lines that end a read.
+//  ReadingContext scope(what)  while scope lives, the version refusals of
+//      declared records and the text errors that endOnText ends name what
+//      is read: " (WHAT)" follows their text, as in "Input parameter
+//      version 6 unsupported. (measurement HADRON_SPECTRUM)". The
+//      measurement skeleton opens one for every entry it reads. Scopes
+//      nest; the innermost names. Outside every scope the lines are as
+//      they were.
+//  withReadingContext(text)  text with " (WHAT)" of the innermost scope
+//      before its trailing line ends; text itself outside every scope.
 #ifndef VELTRA_PARAM_RECORD_H
 #define VELTRA_PARAM_RECORD_H
 
@@ -177,6 +188,21 @@ struct Versions {
     return *this;
   }
 };
+
+class ReadingContext {
+ public:
+  explicit ReadingContext(std::string what);
+  ~ReadingContext();
+  ReadingContext(const ReadingContext&) = delete;
+  ReadingContext& operator=(const ReadingContext&) = delete;
+
+ private:
+  friend std::string withReadingContext(std::string text);
+  std::string what_;
+  const ReadingContext* outer_;
+};
+
+std::string withReadingContext(std::string text);
 
 // A guard of the reading: runs read() once (see guard, guardWhole).
 using ReadGuard = std::function<void(const std::function<void()>& read)>;
@@ -613,7 +639,8 @@ class RecordLayout {
     if (versions_.absent == 0 || top.count("version") > 0) ZAM::read(top, "version", version);
     for (int v : versions_.accepted)
       if (v == version) return version;
-    ZAM::fatal(versions_.refusal_prefix, version, " unsupported.");
+    ZAM::fatal(withReadingContext(
+        ZAM::fatal_detail::text(versions_.refusal_prefix, version, " unsupported.")));
   }
 
   static void writeGroupText(ZAM::XMLWriter& xml, const GroupXML_t& g) {

@@ -48,7 +48,9 @@
 //
 // Construction (collective): reads the entry at path: the Frequency, then
 // the parameter record (a declared record, or any type with a read found by
-// name) from the entry's own element.
+// name) from the entry's own element, in the reading context "measurement
+// KEY" (core/param_record.h): the text errors of the reading and the
+// version refusals end with " (measurement KEY)".
 //
 // operator()(update_no, xml_out) (collective, final): with own_file and a
 // non-empty xml_file, the stub in xml_out and a new file for the block;
@@ -237,6 +239,7 @@ class InlineMeasurement : public AbsInlineMeasurement {
  public:
   InlineMeasurement(const MeasurementShape& shape, ZAM::XMLReader& xml, const std::string& path)
       : shape_(shape) {
+    const ReadingContext context("measurement " + shape.key);
     readEntry(shape.read_prefix, shape.read_words, [&] {
       ZAM::XMLReader top(xml, path);
       frequency_ = skeleton_detail::readFrequency(top, shape);

@@ -26,7 +26,7 @@ unsigned long readFrequency(ZAM::XMLReader& entry) {
 }
 
 void unsupportedVersion(const std::string& prefix, int version) {
-  ZAM::fatal(prefix, version, " unsupported.");
+  ZAM::fatal(withReadingContext(ZAM::fatal_detail::text(prefix, version, " unsupported.")));
 }
 
 int readVersion(ZAM::XMLReader& xml, const std::string& prefix,

@@ -10,16 +10,16 @@
 //      0..2147483647 throws "Invalid value for Frequency. Should be between
 //      0 and 2147483647  but is N" (the reader's kind of failure).
 //  readEntry(read)  runs read(); a text exception from it prints "Caught
-//      Exception reading XML: " and the text, and ends the job through
-//      ZAM::fatal.
+//      Exception reading XML: " and the text (and the reading context,
+//      core/param_record.h), and ends the job through ZAM::fatal.
 //  readEntry(prefix, read)  the same with prefix before the message (for
 //      example "COULOMB_GAUGEFIX: ").
 //  readEntry(prefix, words, read)  the same with words in place of "Caught
 //      Exception reading XML: ".
 //  readVersion(xml, prefix, accepted)  collective: the integer `version`
 //      below the reader's context, which must be one of `accepted`;
-//      otherwise prints prefix, the number and " unsupported." and ends the
-//      job through ZAM::fatal (prefix is the record's own wording, for example
+//      otherwise prints prefix, the number and " unsupported." (and the
+//      reading context) and ends the job through ZAM::fatal (prefix is the record's own wording, for example
 //      "InlinePlaquetteParams::Param_t: "). Reader failures pass through.
 //  unsupportedVersion(prefix, version)  that message and end, for readers
 //      that convert between versions themselves.
@@ -92,7 +92,7 @@ void readEntry(const std::string& prefix, const std::string& words, Read&& read)
   try {
     read();
   } catch (const std::string& e) {
-    ZAM::fatal(prefix, words, e);
+    ZAM::fatal(withReadingContext(ZAM::fatal_detail::text(prefix, words, e)));
   }
 }
 

@@ -423,6 +423,23 @@ TEST(ParamRecordChecks, AcceptAndRefuseWithTheOneMessageForm) {
   checks::require(checks::direction(), "R", "mu", 3);
 }
 
+// The innermost reading context names what is read, before the line end
+// of a text; leaving a scope gives the outer one back, and outside every
+// scope a text is as it was.
+TEST(ParamRecordContext, TheInnermostScopeNamesWhatIsRead) {
+  EXPECT_EQ(withReadingContext("Input version 6 unsupported."), "Input version 6 unsupported.");
+  {
+    const ReadingContext outer("measurement HADRON_SPECTRUM");
+    {
+      const ReadingContext inner("measurement WILSLP");
+      EXPECT_EQ(withReadingContext("Caught: no node\n"), "Caught: no node (measurement WILSLP)\n");
+    }
+    EXPECT_EQ(withReadingContext("Input version 6 unsupported."),
+              "Input version 6 unsupported. (measurement HADRON_SPECTRUM)");
+  }
+  EXPECT_EQ(withReadingContext("x\n"), "x\n");
+}
+
 TEST(ParamRecordChecks, ASiteLiesInsideTheLattice) {
   zam_test::ensureLayout({4, 4, 6, 8});
   const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
