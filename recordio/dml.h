@@ -21,7 +21,7 @@
 // the middle of a transfer (a failed message between nodes, a short write or read, a failed seek, a
 // failed global reduction) cannot be reported without leaving other nodes waiting for data, and
 // would leave a file that looks whole: it ends the job with status 1 after a message naming what
-// failed.
+// failed. The messages about a record name its file (" (file PATH)", recordio_report.h).
 #ifndef VELTRA_DML_H
 #define VELTRA_DML_H
 

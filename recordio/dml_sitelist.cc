@@ -232,9 +232,10 @@ int DML_read_sitelist(DML_SiteList* sites, LRL_InFile* fr, const DML_Layout* lay
   if (type) *type = found_type;
   const uint64_t expected = static_cast<uint64_t>(sites->number_of_io_sites) * 4u;
   if (!layout->discover_dims_mode && rec_size != expected) {
-    recordio_report("%s(%d): sitelist size mismatch: found %lu expected %lu lime type %s\n", who,
-                    me, static_cast<unsigned long>(rec_size), static_cast<unsigned long>(expected),
-                    found_type ? found_type : "");
+    recordio_report_file(LRL_file_name(fr),
+                         "%s(%d): sitelist size mismatch: found %lu expected %lu lime type %s\n",
+                         who, me, static_cast<unsigned long>(rec_size),
+                         static_cast<unsigned long>(expected), found_type ? found_type : "");
     recordio_report("%s(%d): latdim = %d\n", who, me, layout->latdim);
     LRL_close_read_record(rr);
     return 1;
@@ -248,22 +249,24 @@ int DML_read_sitelist(DML_SiteList* sites, LRL_InFile* fr, const DML_Layout* lay
   size_t n = static_cast<size_t>(rec_size / 4);
   auto* inputlist = static_cast<uint32_t*>(std::malloc(n ? n * 4 : 1));
   if (inputlist == nullptr) {
-    recordio_report("%s(%d): Can't malloc sitelist\n", who, me);
+    recordio_report_file(LRL_file_name(fr), "%s(%d): Can't malloc sitelist\n", who, me);
     LRL_close_read_record(rr);
     return 1;
   }
   uint64_t got = LRL_read_bytes(rr, reinterpret_cast<char*>(inputlist), rec_size);
   LRL_close_read_record(rr);
   if (got != rec_size) {
-    recordio_report("%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
-                    static_cast<unsigned long>(got), static_cast<unsigned long>(rec_size));
+    recordio_report_file(LRL_file_name(fr), "%s(%d): bytes read %lu != expected rec_size %lu\n",
+                         who, me, static_cast<unsigned long>(got),
+                         static_cast<unsigned long>(rec_size));
     std::free(inputlist);
     return 1;
   }
   if (!DML_big_endian()) DML_byterevn(reinterpret_cast<char*>(inputlist), rec_size, 4);
   if (!layout->discover_dims_mode &&
       DML_compare_sitelists(sites->list, inputlist, sites->number_of_io_sites) != 0) {
-    recordio_report("%s(%d): sitelist does not conform to I/O layout.\n", who, me);
+    recordio_report_file(LRL_file_name(fr), "%s(%d): sitelist does not conform to I/O layout.\n",
+                         who, me);
     std::free(inputlist);
     return 1;
   }

@@ -33,25 +33,26 @@
 
 namespace {
 
-// Ends the job (status 1) after "<who>(<node>) <what>" and a line end: a
-// failure in the middle of a transfer.
-[[noreturn]] void transfer_fatal(const char* who, int node, const char* what) {
-  recordio_fatal(1, "%s(%d) %s\n", who, node, what);
+// Ends the job (status 1) after "<who>(<node>) <what>", the record's file
+// and a line end: a failure in the middle of a transfer.
+[[noreturn]] void transfer_fatal(const char* who, int node, const char* what, const char* file) {
+  recordio_fatal_file(file, 1, "%s(%d) %s\n", who, node, what);
 }
 
 // A failed read or seek of the file in the middle of a transfer: the read
 // error line, then the fatal one.
-[[noreturn]] void read_fatal(const char* who, int node) {
-  recordio_report("%s(%d) read error\n", who, node);
-  transfer_fatal(who, node, "DML_seek_read_buf returns error");
+[[noreturn]] void read_fatal(const char* who, int node, const char* file) {
+  recordio_report_file(file, "%s(%d) read error\n", who, node);
+  transfer_fatal(who, node, "DML_seek_read_buf returns error", file);
 }
 
 // Writes (reads) `bytes` bytes of the record, fatal when fewer move.
 void write_block(LRL_OutRecord* rec, const char* data, uint64_t bytes, const char* who, int me) {
-  if (LRL_write_bytes(rec, data, bytes) != bytes) transfer_fatal(who, me, "write error");
+  if (LRL_write_bytes(rec, data, bytes) != bytes)
+    transfer_fatal(who, me, "write error", LRL_file_name(rec));
 }
 void read_block(LRL_InRecord* rec, char* data, uint64_t bytes, const char* who, int me) {
-  if (LRL_read_bytes(rec, data, bytes) != bytes) read_fatal(who, me);
+  if (LRL_read_bytes(rec, data, bytes) != bytes) read_fatal(who, me, LRL_file_name(rec));
 }
 
 // Buffers of one bulk transfer, allocated on every node.
@@ -160,21 +161,19 @@ void to_file_order(char* datum, size_t datum_size, int word_size) {
 
 void write_at(LRL_OutRecord* rec, const char* datum, size_t datum_size, int64_t position,
               const char* who, int me) {
-  if (position < 0)
-    transfer_fatal(who, me, "site is not in this node's file");
+  if (position < 0) transfer_fatal(who, me, "site is not in this node's file", LRL_file_name(rec));
   if (LRL_seek_write_record(rec, static_cast<off_t>(position) * static_cast<off_t>(datum_size)) !=
       0)
-    transfer_fatal(who, me, "seek error");
+    transfer_fatal(who, me, "seek error", LRL_file_name(rec));
   write_block(rec, datum, datum_size, who, me);
 }
 
 void read_at(LRL_InRecord* rec, char* datum, size_t datum_size, int64_t position, const char* who,
              int me) {
-  if (position < 0)
-    transfer_fatal(who, me, "site is not in this node's file");
+  if (position < 0) transfer_fatal(who, me, "site is not in this node's file", LRL_file_name(rec));
   if (LRL_seek_read_record(rec, static_cast<off_t>(position) * static_cast<off_t>(datum_size)) !=
       0)
-    read_fatal(who, me);
+    read_fatal(who, me, LRL_file_name(rec));
   read_block(rec, datum, datum_size, who, me);
 }
 
@@ -367,8 +366,8 @@ int DML_global_in(LRL_InRecord* lrl_rr, DML_put_func put, int count, size_t datu
   const int master = layout->master_io_node;
   if (me == master) {
     if (LRL_read_bytes(lrl_rr, buf, datum_size) != datum_size) {
-      recordio_report("%s(%d) read error\n", who, me);
-      transfer_fatal(who, me, "short read of the global datum");
+      recordio_report_file(LRL_file_name(lrl_rr), "%s(%d) read error\n", who, me);
+      transfer_fatal(who, me, "short read of the global datum", LRL_file_name(lrl_rr));
     }
     DML_checksum_accum(checksum, 0, buf, datum_size);
     to_file_order(buf, datum_size, word_size);

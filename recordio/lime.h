@@ -18,7 +18,9 @@
 // counts are unsigned 64-bit; positions within a record count from its first
 // data byte. Failures are returned as statuses and leave the stream open;
 // only a header of a version other than 1, or no memory for a header just
-// read, ends the job (status 1).
+// read, ends the job (status 1). A reader or writer made with the name of
+// its file names it in every message about the file (recordio_report.h);
+// the name is borrowed and must outlive the reader or writer.
 #ifndef VELTRA_LIME_H
 #define VELTRA_LIME_H
 
@@ -62,6 +64,7 @@ struct LimeFileWriter {
   int padding;          // padding bytes of the current record
   int prev_ME;          // ME flag of the last header written; 0 in a new writer
   int headers_written;  // 0 until the first header has been written
+  const char* name;     // the file's name for messages (borrowed), or null
 };
 
 // Streaming reader over a caller's input stream (never closed here).
@@ -73,6 +76,7 @@ struct LimeFileReader {
   uint64_t position;    // read position within the current record's data
   uint64_t data_start;  // file position of the current record's first data byte
   int padding;          // padding bytes of the current record
+  const char* name;     // the file's name for messages (borrowed), or null
 };
 
 // ---- Headers ----------------------------------------------------------------
@@ -86,8 +90,9 @@ void limeDestroyHeader(LimeHeader* h);
 int lime_padding(uint64_t n);
 
 // ---- Writer -------------------------------------------------------------------
-// A new writer (no record open, no header written yet), or null.
-LimeFileWriter* limeCreateWriter(FILE* fp);
+// A new writer (no record open, no header written yet) for the file named
+// name (null: its messages name none), or null.
+LimeFileWriter* limeCreateWriter(FILE* fp, const char* name = nullptr);
 // Frees the writer; neither flushes nor closes the stream. Returns 0.
 int limeDestroyWriter(LimeFileWriter* w);
 // Writes the header and opens its record for data. LIME_ERR_PARAM (no
@@ -114,8 +119,8 @@ int limeWriterCloseRecord(LimeFileWriter* w);
 // data is cut to its end ("Seeking past end of data"); one before its start
 // is refused (LIME_ERR_SEEK_FAILED). Another code: LIME_ERR_WRITE_FAILED.
 int limeWriterSeek(LimeFileWriter* w, off_t offset, int whence);
-// Copies every field but the stream from copy and positions the stream at
-// data start + position. Returns a status.
+// Copies every field but the stream and the name from copy and positions
+// the stream at data start + position. Returns a status.
 int limeWriterSetState(LimeFileWriter* w, const LimeFileWriter* copy);
 // Writes the 144-byte header at the stream's position; 0 or
 // LIME_ERR_WRITE_FAILED.
@@ -124,8 +129,9 @@ int write_lime_record_binary_header(FILE* fp, const LimeHeader* h);
 int skip_lime_record_binary_header(FILE* fp);
 
 // ---- Reader --------------------------------------------------------------------
-// A new reader (no header read, counters 0), or null.
-LimeFileReader* limeCreateReader(FILE* fp);
+// A new reader (no header read, counters 0) for the file named name (null:
+// its messages name none), or null.
+LimeFileReader* limeCreateReader(FILE* fp, const char* name = nullptr);
 // Frees the current header and the reader; null accepted; stream stays open.
 void limeDestroyReader(LimeFileReader* r);
 // Skips the rest of the current record and reads the next header. Returns

@@ -50,9 +50,10 @@ inline int movedPosition(uint64_t pos, uint64_t len, off_t offset, uint64_t* out
   return 0;
 }
 
-// Positions fp at the absolute file offset target: LIME_OK, or
-// LIME_ERR_SEEK_FAILED after "fseek returned <result>".
-int seekTo(FILE* fp, uint64_t target);
+// Positions fp, the stream of the file named file (or null), at the
+// absolute file offset target: LIME_OK, or LIME_ERR_SEEK_FAILED after
+// "fseek returned <result>" naming the file.
+int seekTo(FILE* fp, uint64_t target, const char* file);
 
 // Moves the stream within the data of the current record (first data byte
 // at data_start, data_length bytes) by offset from *position, as
@@ -61,10 +62,11 @@ int seekTo(FILE* fp, uint64_t target);
 // stops at its end ("Seeking past end of data"), where the stream is left
 // pad_at_end bytes further on (past the padding, for a reader). A target
 // the file offset cannot hold is refused with "<who>: <cant_seek><target>
-// <too_small>". *position becomes the new position on success; a status.
+// <too_small>". Each line names file. *position becomes the new position
+// on success; a status.
 int seekWithin(FILE* fp, uint64_t data_start, uint64_t data_length, uint64_t pad_at_end,
                off_t offset, uint64_t* position, const char* who, const char* cant_seek,
-               const char* too_small);
+               const char* too_small, const char* file);
 
 }  // namespace lime_detail
 

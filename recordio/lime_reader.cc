@@ -34,7 +34,8 @@ namespace {
 // header. A target before the first data byte is refused.
 int skipReaderBytes(LimeFileReader* r, off_t offset) {
   return seekWithin(r->fp, r->data_start, r->data_length, static_cast<uint64_t>(r->padding), offset,
-                    &r->position, "skipReaderBytes", "fseeko can't seek to ", ". off_t too small.");
+                    &r->position, "skipReaderBytes", "fseeko can't seek to ", ". off_t too small.",
+                    r->name);
 }
 
 // Bytes the stream holds from the current position on, or -1 when the
@@ -56,7 +57,8 @@ int readAndParseHeader(LimeFileReader* r) {
   size_t got = std::fread(items, 8, LIME_HDR_BYTES / 8, r->fp);
   if (got < LIME_HDR_BYTES / 8) {
     if (std::feof(r->fp)) return LIME_END_OF_FILE;
-    recordio_report("%s read %d but wanted %d\n", who, static_cast<int>(got), LIME_HDR_BYTES / 8);
+    recordio_report_file(r->name, "%s read %d but wanted %d\n", who, static_cast<int>(got),
+                         LIME_HDR_BYTES / 8);
     return LIME_ERR_READ_FAILED;
   }
   const auto* buf = reinterpret_cast<const unsigned char*>(items);
@@ -70,23 +72,23 @@ int readAndParseHeader(LimeFileReader* r) {
   version = big_endian_short(version);
   length = big_endian_long_long(length);
   if (magic != static_cast<uint32_t>(LIME_MAGIC_NO)) {
-    recordio_report("%s: wrong magic number: read %x but wanted %x\n", who, magic,
-                    static_cast<unsigned>(LIME_MAGIC_NO));
+    recordio_report_file(r->name, "%s: wrong magic number: read %x but wanted %x\n", who, magic,
+                         static_cast<unsigned>(LIME_MAGIC_NO));
     return LIME_ERR_READ_FAILED;
   }
   if (version != LIME_VERSION) {
-    recordio_fatal(1, "%s Unknown Lime Version\n", who);
+    recordio_fatal_file(r->name, 1, "%s Unknown Lime Version\n", who);
   }
   // The data length comes from the file: it must fit in what follows.
   long long left = bytesLeftInFile(r->fp);
   if (left >= 0 && length > static_cast<unsigned long long>(left)) {
-    recordio_report("%s: data length %llu exceeds the %lld bytes left in the file\n", who,
-                    static_cast<unsigned long long>(length), left);
+    recordio_report_file(r->name, "%s: data length %llu exceeds the %lld bytes left in the file\n",
+                         who, static_cast<unsigned long long>(length), left);
     return LIME_ERR_READ_FAILED;
   }
   if (length > kMaxOffset) {
-    recordio_report("%s: data length %llu too large\n", who,
-                    static_cast<unsigned long long>(length));
+    recordio_report_file(r->name, "%s: data length %llu too large\n", who,
+                         static_cast<unsigned long long>(length));
     return LIME_ERR_READ_FAILED;
   }
   int mb = (buf[6] & 0x80) ? 1 : 0;
@@ -96,17 +98,18 @@ int readAndParseHeader(LimeFileReader* r) {
   type[LIME_TYPE_BYTES] = '\0';
   r->header = limeCreateHeader(mb, me, type, length);
   if (r->header == nullptr) {
-    recordio_fatal(1, "%s ERROR; Couldn't create header\n", who);
+    recordio_fatal_file(r->name, 1, "%s ERROR; Couldn't create header\n", who);
   }
   return LIME_OK;
 }
 
 }  // namespace
 
-LimeFileReader* limeCreateReader(FILE* fp) {
+LimeFileReader* limeCreateReader(FILE* fp, const char* name) {
   auto* r = static_cast<LimeFileReader*>(std::calloc(1, sizeof(LimeFileReader)));
   if (r == nullptr) return nullptr;
   r->fp = fp;
+  r->name = name;
   return r;
 }
 
@@ -128,19 +131,19 @@ int limeReaderNextRecord(LimeFileReader* r) {
     st = skipReaderBytes(r, static_cast<off_t>(r->data_length - r->position));
     if (st >= 0) st = readAndParseHeader(r);
     if (st < 0) {
-      if (st != LIME_END_OF_FILE) recordio_report("%s returns %d\n", who, st);
+      if (st != LIME_END_OF_FILE) recordio_report_file(r->name, "%s returns %d\n", who, st);
       return st;
     }
   } else {
     st = readAndParseHeader(r);
     if (st < 0) {
-      if (st != LIME_END_OF_FILE) recordio_report("%s returning %d\n", who, st);
+      if (st != LIME_END_OF_FILE) recordio_report_file(r->name, "%s returning %d\n", who, st);
       return st;
     }
     r->header_read = 1;
   }
   if (r->header == nullptr) {
-    recordio_report("%s No header info on this node\n", who);
+    recordio_report_file(r->name, "%s No header info on this node\n", who);
     return LIME_ERR_PARAM;
   }
   r->data_length = r->header->data_length;
@@ -162,8 +165,8 @@ int limeReaderReadData(void* dest, uint64_t* nbytes, LimeFileReader* r) {
   }
   if (count > r->data_length - r->position) count = r->data_length - r->position;
   if (count > kMaxTransfer) {
-    recordio_report("limeReaderReadData Can't read %llu bytes\n",
-                    static_cast<unsigned long long>(count));
+    recordio_report_file(r->name, "limeReaderReadData Can't read %llu bytes\n",
+                         static_cast<unsigned long long>(count));
     *nbytes = 0;
     return LIME_ERR_READ_FAILED;
   }
@@ -183,8 +186,8 @@ int limeReaderCloseRecord(LimeFileReader* r) {
   if (!r->header_read) return LIME_OK;  // no record yet: nothing to skip
   uint64_t rest = r->data_length - r->position;
   if (rest > kMaxOffset) {
-    recordio_report("limeReaderCloseRecord: can't skip %llu bytes\n",
-                    static_cast<unsigned long long>(rest));
+    recordio_report_file(r->name, "limeReaderCloseRecord: can't skip %llu bytes\n",
+                         static_cast<unsigned long long>(rest));
     return LIME_ERR_SEEK_FAILED;
   }
   return skipReaderBytes(r, static_cast<off_t>(rest));
@@ -198,7 +201,8 @@ int limeReaderSeek(LimeFileReader* r, off_t offset, int whence) {
     if (!lime_detail::moveTo(r->position, offset, &move)) return LIME_ERR_SEEK_FAILED;
     return skipReaderBytes(r, move);
   }
-  recordio_report("limeReaderSeek code %x not implemented yet\n", static_cast<unsigned>(whence));
+  recordio_report_file(r->name, "limeReaderSeek code %x not implemented yet\n",
+                       static_cast<unsigned>(whence));
   return LIME_ERR_SEEK_FAILED;
 }
 
@@ -211,7 +215,7 @@ int limeReaderSetState(LimeFileReader* r, const LimeFileReader* copy) {
   r->padding = copy->padding;
   uint64_t target;
   if (!fileOffset(r->data_start, r->position, 0, &target)) return LIME_ERR_SEEK_FAILED;
-  return seekTo(r->fp, target);
+  return seekTo(r->fp, target, r->name);
 }
 
 off_t limeGetReaderPointer(const LimeFileReader* r) {

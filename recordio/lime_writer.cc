@@ -27,16 +27,17 @@ namespace {
 int skipWriterBytes(LimeFileWriter* w, off_t offset) {
   if (offset == 0) return LIME_OK;
   return seekWithin(w->fp, w->data_start, w->data_length, 0, offset, &w->position,
-                    "skipWriterBytes", "Can't seek to ", ". off_t type too small");
+                    "skipWriterBytes", "Can't seek to ", ". off_t type too small", w->name);
 }
 
 }  // namespace
 
-LimeFileWriter* limeCreateWriter(FILE* fp) {
+LimeFileWriter* limeCreateWriter(FILE* fp, const char* name) {
   auto* w = static_cast<LimeFileWriter*>(std::calloc(1, sizeof(LimeFileWriter)));
   if (w == nullptr) return nullptr;
   w->prev_MB = 1;
   w->fp = fp;
+  w->name = name;
   w->header_allowed = 1;
   return w;
 }
@@ -77,8 +78,8 @@ int limeWriteRecordData(const void* source, uint64_t* nbytes, LimeFileWriter* w)
   if (count != 0) {
     if (count > w->data_length - w->position) count = w->data_length - w->position;
     if (count > kMaxTransfer) {
-      recordio_report("limeWriteRecordData: Can't write %llu bytes\n",
-                      static_cast<unsigned long long>(count));
+      recordio_report_file(w->name, "limeWriteRecordData: Can't write %llu bytes\n",
+                           static_cast<unsigned long long>(count));
       *nbytes = 0;
       return LIME_ERR_WRITE_FAILED;
     }
@@ -106,7 +107,7 @@ int limeWriterCloseRecord(LimeFileWriter* w) {
     uint64_t end;
     if (!fileOffset(w->data_start, w->data_length, static_cast<uint64_t>(w->padding), &end))
       return LIME_ERR_SEEK_FAILED;
-    return seekTo(w->fp, end);
+    return seekTo(w->fp, end, w->name);
   }
   uint64_t rest = w->data_length - w->position;
   if (rest > lime_detail::kMaxOffset) return LIME_ERR_SEEK_FAILED;
@@ -127,16 +128,21 @@ int limeWriterSeek(LimeFileWriter* w, off_t offset, int whence) {
     if (!lime_detail::moveTo(w->position, offset, &move)) return LIME_ERR_SEEK_FAILED;
     return skipWriterBytes(w, move);
   }
-  recordio_report("limeWriterSeek code %x not implemented yet\n", static_cast<unsigned>(whence));
+  recordio_report_file(w->name, "limeWriterSeek code %x not implemented yet\n",
+                       static_cast<unsigned>(whence));
   return LIME_ERR_WRITE_FAILED;
 }
 
 int limeWriterSetState(LimeFileWriter* w, const LimeFileWriter* copy) {
   if (w == nullptr || copy == nullptr) return LIME_ERR_PARAM;
+  // The stream and the name are this writer's own: a copy may come from
+  // another node, where they mean nothing.
   FILE* own = w->fp;
+  const char* name = w->name;
   *w = *copy;
   w->fp = own;
+  w->name = name;
   uint64_t target;
   if (!fileOffset(w->data_start, w->position, 0, &target)) return LIME_ERR_SEEK_FAILED;
-  return seekTo(w->fp, target);
+  return seekTo(w->fp, target, w->name);
 }

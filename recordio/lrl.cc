@@ -24,18 +24,26 @@
 
 // ---- Files ----------------------------------------------------------------------
 
+const char* LRL_file_name(const LRL_InFile* fr) { return fr ? fr->path : nullptr; }
+const char* LRL_file_name(const LRL_OutFile* fr) { return fr ? fr->path : nullptr; }
+const char* LRL_file_name(const LRL_InRecord* rr) { return rr ? LRL_file_name(rr->fr) : nullptr; }
+const char* LRL_file_name(const LRL_OutRecord* rr) { return rr ? LRL_file_name(rr->fr) : nullptr; }
+
 LRL_InFile* LRL_open_read_file(const char* path) {
   if (path == nullptr) return nullptr;
   auto* fr = static_cast<LRL_InFile*>(std::malloc(sizeof(LRL_InFile)));
   if (fr == nullptr) return nullptr;
-  fr->fp = std::fopen(path, "rb");
+  fr->path = strdup(path);
+  fr->fp = fr->path ? std::fopen(path, "rb") : nullptr;
   if (fr->fp == nullptr) {
+    std::free(fr->path);
     std::free(fr);
     return nullptr;
   }
-  fr->dr = limeCreateReader(fr->fp);
+  fr->dr = limeCreateReader(fr->fp, fr->path);
   if (fr->dr == nullptr) {
     std::fclose(fr->fp);
+    std::free(fr->path);
     std::free(fr);
     return nullptr;
   }
@@ -74,16 +82,21 @@ LRL_OutFile* LRL_open_write_file(const char* path, int mode) {
     recordio_report("LRL_open_write_file: failed to open %s for writing\n", path);
     return nullptr;
   }
-  fr->fp = (mode == 2) ? openForAppend(path) : std::fopen(path, "wb");
+  fr->path = strdup(path);
+  fr->fp = fr->path == nullptr ? nullptr
+           : (mode == 2)       ? openForAppend(path)
+                               : std::fopen(path, "wb");
   if (fr->fp == nullptr) {
     recordio_report("LRL_open_write_file: failed to open %s for writing\n", path);
+    std::free(fr->path);
     std::free(fr);
     return nullptr;
   }
-  fr->dg = limeCreateWriter(fr->fp);
+  fr->dg = limeCreateWriter(fr->fp, fr->path);
   if (fr->dg == nullptr) {
-    recordio_report("LRL_open_write_file: limeCreateWriter failed\n");
+    recordio_report_file(path, "LRL_open_write_file: limeCreateWriter failed\n");
     std::fclose(fr->fp);
+    std::free(fr->path);
     std::free(fr);
     return nullptr;
   }
@@ -94,6 +107,7 @@ int LRL_close_read_file(LRL_InFile* fr) {
   if (fr == nullptr) return 0;
   limeDestroyReader(fr->dr);
   int rc = std::fclose(fr->fp);
+  std::free(fr->path);
   std::free(fr);
   return rc == 0 ? 0 : LRL_ERR_CLOSE;
 }
@@ -105,12 +119,11 @@ int LRL_close_write_file(LRL_OutFile* fr) {
   // the records are not in the file, which is a failure of the write.
   bool bad = std::fflush(fr->fp) != 0 || std::ferror(fr->fp) != 0;
   if (std::fclose(fr->fp) != 0) bad = true;
+  if (bad)
+    recordio_report_file(fr->path, "LRL_close_write_file: error writing or closing the file\n");
+  std::free(fr->path);
   std::free(fr);
-  if (bad) {
-    recordio_report("LRL_close_write_file: error writing or closing the file\n");
-    return LRL_ERR_CLOSE;
-  }
-  return 0;
+  return bad ? LRL_ERR_CLOSE : 0;
 }
 
 off_t LRL_get_reader_pointer(LRL_InFile* fr) {
@@ -131,7 +144,7 @@ LRL_InRecord* LRL_open_read_record(LRL_InFile* fr, uint64_t* size, const char** 
   if (fr == nullptr) return nullptr;
   auto* rr = static_cast<LRL_InRecord*>(std::malloc(sizeof(LRL_InRecord)));
   if (rr == nullptr) {
-    recordio_report("%s: Can't malloc reader\n", who);
+    recordio_report_file(fr->path, "%s: Can't malloc reader\n", who);
     return nullptr;
   }
   rr->fr = fr;
@@ -141,7 +154,7 @@ LRL_InRecord* LRL_open_read_record(LRL_InFile* fr, uint64_t* size, const char** 
     if (st == LIME_END_OF_FILE) {
       if (status) *status = LRL_END_OF_FILE;
     } else {
-      recordio_report("%s lime error %d getting next record header\n", who, st);
+      recordio_report_file(fr->path, "%s lime error %d getting next record header\n", who, st);
       if (status) *status = LRL_ERR_READ;
     }
     return nullptr;
@@ -180,7 +193,7 @@ uint64_t LRL_read_bytes(LRL_InRecord* rr, char* buf, uint64_t count) {
   uint64_t n = count;
   int st = limeReaderReadData(buf, &n, dr);
   if (st != LIME_OK) {
-    recordio_fatal(1, "%s: LIME error %d has occurred\n", "LRL_read_bytes", st);
+    recordio_fatal_file(rr->fr->path, 1, "%s: LIME error %d has occurred\n", "LRL_read_bytes", st);
   }
   return n;
 }
@@ -189,7 +202,8 @@ int LRL_seek_read_record(LRL_InRecord* rr, off_t offset) {
   if (rr == nullptr || rr->fr == nullptr) return LRL_ERR_SEEK;
   int st = limeReaderSeek(rr->fr->dr, offset, 0);
   if (st != LIME_OK) {
-    recordio_report("LRL_seek_read_record: some error has occurred. status is: %d\n", st);
+    recordio_report_file(rr->fr->path,
+                         "LRL_seek_read_record: some error has occurred. status is: %d\n", st);
     return LRL_ERR_SEEK;
   }
   return 0;
@@ -222,7 +236,7 @@ int LRL_next_record(LRL_InRecord* rr) {
   if (rr == nullptr || rr->fr == nullptr) return LRL_ERR_NEXT;
   int st = limeReaderNextRecord(rr->fr->dr);
   if (st != LIME_OK) {
-    recordio_report("LRL_next_record: LIME error %d\n", st);
+    recordio_report_file(rr->fr->path, "LRL_next_record: LIME error %d\n", st);
     return LRL_ERR_NEXT;
   }
   return 0;
@@ -233,7 +247,7 @@ int LRL_next_message(LRL_InFile* fr) {
   for (;;) {
     int st = limeReaderNextRecord(fr->dr);
     if (st != LIME_OK) {
-      recordio_report("LRL_next_message: LIME error %d\n", st);
+      recordio_report_file(fr->path, "LRL_next_message: LIME error %d\n", st);
       return LRL_ERR_NEXT;
     }
     int msg_end = limeReaderMEFlag(fr->dr);
@@ -248,7 +262,7 @@ LRL_OutRecord* LRL_create_record_writer(LRL_OutFile* fr) {
   if (fr == nullptr) return nullptr;
   auto* rr = static_cast<LRL_OutRecord*>(std::malloc(sizeof(LRL_OutRecord)));
   if (rr == nullptr) {
-    recordio_report("%s: Can't malloc writer\n", "LRL_create_record_writer");
+    recordio_report_file(fr->path, "%s: Can't malloc writer\n", "LRL_create_record_writer");
     return nullptr;
   }
   rr->fr = fr;
@@ -267,7 +281,7 @@ int LRL_write_record_header(LRL_OutRecord* rr, int do_mb, int do_me, uint64_t si
     }
   }
   if (st != LIME_OK) {
-    recordio_report("%s: fatal error. LIME status is: %d\n", who, st);
+    recordio_report_file(LRL_file_name(rr), "%s: fatal error. LIME status is: %d\n", who, st);
     return LRL_ERR_HEADER;
   }
   return 0;
@@ -289,7 +303,8 @@ uint64_t LRL_write_bytes(LRL_OutRecord* rr, const char* buf, uint64_t count) {
   uint64_t n = count;
   int st = limeWriteRecordData(buf, &n, rr->fr->dg);
   if (st != LIME_OK) {
-    recordio_fatal(1, "LRL_write_bytes: some error has occurred. status is: %d\n", st);
+    recordio_fatal_file(rr->fr->path, 1,
+                        "LRL_write_bytes: some error has occurred. status is: %d\n", st);
   }
   return n;
 }
@@ -305,7 +320,7 @@ int LRL_seek_write_record(LRL_OutRecord* rr, off_t offset) {
   }
   int st = limeWriterSeek(rr->fr->dg, offset, 0);
   if (st != LIME_OK) {
-    recordio_report("LRL_seek_write_record: LIME error %d\n", st);
+    recordio_report_file(rr->fr->path, "LRL_seek_write_record: LIME error %d\n", st);
     return LRL_ERR_SEEK;
   }
   return 0;
@@ -331,7 +346,7 @@ void get_state(Record* rr, void** state_copy, size_t* state_size, const char* wh
   if (rr == nullptr || rr->fr == nullptr) return;
   void* copy = std::malloc(sizeof(Lime));
   if (copy == nullptr) {
-    recordio_report("%s: Can't malloc %s state\n", who, what);
+    recordio_report_file(LRL_file_name(rr), "%s: Can't malloc %s state\n", who, what);
     return;
   }
   std::memcpy(copy, lime_of(rr), sizeof(Lime));

@@ -8,7 +8,8 @@
 // the byte transfers LRL_read_bytes and LRL_write_bytes never return a
 // failure: a LIME failure there prints its message and ends the job with
 // status 1. All messages go to the standard error stream of the node
-// (recordio_report.h), flushed. Record sizes are unsigned 64-bit byte
+// (recordio_report.h), flushed; every message about an open file names it
+// (" (file PATH)" after the text). Record sizes are unsigned 64-bit byte
 // counts; positions in a record are off_t counted from the record's first
 // data byte. Only one record of a file is open at a time.
 #ifndef VELTRA_LRL_H
@@ -36,11 +37,13 @@ enum {
 struct LRL_InFile {
   FILE* fp;
   LimeFileReader* dr;
+  char* path;  // the name it was opened by, owned
 };
 
 struct LRL_OutFile {
   FILE* fp;
   LimeFileWriter* dg;
+  char* path;  // the name it was opened by, owned
 };
 
 struct LRL_InRecord {
@@ -52,6 +55,12 @@ struct LRL_OutRecord {
 };
 
 // ---- Files ------------------------------------------------------------------
+// The name a file was opened by, for messages: null for no file (or no
+// record, or a record without a file).
+const char* LRL_file_name(const LRL_InFile* fr);
+const char* LRL_file_name(const LRL_OutFile* fr);
+const char* LRL_file_name(const LRL_InRecord* rr);
+const char* LRL_file_name(const LRL_OutRecord* rr);
 // Opens path for reading with its LIME reader; null when the file cannot be
 // opened or memory runs out (no message).
 LRL_InFile* LRL_open_read_file(const char* path);

@@ -20,7 +20,11 @@
 //
 // Statuses are those of vorn_info.h; every node returns the same status.
 // Messages go to the standard error stream of the node that meets the
-// condition (recordio_report.h), flushed, and begin "<routine>(<node>): ".
+// condition (recordio_report.h), flushed, and begin "<routine>(<node>): ";
+// those about a file name it (" (file PATH)" after the text): a reader the
+// path it was opened with, since its checks (file and record info,
+// checksums) concern the whole file set; a writer the file it writes, else
+// that path. The record level below names the volume file it reads.
 // A failed write or a failed transfer between nodes, and a byte count that
 // differs from the record's, end the job with status 1 after the message:
 // a record file is never left looking whole.
@@ -91,6 +95,7 @@ struct VORN_Reader {
   DML_Checksum last_checksum;
   LRL_InRecord* record;             // record opened by VORN_read_record_type, or null
   DML_RecordReader* dml_record_in;  // site-by-site reading, or null
+  char* file_name;  // the path opened, for messages
 };
 
 struct VORN_Writer {
@@ -102,7 +107,7 @@ struct VORN_Writer {
   DML_Layout* layout;
   DML_SiteList* sites;
   DML_Checksum last_checksum;
-  char* file_name;                   // this node's file, for messages; or null
+  char* file_name;                   // this node's file, else the path opened; for messages
   LRL_OutRecord* record;             // data record of site-by-site writing
   DML_RecordWriter* dml_record_out;  // site-by-site writing, or null
   size_t record_datum_size;          // datum size of the site-by-site record

@@ -109,12 +109,12 @@ int master_int(int value, DML_Layout* layout) {
   return v;
 }
 
-void broadcast_string(VORN_String* s, DML_Layout* layout) {
+void broadcast_string(VORN_String* s, DML_Layout* layout, const char* file) {
   const int me = layout->this_node, master = layout->master_io_node;
   uint64_t length = (me == master) ? VORN_string_length(s) : 0;
   DML_broadcast_bytes(reinterpret_cast<char*>(&length), sizeof length, me, master);
   if (length > static_cast<uint64_t>(INT_MAX))
-    recordio_fail("VORN_broadcast_string", me, "text too long");
+    recordio_fail("VORN_broadcast_string", me, "text too long", file);
   if (me != master) VORN_string_realloc(s, static_cast<size_t>(length));
   if (length > 0) DML_broadcast_bytes(VORN_string_ptr(s), static_cast<size_t>(length), me, master);
 }

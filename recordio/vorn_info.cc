@@ -616,16 +616,17 @@ int VORN_get_ildgformat_lt(const VORN_ILDGFormatInfo* info) { return info->lt.va
 // ---- Comparison ---------------------------------------------------------------------------------
 
 int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expected,
-                           const char* name, int node) {
+                           const char* name, int node, const char* file) {
   if (expected->spacetime.occur &&
       (!found->spacetime.occur || found->spacetime.value != expected->spacetime.value)) {
-    recordio_report("%s(%d):Spacetime dimension mismatch expected %d found %d \n", name, node,
-                    expected->spacetime.value, found->spacetime.occur ? found->spacetime.value : 0);
+    recordio_report_file(file, "%s(%d):Spacetime dimension mismatch expected %d found %d \n", name,
+                         node, expected->spacetime.value,
+                         found->spacetime.occur ? found->spacetime.value : 0);
     return VORN_ERR_FILE_INFO;
   }
   if (expected->dims.occur) {
     if (!found->dims.occur) {
-      recordio_report("%s(%d):Dimensions missing\n", name, node);
+      recordio_report_file(file, "%s(%d):Dimensions missing\n", name, node);
       return VORN_ERR_FILE_INFO;
     }
     int n = expected->spacetime.value;
@@ -635,7 +636,7 @@ int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expe
     for (int i = 0; i < n; ++i)
       if (found->dims.value[i] != expected->dims.value[i]) same = false;
     if (!same) {
-      recordio_report("%s(%d): lattice dimensions do not match\n", name, node);
+      recordio_report_file(file, "%s(%d): lattice dimensions do not match\n", name, node);
       recordio_report("Expected ");
       for (int i = 0; i < n; ++i) recordio_report(" %d", expected->dims.value[i]);
       recordio_report("\nFound   ");
@@ -646,26 +647,29 @@ int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expe
     }
   }
   if (expected->volfmt.occur && !found->volfmt.occur && expected->volfmt.value != 0) {
-    recordio_report("%s(%d):Volfmt parameter mismatch: expected %d found %d \n", name, node,
-                    expected->volfmt.value, 0);
+    recordio_report_file(file, "%s(%d):Volfmt parameter mismatch: expected %d found %d \n", name,
+                         node, expected->volfmt.value, 0);
     return VORN_ERR_FILE_INFO;
   }
   return 0;
 }
 
-int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo* expected) {
+int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo* expected,
+                             const char* file) {
   static const char* who = "VORN_compare_record_info";
   // Each check: true after "<who>:<what> mismatch expected <e> found <f> "
   // when the expected tag is present and the found one is absent or other.
-  auto int_differs = [](const char* what, const VORN_TagInt& f, const VORN_TagInt& e) {
+  auto int_differs = [file](const char* what, const VORN_TagInt& f, const VORN_TagInt& e) {
     if (!e.occur || (f.occur && f.value == e.value)) return false;
-    recordio_report("%s:%s mismatch expected %d found %d \n", who, what, e.value, f.value);
+    recordio_report_file(file, "%s:%s mismatch expected %d found %d \n", who, what, e.value,
+                         f.value);
     return true;
   };
-  auto text_differs = [](const char* what, const VORN_TagString& f, const VORN_TagString& e) {
+  auto text_differs = [file](const char* what, const VORN_TagString& f, const VORN_TagString& e) {
     if (!e.occur || (f.occur && std::strncmp(f.value, e.value, VORN_MAXVALUESTRING) == 0))
       return false;
-    recordio_report("%s:%s mismatch expected %s found %s \n", who, what, e.value, f.value);
+    recordio_report_file(file, "%s:%s mismatch expected %s found %s \n", who, what, e.value,
+                         f.value);
     return true;
   };
   if (int_differs("Globaldata flag", found->globaldata, expected->globaldata) ||
@@ -680,9 +684,9 @@ int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo
 }
 
 int VORN_compare_checksum_info(const VORN_ChecksumInfo* found, const VORN_ChecksumInfo* expected,
-                               const char* name, int node) {
+                               const char* name, int node, const char* file) {
   if (!found->suma.occur || !found->sumb.occur) {
-    recordio_report("%s(%d): checksum info missing\n", name, node);
+    recordio_report_file(file, "%s(%d): checksum info missing\n", name, node);
     return VORN_ERR_CHECKSUM_MISSING;
   }
   if (found->suma.value == expected->suma.value && found->sumb.value == expected->sumb.value &&
@@ -692,7 +696,8 @@ int VORN_compare_checksum_info(const VORN_ChecksumInfo* found, const VORN_Checks
                       found->sumb.value);
     return 0;
   }
-  recordio_report("%s(%d): Checksum mismatch.  Found %x %x.  Expected %x %x\n", name, node,
-                  found->suma.value, found->sumb.value, expected->suma.value, expected->sumb.value);
+  recordio_report_file(file, "%s(%d): Checksum mismatch.  Found %x %x.  Expected %x %x\n", name,
+                       node, found->suma.value, found->sumb.value, expected->suma.value,
+                       expected->sumb.value);
   return VORN_ERR_CHECKSUM;
 }

@@ -298,19 +298,21 @@ int VORN_get_ildgformat_lt(const VORN_ILDGFormatInfo* info);
 
 // ---- Comparison ----------------------------------------------------------------------------
 // Lines labelled "<name>(<node>)" (file, checksum) or
-// "VORN_compare_record_info" (record).
+// "VORN_compare_record_info" (record); with the name of the file the found
+// info was read from, each refusal's line names it (recordio_report.h).
 // File: spacetime and the extents (when the expected info holds them) must
 // agree; a volume format is compared only when the found info has none.
 // 0 or VORN_ERR_FILE_INFO.
 int VORN_compare_file_info(const VORN_FileInfo* found, const VORN_FileInfo* expected,
-                           const char* name, int node);
+                           const char* name, int node, const char* file = nullptr);
 // Every field the expected info holds (globaldata, datatype, precision,
 // colors, spins, typesize, datacount) must be present in found with the
 // same value. 0 or VORN_ERR_RECORD_INFO, after the first mismatch's line.
-int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo* expected);
+int VORN_compare_record_info(const VORN_RecordInfo* found, const VORN_RecordInfo* expected,
+                             const char* file = nullptr);
 // found: the checksum of the data; expected: the one read from the file.
 // 0, VORN_ERR_CHECKSUM_MISSING (found lacks a word) or VORN_ERR_CHECKSUM.
 int VORN_compare_checksum_info(const VORN_ChecksumInfo* found, const VORN_ChecksumInfo* expected,
-                               const char* name, int node);
+                               const char* name, int node, const char* file = nullptr);
 
 #endif

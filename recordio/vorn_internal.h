@@ -40,8 +40,9 @@ bool datum_size_agrees(const VORN_RecordInfo* info, size_t datum_size);
 int count_failures(bool failed);
 // The master I/O node's value, on every node (collective).
 int master_int(int value, DML_Layout* layout);
-// The master's string (length, then bytes) on every node (collective).
-void broadcast_string(VORN_String* s, DML_Layout* layout);
+// The master's string (length, then bytes) on every node (collective),
+// read from the file named file (for the message of a text too long).
+void broadcast_string(VORN_String* s, DML_Layout* layout, const char* file);
 
 }  // namespace vorn_detail
 

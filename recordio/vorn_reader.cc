@@ -45,10 +45,11 @@ void free_reader(VORN_Reader* r) {
   DML_free_sitelist(r->sites);
   VORN_string_destroy(r->xml_record);
   VORN_string_destroy(r->ildgLFN);
+  std::free(r->file_name);
   std::free(r);
 }
 
-VORN_Reader* create_reader(VORN_Layout* layout, VORN_ReadOptions* options) {
+VORN_Reader* create_reader(VORN_Layout* layout, VORN_ReadOptions* options, const char* path) {
   auto* r = static_cast<VORN_Reader*>(std::calloc(1, sizeof(VORN_Reader)));
   if (r == nullptr) {
     recordio_report("%s(%d): Can't malloc VORN_Reader\n", "VORN_create_reader", layout->this_node);
@@ -57,7 +58,9 @@ VORN_Reader* create_reader(VORN_Layout* layout, VORN_ReadOptions* options) {
   r->layout = create_layout(layout, "VORN_create_reader");
   r->xml_record = VORN_string_create();
   r->ildgLFN = VORN_string_create();
-  if (r->layout == nullptr || r->xml_record == nullptr || r->ildgLFN == nullptr) {
+  r->file_name = path ? strdup(path) : nullptr;
+  if (r->layout == nullptr || r->xml_record == nullptr || r->ildgLFN == nullptr ||
+      (path != nullptr && r->file_name == nullptr)) {
     free_reader(r);
     return nullptr;
   }
@@ -129,7 +132,8 @@ int read_private_file_info(VORN_Reader* r, VORN_FileInfo* file_info) {
   uint64_t size = 0;
   int status = VORN_read_record_type(r, &type, &size);
   if (status != 0) {
-    recordio_report("%s(%d): error %d finding private file XML\n", who, me, status);
+    recordio_report_file(r->file_name, "%s(%d): error %d finding private file XML\n", who, me,
+                         status);
     return status;
   }
   VORN_String* text = VORN_string_create();
@@ -140,9 +144,11 @@ int read_private_file_info(VORN_Reader* r, VORN_FileInfo* file_info) {
     status = VORN_read_string_data(r, r->record, size, text);
     r->record = nullptr;
     if (status != 0) {
-      recordio_report("%s(%d): error %d reading private file XML\n", who, me, status);
+      recordio_report_file(r->file_name, "%s(%d): error %d reading private file XML\n", who, me,
+                           status);
     } else if ((status = VORN_decode_file_info(file_info, text)) != 0) {
-      recordio_report("%s(%d): error %d decoding private file XML\n", who, me, status);
+      recordio_report_file(r->file_name, "%s(%d): error %d decoding private file XML\n", who, me,
+                           status);
       status = VORN_ERR_FILE_XML;
     }
     VORN_string_destroy(text);
@@ -152,13 +158,15 @@ int read_private_file_info(VORN_Reader* r, VORN_FileInfo* file_info) {
   r->format = VORN_ILDGFORMAT;
   if (std::strcmp(type, kIldgFormat) != 0) {
     if ((status = VORN_close_read_record(r)) != 0) {
-      recordio_report("%s(%d): error %d closing alien record\n", who, me, status);
+      recordio_report_file(r->file_name, "%s(%d): error %d closing alien record\n", who, me,
+                           status);
       VORN_string_destroy(text);
       return status;
     }
     const char* wanted[] = {kIldgFormat};
     if ((status = VORN_open_read_target_record(r, wanted, 1, &type, &size)) != 0) {
-      recordio_report("%s(%d): error %d finding ILDG format record\n", who, me, status);
+      recordio_report_file(r->file_name, "%s(%d): error %d finding ILDG format record\n", who, me,
+                           status);
       VORN_string_destroy(text);
       return status;
     }
@@ -168,9 +176,11 @@ int read_private_file_info(VORN_Reader* r, VORN_FileInfo* file_info) {
   r->record = nullptr;
   VORN_ILDGFormatInfo ildg;
   if (status != 0) {
-    recordio_report("%s(%d): error %d reading ILDG format record\n", who, me, status);
+    recordio_report_file(r->file_name, "%s(%d): error %d reading ILDG format record\n", who, me,
+                         status);
   } else if ((status = VORN_decode_ILDG_format_info(&ildg, text)) != 0) {
-    recordio_report("%s(%d): error %d decoding ILDG format record\n", who, me, status);
+    recordio_report_file(r->file_name, "%s(%d): error %d decoding ILDG format record\n", who, me,
+                         status);
     status = VORN_ERR_FILE_XML;
   } else {
     r->ildg_precision = VORN_get_ildgformat_precision(&ildg) == 32 ? 32 : 64;
@@ -193,10 +203,11 @@ int check_file_info(VORN_Reader* r, const VORN_FileInfo* found) {
   VORN_FileInfo* expected =
       VORN_create_file_info(r->layout->latdim, r->layout->latsize, r->volfmt < 0 ? 0 : r->volfmt);
   if (expected == nullptr) return VORN_ERR_MEMORY;
-  int status = VORN_compare_file_info(found, expected, "VORN_check_file_info", me);
+  int status = VORN_compare_file_info(found, expected, "VORN_check_file_info", me, r->file_name);
   VORN_destroy_file_info(expected);
   if (status != 0) {
-    recordio_report("%s(%d): Error %d checking file info\n", "VORN_open_read", me, status);
+    recordio_report_file(r->file_name, "%s(%d): Error %d checking file info\n", "VORN_open_read",
+                         me, status);
     return status;
   }
   r->volfmt = VORN_get_volfmt(found);
@@ -219,7 +230,7 @@ int open_read_nonmaster(VORN_Reader* r, const char* path) {
       opens = !is_master(r) && r->layout->ionode(me) == me;
       break;
     default:
-      recordio_report("%s(%d): bad volfmt parameter %d\n", who, me, r->volfmt);
+      recordio_report_file(r->file_name, "%s(%d): bad volfmt parameter %d\n", who, me, r->volfmt);
       return VORN_ERR_FILE_INFO;
   }
   if (!opens) return 0;
@@ -234,8 +245,8 @@ int read_check_sitelist(VORN_Reader* r) {
     return 0;
   int status = DML_read_sitelist(r->sites, r->lrl_file_in, r->layout, nullptr);
   if (status != 0) {
-    recordio_report("%s(%d): Error %d reading site list\n", "VORN_read_sitelist", node_of(r),
-                    status);
+    recordio_report_file(r->file_name, "%s(%d): Error %d reading site list\n", "VORN_read_sitelist",
+                         node_of(r), status);
     return VORN_ERR_SITE_LIST;
   }
   return 0;
@@ -248,8 +259,8 @@ int read_user_file_xml(VORN_Reader* r, VORN_String* file_xml) {
   }
   int status = VORN_read_string(r, file_xml, nullptr);
   if (status != 0) {
-    recordio_report("%s(%d): error %d reading user file XML\n", "VORN_read_user_file_xml",
-                    node_of(r), status);
+    recordio_report_file(r->file_name, "%s(%d): error %d reading user file XML\n",
+                         "VORN_read_user_file_xml", node_of(r), status);
     return VORN_ERR_FILE_XML;
   }
   return 0;
@@ -274,7 +285,7 @@ int read_private_record_info(VORN_Reader* r) {
   if (text == nullptr) return VORN_ERR_MEMORY;
   int status = VORN_read_string(r, text, nullptr);
   if (status == 0 && VORN_decode_record_info(&r->record_info, text) != 0) {
-    recordio_report("%s(%d): error decoding private record XML\n", who, me);
+    recordio_report_file(r->file_name, "%s(%d): error decoding private record XML\n", who, me);
     status = VORN_ERR_RECORD_XML;
   }
   VORN_string_destroy(text);
@@ -284,8 +295,9 @@ int read_private_record_info(VORN_Reader* r) {
   VORN_RecordInfo* info = &r->record_info;
   if ((VORN_get_globaldata(info) != VORN_FIELD && VORN_get_globaldata(info) != VORN_GLOBAL) ||
       VORN_get_typesize(info) <= 0 || VORN_get_datacount(info) <= 0) {
-    recordio_report("%s(%d): bad record info: globaldata %d typesize %d datacount %d\n", who, me,
-                    VORN_get_globaldata(info), VORN_get_typesize(info), VORN_get_datacount(info));
+    recordio_report_file(
+        r->file_name, "%s(%d): bad record info: globaldata %d typesize %d datacount %d\n", who, me,
+        VORN_get_globaldata(info), VORN_get_typesize(info), VORN_get_datacount(info));
     return VORN_ERR_RECORD_XML;
   }
   return 0;
@@ -298,8 +310,8 @@ int read_user_record_info(VORN_Reader* r) {
   }
   int status = VORN_read_string(r, r->xml_record, nullptr);
   if (status != 0)
-    recordio_report("%s(%d): Error reading user record XML\n", "VORN_read_user_record_info",
-                    node_of(r));
+    recordio_report_file(r->file_name, "%s(%d): Error reading user record XML\n",
+                         "VORN_read_user_record_info", node_of(r));
   return status;
 }
 
@@ -326,7 +338,8 @@ int read_ildg_lfn(VORN_Reader* r) {
       if (VORN_set_reader_pointer(r, position) != 0) return VORN_ERR_POSITION;
       status = VORN_read_string(r, r->ildgLFN, nullptr);
       if (status != 0) {
-        recordio_report("%s(%d): Error reading ILDG LFN\n", "VORN_read_ILDG_LFN", node_of(r));
+        recordio_report_file(r->file_name, "%s(%d): Error reading ILDG LFN\n", "VORN_read_ILDG_LFN",
+                             node_of(r));
         return status;
       }
       position = VORN_get_reader_pointer(r);
@@ -341,7 +354,7 @@ int read_and_compare_checksum(VORN_Reader* r, bool compare) {
   static const char* who = "VORN_read_checksum";
   const int me = node_of(r);
   if (r->read_state != 4) {
-    recordio_report("%s(%d): Bad read state %d\n", who, me, r->read_state);
+    recordio_report_file(r->file_name, "%s(%d): Bad read state %d\n", who, me, r->read_state);
     return VORN_ERR_READ_STATE;
   }
   if (!is_master(r) || r->format != VORN_TRELVOFORMAT) {
@@ -354,9 +367,9 @@ int read_and_compare_checksum(VORN_Reader* r, bool compare) {
   VORN_ChecksumInfo stored;
   bool have = false;
   if (VORN_read_string(r, text, nullptr) != 0) {
-    recordio_report("%s(%d): Error reading checksum\n", who, me);
+    recordio_report_file(r->file_name, "%s(%d): Error reading checksum\n", who, me);
   } else if (VORN_decode_checksum_info(&stored, text) != 0) {
-    recordio_report("%s(%d): bad checksum record\n", who, me);
+    recordio_report_file(r->file_name, "%s(%d): bad checksum record\n", who, me);
   } else {
     have = true;
     r->read_state = 0;
@@ -367,7 +380,8 @@ int read_and_compare_checksum(VORN_Reader* r, bool compare) {
   VORN_ChecksumInfo* found =
       VORN_create_checksum_info(r->last_checksum.suma, r->last_checksum.sumb);
   if (found == nullptr) return VORN_ERR_MEMORY;
-  int status = VORN_compare_checksum_info(found, &stored, "VORN_compare_checksum", me);
+  int status =
+      VORN_compare_checksum_info(found, &stored, "VORN_compare_checksum", me, r->file_name);
   VORN_destroy_checksum_info(found);
   return status;
 }
@@ -377,16 +391,18 @@ int check_data_request(VORN_Reader* r, size_t datum_size) {
   static const char* who = "VORN_generic_read_record_data";
   const int me = node_of(r);
   if (r->read_state != 3) {
-    recordio_report("%s(%d): Bad read state %d\n", who, me, r->read_state);
+    recordio_report_file(r->file_name, "%s(%d): Bad read state %d\n", who, me, r->read_state);
     return VORN_ERR_READ_STATE;
   }
   VORN_RecordInfo* info = &r->record_info;
   if (!datum_size_agrees(info, datum_size)) {
-    recordio_report("%s(%d): requested byte count %lu disagrees with the record %d * %d\n", who, me,
-                    static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
-                    VORN_get_datacount(info));
+    recordio_report_file(r->file_name,
+                         "%s(%d): requested byte count %lu disagrees with the record %d * %d\n",
+                         who, me, static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
+                         VORN_get_datacount(info));
     if (is_master(r))
-      recordio_report(
+      recordio_report_file(
+          r->file_name,
           "%s(%d): Record header says datatype %s globaldata %d precision %s colors %d "
           "spins %d count %d\n",
           who, me, VORN_get_datatype(info), VORN_get_globaldata(info), VORN_get_precision(info),
@@ -405,8 +421,9 @@ int check_word_size(VORN_Reader* r, int word_size) {
   if (std::strcmp(precision, "F") == 0 || std::strcmp(precision, "I") == 0) expected = 4;
   if ((expected != 0 && word_size != expected) || (word_size != 4 && word_size != 8)) {
     if (is_master(r))
-      recordio_report("%s(%d): word size %d does not match the record's precision %s\n",
-                      "VORN_read_record_data", node_of(r), word_size, precision);
+      recordio_report_file(r->file_name,
+                           "%s(%d): word size %d does not match the record's precision %s\n",
+                           "VORN_read_record_data", node_of(r), word_size, precision);
     return VORN_ERR_RECORD_INFO;
   }
   return 0;
@@ -433,9 +450,9 @@ int open_read_field(VORN_Reader* r, size_t datum_size) {
     const uint64_t expected =
         global ? datum_size : static_cast<uint64_t>(r->sites->number_of_io_sites) * datum_size;
     if (size != expected) {
-      recordio_report("%s(%d): rec_size mismatch: found %llu expected %llu\n", who, me,
-                      static_cast<unsigned long long>(size),
-                      static_cast<unsigned long long>(expected));
+      recordio_report_file(r->file_name, "%s(%d): rec_size mismatch: found %llu expected %llu\n",
+                           who, me, static_cast<unsigned long long>(size),
+                           static_cast<unsigned long long>(expected));
       mismatch = true;
     }
   }
@@ -463,7 +480,7 @@ int read_stage(VORN_Reader* r, int stage, int (*read)(VORN_Reader*)) {
 
 VORN_Reader* VORN_open_read(VORN_String* file_xml, const char* path, VORN_Layout* layout,
                             VORN_ReadOptions* options) {
-  VORN_Reader* r = create_reader(layout, options);
+  VORN_Reader* r = create_reader(layout, options, path);
   if (count_failures(r == nullptr) != 0) {
     free_reader(r);
     return nullptr;
@@ -490,7 +507,7 @@ VORN_Reader* VORN_open_read(VORN_String* file_xml, const char* path, VORN_Layout
     if (is_master(r)) status = read_user_file_xml(r, file_xml);
     status = master_int(status, r->layout);
   }
-  if (status == 0) broadcast_string(file_xml, r->layout);
+  if (status == 0) broadcast_string(file_xml, r->layout, r->file_name);
   if (file_xml == &scratch) std::free(scratch.string);
   if (status != 0) {
     LRL_close_read_file(r->lrl_file_in);
@@ -510,7 +527,8 @@ int VORN_close_read(VORN_Reader* r) {
   if (r->lrl_file_in != nullptr) {
     if (LRL_close_read_file(r->lrl_file_in) != 0) {
       r->lrl_file_in = nullptr;
-      recordio_report("%s(%d): error closing the file\n", "VORN_close_read", node_of(r));
+      recordio_report_file(r->file_name, "%s(%d): error closing the file\n", "VORN_close_read",
+                           node_of(r));
       free_reader(r);
       return VORN_ERR_FILE_CLOSE;
     }
@@ -532,11 +550,11 @@ int VORN_read_record_info(VORN_Reader* r, VORN_RecordInfo* info, VORN_String* re
 
   status = read_stage(r, 1, read_user_record_info);
   if (status != 0) return status;
-  broadcast_string(r->xml_record, r->layout);
+  broadcast_string(r->xml_record, r->layout, r->file_name);
 
   status = read_stage(r, 2, read_ildg_lfn);
   if (status != 0) return status;
-  broadcast_string(r->ildgLFN, r->layout);
+  broadcast_string(r->ildgLFN, r->layout, r->file_name);
   if (record_xml != nullptr) VORN_string_copy(record_xml, r->xml_record);
   return 0;
 }
@@ -544,7 +562,7 @@ int VORN_read_record_info(VORN_Reader* r, VORN_RecordInfo* info, VORN_String* re
 int VORN_check_record_info(VORN_Reader* r, const VORN_RecordInfo* expected) {
   // Every node holds the same record info; only the master prints.
   int status = 0;
-  if (is_master(r)) status = VORN_compare_record_info(&r->record_info, expected);
+  if (is_master(r)) status = VORN_compare_record_info(&r->record_info, expected, r->file_name);
   return master_int(status, r->layout);
 }
 
@@ -582,9 +600,9 @@ int VORN_read_record_data(VORN_Reader* r, DML_put_func put, size_t datum_size, i
                                 ? datum_size
                                 : static_cast<uint64_t>(r->layout->volume) * datum_size;
   if (nbytes != expected) {
-    recordio_report("%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
-                    static_cast<unsigned long>(nbytes), static_cast<unsigned long>(expected));
-    recordio_fail(who, me, "the record's data were not read whole");
+    recordio_report_file(r->file_name, "%s(%d): bytes read %lu != expected rec_size %lu\n", who, me,
+                         static_cast<unsigned long>(nbytes), static_cast<unsigned long>(expected));
+    recordio_fail(who, me, "the record's data were not read whole", r->file_name);
   }
   DML_checksum_combine(&checksum);
   r->last_checksum = checksum;
@@ -601,8 +619,8 @@ int VORN_read_string_data(VORN_Reader* r, LRL_InRecord* rec, uint64_t rec_size, 
   // The size comes from the file: bounded by what the file still holds
   // before anything is allocated for it.
   if (rec_size >= 0xFFFFFFFFULL || rec == nullptr || !fits_in_file(rec->fr, rec_size)) {
-    recordio_report("%s(%d): record size %llu exceeds the file\n", who, me,
-                    static_cast<unsigned long long>(rec_size));
+    recordio_report_file(r->file_name, "%s(%d): record size %llu exceeds the file\n", who, me,
+                         static_cast<unsigned long long>(rec_size));
     LRL_close_read_record(rec);
     return VORN_ERR_READ_SIZE;
   }
@@ -612,8 +630,9 @@ int VORN_read_string_data(VORN_Reader* r, LRL_InRecord* rec, uint64_t rec_size, 
   uint64_t got = LRL_read_bytes(rec, VORN_string_ptr(s), rec_size);
   int closed = LRL_close_read_record(rec);
   if (got != rec_size) {
-    recordio_report("%s(%d): bytes read %llu != expected rec_size %lu\n", who, me,
-                    static_cast<unsigned long long>(got), static_cast<unsigned long>(rec_size));
+    recordio_report_file(r->file_name, "%s(%d): bytes read %llu != expected rec_size %lu\n", who,
+                         me, static_cast<unsigned long long>(got),
+                         static_cast<unsigned long>(rec_size));
     return VORN_ERR_READ_SIZE;
   }
   return closed == 0 ? 0 : VORN_ERR_RECORD_CLOSE;
@@ -682,18 +701,20 @@ int VORN_init_read_field(VORN_Reader* r, size_t datum_size) {
   int status = check_data_request(r, datum_size);
   if (status != 0) return status;
   if (VORN_get_globaldata(&r->record_info) != VORN_FIELD) {
-    recordio_report("%s(%d): site-by-site reading is for field data\n", "VORN_init_read_field", me);
+    recordio_report_file(r->file_name, "%s(%d): site-by-site reading is for field data\n",
+                         "VORN_init_read_field", me);
     return VORN_ERR_READ_OPEN;
   }
   status = open_read_field(r, datum_size);
   if (status != 0) {
-    recordio_report("%s(%d): VORN_open_read_field failed\n", "VORN_init_read_field", me);
+    recordio_report_file(r->file_name, "%s(%d): VORN_open_read_field failed\n",
+                         "VORN_init_read_field", me);
     return status == VORN_END_OF_FILE ? status : VORN_ERR_READ_OPEN;
   }
   r->dml_record_in = DML_partition_open_in(r->record, datum_size, 1, r->layout, r->sites, r->volfmt,
                                            r->serpar, nullptr);
   if (count_failures(r->dml_record_in == nullptr) != 0) {
-    recordio_report("%s(%d): Open record failed\n", "VORN_init_read_field", me);
+    recordio_report_file(r->file_name, "%s(%d): Open record failed\n", "VORN_init_read_field", me);
     DML_partition_close_in(r->dml_record_in);
     r->dml_record_in = nullptr;
     VORN_close_read_record(r);
@@ -707,8 +728,8 @@ int VORN_seek_read_field_datum(VORN_Reader* r, uint32_t rank, DML_put_func put, 
   int status = DML_partition_sitedata_in(r->dml_record_in, put, rank, count, datum_size, word_size,
                                          arg, r->layout);
   if (status != 0) {
-    recordio_report("%s(%d): DML error %d reading site datum\n", "VORN_seek_read_field_datum",
-                    node_of(r), status);
+    recordio_report_file(r->file_name, "%s(%d): DML error %d reading site datum\n",
+                         "VORN_seek_read_field_datum", node_of(r), status);
     return VORN_ERR_READ_SIZE;
   }
   r->read_state = 4;

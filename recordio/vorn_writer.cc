@@ -58,10 +58,10 @@ void write_encoded(VORN_Writer* w, int msg_begin, int msg_end, const char* lime_
                    const char* who, const char* failure, Encode encode) {
   const int me = w->layout->this_node;
   VORN_String* text = VORN_string_create();
-  if (text == nullptr) recordio_fail(who, me, failure);
+  if (text == nullptr) recordio_fail(who, me, failure, w->file_name);
   encode(text);
   if (VORN_write_string(w, msg_begin, msg_end, text, lime_type) != 0)
-    recordio_fail(who, me, failure);
+    recordio_fail(who, me, failure, w->file_name);
   VORN_string_destroy(text);
 }
 
@@ -69,7 +69,7 @@ void write_text(VORN_Writer* w, int msg_begin, int msg_end, VORN_String* xml,
                 const char* lime_type, const char* who, const char* failure) {
   VORN_String empty = {nullptr, 0};
   if (VORN_write_string(w, msg_begin, msg_end, xml ? xml : &empty, lime_type) != 0)
-    recordio_fail(who, w->layout->this_node, failure);
+    recordio_fail(who, w->layout->this_node, failure, w->file_name);
 }
 
 // The ILDG test of a record: in ILDG style, a gauge field of four single or
@@ -82,7 +82,8 @@ int ildg_precision(VORN_Writer* w, VORN_RecordInfo* info) {
   if (std::strcmp(VORN_get_datatype(info), "ZAM_D3_ColorMatrix") == 0) precision = 64;
   if (precision == 0 || VORN_get_datacount(info) != 4 || w->layout->latdim != 4) {
     if (VORN_verbosity() > 0)
-      recordio_report(
+      recordio_report_file(
+          w->file_name,
           "%s(%d): ILDG format not supported for datatype %s and datacount %d and dimension %d.  "
           "ILDG format cancelled.\n",
           "VORN_write_record_info", w->layout->this_node, VORN_get_datatype(info),
@@ -101,18 +102,20 @@ int write_record_info(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record
   static const char* who = "VORN_write_record_info";
   const int me = w->layout->this_node;
   if (!datum_size_agrees(info, datum_size)) {
-    recordio_report("%s(%d): bytes per site mismatch %lu != %d * %d\n", who, me,
-                    static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
-                    VORN_get_datacount(info));
+    recordio_report_file(w->file_name, "%s(%d): bytes per site mismatch %lu != %d * %d\n", who, me,
+                         static_cast<unsigned long>(datum_size), VORN_get_typesize(info),
+                         VORN_get_datacount(info));
     return VORN_ERR_WRITE_SIZE;
   }
   if ((word_size != 4 && word_size != 8) || datum_size % static_cast<size_t>(word_size) != 0) {
-    recordio_report("%s(%d): word size %d does not divide the datum of %lu bytes\n", who, me,
-                    word_size, static_cast<unsigned long>(datum_size));
+    recordio_report_file(w->file_name,
+                         "%s(%d): word size %d does not divide the datum of %lu bytes\n", who, me,
+                         word_size, static_cast<unsigned long>(datum_size));
     return VORN_ERR_WRITE_SIZE;
   }
   if (VORN_get_globaldata(info) != VORN_FIELD && VORN_get_globaldata(info) != VORN_GLOBAL) {
-    recordio_report("%s(%d): bad globaldata flag %d\n", who, me, VORN_get_globaldata(info));
+    recordio_report_file(w->file_name, "%s(%d): bad globaldata flag %d\n", who, me,
+                         VORN_get_globaldata(info));
     return VORN_ERR_WRITE_SIZE;
   }
   const bool master = me == w->layout->master_io_node;
@@ -125,7 +128,7 @@ int write_record_info(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* record
   if (precision != 0 && master) {
     static const char* ildg_failure = "Error writing ILDG format record";
     VORN_ILDGFormatInfo* ildg = VORN_create_ildg_format_info(precision, w->layout->latsize);
-    if (ildg == nullptr) recordio_fail(who, me, ildg_failure);
+    if (ildg == nullptr) recordio_fail(who, me, ildg_failure, w->file_name);
     write_encoded(w, 0, 0, kIldgFormat, who, ildg_failure,
                   [ildg](VORN_String* text) { VORN_encode_ILDG_format_info(text, ildg); });
     VORN_destroy_ildg_format_info(ildg);
@@ -151,13 +154,14 @@ LRL_OutRecord* open_write_field(VORN_Writer* w, int globaldata, size_t datum_siz
   LRL_OutRecord* rec = LRL_open_write_record(w->lrl_file_out, mb, me_flag, size,
                                              w->ildgstyle ? kIldgBinaryData : kBinaryData);
   if (rec == nullptr)
-    recordio_fail("VORN_open_write_field", me, "Error writing field data");
+    recordio_fail("VORN_open_write_field", me, "Error writing field data", w->file_name);
   return rec;
 }
 
 void close_write_field(LRL_OutRecord* rec, int me) {
   if (rec != nullptr && LRL_close_write_record(rec) != 0)
-    recordio_fail("VORN_write_field", me, "Error closing the field data record");
+    recordio_fail("VORN_write_field", me, "Error closing the field data record",
+                  LRL_file_name(rec));
 }
 
 // Steps 3 to 5 of a record: combined checksum, byte count, checksum record.
@@ -172,15 +176,15 @@ void finish_record(VORN_Writer* w, DML_Checksum* checksum, uint64_t nbytes, int 
                                 ? datum_size
                                 : static_cast<uint64_t>(w->layout->volume) * datum_size;
   if (nbytes != expected) {
-    recordio_report("%s(%d): bytes written %llu != expected rec_size %llu\n", who, me,
-                    static_cast<unsigned long long>(nbytes),
-                    static_cast<unsigned long long>(expected));
-    recordio_fail(who, me, "the record's data were not written whole");
+    recordio_report_file(w->file_name, "%s(%d): bytes written %llu != expected rec_size %llu\n",
+                         who, me, static_cast<unsigned long long>(nbytes),
+                         static_cast<unsigned long long>(expected));
+    recordio_fail(who, me, "the record's data were not written whole", w->file_name);
   }
   if (me == w->layout->master_io_node) {
     static const char* failure = "Error writing checksum";
     VORN_ChecksumInfo* info = VORN_create_checksum_info(checksum->suma, checksum->sumb);
-    if (info == nullptr) recordio_fail("VORN_write_checksum", me, failure);
+    if (info == nullptr) recordio_fail("VORN_write_checksum", me, failure, w->file_name);
     write_encoded(w, 0, 1, kChecksum, "VORN_write_checksum", failure,
                   [info](VORN_String* text) { VORN_encode_checksum_info(text, info); });
     VORN_destroy_checksum_info(info);
@@ -195,7 +199,7 @@ int write_sitelist(VORN_Writer* w, int msg_begin, int msg_end) {
   const size_t n = w->sites->number_of_io_sites;
   auto* buf = static_cast<uint32_t*>(std::malloc(n ? n * sizeof(uint32_t) : 1));
   if (buf == nullptr) {
-    recordio_report("%s(%d) no room for output sitelist\n", who, me);
+    recordio_report_file(w->file_name, "%s(%d) no room for output sitelist\n", who, me);
     return VORN_ERR_MEMORY;
   }
   std::memcpy(buf, w->sites->list, n * sizeof(uint32_t));
@@ -210,8 +214,9 @@ int write_sitelist(VORN_Writer* w, int msg_begin, int msg_end) {
   }
   std::free(buf);
   if (written != planned) {
-    recordio_report("%s(%d): Error writing site list. Wrote %llu bytes expected %lu\n", who, me,
-                    static_cast<unsigned long long>(written), static_cast<unsigned long>(planned));
+    recordio_report_file(
+        w->file_name, "%s(%d): Error writing site list. Wrote %llu bytes expected %lu\n", who, me,
+        static_cast<unsigned long long>(written), static_cast<unsigned long>(planned));
     return VORN_ERR_WRITE_SIZE;
   }
   return 0;
@@ -223,8 +228,7 @@ void write_file_header(VORN_Writer* w, VORN_String* file_xml) {
   const int me = w->layout->this_node;
   const bool master = me == w->layout->master_io_node;
   VORN_FileInfo* info = VORN_create_file_info(w->layout->latdim, w->layout->latsize, w->volfmt);
-  if (info == nullptr)
-    recordio_fail(who, me, "Can't create file info structure");
+  if (info == nullptr) recordio_fail(who, me, "Can't create file info structure", w->file_name);
   if (master)
     write_encoded(w, 1, 0, kPrivateFileXml, who, "error writing private file XML",
                   [info](VORN_String* text) {
@@ -233,7 +237,7 @@ void write_file_header(VORN_Writer* w, VORN_String* file_xml) {
                   });
   VORN_destroy_file_info(info);
   if (write_sitelist(w, master ? 0 : 1, master ? 0 : 1) != 0)
-    recordio_fail(who, me, "error writing the site list");
+    recordio_fail(who, me, "error writing the site list", w->file_name);
   if (master) write_text(w, 0, 1, file_xml, kFileXml, who, "error writing the user file XML");
 }
 
@@ -247,15 +251,16 @@ VORN_Writer* VORN_open_write(VORN_String* file_xml, const char* path, int volfmt
   // Appending would put a second file header inside the file, which no
   // reader can pass: refused.
   if (mode == 2) {
-    recordio_report("%s(%d): append mode is not supported for lattice record files\n", who, me);
+    recordio_report_file(path, "%s(%d): append mode is not supported for lattice record files\n",
+                         who, me);
     return nullptr;
   }
   if (mode != 0 && mode != 1) {
-    recordio_report("%s(%d): bad file mode %d\n", who, me, mode);
+    recordio_report_file(path, "%s(%d): bad file mode %d\n", who, me, mode);
     return nullptr;
   }
   if (volfmt != VORN_SINGLEFILE && volfmt != VORN_MULTIFILE && volfmt != VORN_PARTFILE) {
-    recordio_report("%s(%d): bad volfmt parameter %d\n", who, me, volfmt);
+    recordio_report_file(path, "%s(%d): bad volfmt parameter %d\n", who, me, volfmt);
     return nullptr;
   }
   auto* w = static_cast<VORN_Writer*>(std::calloc(1, sizeof(VORN_Writer)));
@@ -275,9 +280,15 @@ VORN_Writer* VORN_open_write(VORN_String* file_xml, const char* path, int volfmt
     w->file_name = VORN_filename_edit(path, volfmt, me);
     if (w->file_name != nullptr) w->lrl_file_out = LRL_open_write_file(w->file_name, mode);
     if (w->lrl_file_out == nullptr) {
-      recordio_report("%s(%d): failed to open file for writing\n", "VORN_generic_open_write", me);
+      recordio_report_file(w->file_name, "%s(%d): failed to open file for writing\n",
+                           "VORN_generic_open_write", me);
       failed = true;
     }
+  }
+  if (!failed && w->file_name == nullptr) {
+    // A node that writes no file names the path in its messages.
+    w->file_name = path ? strdup(path) : nullptr;
+    failed = path != nullptr && w->file_name == nullptr;
   }
   if (!failed) {
     w->sites = create_sitelist(w->layout, volfmt, w->serpar, "VORN_generic_open_write");
@@ -308,9 +319,10 @@ int VORN_write_string(VORN_Writer* w, int msg_begin, int msg_end, VORN_String* s
     if (LRL_close_write_record(rec) != 0) written = 0;
   }
   if (written != planned) {
-    recordio_report("%s(%d): bytes written %llu != planned rec_size %llu\n", "VORN_write_string",
-                    w->layout->this_node, static_cast<unsigned long long>(written),
-                    static_cast<unsigned long long>(planned));
+    recordio_report_file(w->file_name, "%s(%d): bytes written %llu != planned rec_size %llu\n",
+                         "VORN_write_string", w->layout->this_node,
+                         static_cast<unsigned long long>(written),
+                         static_cast<unsigned long long>(planned));
     return VORN_ERR_WRITE_SIZE;
   }
   return 0;
@@ -342,11 +354,12 @@ int VORN_close_write(VORN_Writer* w) {
   if (w == nullptr) return 0;
   const int me = w->layout->this_node;
   if (w->dml_record_out != nullptr || w->record != nullptr)
-    recordio_fail("VORN_close_write", me, "a field written site by site was not closed");
+    recordio_fail("VORN_close_write", me, "a field written site by site was not closed",
+                  w->file_name);
   if (w->lrl_file_out != nullptr && LRL_close_write_file(w->lrl_file_out) != 0) {
     recordio_report("%s(%d): error closing %s\n", "VORN_close_write", me,
                     w->file_name ? w->file_name : "the file");
-    recordio_fail("VORN_close_write", me, "the file was not written whole");
+    recordio_fail("VORN_close_write", me, "the file was not written whole", w->file_name);
   }
   w->lrl_file_out = nullptr;
   free_writer(w);
@@ -370,8 +383,8 @@ int VORN_init_write_field(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* re
                           size_t datum_size, int word_size) {
   const int me = w->layout->this_node;
   if (VORN_get_globaldata(info) != VORN_FIELD) {
-    recordio_report("%s(%d): site-by-site writing is for field data\n", "VORN_init_write_field",
-                    me);
+    recordio_report_file(w->file_name, "%s(%d): site-by-site writing is for field data\n",
+                         "VORN_init_write_field", me);
     return VORN_ERR_WRITE_OPEN;
   }
   int status = write_record_info(w, info, record_xml, datum_size, word_size);
@@ -380,8 +393,9 @@ int VORN_init_write_field(VORN_Writer* w, VORN_RecordInfo* info, VORN_String* re
   w->dml_record_out = DML_partition_open_out(w->record, datum_size, 1, w->layout, w->sites,
                                              w->volfmt, w->serpar, nullptr);
   if (count_failures(w->dml_record_out == nullptr) != 0) {
-    recordio_report("%s(%d): Open record failed\n", "VORN_init_write_field", me);
-    recordio_fail("VORN_init_write_field", me, "the record was begun but can't be written");
+    recordio_report_file(w->file_name, "%s(%d): Open record failed\n", "VORN_init_write_field", me);
+    recordio_fail("VORN_init_write_field", me, "the record was begun but can't be written",
+                  w->file_name);
   }
   w->record_datum_size = datum_size;
   return 0;
@@ -392,8 +406,8 @@ int VORN_seek_write_field_datum(VORN_Writer* w, uint32_t rank, DML_get_func get,
   int status = DML_partition_sitedata_out(w->dml_record_out, get, rank, count, datum_size,
                                           word_size, arg, w->layout);
   if (status != 0)
-    recordio_report("%s(%d): Error writing site datum\n", "VORN_seek_write_field_datum",
-                    w->layout->this_node);
+    recordio_report_file(w->file_name, "%s(%d): Error writing site datum\n",
+                         "VORN_seek_write_field_datum", w->layout->this_node);
   return status;
 }
 

@@ -522,7 +522,7 @@ TEST_F(VornIO, ReaderAndWriterStates) {
   EXPECT_TRUE(w.bad());
   EXPECT_TRUE(w.is_open());
   const std::string reason = "VORN_write_record_info(" + std::to_string(Layout::nodeNumber()) +
-                             "): bytes per site mismatch 0 != 8 * 0\n";
+                             "): bytes per site mismatch 0 != 8 * 0 (file " + path + ")\n";
   EXPECT_EQ(err, Layout::primaryNode() ? reason + "ZAMFileWriter: error in write\n" : reason);
   write(w, x, v);
   close(w);

@@ -222,7 +222,7 @@ TEST(DmlSiteLists, ReadSiteListRecordChecksConformity) {
   EXPECT_EQ(check(), 1);
   const std::string tag = "DML_read_sitelist(" + std::to_string(me) + ")";
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            tag + ": sitelist does not conform to I/O layout.\n");
+            tag + ": sitelist does not conform to I/O layout. (file " + path + ")\n");
 
   std::vector<uint32_t> longer = good;
   longer.push_back(0);
@@ -231,7 +231,8 @@ TEST(DmlSiteLists, ReadSiteListRecordChecksConformity) {
   EXPECT_EQ(check(), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             tag + ": sitelist size mismatch: found " + std::to_string(4 * (n + 1)) + " expected " +
-                std::to_string(4 * n) + " lime type trelvo-sitelist\n" + tag + ": latdim = 4\n");
+                std::to_string(4 * n) + " lime type trelvo-sitelist (file " + path + ")\n" + tag +
+                ": latdim = 4\n");
   DML_free_sitelist(s);
   EXPECT_TRUE(allPassed());
 }

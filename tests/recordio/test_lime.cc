@@ -1,6 +1,7 @@
 // LIME container: header bytes, padding, message flags, reading and
 // writing records, positioning, state copies and malformed files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -366,6 +367,40 @@ TEST(Lime, WriterStateCopyRestartsRecord) {
   Bytes file = readFile(path);
   ASSERT_EQ(file.size(), 160u);
   EXPECT_EQ(std::string(file.begin() + 144, file.end()), "BBBBBBBBBBBBBBBB");
+}
+
+// A reader or writer made with its file's name names it in its messages,
+// a failed seek of the stream included, and keeps its own name when it
+// takes a state copied from another one.
+TEST(Lime, NamedReaderAndWriterNameTheirFile) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  FILE* in = fdopen(ends[0], "rb");
+  ASSERT_NE(in, nullptr);
+  LimeFileReader* r = limeCreateReader(in, "pipe-in");
+  LimeFileReader r_copy = *r;
+  r_copy.name = "elsewhere";
+  CaptureStderr();
+  EXPECT_EQ(limeReaderSetState(r, &r_copy), LIME_ERR_SEEK_FAILED);  // a pipe cannot seek
+  EXPECT_EQ(limeReaderSeek(r, 0, 7), LIME_ERR_SEEK_FAILED);
+  EXPECT_EQ(capturedErr(),
+            "fseek returned -1 (file pipe-in)\n"
+            "limeReaderSeek code 7 not implemented yet (file pipe-in)\n");
+  limeDestroyReader(r);
+  std::fclose(in);
+  close(ends[1]);
+
+  const std::string path = scratchPath("named.lime");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  LimeFileWriter* w = limeCreateWriter(f, path.c_str());
+  LimeFileWriter w_copy = *w;
+  w_copy.name = "elsewhere";
+  ASSERT_EQ(limeWriterSetState(w, &w_copy), LIME_OK);
+  CaptureStderr();
+  EXPECT_EQ(limeWriterSeek(w, 0, 7), LIME_ERR_WRITE_FAILED);
+  EXPECT_EQ(capturedErr(), "limeWriterSeek code 7 not implemented yet (file " + path + ")\n");
+  limeDestroyWriter(w);
+  std::fclose(f);
 }
 
 // Files the reader must refuse or end on, without trusting their contents.

@@ -128,7 +128,8 @@ TEST(Lrl, ShortReadsAndWritesAtRecordEnds) {
   EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 10), Bytes(d40.begin() + 30, d40.end()));
   capture();
   EXPECT_EQ(LRL_seek_read_record(in, -3), LRL_ERR_SEEK);
-  EXPECT_NE(reported().find("LRL_seek_read_record: some error has occurred. status is: -9\n"),
+  EXPECT_NE(reported().find("LRL_seek_read_record: some error has occurred. status is: -9 (file " +
+                            path + ")\n"),
             std::string::npos);
   EXPECT_EQ(LRL_close_read_record(in), 0);
   LRL_close_read_file(fr);
@@ -188,7 +189,7 @@ TEST(Lrl, ReaderPointerAndMessages) {
   EXPECT_EQ(LRL_next_message(fr), 0);
   EXPECT_EQ(LRL_next_message(fr), LRL_ERR_NEXT);
   std::string out = reported();
-  EXPECT_NE(out.find("LRL_next_message: LIME error -7\n"), std::string::npos);
+  EXPECT_NE(out.find("LRL_next_message: LIME error -7 (file " + path + ")\n"), std::string::npos);
 
   EXPECT_EQ(LRL_set_reader_pointer(fr, second), 0);
   uint64_t size;
@@ -244,13 +245,15 @@ TEST(Lrl, OpenFailuresAndRefusedHeaders) {
   EXPECT_EQ(LRL_open_write_file(bad.c_str(), 1), nullptr);
   EXPECT_EQ(reported(), "LRL_open_write_file: failed to open " + bad + " for writing\n");
 
-  LRL_OutFile* fw = LRL_open_write_file(scratchPath("lrl-refuse.lime").c_str(), 0);
+  const std::string refuse = scratchPath("lrl-refuse.lime");
+  LRL_OutFile* fw = LRL_open_write_file(refuse.c_str(), 0);
   LRL_OutRecord* rec = LRL_open_write_record(fw, 1, 1, 0, "ok");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(LRL_close_write_record(rec), 0);
   capture();
   EXPECT_EQ(LRL_open_write_record(fw, 0, 1, 0, "continues-nothing"), nullptr);
-  EXPECT_EQ(reported(), "LRL_write_record_header: fatal error. LIME status is: -10\n");
+  EXPECT_EQ(reported(),
+            "LRL_write_record_header: fatal error. LIME status is: -10 (file " + refuse + ")\n");
   capture();
   EXPECT_EQ(LRL_seek_write_record(nullptr, 0), LRL_ERR_SEEK);
   EXPECT_EQ(reported(), "LRL_seek_write_record: null record writer\n");
@@ -326,7 +329,7 @@ TEST(Lrl, CloseOfUnwritableFileFails) {
   LRL_close_write_record(rec);  // may or may not flush, depending on the library
   EXPECT_EQ(LRL_close_write_file(fw), LRL_ERR_CLOSE);
   std::string out = reported();
-  EXPECT_NE(out.find("LRL_close_write_file: error writing or closing the file\n"),
+  EXPECT_NE(out.find("LRL_close_write_file: error writing or closing the file (file /dev/full)\n"),
             std::string::npos)
       << out;
 }

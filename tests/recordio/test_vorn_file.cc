@@ -379,11 +379,16 @@ TEST_P(VornFormats, SiteBySiteWriteAndRead) {
   ASSERT_EQ(VORN_init_write_field(w, info, none.s, datum, 8), 0);
   // A datum of another size than the record's is refused on every node
   // before anything moves (it would not fit the one-datum buffer).
+  // The writer names the file it writes: path, or path's volume file.
   testing::internal::CaptureStderr();
   EXPECT_NE(VORN_seek_write_field_datum(w, 0, fieldGet, 1, datum + 8, 8, &f), 0);
-  EXPECT_EQ(
-      testing::internal::GetCapturedStderr(),
-      "VORN_seek_write_field_datum(" + std::to_string(grid().me) + "): Error writing site datum\n");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("VORN_seek_write_field_datum(" + std::to_string(grid().me) +
+                          "): Error writing site datum (file " + path,
+                      0),
+            0u)
+      << err;
+  EXPECT_EQ(err.substr(err.size() - 2), ")\n") << err;
   for (uint32_t r : order)
     ASSERT_EQ(VORN_seek_write_field_datum(w, r, fieldGet, 1, datum, 8, &f), 0);
   uint64_t written = 0;
@@ -409,9 +414,9 @@ TEST_P(VornFormats, SiteBySiteWriteAndRead) {
       testing::internal::CaptureStderr();
       EXPECT_EQ(VORN_seek_read_field_datum(r, 5, fieldPut, 1, datum / 2, 8, &back),
                 VORN_ERR_READ_SIZE);
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), "VORN_seek_read_field_datum(" +
-                                                            std::to_string(grid().me) +
-                                                            "): DML error 1 reading site datum\n");
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                "VORN_seek_read_field_datum(" + std::to_string(grid().me) +
+                    "): DML error 1 reading site datum (file " + path + ")\n");
       for (uint32_t rank : {63u, 0u, 17u})
         ASSERT_EQ(VORN_seek_read_field_datum(r, rank, fieldPut, 1, datum, 8, &back), 0);
       uint64_t read = 0;
@@ -515,11 +520,11 @@ TEST(VornFile, RequestsThatDoNotFitTheRecordAreRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(VORN_write(w, info, none.s, fieldGet, 96, 8, &f), VORN_ERR_WRITE_SIZE);
   EXPECT_EQ(VORN_write(w, info, none.s, fieldGet, 192, 3, &f), VORN_ERR_WRITE_SIZE);
+  const std::string in_file = " (file " + path + ")\n";
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "VORN_write_record_info" + tag +
-                ": bytes per site mismatch 96 != 192 * 1\n"
-                "VORN_write_record_info" +
-                tag + ": word size 3 does not divide the datum of 192 bytes\n");
+            "VORN_write_record_info" + tag + ": bytes per site mismatch 96 != 192 * 1" + in_file +
+                "VORN_write_record_info" + tag +
+                ": word size 3 does not divide the datum of 192 bytes" + in_file);
   ASSERT_EQ(VORN_write(w, info, none.s, fieldGet, 192, 8, &f), 0);
   VORN_close_write(w);
   KIV_barrier();
@@ -549,15 +554,16 @@ TEST(VornFile, RequestsThatDoNotFitTheRecordAreRefused) {
   EXPECT_EQ(VORN_check_record_info(r, same), 0);
   std::string out = testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find("VORN_generic_read_record_data" + tag +
-                     ": requested byte count 96 disagrees with the record 192 * 1\n"),
+                     ": requested byte count 96 disagrees with the record 192 * 1" + in_file),
             std::string::npos);
   if (master()) {
     EXPECT_NE(out.find("Record header says datatype Lattice globaldata 0 precision D"),
               std::string::npos);
-    EXPECT_NE(out.find("word size 4 does not match the record's precision D\n"), std::string::npos);
-    EXPECT_NE(
-        out.find("VORN_compare_record_info:Datatype mismatch expected Scalar found Lattice \n"),
-        std::string::npos);
+    EXPECT_NE(out.find("word size 4 does not match the record's precision D" + in_file),
+              std::string::npos);
+    EXPECT_NE(out.find("VORN_compare_record_info:Datatype mismatch expected Scalar found Lattice " +
+                       in_file),
+              std::string::npos);
   }
   // Nothing was read: the record is still there for the right request.
   ASSERT_EQ(VORN_read_record_data(r, fieldPut, 192, 8, &back), 0);
@@ -580,9 +586,8 @@ TEST(VornFile, AppendModeAndBadVolumeFormatsAreRefused) {
   std::string me = std::to_string(KIV_get_node_number());
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "VORN_open_write(" + me +
-                "): append mode is not supported for lattice record files\n"
-                "VORN_open_write(" +
-                me + "): bad volfmt parameter 3\n");
+                "): append mode is not supported for lattice record files (file " + path +
+                ")\nVORN_open_write(" + me + "): bad volfmt parameter 3 (file " + path + ")\n");
   EXPECT_FALSE(exists(path));
   EXPECT_TRUE(allPassed());
 }
@@ -599,14 +604,46 @@ TEST(VornFile, AFileOfAnotherLatticeIsRefusedOnEveryNode) {
   std::string out = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r, nullptr);
   if (master()) {
-    EXPECT_EQ(out,
-              "VORN_check_file_info(0): lattice dimensions do not match\n"
-              "Expected  4 4 4 16\nFound    4 4 4 8\n"
-              "VORN_open_read(0): Error -15 checking file info\n");
+    EXPECT_EQ(out, "VORN_check_file_info(0): lattice dimensions do not match (file " + path +
+                       ")\nExpected  4 4 4 16\nFound    4 4 4 8\n"
+                       "VORN_open_read(0): Error -15 checking file info (file " +
+                       path + ")\n");
   } else {
     EXPECT_EQ(out, "");
   }
   EXPECT_EQ(VORN_open_read(nullptr, sharedPath("no-such-file").c_str(), &layout, nullptr), nullptr);
+  EXPECT_TRUE(allPassed());
+}
+
+// A file that is no lattice record file: every line of the refusal, from
+// the container up to the file reader, names the file.
+TEST(VornFile, EveryLineOfARefusalNamesTheFile) {
+  ASSERT_TRUE(setLattice({4, 4, 4, 8}));
+  const std::string path = sharedPath("not-a-record-file");
+  if (master()) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string text(300, 'x');
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  KIV_barrier();
+  VORN_Layout layout = vornLayout();
+  testing::internal::CaptureStderr();
+  VORN_Reader* r = VORN_open_read(nullptr, path.c_str(), &layout, nullptr);
+  const std::string out = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r, nullptr);
+  if (master()) {
+    const std::string in_file = " (file " + path + ")";
+    EXPECT_EQ(out,
+              "lime::readAndParseHeader: wrong magic number: read 78787878 but wanted 456789ab" +
+                  in_file + "\nlimeReaderNextRecord returning -8" + in_file +
+                  "\nLRL_open_read_record lime error -8 getting next record header" + in_file +
+                  "\nVORN_read_private_file_info(0): error -3 finding private file XML" +
+                  in_file + "\n");
+  } else {
+    EXPECT_EQ(out, "");
+  }
   EXPECT_TRUE(allPassed());
 }
 
