@@ -124,6 +124,9 @@
 //      they were.
 //  withReadingContext(text)  text with " (WHAT)" of the innermost scope
 //      before its trailing line ends; text itself outside every scope.
+//  fatalInContext(parts...)  ZAM::fatal (collective, code 1) of the parts'
+//      text with the reading context: the refusals of a file reader inside
+//      its scope ReadingContext("file " + path) end " (file PATH)".
 #ifndef VELTRA_PARAM_RECORD_H
 #define VELTRA_PARAM_RECORD_H
 
@@ -203,6 +206,11 @@ class ReadingContext {
 };
 
 std::string withReadingContext(std::string text);
+
+template <class... Parts>
+[[noreturn]] void fatalInContext(const Parts&... parts) {
+  ZAM::fatal(withReadingContext(ZAM::fatal_detail::text(parts...)));
+}
 
 // A guard of the reading: runs read() once (see guard, guardWhole).
 using ReadGuard = std::function<void(const std::function<void()>& read)>;

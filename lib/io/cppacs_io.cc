@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "core/param_record.h"
 #include "io/gauge_check.h"
 #include "io/site_order_io.h"
 #include "zam_binaryio.h"
@@ -40,6 +41,7 @@ void readCPPACS(CPPACSGauge_t& /*header*/, multi1d<LatticeColorMatrix>& u,
                 const std::string& file) {
   if (u.size() != Nd) ZAM::fatal("readCPPACS: expected ", Nd, " link fields, got ", u.size());
   const multi1d<int>& L = ZAM::Layout::lattSize();
+  const ReadingContext reading("file " + file);
   ZAM::BinaryReader bin(file);
 
   int magic = 0;
@@ -52,16 +54,16 @@ void readCPPACS(CPPACSGauge_t& /*header*/, multi1d<LatticeColorMatrix>& u,
     swap = true;
   }
   ZARIR::cout << "Magic number: " << magic << std::endl;
-  if (magic != kMagic) ZAM::fatal("readCPPACS: unexpected magic number");
+  if (magic != kMagic) fatalInContext("readCPPACS: unexpected magic number");
   if (swap) ZARIR::cout << "Doing bytereversal on the links...\n";
 
   char text[kTextBytes];
   bin.readArray(text, 1, kTextBytes);
   const int NT = extentAt(text, 17), NS = extentAt(text, 14);
-  if (NT != L[3]) ZAM::fatal("readCPPACS: NT mismatch  ", L[3], " ", NT);
+  if (NT != L[3]) fatalInContext("readCPPACS: NT mismatch  ", L[3], " ", NT);
   const char* names[3] = {"NX", "NY", "NZ"};
   for (int d = 0; d < 3; ++d)
-    if (NS != L[d]) ZAM::fatal("readCPPACS: ", names[d], " mismatch  ", L[d], " ", NS);
+    if (NS != L[d]) fatalInContext("readCPPACS: ", names[d], " mismatch  ", L[d], " ", NS);
 
   requireFileBytes("readCPPACS", file, 4 + kTextBytes + int64_t(576) * ZAM::Layout::vol(),
                    "a CP-PACS file of this lattice");

@@ -18,7 +18,7 @@
 //     file. Ends the job (code 1) with "readCPPACS: unexpected magic
 //     number"; with "readCPPACS: NT mismatch  <lattice> <file>" (then NX,
 //     NY, NZ for directions 0, 1, 2 against NS), printed once by the
-//     primary node; or for a file shorter than its layout ("readCPPACS:
+//     primary node, these ending " (file F)"; or for a file shorter than its layout ("readCPPACS:
 //     file F holds n bytes, fewer than the m of a CP-PACS file of this
 //     lattice"). The links are then checked (checkGaugeLinks, double
 //     precision).

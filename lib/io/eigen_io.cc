@@ -50,7 +50,7 @@ int readPairNumber(ZAM::XMLReader& record_xml, const std::string& path, const ch
     ZAM::read(record_xml, path, n);
   } catch (const std::string& e) {
     ZARIR::cerr << "Caught exception reading " << which << " " << e << std::endl;
-    ZAM::fatal("Exiting");
+    fatalInContext("Exiting");
   }
   return n;
 }
@@ -244,6 +244,7 @@ void readEigenPair(ZAM::Real& lambda, int& eig_index, ZAM::LatticeFermion& eigv,
                    const std::string& file, ZAM::ZAM_serialparallel_t serpar,
                    ZAM::XMLReader& file_xml) {
   ZARIR::cout << "Attempting to read from " << file << std::endl;
+  const ReadingContext reading("file " + file);
   ZAM::ZAMFileReader reader(file_xml, file, serpar);
   ZAM::XMLReader eval_xml, evec_xml;
   ZAM::multi1d<ZAM::Real> value(1);
@@ -256,7 +257,7 @@ void readEigenPair(ZAM::Real& lambda, int& eig_index, ZAM::LatticeFermion& eigv,
 
   const int eval_num = readPairNumber(eval_xml, "/record_eval/eval_num", "eval_num");
   const int evec_num = readPairNumber(evec_xml, "/record_evec/evec_num", "evec_num");
-  if (eval_num != evec_num) ZAM::fatal("Eval num and evec_num are different");
+  if (eval_num != evec_num) fatalInContext("Eval num and evec_num are different");
   eig_index = eval_num;
   ZAM::close(reader);
 }
@@ -267,6 +268,7 @@ void readEigen(VeltraWilsonRitz_t& header, ZAM::multi1d<ZAM::Real>& lambda,
   int limit = count;
   for (int i = 0; i < count && i < limit; ++i) {
     const std::string file = indexedName(stem, i);
+    const ReadingContext reading("file " + file);
     ZAM::XMLReader file_xml;
     ZAM::Real value;
     ZAM::LatticeFermion vec;
@@ -278,13 +280,13 @@ void readEigen(VeltraWilsonRitz_t& header, ZAM::multi1d<ZAM::Real>& lambda,
         read(file_xml, "/WilsonRitzEigen/InputParams", header);
       } catch (const std::string& e) {
         ZARIR::cerr << "Caught Exception reading header: " << e << std::endl;
-        ZAM::fatal("Exiting");
+        fatalInContext("Exiting");
       }
       try {
         ZAM::read(file_xml, "/WilsonRitzEigen/lambda_hi", lambda_hi);
       } catch (const std::string& e) {
         ZARIR::cerr << "Caught Exception reading lambda_hi: " << e << std::endl;
-        ZAM::fatal("Exiting");
+        fatalInContext("Exiting");
       }
       // The header reader has refused an Neig below 1.
       const int stored = header.ritz_params.Neig;
@@ -302,7 +304,7 @@ void readEigen(VeltraWilsonRitz_t& header, ZAM::multi1d<ZAM::Real>& lambda,
     if (index != i) {
       ZARIR::cerr << "Error: index and eig_index dont match lo = " << i
                   << " eig_index = " << index << std::endl;
-      ZAM::fatal("Exiting");
+      fatalInContext("Exiting");
     }
     lambda[i] = value;
     eigv[i] = vec;
@@ -313,24 +315,29 @@ void readEigenYont(ZAM::multi1d<ZAM::Real>& lambda, ZAM::multi1d<ZAM::LatticeFer
                    ZAM::Real& lambda_hi, int count, const std::string& stem) {
   const std::string xml_file = stem + ".xml";
   ZARIR::cout << "Attempting to open " << xml_file << std::endl;
-  try {
-    ZAM::XMLReader doc(xml_file);
-    ZAM::XMLReader top(doc, "/Eigenvalues");
-    ZAM::read(top, "lambda_lo", lambda);
-    ZAM::read(top, "lambda_hi", lambda_hi);
-  } catch (const std::string& e) {
-    ZAM::fatal("Caught exception : ", e);
+  {
+    const ReadingContext reading("file " + xml_file);
+    try {
+      ZAM::XMLReader doc(xml_file);
+      ZAM::XMLReader top(doc, "/Eigenvalues");
+      ZAM::read(top, "lambda_lo", lambda);
+      ZAM::read(top, "lambda_hi", lambda_hi);
+    } catch (const std::string& e) {
+      fatalInContext("Caught exception : ", e);
+    }
+    if (count != lambda.size())
+      fatalInContext("Mismatch in no of low eigenvalues. Neig = ", count, "but read ",
+                     lambda.size());
   }
-  if (count != lambda.size())
-    ZAM::fatal("Mismatch in no of low eigenvalues. Neig = ", count, "but read ", lambda.size());
   eigv.resize(lambda.size());
   for (int i = 0; i < lambda.size(); ++i) {
     const std::string file = indexedName(stem, i);
     ZARIR::cout << "Attempting to open " << file << std::endl;
+    const ReadingContext reading("file " + file);
     try {
       readYontFerm(eigv[i], file);
     } catch (const std::string& e) {
-      ZAM::fatal("Caught exception ", e);
+      fatalInContext("Caught exception ", e);
     }
   }
 }

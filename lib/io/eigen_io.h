@@ -66,7 +66,9 @@
 //     file_xml on the file XML; eig_index is the stored pair number. A
 //     missing eval_num or evec_num ("Caught exception reading eval_num "
 //     and the text), or two that differ ("Eval num and evec_num are
-//     different"), ends the job.
+//     different"), ends the job, the fatal line ending " (file F)"; so do
+//     the fatal lines of readEigen and readEigenYont below, each naming
+//     the file it was reading.
 // readEigen(header, lambda, eigv, lambda_hi, stem, count, serpar)
 //     reads pairs 0 .. count-1 of the set; the header and lambda_hi come
 //     from the first file. When the header stores fewer pairs (Neig) than

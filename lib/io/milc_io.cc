@@ -8,6 +8,7 @@
 #include <ctime>
 #include <ostream>
 
+#include "core/param_record.h"
 #include "core/xml_text.h"
 #include "io/gauge_check.h"
 #include "io/site_order_io.h"
@@ -64,6 +65,7 @@ const RecordLayout<MILCGauge_t>& MILCGauge_t::layout() {
 }
 
 void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::string& file) {
+  const ReadingContext reading("file " + file);
   ZAM::BinaryReader bin(file);
 
   int magic = 0;
@@ -71,7 +73,7 @@ void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   bool swap = false;
   if (magic != kMagic) {
     ZAMUtil::byte_swap(&magic, sizeof magic, 1);
-    if (magic != kMagic) ZAM::fatal("readMILC: unexpected magic number");
+    if (magic != kMagic) fatalInContext("readMILC: unexpected magic number");
     swap = true;
   }
 
@@ -85,8 +87,8 @@ void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   }
   for (int j = 0; j < Nd; ++j)
     if (header.nrow[j] != L[j])
-      ZAM::fatal("readMILC: unexpected lattice size: header.nrow[", j, "]=", header.nrow[j],
-                 latticeSizes(header.nrow));
+      fatalInContext("readMILC: unexpected lattice size: header.nrow[", j, "]=", header.nrow[j],
+                     latticeSizes(header.nrow));
 
   char stamp[65];
   bin.readArray(stamp, 1, 64);
@@ -96,7 +98,7 @@ void readMILC(MILCGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   int order = 0;
   bin.read(order);
   reversed(order, swap);
-  if (order != 0) ZAM::fatal("readMILC: only support non-sitelist format");
+  if (order != 0) fatalInContext("readMILC: only support non-sitelist format");
 
   unsigned int sum29 = 0, sum31 = 0;
   bin.read(sum29);

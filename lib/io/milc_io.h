@@ -24,7 +24,8 @@
 //     compared with the data. Ends the job (code 1) with
 //     "readMILC: unexpected magic number",
 //     "readMILC: unexpected lattice size: header.nrow[j]=n",
-//     "readMILC: only support non-sitelist format", or, for a file shorter
+//     "readMILC: only support non-sitelist format" (these three ending
+//     " (file <file>)"), or, for a file shorter
 //     than its layout, "readMILC: file F holds n bytes, fewer than the m of
 //     a MILC file of this lattice"; a file that cannot be opened ends it in
 //     the binary reader. The links are then checked (checkGaugeLinks,

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/param_record.h"
 #include "core/xml_text.h"
 #include "io/gauge_check.h"
 #include "kiv.h"
@@ -228,7 +229,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
   std::string type;
   const size_t eq = line.find('=');
   if (!(tokens >> type) || eq == std::string::npos)
-    ZAM::fatal("readArchivHeader", ": incorrectly parsed header line=XX" + line + "XX");
+    fatalInContext("readArchivHeader", ": incorrectly parsed header line=XX" + line + "XX");
   size_t vb = eq + 1;
   while (vb < line.size() && (line[vb] == ' ' || line[vb] == '\t')) ++vb;
   const std::string value = line.substr(vb);
@@ -239,9 +240,9 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
     else if (value == "4D_SU3_GAUGE")
       h.mat_size = 12;
     else if (value == "4D_SU4_GAUGE")
-      ZAM::fatal("readArchivHeader", ": expecting Nc == 4");
+      fatalInContext("readArchivHeader", ": expecting Nc == 4");
     else
-      ZAM::fatal("readArchivHeader", ": unknown gauge type = XX" + value + "XX");
+      fatalInContext("readArchivHeader", ": unknown gauge type = XX" + value + "XX");
   }
 
   {
@@ -259,7 +260,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
     LineScanner s(line);
     if (s.literal("CHECKSUM = ") && s.hex(v)) {
       if (v > 0xffffffffUL)
-        ZAM::fatal("readArchivHeader", ": checksum out of range = XX" + value + "XX");
+        fatalInContext("readArchivHeader", ": checksum out of range = XX" + value + "XX");
       h.checksum = static_cast<uint32_t>(v);
     }
   }
@@ -281,7 +282,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
     LineScanner s(line);
     long d = 0, v = 0;
     if (s.literal("DIMENSION_") && s.integer(d) && s.literal(" = ") && s.integer(v)) {
-      if (d < 1 || d > Nd) ZAM::fatal("readArchivHeader", ": dimension number out of bounds");
+      if (d < 1 || d > Nd) fatalInContext("readArchivHeader", ": dimension number out of bounds");
       // An extent outside the range of int can never agree with the layout.
       h.nrow[static_cast<int>(d) - 1] = clampToInt(v, -1);
       ++dims;
@@ -305,7 +306,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
         }
       }
       if (found) {
-        if (d < 1 || d > Nd) ZAM::fatal("readArchivHeader", ": dimension number out of bounds");
+        if (d < 1 || d > Nd) fatalInContext("readArchivHeader", ": dimension number out of bounds");
         h.boundary[static_cast<int>(d) - 1] = b;
       }
     }
@@ -317,7 +318,7 @@ void parseHeaderLine(const std::string& line, ArchivGauge_t& h, int& dims) {
     else if (value == "IEEE64BIG")
       h.float_size = 8;
     else
-      ZAM::fatal("readArchivHeader", ": unknown floating point type = XX" + value + "XX");
+      fatalInContext("readArchivHeader", ": unknown floating point type = XX" + value + "XX");
   }
 }
 
@@ -535,7 +536,7 @@ void readArchivHeader(BinaryReader& bin, ArchivGauge_t& h) {
   bin.read(line, kMaxLine + 1);
   ZARIR::cout << line << std::endl;
   if (line != "BEGIN_HEADER") {
-    ZAM::fatal("Missing BEGIN_HEADER");
+    fatalInContext("Missing BEGIN_HEADER");
   }
 
   h.mat_size = 18;
@@ -548,17 +549,17 @@ void readArchivHeader(BinaryReader& bin, ArchivGauge_t& h) {
   }
   ZARIR::cout << "End of header" << std::endl;
 
-  if (dims != Nd) ZAM::fatal("readArchivHeader", ": did not find all the lattice sizes");
+  if (dims != Nd) fatalInContext("readArchivHeader", ": did not find all the lattice sizes");
   const multi1d<int>& L = ZAM::Layout::lattSize();
   for (int d = 0; d < Nd; ++d)
     if (h.nrow[d] != L[d])
-      ZAM::fatal("readArchivHeader", ": archive lattice size does not agree with current size",
-                 latticeSizes(h.nrow));
+      fatalInContext("readArchivHeader", ": archive lattice size does not agree with current size",
+                     latticeSizes(h.nrow));
 }
 
 void readArchiv(BinaryReader& bin, multi1d<LatticeColorMatrix>& u, uint32_t& checksum,
                 unsigned int m, unsigned int f) {
-  if (!validMatSize(m) || !validFloatSize(f)) ZAM::fatal("readArchiv", ": unexpected size");
+  if (!validMatSize(m) || !validFloatSize(f)) fatalInContext("readArchiv", ": unexpected size");
   if (u.size() != Nd) u.resize(Nd);
   const size_t linkBytes = static_cast<size_t>(m) * f;
   const size_t siteBytes = 4 * linkBytes;
@@ -597,13 +598,14 @@ void readArchiv(BinaryReader& bin, multi1d<LatticeColorMatrix>& u, uint32_t& che
 }
 
 void readArchiv(ArchivGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::string& file) {
+  const ReadingContext reading("file " + file);
   BinaryReader bin(file);
   readArchivHeader(bin, header);
   uint32_t checksum = 0;
   readArchiv(bin, u, checksum, header.mat_size, header.float_size);
   if (checksum != header.checksum) {
-    ZAM::fatal("readArchiv", ": checksum mismatch: new=", checksum,
-               "  header value= ", header.checksum);
+    fatalInContext("readArchiv", ": checksum mismatch: new=", checksum,
+                   "  header value= ", header.checksum);
   }
   checkGaugeLinks(u, "readArchiv", file,
                   header.float_size == 4 ? FilePrecision::Single : FilePrecision::Double);
@@ -611,12 +613,12 @@ void readArchiv(ArchivGauge_t& header, multi1d<LatticeColorMatrix>& u, const std
   mesplq(w_plaq, link, u);
   // Written so that a NaN on either side fails.
   if (!(std::fabs(w_plaq - header.w_plaq) <= tol)) {
-    ZAM::fatal("readArchiv", ": plaquette out of bounds: new=", w_plaq,
-               "  header value= ", header.w_plaq);
+    fatalInContext("readArchiv", ": plaquette out of bounds: new=", w_plaq,
+                   "  header value= ", header.w_plaq);
   }
   if (!(std::fabs(link - header.link) <= tol)) {
-    ZAM::fatal("readArchiv", ": link out of bounds: new=", link,
-               "  header value= ", header.link);
+    fatalInContext("readArchiv", ": link out of bounds: new=", link,
+                   "  header value= ", header.link);
   }
   bin.close();
 }

@@ -69,7 +69,9 @@
 //     order: "readArchiv: checksum mismatch: new=<c>  header value= <h>",
 //     the links (checkGaugeLinks at the precision of FLOATING_POINT),
 //     "readArchiv: plaquette out of bounds: new=<p>  header value= <h>",
-//     "readArchiv: link out of bounds: new=<l>  header value= <h>".
+//     "readArchiv: link out of bounds: new=<l>  header value= <h>". Read
+//     here, every message above ends " (file <file>)" (the reading
+//     context of core/param_record.h).
 // readArchiv(u, file)             the same, the record discarded.
 // readArchiv(xml, u, file)        the same, and xml opened on a document
 //     holding the record as the group NERSC.

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/param_record.h"
 #include "io/vorn_record_file.h"
 #include "zam_init.h"
 #include "zam_multi.h"
@@ -48,6 +49,7 @@ void writeEigenInfo(ZAM::XMLBufferWriter& file_xml, ZAM::XMLBufferWriter& record
 
 void readEigenInfo(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml, const std::string& file,
                    ZAM::ZAM_serialparallel_t serpar, const std::function<EigenInfo&()>& target) {
+  const ReadingContext reading("file " + file);
   ZAM::ZAMFileReader reader(file_xml, file, serpar);
   EigenInfo& info = target();
 
@@ -58,7 +60,7 @@ void readEigenInfo(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml, const s
   try {
     ZAM::read(count_xml, "/NumElem/n_vec", n_vec);
   } catch (const std::string& e) {
-    ZAM::fatal("Caught Exception while reading XML: ", e);
+    fatalInContext("Caught Exception while reading XML: ", e);
   }
   // The count sizes the arrays below: a negative one is refused here.
   if (n_vec < 0)

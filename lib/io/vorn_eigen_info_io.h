@@ -26,7 +26,7 @@
 //     (record_xml opened on their record's XML; printed "Read N" "Evals "
 //     and "Eval[i] = value" on ZARIR::cout) and n_vec eigenvectors; closes
 //     the file. A first record XML without a readable n_vec prints "Caught
-//     Exception while reading XML: " and the text, a negative n_vec
+//     Exception while reading XML: ", the text and " (file F)", a negative n_vec
 //     "VORNReadEigenInfo: n_vec = N in file F is negative"; both end the job
 //     through ZAM::fatal. The file reader's failures (a file it cannot
 //     open, a record of another kind or count, a bad checksum) end the job

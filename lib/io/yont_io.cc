@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/param_record.h"
 #include "core/xml_text.h"
 #include "io/gauge_check.h"
 #include "io/site_order_io.h"
@@ -256,6 +257,7 @@ const RecordLayout<YontGauge_t>& YontGauge_t::layout() {
 // ---- Reading -----------------------------------------------------------------------
 
 void readYont(YontGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::string& file) {
+  const ReadingContext reading("file " + file);
   ZAM::BinaryReader bin(file);
   const int64_t size = fileBytes(file);
 
@@ -264,19 +266,19 @@ void readYont(YontGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   bin.read(banner_size);
   bin.read(spare);
   if (static_cast<unsigned int>(date_size - 1) > kMaxDate)
-    ZAM::fatal("readYont", ": apparently wrong YONT configuration file, date_size=", date_size);
+    fatalInContext("readYont", ": apparently wrong YONT configuration file, date_size=", date_size);
   // The banner size sizes an allocation: it must fit what the file holds.
   const int64_t room = size >= 0 ? (size - 12 - 4 * int64_t(date_size)) / 4 : int64_t(1) << 16;
   if (banner_size < 1 || banner_size > room)
-    ZAM::fatal("readYont", ": apparently wrong YONT configuration file, banner_size=",
-               banner_size);
+    fatalInContext("readYont",
+                   ": apparently wrong YONT configuration file, banner_size=", banner_size);
   header.date = readText(bin, date_size);
   header.banner = readText(bin, banner_size);
 
   bin.read(header.cfg_version);
   const int version = header.cfg_version;
   if (version < 1 || version > 7)
-    ZAM::fatal("readYont", ": YONT configuration file version is invalid: version", version);
+    fatalInContext("readYont", ": YONT configuration file version is invalid: version", version);
   const FieldList fields = fieldsOf(header, version);
   for (const Field& f : fields) {
     if (f.real) {
@@ -294,20 +296,21 @@ void readYont(YontGauge_t& header, multi1d<LatticeColorMatrix>& u, const std::st
   }
 
   if (header.Nd != 4)
-    ZAM::fatal("readYont",
-               ": num dimensions different from YONT config file: header.Nd=", header.Nd);
+    fatalInContext("readYont",
+                   ": num dimensions different from YONT config file: header.Nd=", header.Nd);
   if (header.Nc != 3)
-    ZAM::fatal("readYont",
-               ": number of colors specified different from YONT config file: header.Nc=",
-               header.Nc);
+    fatalInContext(
+        "readYont",
+        ": number of colors specified different from YONT config file: header.Nc=", header.Nc);
 
   header.nrow.resize(Nd);
   const multi1d<int>& L = ZAM::Layout::lattSize();
   for (int i = 0; i < Nd; ++i) bin.read(header.nrow[i]);
   for (int i = 0; i < Nd; ++i)
     if (header.nrow[i] != L[i])
-      ZAM::fatal("readYont", ": lattice size specified different from configuration file: nrow[",
-                 i, "]=", header.nrow[i], latticeSizes(header.nrow));
+      fatalInContext("readYont",
+                     ": lattice size specified different from configuration file: nrow[", i,
+                     "]=", header.nrow[i], latticeSizes(header.nrow));
 
   int32_t seed[4];
   bin.readArray(reinterpret_cast<char*>(seed), sizeof(int32_t), 4);

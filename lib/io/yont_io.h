@@ -37,7 +37,8 @@
 //     KappaMC). Ends the job (code 1) after a line beginning "readYont: "
 //     for a date size outside 1..99, a banner size below 1 or beyond what
 //     the file holds, a version outside 1..7, Nd other than 4, Nc other
-//     than 3, an extent other than the lattice's, and a file shorter than
+//     than 3, an extent other than the lattice's (each line ending " (file
+//     F)"), and a file shorter than
 //     its header says ("readYont: file F holds n bytes, fewer than the m of
 //     a YONT file of this lattice"); then the links are checked
 //     (checkGaugeLinks, single precision).
