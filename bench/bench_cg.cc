@@ -5,7 +5,14 @@
 // zero start, on
 //  BM_cg_eo_clover  EvenOddPrecCloverLinOp (Mass 0.05, clovCoeff 1), the
 //                   system the targets are set for;
-//  BM_cg_eo_wilson  EvenOddPrecWilsonLinOp (Mass 0.05).
+//  BM_cg_eo_wilson  EvenOddPrecWilsonLinOp (Mass 0.05);
+//  BM_cg_eo_dwf     the even-odd Shamir domain-wall operator
+//                   EvenOddPrecDWLinOpArray (N5 = 8, WilsonMass 1.8, m_q
+//                   0.05) through LinOpSysSolverCGArray, for the
+//                   domain-wall source of the point (P- on slice 0, P+ on
+//                   slice N5-1): a fixed 50 iterations (the solve would
+//                   take several hundred), since the figures are per
+//                   iteration; no us_per_vectors.
 //
 // Counters, from the fastest of the solves:
 //    iterations          CG iterations of one solve (the same on every
@@ -39,8 +46,8 @@
 //
 // Run on one process and on eight: mpiexec -n 8 build/bench/bench_cg (eight
 // processes take the grid 2 2 2 1 unless -geom names another one; --lattice
-// L runs on L^4). Every process runs the same fixed iteration counts and the
-// primary node reports.
+// L runs on L^4, --ls N with N slices for BM_cg_eo_dwf). Every process runs
+// the same fixed iteration counts and the primary node reports.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,7 +59,9 @@
 #include "actions/ferm/fermbcs/simple_fermbc.h"
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/invert/syssolver_cg.h"
+#include "actions/ferm/linop/dwffld_w.h"
 #include "actions/ferm/linop/eoprec_clover_linop_w.h"
+#include "actions/ferm/linop/eoprec_dwf_linop_array_w.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "bench_parallel.h"
@@ -63,12 +72,13 @@ using namespace ZAM;
 namespace {
 
 // The operator with a clock: the time this process spends in its
-// applications, and their number.
-class TimedOp : public Veltra::LinearOperator<LatticeFermion> {
+// applications, and their number. I is the operator interface, F its field.
+template <class I, class F>
+class Timed : public I {
  public:
-  explicit TimedOp(Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> M_) : M(M_) {}
-  void operator()(LatticeFermion& chi, const LatticeFermion& psi,
-                  Veltra::PlusMinus isign) const override {
+  explicit Timed(Veltra::Handle<const I> M_) : M(M_) {}
+  using I::operator();
+  void operator()(F& chi, const F& psi, Veltra::PlusMinus isign) const override {
     const double t0 = KIV_time();
     (*M)(chi, psi, isign);
     seconds += KIV_time() - t0;
@@ -83,21 +93,40 @@ class TimedOp : public Veltra::LinearOperator<LatticeFermion> {
   mutable double seconds = 0;
   mutable long calls = 0;
 
- private:
-  Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> M;
+ protected:
+  Veltra::Handle<const I> M;
 };
 
-typedef Veltra::Handle<const Veltra::LinearOperator<LatticeFermion>> OpHandle;
+typedef Veltra::LinearOperator<LatticeFermion> Op4;
+typedef Veltra::LinearOperatorArray<LatticeFermion> Op5;
+typedef multi1d<LatticeFermion> Fields;
+typedef Timed<Op4, LatticeFermion> TimedOp;
+class TimedOpArray : public Timed<Op5, Fields> {
+ public:
+  using Timed<Op5, Fields>::Timed;
+  int size() const override { return M->size(); }
+};
+
+typedef Veltra::Handle<const Op4> OpHandle;
 
 // One system: its operator with a clock and its solver.
-struct System {
-  const TimedOp* timed = nullptr;
-  Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>> solver;
+template <class TimedT, class SolverT>
+struct SystemOf {
+  const TimedT* timed = nullptr;
+  Veltra::Handle<const SolverT> solver;
 };
+typedef SystemOf<TimedOp, Veltra::SystemSolver<LatticeFermion>> System;
+typedef SystemOf<TimedOpArray, Veltra::SystemSolverArray<LatticeFermion>> SystemArray;
+
+// The slices of the domain-wall system and its iterations.
+int ls = 8;
+constexpr int kDwfIterations = 50;
 
 struct Setup {
   System clover, wilson;
+  SystemArray dwf;
   LatticeFermion chi, psi, tmp;
+  Fields chi5, psi5;
 };
 Setup* setup = nullptr;
 
@@ -110,6 +139,18 @@ System systemOf(OpHandle op) {
   s.timed = timed;
   s.solver = Veltra::Handle<const Veltra::SystemSolver<LatticeFermion>>(
       new Veltra::LinOpSysSolverCG(OpHandle(timed), p));
+  return s;
+}
+
+SystemArray systemOf(Veltra::Handle<const Op5> op) {
+  Veltra::SysSolverCGParams p;
+  p.RsdCG = 1e-8;
+  p.MaxCG = kDwfIterations;
+  SystemArray s;
+  TimedOpArray* timed = new TimedOpArray(op);
+  s.timed = timed;
+  s.solver = Veltra::Handle<const Veltra::SystemSolverArray<LatticeFermion>>(
+      new Veltra::LinOpSysSolverCGArray(Veltra::Handle<const Op5>(timed), p));
   return s;
 }
 
@@ -132,6 +173,8 @@ void makeSetup() {
   cp.clovCoeffT = 1.0;
   setup->clover = systemOf(OpHandle(new Veltra::EvenOddPrecCloverLinOp(state, cp)));
   setup->wilson = systemOf(OpHandle(new Veltra::EvenOddPrecWilsonLinOp(state, Real(0.05))));
+  setup->dwf = systemOf(Veltra::Handle<const Op5>(new Veltra::EvenOddPrecDWLinOpArray(
+      state, Real(1.8), Real(0.05), ls, Veltra::AnisoParam_t())));
   // A point source on the odd site (1, 0, 0, 0).
   setup->chi = zero;
   multi1d<int> x(Nd);
@@ -140,6 +183,11 @@ void makeSetup() {
   if (Layout::nodeNumber(x) == Layout::nodeNumber())
     reinterpret_cast<double*>(setup->chi.getF() + Layout::linearSiteIndex(x))[0] = 1;
   gaussian(setup->tmp);
+  Fields e(ls);
+  for (int k = 0; k < ls; ++k) e[k] = zero;
+  e[0] = setup->chi;
+  Veltra::DwfFld(setup->chi5, e, Veltra::PLUS);
+  setup->psi5.resize(ls);
 }
 
 double now() {
@@ -149,6 +197,35 @@ double now() {
 double slowest(double dt) {
   KIV_max_double(&dt);
   return dt;
+}
+
+// The solves; the operator's share of each measured inside it. Sets the
+// counters of the fastest solve and returns its time per iteration.
+template <class Sys, class F>
+void solveCounters(benchmark::State& state, const Sys& sys, F& psi, const F& chi,
+                   bool mustConverge) {
+  double best = 1e30, op = 0;
+  int iterations = 0;
+  for (auto _ : state) {
+    psi = zero;
+    sys.timed->reset();
+    const double t0 = now();
+    const Veltra::SystemSolverResults_t res = (*sys.solver)(psi, chi);
+    const double dt = slowest(KIV_time() - t0);
+    state.SetIterationTime(dt);
+    if (mustConverge && !res.converged) ZAM::fatal("bench_cg: the solve did not converge");
+    iterations = res.n_count;
+    if (dt < best) {
+      best = dt;
+      op = slowest(sys.timed->seconds) / sys.timed->calls;
+    }
+  }
+  const double perIteration = best / iterations;
+  state.counters["iterations"] = iterations;
+  state.counters["us_per_iteration"] = 1e6 * perIteration;
+  state.counters["us_per_operator"] = 1e6 * op;
+  state.counters["iteration_over_operator"] = perIteration / op;
+  state.counters["us_per_site_iteration"] = 1e6 * perIteration / Layout::sitesOnNode();
 }
 
 void solveBench(benchmark::State& state, const System& sys) {
@@ -170,30 +247,8 @@ void solveBench(benchmark::State& state, const System& sys) {
     }
     vec.push_back(slowest(KIV_time() - t0) / kBlock);
   }
-  // The solves; the operator's share of each measured inside it.
-  double best = 1e30, op = 0;
-  int iterations = 0;
-  for (auto _ : state) {
-    s.psi = zero;
-    sys.timed->reset();
-    const double t0 = now();
-    const Veltra::SystemSolverResults_t res = (*sys.solver)(s.psi, s.chi);
-    const double dt = slowest(KIV_time() - t0);
-    state.SetIterationTime(dt);
-    if (!res.converged) ZAM::fatal("bench_cg: the solve did not converge");
-    iterations = res.n_count;
-    if (dt < best) {
-      best = dt;
-      op = slowest(sys.timed->seconds) / sys.timed->calls;
-    }
-  }
-  const double perIteration = best / iterations;
-  state.counters["iterations"] = iterations;
-  state.counters["us_per_iteration"] = 1e6 * perIteration;
-  state.counters["us_per_operator"] = 1e6 * op;
-  state.counters["iteration_over_operator"] = perIteration / op;
+  solveCounters(state, sys, s.psi, s.chi, true);
   state.counters["us_per_vectors"] = 1e6 * *std::min_element(vec.begin(), vec.end());
-  state.counters["us_per_site_iteration"] = 1e6 * perIteration / Layout::sitesOnNode();
 }
 
 void BM_memory_triad(benchmark::State& state) {
@@ -217,6 +272,9 @@ void BM_memory_triad(benchmark::State& state) {
 
 void BM_cg_eo_clover(benchmark::State& state) { solveBench(state, setup->clover); }
 void BM_cg_eo_wilson(benchmark::State& state) { solveBench(state, setup->wilson); }
+void BM_cg_eo_dwf(benchmark::State& state) {
+  solveCounters(state, setup->dwf, setup->psi5, setup->chi5, false);
+}
 
 }  // namespace
 
@@ -224,10 +282,12 @@ int main(int argc, char** argv) {
   int lattice = 16;
   benchutil::startOnHypercube(&argc, &argv, "bench_cg", 4, 64, lattice,
                               [] { benchutil::declareTargetGrid("bench_cg"); });
+  benchutil::takeIntOption(&argc, argv, "bench_cg", "--ls", 2, 64, false, ls);
   makeSetup();
 
   for (auto bm : {std::make_pair("BM_cg_eo_clover", BM_cg_eo_clover),
-                  std::make_pair("BM_cg_eo_wilson", BM_cg_eo_wilson)})
+                  std::make_pair("BM_cg_eo_wilson", BM_cg_eo_wilson),
+                  std::make_pair("BM_cg_eo_dwf", BM_cg_eo_dwf)})
     benchmark::RegisterBenchmark(bm.first, bm.second)
         ->Iterations(3)
         ->UseManualTime()
@@ -236,13 +296,16 @@ int main(int argc, char** argv) {
       ->Iterations(20)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  // The solver's lines (starting, convergence, flop report) on ZARIR::cout
-  // would spoil the table: they go to a stream that drops them.
+  // The solver's lines (starting, convergence, flop report, and the
+  // warning of the domain-wall solve cut at its fixed count) on ZARIR's
+  // streams would spoil the table: they go to a stream that drops them.
   benchutil::NullBuffer nothing;
   std::ostream dropped(&nothing);
   ZARIR::cout.init(&dropped);
+  ZARIR::cerr.init(&dropped);
   benchutil::runOnEveryProcess(&argc, argv);
   ZARIR::cout.init(&std::cout);
+  ZARIR::cerr.init(&std::cerr);
   delete setup;
   setup = nullptr;
   ZAM_finalize();

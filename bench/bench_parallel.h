@@ -2,6 +2,11 @@
 //  NullBuffer             a stream buffer that swallows everything (the
 //                         start-up and layout lines would spoil the table);
 //  SilentReporter         the reporter of every process but the primary;
+//  takeIntOption(argc, argv, program, name, lo, hi, even, value)
+//                         takes "name V" out of the argument list and sets
+//                         value; V must lie in lo..hi (and be even when
+//                         even is true), else the job ends naming the
+//                         program and the option;
 //  takeLatticeOption(argc, argv, program, lo, hi, lattice)
 //                         takes "--lattice L" out of the argument list and
 //                         sets lattice; L must be even and lie in lo..hi,
@@ -69,23 +74,28 @@ class SilentReporter : public benchmark::BenchmarkReporter {
   void ReportRuns(const std::vector<Run>&) override {}
 };
 
-inline void takeLatticeOption(int* argc, char** argv, const char* program, int lo, int hi,
-                              int& lattice) {
+inline void takeIntOption(int* argc, char** argv, const char* program, const std::string& name,
+                          int lo, int hi, bool even, int& value) {
   int out = 1;
   for (int i = 1; i < *argc; ++i) {
-    if (std::string(argv[i]) == "--lattice" && i + 1 < *argc) {
+    if (std::string(argv[i]) == name && i + 1 < *argc) {
       char* end = nullptr;
       const long v = std::strtol(argv[i + 1], &end, 10);
-      if (*end != '\0' || v < lo || v > hi || v % 2 != 0)
-        ZAM::fatal(program, ": --lattice ", argv[i + 1], " is not an even extent from ", lo, " to ",
-                   hi);
-      lattice = static_cast<int>(v);
+      if (*end != '\0' || v < lo || v > hi || (even && v % 2 != 0))
+        ZAM::fatal(program, ": ", name, " ", argv[i + 1], " is not ", even ? "an even" : "an",
+                   " extent from ", lo, " to ", hi);
+      value = static_cast<int>(v);
       ++i;
     } else {
       argv[out++] = argv[i];
     }
   }
   *argc = out;
+}
+
+inline void takeLatticeOption(int* argc, char** argv, const char* program, int lo, int hi,
+                              int& lattice) {
+  takeIntOption(argc, argv, program, "--lattice", lo, hi, true, lattice);
 }
 
 template <class Hook>

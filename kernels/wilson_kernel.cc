@@ -14,6 +14,13 @@
 // Every site is summed in one piece, in the same order of terms, so the
 // result does not depend on which neighbours were received.
 //
+// n fields at once (wfm_dslash_vec): step 1 projects the faces of all n
+// fields, the faces of one site side by side, into buffers n times as long
+// (made for each n on first use), one exchange carries them, and step 3
+// runs in blocks of sites, every field over the block in turn, so that
+// the block's links are read from memory once for all fields. Each field
+// gets the same terms in the same order as alone.
+//
 // Why one pass after the wait rather than the interior sites while the
 // messages travel and the others after: a site's input neighbours and
 // links are shared with the sites around it, and one pass in site order
@@ -66,6 +73,19 @@ struct Board {
   KIV_msghandle_t* exchange = nullptr;  // all messages of one application
 };
 
+// The face buffers and messages of one number of fields applied at once:
+// every face holds the half-spinors of all fields together, so one
+// exchange carries the faces of all of them.
+struct FieldsExchange {
+  int fields = 0;
+  KIV_mem_t* sendMem = nullptr;
+  KIV_mem_t* recvMem = nullptr;
+  double* send = nullptr;
+  double* recv = nullptr;
+  std::vector<KIV_msgmem_t*> mems[2];  // by source checkerboard
+  KIV_msghandle_t* exchange[2] = {nullptr, nullptr};
+};
+
 struct Kernel {
   bool started = false;
   int half = 0;
@@ -74,6 +94,10 @@ struct Kernel {
   KIV_mem_t* recvMem = nullptr;
   double* send = nullptr;
   double* recv = nullptr;
+  int64_t sendDoubles = 0;  // of one field, over both boards
+  int64_t recvDoubles = 0;
+  // Made on the first application to as many fields, kept until the stop.
+  std::vector<FieldsExchange*> fieldsExchanges;
   int path = WFM_PATH_PORTABLE;
   const SiteLoops* loops = nullptr;
 };
@@ -207,14 +231,14 @@ void buildBoard(const Geometry& g, int srcCb, Board& b, int64_t* sendDoubles,
   }
 }
 
-KIV_msgmem_t* messageMemory(Board& b, double* base, int64_t doubles) {
+KIV_msgmem_t* messageMemory(std::vector<KIV_msgmem_t*>& mems, double* base, int64_t doubles) {
   const int64_t bytes = doubles * static_cast<int64_t>(sizeof(double));
   if (bytes > INT_MAX)
     ZAM::ZAM_error_exit("wfm_vec_init: a face message of %lld bytes is too long",
                         static_cast<long long>(bytes));
   KIV_msgmem_t* m = KIV_declare_msgmem(base, static_cast<int>(bytes));
   if (!m) ZAM::ZAM_error_exit("wfm_vec_init: KIV_declare_msgmem failed");
-  b.mems.push_back(m);
+  mems.push_back(m);
   return m;
 }
 
@@ -227,43 +251,86 @@ KIV_msghandle_t* message(KIV_msgmem_t* m, int mu, int sign, bool send) {
   return h;
 }
 
-void declareMessages(const Geometry& g, Board& b) {
+// The messages of one application of board b to `fields` fields at once,
+// on the send and receive areas at send and recv (every face `fields`
+// half-spinors long); their memory declarations go to mems. Null when no
+// direction is split.
+KIV_msghandle_t* declareMessages(const Geometry& g, const Board& b, double* send, double* recv,
+                                 int64_t fields, std::vector<KIV_msgmem_t*>& mems) {
   std::vector<KIV_msghandle_t*> handles;
-  int64_t recv = 0;
+  int64_t at = 0;
   for (const Direction& d : b.dirs) {
-    const int64_t lower = static_cast<int64_t>(d.lower.size()) * kHalfDoubles;
-    const int64_t upper = static_cast<int64_t>(d.upper.size()) * kHalfDoubles;
+    const int64_t lower = fields * static_cast<int64_t>(d.lower.size()) * kHalfDoubles;
+    const int64_t upper = fields * static_cast<int64_t>(d.upper.size()) * kHalfDoubles;
+    double* const sendLower = send + fields * d.sendLower;
+    double* const sendUpper = send + fields * d.sendUpper;
     // The node above sends its lower face, the node below its upper one.
     const int64_t above = lower, below = upper;
     if (g.nodes[d.mu] == 2) {
-      handles.push_back(
-          message(messageMemory(b, kernel.send + d.sendLower, lower + upper), d.mu, 1, true));
-      handles.push_back(
-          message(messageMemory(b, kernel.recv + recv, above + below), d.mu, 1, false));
+      handles.push_back(message(messageMemory(mems, sendLower, lower + upper), d.mu, 1, true));
+      handles.push_back(message(messageMemory(mems, recv + at, above + below), d.mu, 1, false));
     } else {
-      handles.push_back(
-          message(messageMemory(b, kernel.send + d.sendLower, lower), d.mu, -1, true));
-      handles.push_back(message(messageMemory(b, kernel.send + d.sendUpper, upper), d.mu, 1, true));
-      handles.push_back(message(messageMemory(b, kernel.recv + recv, above), d.mu, 1, false));
-      handles.push_back(
-          message(messageMemory(b, kernel.recv + recv + above, below), d.mu, -1, false));
+      handles.push_back(message(messageMemory(mems, sendLower, lower), d.mu, -1, true));
+      handles.push_back(message(messageMemory(mems, sendUpper, upper), d.mu, 1, true));
+      handles.push_back(message(messageMemory(mems, recv + at, above), d.mu, 1, false));
+      handles.push_back(message(messageMemory(mems, recv + at + above, below), d.mu, -1, false));
     }
-    recv += above + below;
+    at += above + below;
   }
-  if (handles.empty()) return;
-  b.exchange = KIV_declare_multiple(handles.data(), static_cast<int>(handles.size()));
-  if (!b.exchange) ZAM::ZAM_error_exit("wfm_vec_init: KIV_declare_multiple failed");
+  if (handles.empty()) return nullptr;
+  KIV_msghandle_t* h = KIV_declare_multiple(handles.data(), static_cast<int>(handles.size()));
+  if (!h) ZAM::ZAM_error_exit("wfm_vec_init: KIV_declare_multiple failed");
+  return h;
+}
+
+// doubles + 1 doubles of aligned message memory (the one keeps an empty
+// area valid); *area is its address. who names the caller in the failure.
+KIV_mem_t* faceArea(const char* who, int64_t doubles, double** area) {
+  KIV_mem_t* m =
+      KIV_allocate_aligned_memory(static_cast<size_t>(doubles + 1) * sizeof(double), 64, 0);
+  if (!m) ZAM::ZAM_error_exit("%s: no memory for the face buffers", who);
+  *area = static_cast<double*>(KIV_get_memory_pointer(m));
+  return m;
+}
+
+// The exchange of `fields` fields at once, made on first use.
+FieldsExchange& fieldsExchange(int fields) {
+  for (FieldsExchange* x : kernel.fieldsExchanges)
+    if (x->fields == fields) return *x;
+  FieldsExchange* x = new FieldsExchange;
+  x->fields = fields;
+  x->sendMem = faceArea("wfm_dslash_vec", fields * kernel.sendDoubles, &x->send);
+  x->recvMem = faceArea("wfm_dslash_vec", fields * kernel.recvDoubles, &x->recv);
+  const Geometry g = readGeometry();
+  for (int srcCb = 0; srcCb < 2; ++srcCb)
+    x->exchange[srcCb] =
+        declareMessages(g, kernel.boards[srcCb], x->send, x->recv, fields, x->mems[srcCb]);
+  kernel.fieldsExchanges.push_back(x);
+  return *x;
+}
+
+void freeMessages(bool messaging, KIV_msghandle_t* exchange, std::vector<KIV_msgmem_t*>& mems) {
+  if (messaging) {
+    if (exchange) KIV_free_msghandle(exchange);
+    for (KIV_msgmem_t* m : mems) KIV_free_msgmem(m);
+  }
+  mems.clear();
 }
 
 void releaseAll() {
   const bool messaging = KIV_is_initialized() != 0;
   for (Board& b : kernel.boards) {
-    if (messaging) {
-      if (b.exchange) KIV_free_msghandle(b.exchange);
-      for (KIV_msgmem_t* m : b.mems) KIV_free_msgmem(m);
-    }
+    freeMessages(messaging, b.exchange, b.mems);
     b = Board();
   }
+  for (FieldsExchange* x : kernel.fieldsExchanges) {
+    for (int srcCb = 0; srcCb < 2; ++srcCb)
+      freeMessages(messaging, x->exchange[srcCb], x->mems[srcCb]);
+    KIV_free_memory(x->sendMem);
+    KIV_free_memory(x->recvMem);
+    delete x;
+  }
+  kernel.fieldsExchanges.clear();
   KIV_free_memory(kernel.sendMem);
   KIV_free_memory(kernel.recvMem);
   kernel.sendMem = kernel.recvMem = nullptr;
@@ -272,8 +339,7 @@ void releaseAll() {
 
 // ---- One application ------------------------------------------------------------
 
-void sweep(double* out, const double* links, const double* in, int srcCb, int dag) {
-  Board& b = kernel.boards[srcCb];
+Sweep sweepOf(double* out, const double* links, const double* in, int srcCb, int dag) {
   const int cb = 1 - srcCb;
   const int64_t half = kernel.half;
   Sweep w;
@@ -282,9 +348,48 @@ void sweep(double* out, const double* links, const double* in, int srcCb, int da
   w.linksOut = links + 4 * kLinkDoubles * half * cb;
   w.linksIn = links + 4 * kLinkDoubles * half * srcCb;
   w.recv = kernel.recv;
-  w.nbr = b.nbr.data();
+  w.nbr = kernel.boards[srcCb].nbr.data();
   w.half = kernel.half;
   w.dag = dag != 0 ? 1 : 0;
+  return w;
+}
+
+void startAndWait(KIV_msghandle_t* exchange) {
+  const int rc = KIV_start(exchange);
+  if (rc != 0)
+    ZAM::ZAM_error_exit("wfm_dslash: starting the face exchange failed: %s", KIV_error_string(rc));
+  KIV_wait(exchange);
+}
+
+// n fields of one source checkerboard: one projection of the faces of all
+// fields, one exchange, one pass over the sites.
+void sweepFields(int n, double* const* out, const double* links, const double* const* in,
+                 int srcCb, int dag) {
+  const Board& b = kernel.boards[srcCb];
+  Sweep w = sweepOf(out[0], links, in[0], srcCb, dag);
+  w.outs = out;
+  w.ins = in;
+  w.n = n;
+  const SiteLoops& loops = *kernel.loops;
+  if (!b.exchange) {
+    loops.sitesFields(w, kernel.half, false);
+    return;
+  }
+  FieldsExchange& x = fieldsExchange(n);
+  w.recv = x.recv;
+  for (const Direction& d : b.dirs) {
+    loops.forwardFacesFields(w, x.send + n * d.sendLower, d.lower.data(),
+                             static_cast<int>(d.lower.size()), d.mu);
+    loops.backwardFacesFields(w, x.send + n * d.sendUpper, d.upper.data(),
+                              static_cast<int>(d.upper.size()), d.mu);
+  }
+  startAndWait(x.exchange[srcCb]);
+  loops.sitesFields(w, kernel.half, true);
+}
+
+void sweep(double* out, const double* links, const double* in, int srcCb, int dag) {
+  const Board& b = kernel.boards[srcCb];
+  const Sweep w = sweepOf(out, links, in, srcCb, dag);
   const SiteLoops& loops = *kernel.loops;
 
   if (!b.exchange) {
@@ -297,10 +402,7 @@ void sweep(double* out, const double* links, const double* in, int srcCb, int da
     loops.backwardFaces(w, kernel.send + d.sendUpper, d.upper.data(),
                         static_cast<int>(d.upper.size()), d.mu);
   }
-  const int rc = KIV_start(b.exchange);
-  if (rc != 0)
-    ZAM::ZAM_error_exit("wfm_dslash: starting the face exchange failed: %s", KIV_error_string(rc));
-  KIV_wait(b.exchange);
+  startAndWait(b.exchange);
   loops.sites(w, kernel.half, true);
 }
 
@@ -337,17 +439,12 @@ int wfm_vec_init(WilsonArg* arg) {
   int64_t sendDoubles[2], recvDoubles[2];
   for (int srcCb = 0; srcCb < 2; ++srcCb)
     buildBoard(g, srcCb, kernel.boards[srcCb], &sendDoubles[srcCb], &recvDoubles[srcCb]);
-  const int64_t send = sendDoubles[0] > sendDoubles[1] ? sendDoubles[0] : sendDoubles[1];
-  const int64_t recv = recvDoubles[0] > recvDoubles[1] ? recvDoubles[0] : recvDoubles[1];
-  kernel.sendMem =
-      KIV_allocate_aligned_memory(static_cast<size_t>(send + 1) * sizeof(double), 64, 0);
-  kernel.recvMem =
-      KIV_allocate_aligned_memory(static_cast<size_t>(recv + 1) * sizeof(double), 64, 0);
-  if (!kernel.sendMem || !kernel.recvMem)
-    ZAM::ZAM_error_exit("wfm_vec_init: no memory for the face buffers");
-  kernel.send = static_cast<double*>(KIV_get_memory_pointer(kernel.sendMem));
-  kernel.recv = static_cast<double*>(KIV_get_memory_pointer(kernel.recvMem));
-  for (Board& b : kernel.boards) declareMessages(g, b);
+  kernel.sendDoubles = sendDoubles[0] > sendDoubles[1] ? sendDoubles[0] : sendDoubles[1];
+  kernel.recvDoubles = recvDoubles[0] > recvDoubles[1] ? recvDoubles[0] : recvDoubles[1];
+  kernel.sendMem = faceArea("wfm_vec_init", kernel.sendDoubles, &kernel.send);
+  kernel.recvMem = faceArea("wfm_vec_init", kernel.recvDoubles, &kernel.recv);
+  for (Board& b : kernel.boards)
+    b.exchange = declareMessages(g, b, kernel.send, kernel.recv, 1, b.mems);
 
   kernel.path = wfm_best_path();
   kernel.loops = loopsOf(kernel.path);
@@ -366,7 +463,16 @@ int wfm_dslash(double* out, const double* links, const double* in, int srcCb, in
 int wfm_dslash_vec(int n, double* const* out, const double* links, const double* const* in,
                    const int* srcCb, int dag) {
   requireStarted("wfm_dslash_vec");
-  for (int i = 0; i < n; ++i) requireBoard("wfm_dslash_vec", srcCb[i]);
+  if (n < 0) ZAM::fatal("wfm_dslash_vec: ", n, " fields");
+  bool oneBoard = true;
+  for (int i = 0; i < n; ++i) {
+    requireBoard("wfm_dslash_vec", srcCb[i]);
+    if (srcCb[i] != srcCb[0]) oneBoard = false;
+  }
+  if (n > 1 && oneBoard) {
+    sweepFields(n, out, links, in, srcCb[0], dag);
+    return 0;
+  }
   for (int i = 0; i < n; ++i) sweep(out[i], links, in[i], srcCb[i], dag);
   return 0;
 }

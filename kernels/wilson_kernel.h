@@ -40,8 +40,14 @@
 //    order with the same srcCb. Allocates nothing. Returns 0. Fatal when
 //    the kernel is not started or srcCb is not 0 or 1.
 //  wfm_dslash_vec(n, out, links, in, srcCb, dag)  the same on n fields at
-//    once: out[i], in[i], srcCb[i] for i = 0..n-1, in this order, without
-//    copying them (the slices of a five-dimensional field). Returns 0.
+//    once: out[i] from in[i] with source checkerboard srcCb[i], i = 0..n-1,
+//    without copying them (the slices of a five-dimensional field), each
+//    field the bits wfm_dslash gives it. When every srcCb[i] is the same
+//    (and n > 1), one face exchange carries the faces of all n fields and
+//    one pass over the sites reads each site's links once for all of them;
+//    the face buffers and messages of a count n are made on its first
+//    application and kept until wfm_vec_end. Otherwise the fields are
+//    applied one by one. Collective; a negative n is fatal. Returns 0.
 //  wfm_vec_end(arg)  stops the kernel and releases its tables, buffers
 //    and messages (the record is not read). Does not communicate; safe
 //    after message passing has stopped. Stopping a stopped kernel does

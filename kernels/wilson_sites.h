@@ -62,15 +62,23 @@ struct Term {
 // site j; a value half + f is slot f of `recv`, which holds (1 - s gamma_mu)
 // psi for a forward hop and V^dag (1 + s gamma_mu) psi for a backward hop,
 // computed by the node that holds the neighbour.
+//
+// Several fields at once (the slices of a five-dimensional field): outs[s]
+// and ins[s] for s = 0 .. n-1, and the received faces interleaved by
+// slice, slot f of slice s at recv + kHalfDoubles (n f + s), so that the
+// faces of one site for all slices lie together.
 struct Sweep {
   double* out;
   const double* in;
   const double* linksOut;  // 72 doubles per output site
   const double* linksIn;   // 72 doubles per input site
-  const double* recv;      // kHalfDoubles per slot
+  const double* recv;      // kHalfDoubles per slot (n per slot for fields)
   const int32_t* nbr;
   int32_t half;
   int dag;  // 0: s = +1, 1: s = -1
+  double* const* outs = nullptr;
+  const double* const* ins = nullptr;
+  int n = 1;
 };
 
 // The site loops of one instruction set.
@@ -80,10 +88,19 @@ struct Sweep {
 //    the half-spinor a node below needs for its forward hop.
 //  backwardFaces(w, dst, src, n, mu): dst[k] = V_mu(src[k])^dag
 //    (1 + s gamma_mu) psi(src[k]), for the backward hop of a node above.
+// The same on the w.n fields outs/ins (the Fields forms):
+//  sitesFields(w, n, faces): D psi_s at the output sites 0 .. n - 1, site by
+//    site, every field of a site before the next site, so that a site's
+//    links and received faces are read once for all fields;
+//  forwardFacesFields, backwardFacesFields: dst[n k + s] for field s, the
+//    faces of one site for all fields together.
 struct SiteLoops {
   void (*sites)(const Sweep& w, int n, bool faces);
   void (*forwardFaces)(const Sweep& w, double* dst, const int32_t* src, int n, int mu);
   void (*backwardFaces)(const Sweep& w, double* dst, const int32_t* src, int n, int mu);
+  void (*sitesFields)(const Sweep& w, int n, bool faces);
+  void (*forwardFacesFields)(const Sweep& w, double* dst, const int32_t* src, int n, int mu);
+  void (*backwardFacesFields)(const Sweep& w, double* dst, const int32_t* src, int n, int mu);
 };
 
 const SiteLoops& portableLoops();

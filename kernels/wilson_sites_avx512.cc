@@ -129,34 +129,58 @@ struct Avx512 {
     for (int s = 0; s < 4; ++s) store6(o + 6 * s, acc.s[s]);
   }
 
-  // Column b of V is row b of the packed matrix m.
-  static inline Half multiply(const double* m, const Half& h) {
+  // The columns of a link as the products use them, c_b and i c_b.
+  struct Columns {
     V c[3], ic[3];
-    c[0] = load6(m);
-    c[1] = load6(m + 6);
-    c[2] = load6end(m + 12);
-    for (int b = 0; b < 3; ++b) ic[b] = phased<kPlusI>(c[b]);
+  };
+  static inline Half product(const Columns& k, const Half& h) {
     Half r;
-    for (int s = 0; s < 2; ++s) r.s[s] = combine(c, ic, spread(h.s[s]));
+    for (int s = 0; s < 2; ++s) r.s[s] = combine(k.c, k.ic, spread(h.s[s]));
     return r;
   }
+
+  // Column b of V is row b of the packed matrix m.
+  static inline Columns columns(const double* m) {
+    Columns k;
+    k.c[0] = load6(m);
+    k.c[1] = load6(m + 6);
+    k.c[2] = load6end(m + 12);
+    for (int b = 0; b < 3; ++b) k.ic[b] = phased<kPlusI>(k.c[b]);
+    return k;
+  }
+  static inline Half multiply(const double* m, const Half& h) { return product(columns(m), h); }
 
   // Column b of V^dag is the conjugate of column b of m, element b of
   // each of its three rows: c* h = c* Re h + (i c*) Im h with
   // c* = (cr, -ci) and i c* = (ci, cr).
-  static inline Half multiplyAdj(const double* m, const Half& h) {
+  static inline Columns adjointColumns(const double* m) {
     const V r0 = load6(m), r1 = load6(m + 6), r2 = load6end(m + 12);
-    V c[3], ic[3];
+    Columns k;
     for (int b = 0; b < 3; ++b) {
       const __m512i pick01 = _mm512_set_epi64(6, 6, 6, 6, 9 + 2 * b, 8 + 2 * b, 1 + 2 * b, 2 * b);
       const __m512i pick2 = _mm512_set_epi64(6, 6, 9 + 2 * b, 8 + 2 * b, 3, 2, 1, 0);
       const V col = _mm512_permutex2var_pd(_mm512_permutex2var_pd(r0, pick01, r1), pick2, r2);
-      c[b] = _mm512_xor_pd(col, _mm512_set_pd(-0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0));
-      ic[b] = exchange(col);
+      k.c[b] = _mm512_xor_pd(col, _mm512_set_pd(-0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0));
+      k.ic[b] = exchange(col);
     }
-    Half r;
-    for (int s = 0; s < 2; ++s) r.s[s] = combine(c, ic, spread(h.s[s]));
-    return r;
+    return k;
+  }
+  static inline Half multiplyAdj(const double* m, const Half& h) {
+    return product(adjointColumns(m), h);
+  }
+
+  // One link with two half-spinors: its columns made once.
+  static inline void multiply2(const double* m, const Half& a, const Half& b, Half& ra,
+                               Half& rb) {
+    const Columns k = columns(m);
+    ra = product(k, a);
+    rb = product(k, b);
+  }
+  static inline void multiplyAdj2(const double* m, const Half& a, const Half& b, Half& ra,
+                                  Half& rb) {
+    const Columns k = adjointColumns(m);
+    ra = product(k, a);
+    rb = product(k, b);
   }
 
   template <int Mu, int Sigma, bool First>

@@ -9,6 +9,11 @@
 //   project<Mu, Sigma>(psi)          upper spins of (1 + Sigma gamma_Mu) psi
 //   load(f), store(f, h)             a half-spinor in face form (12 doubles)
 //   multiply(m, h), multiplyAdj(m, h)  V h and V^dag h, m the transposed link
+//   and may provide
+//   multiply2(m, a, b, ra, rb), multiplyAdj2(...)  the same for two
+//                                    half-spinors with one link, the same
+//                                    results as two single products (which
+//                                    stand in where A has none)
 //   accumulate<Mu, Sigma, First>(acc, r)  acc = (First) or += the four-spin
 //                                    form of r, a term of (1 + Sigma gamma_Mu)
 //   store(o, acc)                    a site's 24 doubles
@@ -27,6 +32,12 @@
 
 namespace wfm_detail {
 
+// Whether the arithmetic A has the two-field products.
+template <class A, class = void>
+struct HasPairProducts : std::false_type {};
+template <class A>
+struct HasPairProducts<A, std::void_t<decltype(&A::multiply2)>> : std::true_type {};
+
 template <class A, int S>
 struct SweepLoops {
   typedef typename A::Half Half;
@@ -36,23 +47,108 @@ struct SweepLoops {
   static const double* link(const double* base, int64_t j, int mu) {
     return base + 4 * kLinkDoubles * j + kLinkDoubles * mu;
   }
-  static const double* slot(const Sweep& w, int32_t j) {
-    return w.recv + static_cast<int64_t>(kHalfDoubles) * (j - w.half);
+  // Slot j of the faces at recv, consecutive slots stride doubles apart.
+  static const double* slot(const Sweep& w, const double* recv, int64_t stride, int32_t j) {
+    return recv + stride * (j - w.half);
   }
 
+  // The forward and backward terms of direction Mu at output site i, from
+  // the input field in and the faces at recv (stride doubles a slot).
   template <int Mu, bool First, bool Faces>
-  static inline void hopPair(const Sweep& w, int i, const int32_t* nb, Full& acc) {
+  static inline void hopPair(const Sweep& w, const double* in, const double* recv,
+                             int64_t stride, int i, const int32_t* nb, Full& acc) {
     int32_t j = nb[2 * Mu];
-    const Half hf =
-        (Faces && j >= w.half) ? A::load(slot(w, j)) : A::template project<Mu, -S>(site(w.in, j));
+    const Half hf = (Faces && j >= w.half) ? A::load(slot(w, recv, stride, j))
+                                           : A::template project<Mu, -S>(site(in, j));
     A::template accumulate<Mu, -S, First>(acc, A::multiply(link(w.linksOut, i, Mu), hf));
 
     j = nb[2 * Mu + 1];
     const Half hb =
         (Faces && j >= w.half)
-            ? A::load(slot(w, j))
-            : A::multiplyAdj(link(w.linksIn, j, Mu), A::template project<Mu, S>(site(w.in, j)));
+            ? A::load(slot(w, recv, stride, j))
+            : A::multiplyAdj(link(w.linksIn, j, Mu), A::template project<Mu, S>(site(in, j)));
     A::template accumulate<Mu, S, false>(acc, hb);
+  }
+
+  static inline void multiply2(const double* m, const Half& a, const Half& b, Half& ra,
+                               Half& rb) {
+    if constexpr (HasPairProducts<A>::value) {
+      A::multiply2(m, a, b, ra, rb);
+    } else {
+      ra = A::multiply(m, a);
+      rb = A::multiply(m, b);
+    }
+  }
+  static inline void multiplyAdj2(const double* m, const Half& a, const Half& b, Half& ra,
+                                  Half& rb) {
+    if constexpr (HasPairProducts<A>::value) {
+      A::multiplyAdj2(m, a, b, ra, rb);
+    } else {
+      ra = A::multiplyAdj(m, a);
+      rb = A::multiplyAdj(m, b);
+    }
+  }
+
+  // hopPair for two fields at once (in0, in1 with their faces at recv0,
+  // recv1): each link is prepared once for both, and each field gets the
+  // terms hopPair gives it.
+  template <int Mu, bool First, bool Faces>
+  static inline void hopPair2(const Sweep& w, const double* in0, const double* in1,
+                              const double* recv0, const double* recv1, int64_t stride, int i,
+                              const int32_t* nb, Full& acc0, Full& acc1) {
+    int32_t j = nb[2 * Mu];
+    Half r0, r1;
+    if (Faces && j >= w.half)
+      multiply2(link(w.linksOut, i, Mu), A::load(slot(w, recv0, stride, j)),
+                   A::load(slot(w, recv1, stride, j)), r0, r1);
+    else
+      multiply2(link(w.linksOut, i, Mu), A::template project<Mu, -S>(site(in0, j)),
+                   A::template project<Mu, -S>(site(in1, j)), r0, r1);
+    A::template accumulate<Mu, -S, First>(acc0, r0);
+    A::template accumulate<Mu, -S, First>(acc1, r1);
+
+    j = nb[2 * Mu + 1];
+    if (Faces && j >= w.half) {
+      r0 = A::load(slot(w, recv0, stride, j));
+      r1 = A::load(slot(w, recv1, stride, j));
+    } else {
+      multiplyAdj2(link(w.linksIn, j, Mu), A::template project<Mu, S>(site(in0, j)),
+                      A::template project<Mu, S>(site(in1, j)), r0, r1);
+    }
+    A::template accumulate<Mu, S, false>(acc0, r0);
+    A::template accumulate<Mu, S, false>(acc1, r1);
+  }
+
+  // siteSum for fields f and f + 1 of w.
+  template <bool Faces>
+  __attribute__((always_inline)) static inline void siteSum2(const Sweep& w, int f,
+                                                            int64_t stride, int i,
+                                                            const int32_t* nb) {
+    const double* in0 = w.ins[f];
+    const double* in1 = w.ins[f + 1];
+    const double* recv0 = w.recv + kHalfDoubles * f;
+    const double* recv1 = recv0 + kHalfDoubles;
+    Full acc0, acc1;
+    hopPair2<0, true, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
+    hopPair2<1, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
+    hopPair2<2, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
+    hopPair2<3, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
+    A::store(w.outs[f] + static_cast<int64_t>(kSiteDoubles) * i, acc0);
+    A::store(w.outs[f + 1] + static_cast<int64_t>(kSiteDoubles) * i, acc1);
+  }
+
+  // D psi at output site i into out, every term in the fixed order.
+  template <bool Faces>
+  __attribute__((always_inline)) static inline void siteSum(const Sweep& w, const double* in,
+                                                           double* out, const double* recv,
+                                                           int64_t stride, int i,
+                                                           const int32_t* nb) {
+    Full acc;
+    hopPair<0, true, Faces>(w, in, recv, stride, i, nb, acc);
+    hopPair<1, false, Faces>(w, in, recv, stride, i, nb, acc);
+    hopPair<2, false, Faces>(w, in, recv, stride, i, nb, acc);
+    hopPair<3, false, Faces>(w, in, recv, stride, i, nb, acc);
+    A::store(out + static_cast<int64_t>(kSiteDoubles) * i, acc);
   }
 
   // Asks for the links and the on-node neighbours of output site i ahead of
@@ -63,35 +159,78 @@ struct SweepLoops {
     for (int b = 0; b < bytes; b += 64) __builtin_prefetch(c + b, 0, 3);
     __builtin_prefetch(c + bytes - 1, 0, 3);
   }
-  static inline void prefetchSite(const Sweep& w, int i) {
+  static inline void prefetchNeighbours(const Sweep& w, const double* in, int i) {
+    const int32_t* nb = w.nbr + kHops * static_cast<int64_t>(i);
+    for (int h = 0; h < kHops; ++h)
+      if (nb[h] < w.half) prefetchLines(site(in, nb[h]), kSiteDoubles * sizeof(double));
+  }
+  static inline void prefetchSite(const Sweep& w, const double* in, int i) {
     const int32_t* nb = w.nbr + kHops * static_cast<int64_t>(i);
     prefetchLines(link(w.linksOut, i, 0), 4 * kLinkDoubles * sizeof(double));
     for (int mu = 0; mu < 4; ++mu)
       if (nb[2 * mu + 1] < w.half)
         prefetchLines(link(w.linksIn, nb[2 * mu + 1], mu), kLinkDoubles * sizeof(double));
-    for (int h = 0; h < kHops; ++h)
-      if (nb[h] < w.half) prefetchLines(site(w.in, nb[h]), kSiteDoubles * sizeof(double));
+    prefetchNeighbours(w, in, i);
   }
 
   template <bool Faces>
   static void sites(const Sweep& w, int n) {
     for (int i = 0; i < n; ++i) {
-      if (i + kPrefetchAhead < n) prefetchSite(w, i + kPrefetchAhead);
-      const int32_t* nb = w.nbr + kHops * static_cast<int64_t>(i);
-      Full acc;
-      hopPair<0, true, Faces>(w, i, nb, acc);
-      hopPair<1, false, Faces>(w, i, nb, acc);
-      hopPair<2, false, Faces>(w, i, nb, acc);
-      hopPair<3, false, Faces>(w, i, nb, acc);
-      A::store(w.out + static_cast<int64_t>(kSiteDoubles) * i, acc);
+      if (i + kPrefetchAhead < n) prefetchSite(w, w.in, i + kPrefetchAhead);
+      siteSum<Faces>(w, w.in, w.out, w.recv, kHalfDoubles, i,
+                     w.nbr + kHops * static_cast<int64_t>(i));
     }
   }
 
+  // In blocks of sites, every field over the block in turn: the block's
+  // links come from memory for the first field and serve the others from
+  // the cache, while each field's pass streams its neighbours as the
+  // one-field loop does.
+  // 128 sites: their links (144 kB) stay in the second-level cache while
+  // every field passes over them; a field's pass over a block is long
+  // enough for the prefetches to run ahead.
+  static constexpr int kBlockSites = 128;
+  template <bool Faces>
+  static void sitesFields(const Sweep& w, int n) {
+    const int fields = w.n;
+    const int64_t stride = static_cast<int64_t>(kHalfDoubles) * fields;
+    for (int i0 = 0; i0 < n; i0 += kBlockSites) {
+      const int i1 = i0 + kBlockSites < n ? i0 + kBlockSites : n;
+      int f = 0;
+      for (; f + 1 < fields; f += 2)
+        for (int i = i0; i < i1; ++i) {
+          if (i + kPrefetchAhead < n) {
+            prefetchSite(w, w.ins[f], i + kPrefetchAhead);
+            prefetchNeighbours(w, w.ins[f + 1], i + kPrefetchAhead);
+          }
+          siteSum2<Faces>(w, f, stride, i, w.nbr + kHops * static_cast<int64_t>(i));
+        }
+      for (; f < fields; ++f) {
+        const double* in = w.ins[f];
+        double* out = w.outs[f];
+        const double* recv = w.recv + kHalfDoubles * f;
+        for (int i = i0; i < i1; ++i) {
+          if (i + kPrefetchAhead < n) prefetchSite(w, in, i + kPrefetchAhead);
+          siteSum<Faces>(w, in, out, recv, stride, i, w.nbr + kHops * static_cast<int64_t>(i));
+        }
+      }
+    }
+  }
+
+  // Face k of field f goes to dst + kHalfDoubles (fields k + f).
   template <int Mu>
   static void forwardFaces(const Sweep& w, double* dst, const int32_t* src, int n) {
     for (int k = 0; k < n; ++k)
       A::store(dst + static_cast<int64_t>(kHalfDoubles) * k,
                A::template project<Mu, -S>(site(w.in, src[k])));
+  }
+  template <int Mu>
+  static void forwardFacesFields(const Sweep& w, double* dst, const int32_t* src, int n) {
+    const int fields = w.n;
+    for (int k = 0; k < n; ++k)
+      for (int f = 0; f < fields; ++f)
+        A::store(dst + static_cast<int64_t>(kHalfDoubles) * (static_cast<int64_t>(k) * fields + f),
+                 A::template project<Mu, -S>(site(w.ins[f], src[k])));
   }
 
   template <int Mu>
@@ -100,6 +239,15 @@ struct SweepLoops {
       A::store(dst + static_cast<int64_t>(kHalfDoubles) * k,
                A::multiplyAdj(link(w.linksIn, src[k], Mu),
                               A::template project<Mu, S>(site(w.in, src[k]))));
+  }
+  template <int Mu>
+  static void backwardFacesFields(const Sweep& w, double* dst, const int32_t* src, int n) {
+    const int fields = w.n;
+    for (int k = 0; k < n; ++k)
+      for (int f = 0; f < fields; ++f)
+        A::store(dst + static_cast<int64_t>(kHalfDoubles) * (static_cast<int64_t>(k) * fields + f),
+                 A::multiplyAdj(link(w.linksIn, src[k], Mu),
+                                A::template project<Mu, S>(site(w.ins[f], src[k]))));
   }
 
   // f(std::integral_constant<int, mu>()) for a direction known at run time.
@@ -124,9 +272,16 @@ struct SweepLoops {
   static void forwardFacesOf(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
     inDirection(mu, [&](auto m) { forwardFaces<decltype(m)::value>(w, dst, src, n); });
   }
-
   static void backwardFacesOf(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
     inDirection(mu, [&](auto m) { backwardFaces<decltype(m)::value>(w, dst, src, n); });
+  }
+  static void forwardFacesFieldsOf(const Sweep& w, double* dst, const int32_t* src, int n,
+                                   int mu) {
+    inDirection(mu, [&](auto m) { forwardFacesFields<decltype(m)::value>(w, dst, src, n); });
+  }
+  static void backwardFacesFieldsOf(const Sweep& w, double* dst, const int32_t* src, int n,
+                                    int mu) {
+    inDirection(mu, [&](auto m) { backwardFacesFields<decltype(m)::value>(w, dst, src, n); });
   }
 };
 
@@ -140,6 +295,14 @@ struct LoopsOver {
       faces ? SweepLoops<A, -1>::template sites<true>(w, n)
             : SweepLoops<A, -1>::template sites<false>(w, n);
   }
+  static void sitesFields(const Sweep& w, int n, bool faces) {
+    if (w.dag == 0)
+      faces ? SweepLoops<A, 1>::template sitesFields<true>(w, n)
+            : SweepLoops<A, 1>::template sitesFields<false>(w, n);
+    else
+      faces ? SweepLoops<A, -1>::template sitesFields<true>(w, n)
+            : SweepLoops<A, -1>::template sitesFields<false>(w, n);
+  }
   static void forwardFaces(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
     w.dag == 0 ? SweepLoops<A, 1>::forwardFacesOf(w, dst, src, n, mu)
                : SweepLoops<A, -1>::forwardFacesOf(w, dst, src, n, mu);
@@ -148,12 +311,23 @@ struct LoopsOver {
     w.dag == 0 ? SweepLoops<A, 1>::backwardFacesOf(w, dst, src, n, mu)
                : SweepLoops<A, -1>::backwardFacesOf(w, dst, src, n, mu);
   }
+  static void forwardFacesFields(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
+    w.dag == 0 ? SweepLoops<A, 1>::forwardFacesFieldsOf(w, dst, src, n, mu)
+               : SweepLoops<A, -1>::forwardFacesFieldsOf(w, dst, src, n, mu);
+  }
+  static void backwardFacesFields(const Sweep& w, double* dst, const int32_t* src, int n,
+                                  int mu) {
+    w.dag == 0 ? SweepLoops<A, 1>::backwardFacesFieldsOf(w, dst, src, n, mu)
+               : SweepLoops<A, -1>::backwardFacesFieldsOf(w, dst, src, n, mu);
+  }
 };
 
 template <class A>
 const SiteLoops& loopsOver() {
-  static const SiteLoops loops = {&LoopsOver<A>::sites, &LoopsOver<A>::forwardFaces,
-                                  &LoopsOver<A>::backwardFaces};
+  static const SiteLoops loops = {
+      &LoopsOver<A>::sites,       &LoopsOver<A>::forwardFaces,
+      &LoopsOver<A>::backwardFaces, &LoopsOver<A>::sitesFields,
+      &LoopsOver<A>::forwardFacesFields, &LoopsOver<A>::backwardFacesFields};
   return loops;
 }
 

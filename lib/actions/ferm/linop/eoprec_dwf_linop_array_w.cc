@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "actions/ferm/linop/chiral_projection_w.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {
@@ -13,50 +12,6 @@ namespace {
 
 typedef ZAM::LatticeFermion T;
 typedef ZAM::multi1d<T> A;
-
-// A (Up = P+, the PLUS block) or A^dag (Up = P-) on sub: the interior
-// slices, then slice 0, then slice N5-1.
-template <bool Up>
-void diagonal(A& chi, const A& psi, const ZAM::Real& c, const ZAM::Real& m,
-              const ZAM::OrderedSubset& sub) {
-  const int n = psi.size();
-  for (int s = 1; s < n - 1; ++s) {
-    chi[s][sub] = c * psi[s] - chiralProjection<Up>(psi[s - 1]);
-    chi[s][sub] -= chiralProjection<!Up>(psi[s + 1]);
-  }
-  chi[0][sub] = c * psi[0] + m * chiralProjection<Up>(psi[n - 1]);
-  chi[0][sub] -= chiralProjection<!Up>(psi[1]);
-  chi[n - 1][sub] = c * psi[n - 1] + m * chiralProjection<!Up>(psi[0]);
-  chi[n - 1][sub] -= chiralProjection<Up>(psi[n - 2]);
-}
-
-// The inverse of A (Q = P+, R = P-) or of A^dag (Q = P-, R = P+) on sub:
-// a forward sweep that solves the Q half up to the wrap-around term and
-// gathers the R half of the last slice, a backward sweep for the R half,
-// then the Q half's correction from the last slice. k = 1 / c, f = 1 /
-// (1 + m k^N5).
-template <bool Q>
-void diagonalInverse(A& chi, const A& psi, const ZAM::Real& k, const ZAM::Real& f,
-                     const ZAM::Real& m, const ZAM::OrderedSubset& sub) {
-  const int n = psi.size();
-  const ZAM::Real g = f * k;
-  ZAM::Real h = m * k * k * f;
-  chi[0][sub] = k * psi[0];
-  chi[n - 1][sub] = g * psi[n - 1] - h * chiralProjection<!Q>(psi[0]);
-  h = h * k;
-  for (int s = 1; s < n - 1; ++s) {
-    chi[s][sub] = k * psi[s] + k * chiralProjection<Q>(chi[s - 1]);
-    chi[n - 1][sub] -= h * chiralProjection<!Q>(psi[s]);
-    h = h * k;
-  }
-  chi[n - 1][sub] += g * chiralProjection<Q>(chi[n - 2]);
-  for (int s = n - 2; s >= 0; --s) chi[s][sub] += k * chiralProjection<!Q>(chi[s + 1]);
-  h = m * k;
-  for (int s = 0; s < n - 1; ++s) {
-    chi[s][sub] -= h * chiralProjection<Q>(chi[n - 1]);
-    h = h * k;
-  }
-}
 
 // Ends the job unless v is a number other than zero.
 template <class... Context>
@@ -85,23 +40,68 @@ EvenOddPrecDWLinOpArray::EvenOddPrecDWLinOpArray(Handle<WilsonTypeFermState> sta
   TwoKappa = 1 / c;
   Kappa = toDouble(TwoKappa) / 2;
   invDfactor = 1 / d;
+  const double k = toDouble(TwoKappa), f = toDouble(invDfactor);
+  inverse = dwf_sites::InverseCoefficients(N5, k, f, m, 1.0);
+  inverseOfHalf = dwf_sites::InverseCoefficients(N5, k, f, m, -0.5);
+  out.resize(N5);
+  in.resize(N5);
+  added.resize(N5);
+  scratch1.resize(N5);
+  scratch2.resize(N5);
+}
+
+namespace {
+
+// The start of checkerboard cb of every slice of f.
+template <class P, class F>
+void boards(std::vector<P>& p, F& f, int cb) {
+  const std::size_t half = static_cast<std::size_t>(ZAM::Layout::sitesOnNode() / 2);
+  for (std::size_t s = 0; s < p.size(); ++s)
+    p[s] = reinterpret_cast<P>(f[static_cast<int>(s)].getF()) + 24 * half * cb;
+}
+
+}  // namespace
+
+bool EvenOddPrecDWLinOpArray::diagonalPass(A& chi, const A& psi, PlusMinus isign, int cb,
+                                           const A* add) const {
+  if (chi.size() != N5) chi.resize(N5);
+  if (isign != PLUS && isign != MINUS) return false;
+  boards(out, chi, cb);
+  boards(in, psi, cb);
+  if (add) boards(added, *add, cb);
+  dwf_sites::diagonal(N5, ZAM::Layout::sitesOnNode() / 2, out.data(), in.data(), isign == PLUS,
+                      toDouble(InvTwoKappa), toDouble(m_q), add ? added.data() : nullptr, -0.5);
+  return true;
+}
+
+bool EvenOddPrecDWLinOpArray::inversePass(A& chi, const A& psi, PlusMinus isign, int cb,
+                                          const dwf_sites::InverseCoefficients& k) const {
+  if (chi.size() != N5) chi.resize(N5);
+  if (isign != PLUS && isign != MINUS) return false;
+  boards(out, chi, cb);
+  boards(in, psi, cb);
+  dwf_sites::diagonalInverse(N5, ZAM::Layout::sitesOnNode() / 2, out.data(), in.data(),
+                             isign == PLUS, k);
+  return true;
+}
+
+void EvenOddPrecDWLinOpArray::operator()(A& chi, const A& psi, PlusMinus isign) const {
+  // scratch1 = D_eo psi (even), scratch2 = A_ee^-1 (-1/2 scratch1) (even),
+  // scratch1 = D_oe scratch2 (odd), chi = A_oo psi - (-1/2 scratch1) (odd).
+  D.apply(scratch1, psi, isign, 0);
+  inversePass(scratch2, scratch1, isign, 0, inverseOfHalf);
+  D.apply(scratch1, scratch2, isign, 1);
+  diagonalPass(chi, psi, isign, 1, &scratch1);
+  getFermBC().modifyF(chi, ZAM::rb[1]);
 }
 
 void EvenOddPrecDWLinOpArray::applyDiag(A& chi, const A& psi, PlusMinus isign, int cb) const {
-  if (chi.size() != N5) chi.resize(N5);
-  if (isign == PLUS)
-    diagonal<true>(chi, psi, InvTwoKappa, m_q, ZAM::rb[cb]);
-  else if (isign == MINUS)
-    diagonal<false>(chi, psi, InvTwoKappa, m_q, ZAM::rb[cb]);
+  diagonalPass(chi, psi, isign, cb, nullptr);
 }
 
 void EvenOddPrecDWLinOpArray::applyDiagInv(A& chi, const A& psi, PlusMinus isign,
                                            int cb) const {
-  if (chi.size() != N5) chi.resize(N5);
-  if (isign == PLUS)
-    diagonalInverse<true>(chi, psi, TwoKappa, invDfactor, m_q, ZAM::rb[cb]);
-  else if (isign == MINUS)
-    diagonalInverse<false>(chi, psi, TwoKappa, invDfactor, m_q, ZAM::rb[cb]);
+  inversePass(chi, psi, isign, cb, inverse);
 }
 
 void EvenOddPrecDWLinOpArray::applyOffDiag(A& chi, const A& psi, PlusMinus isign,

@@ -39,14 +39,26 @@
 // Flop counts with H = sitesOnNode / 2: evenEven = oddOdd = H (48 N5 + 24),
 // evenOdd = oddEven = 1344 N5 H, evenEvenInv = H (120 N5 - 96), nFlops()
 // their sum for the Schur complement plus 24 N5 H.
+// operator()  the Schur complement of the base, fused: the two hopping
+//     applications (one kernel call each for all slices), one pass for the
+//     diagonal inverse with the -1/2 of the hopping block folded into its
+//     coefficients, one pass for A psi_o minus the second hopping block,
+//     then the BC on rb[1]; the same bits as the base's composition of the
+//     blocks. It works in the operator's own scratch fields (an operator is
+//     applied by one caller at a time), so an application allocates
+//     nothing.
+// The diagonal blocks are the one-pass forms of dwf_sites.h.
 // Dminus ends the job with "Dminus not implemented".
 #ifndef VELTRA_EOPREC_DWF_LINOP_ARRAY_W_H
 #define VELTRA_EOPREC_DWF_LINOP_ARRAY_W_H
+
+#include <vector>
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/eoprec_dwflike_linop_base_array_w.h"
 #include "actions/ferm/linop/lwldslash_array_vek_w.h"
 #include "core/handle.h"
+#include "dwf_sites.h"
 
 namespace Veltra {
 
@@ -61,6 +73,8 @@ class EvenOddPrecDWLinOpArray
   ~EvenOddPrecDWLinOpArray() override {}
 
   int size() const override { return N5; }
+  using LinearOperatorArray<T>::operator();
+  void operator()(A& chi, const A& psi, PlusMinus isign) const override;
   const WilsonTypeFermBC& getFermBC() const override { return D.getFermBC(); }
 
   void applyDiag(A& chi, const A& psi, PlusMinus isign, int cb) const;
@@ -113,6 +127,11 @@ class EvenOddPrecDWLinOpArray
   unsigned long halfSites() const;
   unsigned long diagFlops() const;
   unsigned long hoppingFlops() const;
+  // The diagonal passes on checkerboard cb (false for an isign other than
+  // PLUS or MINUS: nothing written); add and a as dwf_sites::diagonal.
+  bool diagonalPass(A& chi, const A& psi, PlusMinus isign, int cb, const A* add) const;
+  bool inversePass(A& chi, const A& psi, PlusMinus isign, int cb,
+                   const dwf_sites::InverseCoefficients& k) const;
 
   ZAM::Real WilsonMass;
   ZAM::Real m_q;
@@ -123,6 +142,13 @@ class EvenOddPrecDWLinOpArray
   ZAM::Real Kappa;
   ZAM::Real invDfactor;
   VEKWilsonDslashArray D;
+  dwf_sites::InverseCoefficients inverse;        // of A, for psi as given
+  dwf_sites::InverseCoefficients inverseOfHalf;  // for psi = -1/2 D_eo psi_o
+  // Work space: the slices' checkerboard pointers of a pass and the two
+  // fields of the fused Schur complement.
+  mutable std::vector<double*> out;
+  mutable std::vector<const double*> in, added;
+  mutable A scratch1, scratch2;
 };
 
 }  // namespace Veltra

@@ -26,7 +26,8 @@
 //     its length differs, and the other checkerboard of every slice keeps
 //     its contents. Nothing follows the kernel (no boundary-condition
 //     step): the links carry the boundary condition. A psi of another
-//     length than N5 ends the job. Collective.
+//     length than N5 ends the job. One kernel call for all slices (one
+//     face exchange); nothing is allocated. Collective.
 // apply(chi, psi, isign, cb) on one field  the same for one slice.
 // getFermBC(), getAnisoParam()  what create took.
 // The destructor frees the packed links and gives back the share.
@@ -71,6 +72,11 @@ class VEKWilsonDslashArray : public WilsonDslashBaseArray {
   VEKDslashEnv::PackedLinks links;
   int N5 = 0;
   Handle<WilsonTypeFermBC> fbc;
+  // The kernel's arguments of one application, kept so that an
+  // application allocates nothing (one caller at a time).
+  mutable std::vector<double*> outs;
+  mutable std::vector<const double*> ins;
+  std::vector<int> sourceBoards[2];
 };
 
 }  // namespace Veltra

@@ -21,11 +21,14 @@ void slices(const VEKWilsonDslash& D, PlusMinus isign, A& chi, const A& psi, T& 
   for (int s = 0; s < n; ++s) {
     D(tmp, psi[s], isign);
     if (s == 0)
-      chi[s] = hop * tmp + c * psi[s] + m * chiralProjection<Up>(psi[n - 1]) - chiralProjection<!Up>(psi[1]);
+      chi[s] = hop * tmp + c * psi[s] + m * chiralProjection<Up>(psi[n - 1]) -
+               chiralProjection<!Up>(psi[1]);
     else if (s == n - 1)
-      chi[s] = hop * tmp + c * psi[s] - chiralProjection<Up>(psi[n - 2]) + m * chiralProjection<!Up>(psi[0]);
+      chi[s] = hop * tmp + c * psi[s] - chiralProjection<Up>(psi[n - 2]) +
+               m * chiralProjection<!Up>(psi[0]);
     else
-      chi[s] = hop * tmp + c * psi[s] - chiralProjection<Up>(psi[s - 1]) - chiralProjection<!Up>(psi[s + 1]);
+      chi[s] = hop * tmp + c * psi[s] - chiralProjection<Up>(psi[s - 1]) -
+               chiralProjection<!Up>(psi[s + 1]);
   }
 }
 

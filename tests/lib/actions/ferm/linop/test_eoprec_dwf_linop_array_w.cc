@@ -107,7 +107,8 @@ TEST_F(DWFOperators, EvenOddForcesMatchFiniteDifferences) {
     auto make = [&](State s) -> DiffArrayOp* {
       return new EODWF(s, real(kOverMass), real(0.15), kN5, r);
     };
-    expectArrayForce(c, u, make, a, b, "Schur complement", 
+    expectArrayForce(
+        c, u, make, a, b, "Schur complement",
         [](const DiffArrayOp& M, Fields& out, const Fields& in) { M(out, in, PLUS); },
         [](const DiffArrayOp& M, Veltra::LinkFields& F, const Fields& x, const Fields& y,
            Veltra::PlusMinus isign) { M.deriv(F, x, y, isign); },
@@ -118,7 +119,9 @@ TEST_F(DWFOperators, EvenOddForcesMatchFiniteDifferences) {
           dynamic_cast<const EODWF&>(M).unprecLinOp(out, in, PLUS);
         },
         [](const DiffArrayOp& M, Veltra::LinkFields& F, const Fields& x, const Fields& y,
-           Veltra::PlusMinus isign) { dynamic_cast<const EODWF&>(M).derivUnprecLinOp(F, x, y, isign); });
+           Veltra::PlusMinus isign) {
+          dynamic_cast<const EODWF&>(M).derivUnprecLinOp(F, x, y, isign);
+        });
   }
   const std::unique_ptr<EODWF> M(eo(0.15));
   for (Veltra::PlusMinus isign : {PLUS, MINUS}) {

@@ -4,7 +4,8 @@
 //  - on every slice it gives the bits of the four-dimensional
 //    VEKWilsonDslash (itself checked against the shift-and-Gamma reference
 //    and plane waves), per checkerboard and whole, both signs, with and
-//    without anisotropy, for every site loop the processor runs;
+//    without anisotropy, for every site loop the processor runs and for
+//    N5 = 1 (the kernel's one-field path) as for several slices at once;
 //  - apply writes only its target checkerboard and reads only the other;
 //  - its forces are the sums of the four-dimensional forces of the slices,
 //    the whole one the sum of the two checkerboards;
@@ -43,30 +44,34 @@ std::vector<int> pathsThisProcessorRuns() {
 TEST_F(ArrayHoppingTerm, EverySliceGetsTheBitsOfTheFourDimensionalTerm) {
   const std::vector<AnisoParam_t> records = {AnisoParam_t(), aniso(3, 2.0, 0.7),
                                              aniso(0, 1.5, 1.2)};
+  // N5 = 1 takes the kernel's one-field path, the others its path for
+  // all slices at once, each with faces of its own length.
+  for (int n5 : {kN5, 1, 8})
   for (const State& st : {periodicState(u), antiperiodicState(u)})
     for (const AnisoParam_t& r : records) {
-      Veltra::VEKWilsonDslashArray D5(st, kN5, r);
+      const Fields psi = randomFields(n5, 5);
+      Veltra::VEKWilsonDslashArray D5(st, n5, r);
       Veltra::VEKWilsonDslash D4(st, r);
       const int best = wfm_get_path();
       for (int path : pathsThisProcessorRuns()) {
         ASSERT_EQ(wfm_set_path(path), 0);
         for (Veltra::PlusMinus isign : {PLUS, MINUS}) {
           for (int cb = 0; cb < 2; ++cb) {
-            Fields chi5 = randomFields(kN5, 7);
+            Fields chi5 = randomFields(n5, 7);
             Fields chi4 = chi5;
             D5.apply(chi5, psi, isign, cb);
-            for (int s = 0; s < kN5; ++s) D4.apply(chi4[s], psi[s], isign, cb);
+            for (int s = 0; s < n5; ++s) D4.apply(chi4[s], psi[s], isign, cb);
             EXPECT_TRUE(sameSites(chi5, chi4, ZAM::all))
-                << "path " << path << " cb " << cb << " t_dir " << r.t_dir;
+                << "N5 " << n5 << " path " << path << " cb " << cb << " t_dir " << r.t_dir;
           }
-          Fields whole5, whole4(kN5);
+          Fields whole5, whole4(n5);
           D5(whole5, psi, isign);
-          for (int s = 0; s < kN5; ++s) D4(whole4[s], psi[s], isign);
-          EXPECT_TRUE(sameSites(whole5, whole4, ZAM::all)) << "path " << path;
+          for (int s = 0; s < n5; ++s) D4(whole4[s], psi[s], isign);
+          EXPECT_TRUE(sameSites(whole5, whole4, ZAM::all)) << "N5 " << n5 << " path " << path;
           // The one-field form is the same term.
-          ZAM::LatticeFermion one = whole4[1];
-          D5.apply(one, psi[1], isign, 0);
-          EXPECT_TRUE(linoptest::sameSites(one, whole4[1], ZAM::all));
+          ZAM::LatticeFermion one = whole4[0];
+          D5.apply(one, psi[0], isign, 0);
+          EXPECT_TRUE(linoptest::sameSites(one, whole4[0], ZAM::all));
         }
       }
       ASSERT_EQ(wfm_set_path(best), 0);

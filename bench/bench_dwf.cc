@@ -1,0 +1,144 @@
+// The five-dimensional domain-wall operators on a 16^4 lattice with N5 = 8
+// slices, in double precision, beside the four-dimensional hopping term of
+// the same run:
+//  BM_dwf_dslash  the array Wilson hopping term VEKWilsonDslashArray on all
+//                 slices and both checkerboards (one kernel call per
+//                 checkerboard for all slices);
+//  BM_eo_dwf      the even-odd Shamir operator EvenOddPrecDWLinOpArray
+//                 (WilsonMass 1.8, m_q 0.05, a periodic state) on the odd
+//                 checkerboard of every slice, as a solver applies it: two
+//                 hopping applications, the exact diagonal inverse and the
+//                 diagonal block;
+//  BM_dslash      the four-dimensional hopping term on the whole lattice,
+//                 as bench_wilson times it.
+// Each application is timed alone, from a barrier to the end on the
+// slowest node. Counters: us_per_site, the fastest application over the
+// sites of one node and, for the five-dimensional ones, over the slices
+// too (a 4D site of one slice); us_per_site_median the same for the median
+// application; gflops the node's rate in the fastest application (1320 a
+// site and slice for the hopping terms, the operator's nFlops for
+// BM_eo_dwf). BM_dwf_dslash's us_per_site against BM_dslash's is the cost
+// of the five-dimensional form per site and slice.
+//
+// Run on one process and on eight: mpiexec -n 8 build/bench/bench_dwf
+// (eight processes take the grid 2 2 2 1 unless -geom names another one);
+// --lattice L runs on L^4, --ls N with N slices.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "actions/ferm/fermstates/simple_fermstate.h"
+#include "actions/ferm/linop/eoprec_dwf_linop_array_w.h"
+#include "actions/ferm/linop/lwldslash_array_vek_w.h"
+#include "actions/ferm/linop/lwldslash_w_vek.h"
+#include "bench_parallel.h"
+
+using namespace ZAM;
+
+namespace {
+
+int lattice = 16;
+int ls = 8;
+
+struct Setup {
+  Veltra::Handle<Veltra::WilsonTypeFermState> state;
+  Veltra::VEKWilsonDslash* d4 = nullptr;
+  Veltra::VEKWilsonDslashArray* d5 = nullptr;
+  Veltra::EvenOddPrecDWLinOpArray* eo = nullptr;
+  LatticeFermion psi, chi;
+  multi1d<LatticeFermion> psi5, chi5;
+};
+Setup* setup = nullptr;
+
+double sites() { return Layout::sitesOnNode(); }
+
+// About two seconds of work at 0.15 us a site and slice.
+int iterations(int slices) {
+  return std::clamp(static_cast<int>(12000000 / (sites() * slices)), 20, 4000);
+}
+
+void makeSetup() {
+  setup = new Setup;
+  Setup& s = *setup;
+  multi1d<LatticeColorMatrix> u(Nd);
+  for (int mu = 0; mu < Nd; ++mu) gaussian(u[mu]);
+  s.state = Veltra::Handle<Veltra::WilsonTypeFermState>(new Veltra::PeriodicFermState(u));
+  s.d4 = new Veltra::VEKWilsonDslash(s.state);
+  s.d5 = new Veltra::VEKWilsonDslashArray(s.state, ls);
+  s.eo = new Veltra::EvenOddPrecDWLinOpArray(s.state, Real(1.8), Real(0.05), ls,
+                                             Veltra::AnisoParam_t());
+  benchutil::fillWords(s.psi, 1);
+  s.chi = zero;
+  s.psi5.resize(ls);
+  s.chi5.resize(ls);
+  for (int k = 0; k < ls; ++k) {
+    benchutil::fillWords(s.psi5[k], 2 + k);
+    s.chi5[k] = zero;
+  }
+}
+
+void releaseSetup() {
+  delete setup->eo;
+  delete setup->d5;
+  delete setup->d4;
+  delete setup;
+  setup = nullptr;
+}
+
+// timeEachApplication, then the counters per site of the node and slice.
+template <class Op>
+void timePerSiteAndSlice(benchmark::State& state, Op op, int slices, double flops) {
+  const std::vector<double> times = benchutil::timeEachApplication(state, op);
+  const double n = sites() * slices;
+  state.counters["us_per_site"] = 1e6 * times.front() / n;
+  state.counters["us_per_site_median"] = 1e6 * times[times.size() / 2] / n;
+  state.counters["gflops"] = 1e-9 * flops / times.front();
+  state.SetLabel(wfm_path_name(wfm_get_path()));
+}
+
+void BM_dwf_dslash(benchmark::State& state) {
+  Setup& s = *setup;
+  timePerSiteAndSlice(
+      state, [&] { (*s.d5)(s.chi5, s.psi5, Veltra::PLUS); }, ls, 1320.0 * sites() * ls);
+}
+
+void BM_eo_dwf(benchmark::State& state) {
+  Setup& s = *setup;
+  timePerSiteAndSlice(
+      state, [&] { (*s.eo)(s.chi5, s.psi5, Veltra::PLUS); }, ls, double(s.eo->nFlops()));
+}
+
+void BM_dslash(benchmark::State& state) {
+  Setup& s = *setup;
+  timePerSiteAndSlice(
+      state, [&] { (*s.d4)(s.chi, s.psi, Veltra::PLUS); }, 1, 1320.0 * sites());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchutil::startOnHypercube(&argc, &argv, "bench_dwf", 4, 64, lattice,
+                              [] { benchutil::declareTargetGrid("bench_dwf"); });
+  benchutil::takeIntOption(&argc, argv, "bench_dwf", "--ls", 1, 64, false, ls);
+  makeSetup();
+  wfm_set_path(wfm_best_path());
+
+  const struct {
+    const char* name;
+    void (*fn)(benchmark::State&);
+    int slices;
+  } rows[] = {{"BM_dwf_dslash", BM_dwf_dslash, ls}, {"BM_eo_dwf", BM_eo_dwf, ls},
+              {"BM_dslash", BM_dslash, 1}};
+  for (const auto& r : rows)
+    benchmark::RegisterBenchmark(r.name, r.fn)
+        ->Iterations(iterations(r.slices))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  benchmark::AddCustomContext("ls", std::to_string(ls));
+  benchutil::runOnEveryProcess(&argc, argv);
+  releaseSetup();
+  ZAM_finalize();
+  return 0;
+}
