@@ -4,6 +4,7 @@
 
 #include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
+#include "meas/inline/hadron/inline_building_blocks_w.h"
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/hadron/inline_mres_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
@@ -35,6 +36,7 @@ bool registerAll() {
   success &= InlineHadronAggregateEnv::registerAll();
   success &= InlineSeqSourceEnv::registerAll();
   success &= InlineMresEnv::registerAll();
+  success &= InlineBuildingBlocksEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();
