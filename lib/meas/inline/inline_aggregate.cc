@@ -6,6 +6,8 @@
 #include "meas/inline/glue/inline_glue_aggregate.h"
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/hadron/inline_mres_w.h"
+#include "meas/inline/hadron/inline_qqbar_w.h"
+#include "meas/inline/hadron/inline_qqq_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/schrfun/inline_schrfun_aggregate.h"
@@ -35,6 +37,8 @@ bool registerAll() {
   success &= InlineHadronAggregateEnv::registerAll();
   success &= InlineSeqSourceEnv::registerAll();
   success &= InlineMresEnv::registerAll();
+  success &= InlineQQQEnv::registerAll();
+  success &= InlineQQbarEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();
