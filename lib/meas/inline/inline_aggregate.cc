@@ -7,6 +7,8 @@
 #include "meas/inline/hadron/inline_building_blocks_w.h"
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/hadron/inline_mres_w.h"
+#include "meas/inline/hadron/inline_qqbar_w.h"
+#include "meas/inline/hadron/inline_qqq_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/schrfun/inline_schrfun_aggregate.h"
@@ -37,6 +39,8 @@ bool registerAll() {
   success &= InlineSeqSourceEnv::registerAll();
   success &= InlineMresEnv::registerAll();
   success &= InlineBuildingBlocksEnv::registerAll();
+  success &= InlineQQQEnv::registerAll();
+  success &= InlineQQbarEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();

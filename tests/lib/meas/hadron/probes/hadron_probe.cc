@@ -6,8 +6,10 @@
 #include <string>
 
 #include "core/handle.h"
+#include "meas/hadron/barcomp_w.h"
 #include "meas/hadron/barspinmat_w.h"
 #include "meas/hadron/curcor2_w.h"
+#include "meas/hadron/mescomp_w.h"
 #include "meas/hadron/spin_insertion.h"
 #include "meas/hadron/spin_insertion_aggregate.h"
 #include "probe_test_util.h"
@@ -36,6 +38,16 @@ void insertion(const std::string& key, int gamma) {
       ThePropSpinInsertionFactory::Instance().createObject(key, xml, "/SourceSpinInsertion"));
 }
 
+// A flat block array made from an array of the other kind's rank.
+void flattenWrongRank(bool baryon) {
+  ZAM::multi1d<int> extents(baryon ? 5 : 7);
+  extents = 2;
+  const ZAM::multiNd<ZAM::Complex> blocks(extents);
+  ZAM::multi1d<ZAM::Complex> flat;
+  if (baryon) convertBarcomp(flat, blocks, 3);
+  else convertMescomp(flat, blocks, 3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,5 +62,7 @@ int main(int argc, char** argv) {
           {"--currents-5", [] { currents(5); }},
           {"--left-gamma-16", [] { insertion("LEFT_GAMMA_INSERTION", 16); }},
           {"--right-gamma-minus-1", [] { insertion("RIGHT_GAMMA_INSERTION", -1); }},
+          {"--barcomp-rank-5", [] { flattenWrongRank(true); }},
+          {"--mescomp-rank-7", [] { flattenWrongRank(false); }},
       });
 }
