@@ -2,6 +2,7 @@
 // inline_aggregate.h).
 #include "meas/inline/inline_aggregate.h"
 
+#include "meas/inline/eig/inline_eig_aggregate.h"
 #include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
 #include "meas/inline/hadron/inline_building_blocks_w.h"
@@ -33,6 +34,7 @@ bool registerAll() {
   // registrations of the hadron family register them as well; they are in
   // the factory before any entry is read, for LINK_SMEAR as for those.
   success &= LinkSmearingEnv::registerAll();
+  success &= InlineEigAggregateEnv::registerAll();
   success &= InlineGFixAggregateEnv::registerAll();
   success &= InlineGlueAggregateEnv::registerAll();
   success &= InlineHadronAggregateEnv::registerAll();
