@@ -121,9 +121,10 @@ template <class T, class P, class Q>
 class DiffFermAct4D : public FermAct4D<T, P, Q> {};
 
 namespace fermact_detail {
-// The solver that Factory makes for invParam's key on the operator A.
-template <class Factory>
-auto solverFor(const GroupXML_t& invParam, FermLinOpHandle A) {
+// The solver that Factory makes for invParam's key on the operator A (a
+// handle of the factory's operator kind).
+template <class Factory, class OpHandle>
+auto solverFor(const GroupXML_t& invParam, OpHandle A) {
   std::istringstream is(invParam.xml);
   ZAM::XMLReader paramtop(is);
   return Factory::Instance().createObject(invParam.id, paramtop, invParam.path, A);
