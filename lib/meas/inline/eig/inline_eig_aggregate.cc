@@ -3,6 +3,7 @@
 
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 #include "actions/gauge/gaugebcs/kind_registration.h"
+#include "meas/inline/eig/inline_eigbnds.h"
 #include "meas/inline/eig/inline_ritz_w.h"
 
 namespace Veltra {
@@ -15,7 +16,8 @@ bool registered = false;
 
 bool registerAll() {
   return registerKinds(registered,
-                       {WilsonTypeFermActsEnv::registerAll, InlineRitzEnv::registerAll});
+                       {WilsonTypeFermActsEnv::registerAll, InlineEigBndsMdagMEnv::registerAll,
+                        InlineRitzEnv::registerAll});
 }
 
 }  // namespace InlineEigAggregateEnv
