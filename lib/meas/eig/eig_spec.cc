@@ -82,8 +82,8 @@ void EigSpecRitzKS_t(const Op& A, ZAM::multi1d<ZAM::Real>& lambda_H, Set& psi, i
   ZAM::multi1d<ZAM::Real> lambda(N);
   for (int i = 0; i < N; ++i) lambda[i] = lambda_H[i];
   ZAM::multi1d<ZAM::Complex> off(N * (N - 1) / 2);
-  // A vector whose minimisation returns at once keeps its gradient of the
-  // previous sweep; before the first sweep none is known, taken as 0.
+  // Every minimisation writes the gradient of the vector it returns (also
+  // one that returns at once); the start value 0 is never tested.
   ZAM::multi1d<ZAM::Real> final_grad(N);
   for (int i = 0; i < N; ++i) final_grad[i] = rl(0);
   n_cg_tot = 0;
