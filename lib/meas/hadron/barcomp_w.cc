@@ -20,8 +20,8 @@ void cofactor(Cplx C[3][3], const Cplx (&Y)[3][3], const Cplx (&Z)[3][3]) {
     const int b = (a + 1) % 3, c = (a + 2) % 3;
     for (int ap = 0; ap < 3; ++ap) {
       const int bp = (ap + 1) % 3, cp = (ap + 2) % 3;
-      C[a][ap] = (Y[b][bp] * Z[c][cp] - Y[b][cp] * Z[c][bp]) -
-                 (Y[c][bp] * Z[b][cp] - Y[c][cp] * Z[b][bp]);
+      C[a][ap] =
+          (Y[b][bp] * Z[c][cp] - Y[b][cp] * Z[c][bp]) - (Y[c][bp] * Z[b][cp] - Y[c][cp] * Z[b][bp]);
     }
   }
 }

@@ -19,12 +19,11 @@
 #define VELTRA_SPIN_BLOCK_ARRAYS_H
 
 #include <functional>
+#include <string>
 
 #include "util/ft/sftmom.h"
 #include "util/site/site_complex.h"
 #include "zam_multi.h"
-#include <string>
-
 #include "zam_types.h"
 #include "zam_xml_writer.h"
 

@@ -47,8 +47,7 @@ typedef SpinBlockParams<QQQParamNames> InlineQQQParams;
 class InlineQQQ : public InlineMeasurement<InlineQQQParams> {
  public:
   static const MeasurementShape& shape();
-  InlineQQQ(ZAM::XMLReader& xml, const std::string& path)
-      : InlineMeasurement(shape(), xml, path) {}
+  InlineQQQ(ZAM::XMLReader& xml, const std::string& path) : InlineMeasurement(shape(), xml, path) {}
 
  private:
   void compute(MeasurementRun& run) override;

@@ -25,8 +25,8 @@ void writeBlockHead(MeasurementRun& run, const std::string& gauge_id, int out_ve
 }
 
 void fetchBlockProps(MeasurementRun& run, const ZAM::multi1d<std::string>& ids,
-                     const GuardWords& words, bool announce,
-                     std::vector<ZAM::LatticePropagator>& q, ZAM::multi1d<ForwardProp_t>& headers) {
+                     const GuardWords& words, bool announce, std::vector<ZAM::LatticePropagator>& q,
+                     ZAM::multi1d<ForwardProp_t>& headers) {
   NamedObjectMap& map = TheNamedObjMap::Instance();
   q.resize(ids.size());
   headers.resize(ids.size());

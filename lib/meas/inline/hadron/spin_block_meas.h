@@ -102,8 +102,8 @@ namespace spin_block_meas {
 void writeBlockHead(MeasurementRun& run, const std::string& gauge_id, int out_version);
 
 void fetchBlockProps(MeasurementRun& run, const ZAM::multi1d<std::string>& ids,
-                     const GuardWords& words, bool announce,
-                     std::vector<ZAM::LatticePropagator>& q, ZAM::multi1d<ForwardProp_t>& headers);
+                     const GuardWords& words, bool announce, std::vector<ZAM::LatticePropagator>& q,
+                     ZAM::multi1d<ForwardProp_t>& headers);
 
 struct BlockReference {
   int j_decay;

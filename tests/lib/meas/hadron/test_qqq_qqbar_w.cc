@@ -59,9 +59,7 @@ TEST_F(Hadrons, SourceContractedThreeQuarkBlocksAreTheOpenSpinArray) {
   const LatticePropagator q1 = hadrontest::randomProp(131), q2 = hadrontest::randomProp(132),
                           q3 = hadrontest::randomProp(133);
   multi2d<ThreeQuarks> qqq(phases.numMomenta(), Lt);
-  EXPECT_EQ(hadrontest::globalSums(
-                [&] { Veltra::compute_qqq(qqq, q1, q2, q3, phases, 0, 1); }),
-            1);
+  EXPECT_EQ(hadrontest::globalSums([&] { Veltra::compute_qqq(qqq, q1, q2, q3, phases, 0, 1); }), 1);
   Blocks b;
   Veltra::barcomp(b, q1, q2, q3, phases, 0, 1);
   const Dense G = hadrontest::gammaDense(5);
@@ -123,9 +121,7 @@ TEST_F(Hadrons, OpenColourBlocksStartAtTheSourceSlice) {
   const double g5[4] = {1, 1, -1, -1};
   multi2d<ThreeQuarks> ref(1, Lt);
   Veltra::compute_qqq(ref, q1, q2, q1, phases, 0, 1);
-  const struct {
-    int t0, bc;
-  } cases[] = {{0, -1}, {2, -1}, {2, 1}, {5, -1}};
+  const struct { int t0, bc; } cases[] = {{0, -1}, {2, -1}, {2, 1}, {5, -1}};
   for (const auto& cs : cases) {
     multi2d<ZAM::Propagator> qqbar(1, Lt);
     Veltra::compute_qqbar(qqbar, q1, q2, phases, cs.t0);
@@ -188,8 +184,10 @@ TEST_F(Hadrons, BlockRecordFilesHoldOneRecordPerMomentum) {
     ZAM::push(file_xml, "blocks");
     ZAM::pop(file_xml);
     Veltra::RecordFileWriter to(file_xml, k.file, ZAM::ZAM_SINGLEFILE, ZAM::ZAM_SERIAL);
-    if (k.baryon) Veltra::write_qqq(to, qqq, phases, "nucleon", "POINT");
-    else Veltra::write_qqbar(to, qqbar, phases, "pion", "SHELL");
+    if (k.baryon)
+      Veltra::write_qqq(to, qqq, phases, "nucleon", "POINT");
+    else
+      Veltra::write_qqbar(to, qqbar, phases, "pion", "SHELL");
     to.close();
     if (!ZAM::Layout::primaryNode()) continue;
     EXPECT_EQ(dataLengths(k.file), std::vector<unsigned long>(nmom, k.bytes)) << k.file;
@@ -199,8 +197,7 @@ TEST_F(Hadrons, BlockRecordFilesHoldOneRecordPerMomentum) {
     for (size_t p = s.find(k.group); p != std::string::npos; p = s.find(k.group, p + 1)) ++n;
     EXPECT_EQ(n, static_cast<size_t>(nmom)) << k.file;
     EXPECT_NE(s.find("<mom>0 0 1</mom>"), std::string::npos);
-    EXPECT_NE(s.find(k.baryon ? "<type>nucleon</type>" : "<sink>SHELL</sink>"),
-              std::string::npos);
+    EXPECT_NE(s.find(k.baryon ? "<type>nucleon</type>" : "<sink>SHELL</sink>"), std::string::npos);
     std::remove(k.file.c_str());
   }
 }

@@ -46,7 +46,6 @@ std::vector<Cd> nucleonOfBlocks(const Blocks& b, const Dense& G, const Dense& T,
   return c;
 }
 
-
 // The array's entries as a table [block][0][t] for relDiff.
 Table asTable(const Blocks& b) {
   const int Lt = b.size()[b.rank() - 1];
@@ -70,7 +69,8 @@ TEST_F(Hadrons, NucleonAssembledFromTheBlocksIsTheProton) {
   const std::vector<Cd> c = nucleonOfBlocks(b, dense(BSM::Cg5()), dense(BSM::Tmixed()), Lt);
   double scale = 0;
   for (int t = 0; t < Lt; ++t) scale = std::max(scale, std::abs(value(proton, 0, 0, t)));
-  for (int t = 0; t < Lt; ++t) EXPECT_LE(std::abs(c[t] - value(proton, 0, 0, t)), 1e-12 * scale) << t;
+  for (int t = 0; t < Lt; ++t)
+    EXPECT_LE(std::abs(c[t] - value(proton, 0, 0, t)), 1e-12 * scale) << t;
 }
 
 // Sampled blocks against colorContract of whole fields summed per slice,
@@ -82,8 +82,11 @@ TEST_F(Hadrons, ThreeQuarkBlocksAreTheColourContractionAndGaugeInvariant) {
                           q3 = hadrontest::randomProp(83);
   Blocks b;
   Veltra::barcomp(b, q1, q2, q3, phases, 0, 1);
-  const int samples[][6] = {{0, 0, 0, 0, 0, 0}, {1, 2, 3, 0, 1, 2}, {3, 3, 3, 3, 3, 3},
-                            {2, 0, 1, 3, 2, 0}, {0, 3, 0, 2, 1, 1}};
+  const int samples[][6] = {{0, 0, 0, 0, 0, 0},
+                            {1, 2, 3, 0, 1, 2},
+                            {3, 3, 3, 3, 3, 3},
+                            {2, 0, 1, 3, 2, 0},
+                            {0, 3, 0, 2, 1, 1}};
   for (const auto& s : samples) {
     const int a = s[0], bb = s[1], c = s[2], dd = s[3], e = s[4], f = s[5];
     const LatticeComplex k = ZAM::colorContract(ZAM::peekSpin(q1, f, c), ZAM::peekSpin(q2, e, bb),
