@@ -1,6 +1,8 @@
 // The fermion-state registry (see ferm_createstate_aggregate.h).
 #include "actions/ferm/fermstates/ferm_createstate_aggregate.h"
 
+#include <sstream>
+
 #include "actions/ferm/fermbcs/fermbcs_aggregate.h"
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/fermstates/stout_fermstate.h"
@@ -29,6 +31,15 @@ Handle<CreateWilsonTypeFermState> reader(ZAM::XMLReader& xml, const std::string&
   stateKey(paramtop, "FermState", CreateSimpleFermStateEnv::name, key, state_path);
   return Handle<CreateWilsonTypeFermState>(
       TheCreateFermStateFactory::Instance().createObject(key, paramtop, state_path));
+}
+
+LinkFields linksOf(const GroupXML_t& group, const LinkFields& u) {
+  std::istringstream is(group.xml);
+  ZAM::XMLReader fermstatetop(is);
+  Handle<CreateWilsonTypeFermState> cfs(
+      TheCreateFermStateFactory::Instance().createObject(group.id, fermstatetop, group.path));
+  Handle<WilsonTypeFermState> state((*cfs)(u));
+  return state->getLinks();
 }
 
 }  // namespace CreateFermStateEnv

@@ -15,6 +15,10 @@
 //      action's element itself (its FermionBC group or bare boundary). In a
 //      new Handle, never empty. Factory, reader and BC failures pass to the
 //      caller (a missing BC ends the job in the BC reader).
+//  CreateFermStateEnv::linksOf(group, u)  collective: the links of the
+//      fermion state that the creator of a FermState group (GroupXML_t, its
+//      id the key) makes of the gauge field u. Factory and reader failures
+//      pass to the caller.
 #ifndef VELTRA_FERM_CREATESTATE_AGGREGATE_H
 #define VELTRA_FERM_CREATESTATE_AGGREGATE_H
 
@@ -30,6 +34,7 @@ namespace CreateFermStateEnv {
 bool registerAll();
 GroupXML_t nullXMLGroup();
 Handle<CreateWilsonTypeFermState> reader(ZAM::XMLReader& xml, const std::string& path);
+LinkFields linksOf(const GroupXML_t& group, const LinkFields& u);
 
 }  // namespace CreateFermStateEnv
 }  // namespace Veltra

@@ -1,10 +1,7 @@
 // The APPLY_FERM_STATE measurement (see inline_apply_fermstate_w.h).
 #include "meas/inline/hadron/inline_apply_fermstate_w.h"
 
-#include <sstream>
-
-#include "actions/ferm/fermstates/ferm_createstate_factory.h"
-#include "core/handle.h"
+#include "actions/ferm/fermstates/ferm_createstate_aggregate.h"
 #include "meas/inline/glue/glue_gauge_state.h"
 #include "zam_multi.h"
 #include "zam_types.h"
@@ -41,12 +38,7 @@ const MeasurementShape& InlineFermState::shape() {
 void InlineFermState::compute(MeasurementRun& run) {
   typedef ZAM::multi1d<ZAM::LatticeColorMatrix> GaugeField;
   computeLinkState(run, params.named_obj, [&](const GaugeField& u, GaugeField& links) {
-    std::istringstream is(params.param.cfs.xml);
-    ZAM::XMLReader fermstatetop(is);
-    Handle<CreateWilsonTypeFermState> cfs(TheCreateFermStateFactory::Instance().createObject(
-        params.param.cfs.id, fermstatetop, params.param.cfs.path));
-    Handle<WilsonTypeFermState> state((*cfs)(u));
-    links = state->getLinks();
+    links = CreateFermStateEnv::linksOf(params.param.cfs, u);
   });
 }
 

@@ -1,8 +1,6 @@
 // The BUILDING_BLOCKS measurement (see inline_building_blocks_w.h).
 #include "meas/inline/hadron/inline_building_blocks_w.h"
 
-#include <sstream>
-
 #include "actions/ferm/fermstates/ferm_createstate_aggregate.h"
 #include "core/named_objmap.h"
 #include "io/qprop_io.h"
@@ -194,14 +192,8 @@ void InlineBuildingBlocks::compute(MeasurementRun& run) {
   const MeasurementRun::GaugeField& stored_u = run.gaugeField(params.bb.GaugeId);
   ZARIR::cout << "cfs=XX" << params.param.cfs.xml << "XX" << std::endl;
   ZAM::multi1d<ZAM::LatticeColorMatrix> U;
-  run.guarded(kMapCallWords, [&] {
-    std::istringstream is(params.param.cfs.xml);
-    ZAM::XMLReader fermstatetop(is);
-    Handle<CreateWilsonTypeFermState> cfs(TheCreateFermStateFactory::Instance().createObject(
-        params.param.cfs.id, fermstatetop, params.param.cfs.path));
-    Handle<WilsonTypeFermState> state((*cfs)(stored_u));
-    U = state->getLinks();
-  });
+  run.guarded(kMapCallWords,
+              [&] { U = CreateFermStateEnv::linksOf(params.param.cfs, stored_u); });
 
   run.writeInput();
   run.writeConfigInfo();
