@@ -87,7 +87,7 @@ void releaseSetup() {
 void BM_staggered_dslash(benchmark::State& state) {
   benchutil::timeOperator(
       state, [] { (*setup->stag)(setup->schi, setup->spsi, Veltra::PLUS); }, 1146.0 * sites(),
-      "expressions");
+      setup->stag->usesStencil() ? "site pass" : "shifts");
 }
 
 void BM_dslash(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "asqtad_test_util.h"
 
@@ -167,3 +168,44 @@ TEST_F(AsqtadOperators, MassZeroDiagonalBlocksWriteZero) {
 }
 
 }  // namespace
+
+// The site pass and the shift form: the portable loop gives the same bits
+// on both checkerboards, for PLUS and MINUS, and in place (chi the same
+// field as psi); every SIMD loop this processor runs agrees to rounding.
+// apply takes the site pass whenever every block split over nodes is at
+// least three sites thick.
+TEST_F(AsqtadOperators, SitePassEqualsShiftForm) {
+  bool thick = true;
+  for (int mu = 0; mu < ZAM::Nd; ++mu)
+    thick = thick && (ZAM::Layout::logicalSize()[mu] == 1 || ZAM::Layout::subgridLattSize()[mu] >= 3);
+  EXPECT_EQ(D.usesStencil(), thick);
+  const SF psi = randomFermion(5);
+  auto differingSites = [](SF& x, SF& y) {
+    int n = 0;
+    for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i)
+      n += std::memcmp(gaugetest::wordsAt(x, i), gaugetest::wordsAt(y, i), 6 * sizeof(double)) != 0;
+    return n;
+  };
+  const int chosen = Veltra::staggeredGetPath();
+  for (int path : {0, 1, 2}) {
+    if (!Veltra::staggeredPathAvailable(path)) continue;
+    ASSERT_EQ(Veltra::staggeredSetPath(path), 0);
+    for (int cb = 0; cb < 2; ++cb) {
+      for (Veltra::PlusMinus isign : {PLUS, MINUS}) {
+        SF a = randomFermion(6), b = a;
+        D.apply(a, psi, isign, cb);
+        D.applyByShifts(b, psi, isign, cb);
+        if (path == 0)
+          EXPECT_EQ(differingSites(a, b), 0) << "cb " << cb << " isign " << isign;
+        else
+          EXPECT_LT(norm(SF(a - b)), 1e-14 * norm(b)) << "path " << path << " cb " << cb;
+        SF inPlace = psi, expected = psi;
+        D.apply(inPlace, inPlace, isign, cb);
+        D.apply(expected, psi, isign, cb);
+        EXPECT_EQ(differingSites(inPlace, expected), 0) << "in place, path " << path;
+      }
+    }
+  }
+  EXPECT_EQ(Veltra::staggeredSetPath(chosen), 0);
+  EXPECT_EQ(Veltra::staggeredSetPath(7), -1);
+}
