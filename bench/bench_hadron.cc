@@ -78,23 +78,16 @@ void BM_currents(benchmark::State& state) {
   });
 }
 
-void add(const char* name, void (*fn)(benchmark::State&), int iterations) {
-  benchmark::RegisterBenchmark(name, fn)
-      ->Iterations(iterations)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchutil::startOnHypercube(&argc, &argv, "bench_hadron", 4, 32, lattice, [] {});
   makeSetup();
-  add("BM_mesons", BM_mesons, 10);
-  add("BM_baryons", BM_baryons, 5);
-  add("BM_baryons_one_field", BM_baryons_one_field, 5);
-  add("BM_baryons_rev", BM_baryons_rev, 3);
-  add("BM_currents", BM_currents, 10);
+  benchutil::registerTimed("BM_mesons", BM_mesons, 10);
+  benchutil::registerTimed("BM_baryons", BM_baryons, 5);
+  benchutil::registerTimed("BM_baryons_one_field", BM_baryons_one_field, 5);
+  benchutil::registerTimed("BM_baryons_rev", BM_baryons_rev, 3);
+  benchutil::registerTimed("BM_currents", BM_currents, 10);
   benchutil::runOnEveryProcess(&argc, argv);
   delete phases;
   delete setup;

@@ -44,7 +44,10 @@
 //                         adds the lattice and machine grid to the context,
 //                         then runs the registered benchmarks on every
 //                         process (an application is collective), the
-//                         primary one reporting.
+//                         primary one reporting;
+//  registerTimed(name, fn, iterations)
+//                         registers fn with a fixed number of iterations,
+//                         manual time (the timers above) in milliseconds.
 #ifndef VELTRA_BENCH_PARALLEL_H
 #define VELTRA_BENCH_PARALLEL_H
 
@@ -161,6 +164,13 @@ void timeOperator(benchmark::State& state, Op op, double flops, const std::strin
   const std::vector<double> times = timePerSite(state, op);
   state.counters["gflops"] = 1e-9 * flops / times.front();
   state.SetLabel(label);
+}
+
+inline void registerTimed(const char* name, void (*fn)(benchmark::State&), int iterations) {
+  benchmark::RegisterBenchmark(name, fn)
+      ->Iterations(iterations)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 inline void runOnEveryProcess(int* argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "init/run_files.h"
+#include "meas/hadron/gamma_traces_w.h"
 #include "zam_stdio.h"
 
 namespace Veltra {
@@ -127,20 +128,20 @@ class BlockWriter : public LinkPathWalker {
     }
     io_s += lap(io);
     const int nt = phases_.numTimeSlices();
+    const int nk = phases_.numMomenta();
+    // The sixteen traces of every momentum and slice in one site pass and
+    // one global sum: forming Gamma(i) F_P Gamma(g), the inner product and
+    // the projection are fused, so the whole pass counts as the forming
+    // time and the other two report 0.
+    part.start();
+    const std::vector<double> traces =
+        projectedGammaTraces(B_[f], FP, gammas_[f], phases_, time_reverse_);
+    gfg_s = lap(part);
     std::vector<float> values(2 * npos_);
     for (int i = 0; i < 16; ++i) {
-      part.reset();
-      part.start();
-      LatticePropagator Fi = ZAM::Gamma(i) * FP * ZAM::Gamma(gammas_[f]);
-      if (time_reverse_ && i <= 7) Fi = -Fi;
-      gfg_s += lap(part);
-      const ZAM::LatticeComplex C = localInnerProduct(B_[f], Fi);
-      ip_s += lap(part);
-      const multi2d<ZAM::Complex> S = phases_.sft(C);
-      ft_s += lap(part);
       io.reset();
       io.start();
-      for (int k = 0; k < phases_.numMomenta(); ++k) {
+      for (int k = 0; k < nk; ++k) {
         const multi1d<int> mom = phases_.momentum(k);
         const int q = canon_.momToNum(mom);
         if (q < 0)
@@ -149,11 +150,11 @@ class BlockWriter : public LinkPathWalker {
         for (int c = 0; c < 3; ++c) w.write(static_cast<short>(mom[c]));
         ++mom_count_[f * nq_ + q];
         std::fill(values.begin(), values.end(), 0.0f);
+        const double* row = &traces[2 * (static_cast<size_t>(i) * nk + k) * nt];
         for (int t = T1_; t <= T2_; ++t) {
           const int p = recordPosition(t, t_src_, nt, time_reverse_, translate_);
-          const auto& z = S(k, t).elem().elem().elem();
-          values[2 * p] = static_cast<float>(z.real());
-          values[2 * p + 1] = static_cast<float>(z.imag());
+          values[2 * p] = static_cast<float>(row[2 * t]);
+          values[2 * p + 1] = static_cast<float>(row[2 * t + 1]);
         }
         w.writeArray(reinterpret_cast<const char*>(values.data()), sizeof(float), values.size());
       }
