@@ -65,37 +65,14 @@
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "bench_parallel.h"
+#include "timed_operator.h"
 #include "util/gauge/weak_field.h"
 
 using namespace ZAM;
 
 namespace {
 
-// The operator with a clock: the time this process spends in its
-// applications, and their number. I is the operator interface, F its field.
-template <class I, class F>
-class Timed : public I {
- public:
-  explicit Timed(Veltra::Handle<const I> M_) : M(M_) {}
-  using I::operator();
-  void operator()(F& chi, const F& psi, Veltra::PlusMinus isign) const override {
-    const double t0 = KIV_time();
-    (*M)(chi, psi, isign);
-    seconds += KIV_time() - t0;
-    ++calls;
-  }
-  const OrderedSubset& subset() const override { return M->subset(); }
-  unsigned long nFlops() const override { return M->nFlops(); }
-  void reset() const {
-    seconds = 0;
-    calls = 0;
-  }
-  mutable double seconds = 0;
-  mutable long calls = 0;
-
- protected:
-  Veltra::Handle<const I> M;
-};
+using benchutil::Timed;
 
 typedef Veltra::LinearOperator<LatticeFermion> Op4;
 typedef Veltra::LinearOperatorArray<LatticeFermion> Op5;
