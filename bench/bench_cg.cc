@@ -167,14 +167,8 @@ void makeSetup() {
   setup->psi5.resize(ls);
 }
 
-double now() {
-  KIV_barrier();
-  return KIV_time();
-}
-double slowest(double dt) {
-  KIV_max_double(&dt);
-  return dt;
-}
+using benchutil::slowest;
+double now() { return benchutil::barrierNow(); }
 
 // The solves; the operator's share of each measured inside it. Sets the
 // counters of the fastest solve and returns its time per iteration.
@@ -274,15 +268,9 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   // The solver's lines (starting, convergence, flop report, and the
-  // warning of the domain-wall solve cut at its fixed count) on ZARIR's
-  // streams would spoil the table: they go to a stream that drops them.
-  benchutil::NullBuffer nothing;
-  std::ostream dropped(&nothing);
-  ZARIR::cout.init(&dropped);
-  ZARIR::cerr.init(&dropped);
-  benchutil::runOnEveryProcess(&argc, argv);
-  ZARIR::cout.init(&std::cout);
-  ZARIR::cerr.init(&std::cerr);
+  // warning of the domain-wall solve cut at its fixed count) would spoil
+  // the table.
+  benchutil::runDroppingSolverText(&argc, argv);
   delete setup;
   setup = nullptr;
   ZAM_finalize();

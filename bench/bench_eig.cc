@@ -21,8 +21,6 @@
 // primary node reports.
 #include <benchmark/benchmark.h>
 
-#include <ostream>
-
 #include "actions/ferm/fermbcs/simple_fermbc.h"
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/linop_wrappers.h"
@@ -71,15 +69,6 @@ void makeSetup() {
   for (int i = 0; i < kEig + kDummy; ++i) gaussian(setup->start[i]);
 }
 
-double now() {
-  KIV_barrier();
-  return KIV_time();
-}
-double slowest(double dt) {
-  KIV_max_double(&dt);
-  return dt;
-}
-
 void BM_ritz_ks(benchmark::State& state) {
   const TimedOp& A = *setup->MdagM;
   const Real rsd(1e-6);
@@ -92,14 +81,14 @@ void BM_ritz_ks(benchmark::State& state) {
     int n_cg_tot = 0, n_KS = 0, n_jacob = 0;
     XMLBufferWriter xml;
     A.reset();
-    const double t0 = now();
+    const double t0 = benchutil::barrierNow();
     Veltra::EigSpecRitzKS(A, lambda, psi, kEig, kDummy, 10, 1, 50, 200, Real(0.1), 20000, rsd,
                           rsd, Real(1e-12), true, n_cg_tot, n_KS, n_jacob, xml);
-    const double dt = slowest(KIV_time() - t0);
+    const double dt = benchutil::slowest(KIV_time() - t0);
     state.SetIterationTime(dt);
     if (dt < best) {
       best = dt;
-      inside = slowest(A.seconds);
+      inside = benchutil::slowest(A.seconds);
       applications = A.calls;
     }
   }
@@ -115,18 +104,9 @@ int main(int argc, char** argv) {
   int lattice = 8;
   benchutil::startOnHypercube(&argc, &argv, "bench_eig", 4, 32, lattice, [] {});
   makeSetup();
-  benchmark::RegisterBenchmark("BM_ritz_ks", BM_ritz_ks)
-      ->Iterations(3)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  // The solver's progress lines on ZARIR's streams would spoil the table.
-  benchutil::NullBuffer nothing;
-  std::ostream dropped(&nothing);
-  ZARIR::cout.init(&dropped);
-  ZARIR::cerr.init(&dropped);
-  benchutil::runOnEveryProcess(&argc, argv);
-  ZARIR::cout.init(&std::cout);
-  ZARIR::cerr.init(&std::cerr);
+  benchutil::registerTimed("BM_ritz_ks", BM_ritz_ks, 3);
+  // The solver's progress lines would spoil the table.
+  benchutil::runDroppingSolverText(&argc, argv);
   delete setup;
   setup = nullptr;
   ZAM_finalize();

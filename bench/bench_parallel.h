@@ -47,7 +47,13 @@
 //                         primary one reporting;
 //  registerTimed(name, fn, iterations)
 //                         registers fn with a fixed number of iterations,
-//                         manual time (the timers above) in milliseconds.
+//                         manual time (the timers above) in milliseconds;
+//  runDroppingSolverText(argc, argv)
+//                         runOnEveryProcess with ZARIR's streams sent to a
+//                         stream that drops them (a solver's lines would
+//                         spoil the table), restored afterwards;
+//  barrierNow()           a barrier, then the clock;
+//  slowest(dt)            the largest dt over the nodes.
 #ifndef VELTRA_BENCH_PARALLEL_H
 #define VELTRA_BENCH_PARALLEL_H
 
@@ -57,12 +63,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "kiv.h"
 #include "zam.h"
+#include "zam_stdio.h"
 
 namespace benchutil {
 
@@ -189,6 +197,25 @@ inline void runOnEveryProcess(int* argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&silent);
   }
   benchmark::Shutdown();
+}
+
+inline void runDroppingSolverText(int* argc, char** argv) {
+  NullBuffer nothing;
+  std::ostream dropped(&nothing);
+  ZARIR::cout.init(&dropped);
+  ZARIR::cerr.init(&dropped);
+  runOnEveryProcess(argc, argv);
+  ZARIR::cout.init(&std::cout);
+  ZARIR::cerr.init(&std::cerr);
+}
+
+inline double barrierNow() {
+  KIV_barrier();
+  return KIV_time();
+}
+inline double slowest(double dt) {
+  KIV_max_double(&dt);
+  return dt;
 }
 
 }  // namespace benchutil
