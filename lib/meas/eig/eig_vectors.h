@@ -14,25 +14,29 @@
 //  normSq(x, s), innerReal(x, y, s)  |x|^2 and Re<x, y>.
 //  inner(x, y, s)        <x, y>, conjugate-linear in x, as std::complex.
 //  addScaled(z, c, x, s) z = z + c x for a complex c.
-//  swapOn(x, y, s)       exchanges x and y on s.
-//  project(x, set, n, s) Gram-Schmidt of x against vectors 0..n-1 of the set.
+//  project(x, set, n, s) Gram-Schmidt of x against vectors 0..n-1 of the set
+//                        (projectSet, eig_fused.h: one global sum for all
+//                        coefficients, one pass for the update);
+//  project(x, y, set, n, s)  the same for two targets at once.
 //  projectOne(x, v, s)   Gram-Schmidt of x against the one vector v.
 //  zc(c), value(r)       conversions between the layer's scalars and doubles.
 //  projectedMatrix(A, set, N, off, s, diag)  the packed strict upper
 //                        triangle of A in the span of vectors 0..N-1 (entry
 //                        i(i-1)/2 + j holds <v_j, A v_i>) and, when diag is
-//                        given, the diagonal Re<v_i, A v_i>.
+//                        given, the diagonal Re<v_i, A v_i>; the products
+//                        of one column in one pass and one global sum.
 //  jacobi(set, N, lambda, off, tol, s)  SN_Jacob (SN_Jacob_Array) with the
 //                        drivers' limit of 50 sweeps.
 #ifndef VELTRA_EIG_VECTORS_H
 #define VELTRA_EIG_VECTORS_H
 
 #include <complex>
+#include <vector>
 
 #include "actions/ferm/invert/cg_vectors.h"
 #include "actions/ferm/linop/plus_minus.h"
+#include "meas/eig/eig_fused.h"
 #include "meas/eig/sn_jacob.h"
-#include "util/ferm/gramschm.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -82,33 +86,29 @@ inline void addScaled(LFArray& z, const Cd& c, const LFArray& x, const Sub& s) {
   const ZAM::Complex k = zc(c);
   for (int n = 0; n < x.size(); ++n) z[n][s] += k * x[n];
 }
-inline void swapOn(LF& x, LF& y, const Sub& s) {
-  LF t;
-  t[s] = x;
-  x[s] = y;
-  y[s] = t;
+template <class V, class Set>
+void project(V& x, const Set& set, int n, const Sub& s) {
+  projectSet<V>({&x}, set, n, s);
 }
-inline void swapOn(LFArray& x, LFArray& y, const Sub& s) {
-  for (int n = 0; n < x.size(); ++n) swapOn(x[n], y[n], s);
+template <class V, class Set>
+void project(V& x, V& y, const Set& set, int n, const Sub& s) {
+  projectSet<V>({&x, &y}, set, n, s);
 }
-inline void project(LF& x, const LFArray& set, int n, const Sub& s) {
-  if (n > 0) GramSchm(x, set, n, s);
+template <class V>
+void projectOne(V& x, const V& v, const Sub& s) {
+  fused::projectOut(fused::vectorsOf<V>({&x}, s), fused::vectorsOf<V>({&v}, s));
 }
-inline void project(LFArray& x, const LFRows& set, int n, const Sub& s) {
-  if (n > 0) GramSchmArray(x, set, n, s);
-}
-inline void projectOne(LF& x, const LF& v, const Sub& s) { GramSchm(x, v, s); }
-inline void projectOne(LFArray& x, const LFArray& v, const Sub& s) { GramSchmArray(x, v, s); }
 
 template <class Op, class Set>
 void projectedMatrix(const Op& A, Set& set, int N, ZAM::multi1d<ZAM::Complex>& off, const Sub& s,
                      ZAM::multi1d<ZAM::Real>* diag = nullptr) {
   auto Av = workVector(set);
+  std::vector<Cd> column(N);
   for (int i = 0; i < N; ++i) {
-    auto&& v = member(set, i);
-    A(Av, v, PLUS);
-    if (diag) (*diag)[i] = rl(innerReal(v, Av, s));
-    for (int j = 0; j < i; ++j) off[i * (i - 1) / 2 + j] = zc(inner(member(set, j), Av, s));
+    A(Av, member(set, i), PLUS);
+    innerProducts(column.data(), Av, set, i + 1, s);
+    if (diag) (*diag)[i] = rl(column[i].real());
+    for (int j = 0; j < i; ++j) off[i * (i - 1) / 2 + j] = zc(column[j]);
   }
 }
 

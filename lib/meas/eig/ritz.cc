@@ -3,6 +3,7 @@
 #include "meas/eig/ritz.h"
 
 #include <cmath>
+#include <vector>
 
 #include "meas/eig/eig_vectors.h"
 
@@ -77,7 +78,10 @@ void Ritz_t(const Op& A, ZAM::Real& lambda, Set& psi_set, int N_eig, const Toler
   for (int i = 1; i <= MaxCG; ++i) {
     A(Ap, p, PLUS);
     if (projAll) project(Ap, psi_set, n_prev, s);
-    const double d = innerReal(p, Ap, s) / p2;
+    // <p, A p> and |p|^2 in one pass and one global sum.
+    const std::vector<double> pAp = innerAndNorm(p, Ap, s);
+    p2 = pAp[1];
+    const double d = pAp[0] / p2;
     double a = 0.5 * (mu - d);
     const double inv = 1 / std::sqrt(p2);
     double b = g2 * inv;
@@ -95,12 +99,13 @@ void Ritz_t(const Op& A, ZAM::Real& lambda, Set& psi_set, int N_eig, const Toler
     }
     mu -= 2 * r * sn * sn;
     lambda = rl(mu);
-    axpbyTo(psi, rl(sn * inv), p, rl(cs), psi, s);
-    axpbyTo(Apsi, rl(sn * inv), Ap, rl(cs), Apsi, s);
-    auto& g = Ap;  // the gradient takes the storage of A p
-    axpbyTo(g, rl(1), Apsi, rl(-mu), psi, s);
+    // psi and A psi rotated towards p, the gradient into the storage of
+    // A p, with |g|^2 and <psi, p> for the next direction: one pass, one
+    // global sum.
+    const RitzSums sums = ritzRotation(psi, Apsi, p, Ap, cs, sn * inv, mu, s);
+    auto& g = Ap;
     const double g2_old = g2;
-    g2 = normSq(g, s);
+    g2 = sums.g2;
 
     const bool stop =
         i >= n_min && (i >= n_max || tol.passes(g2, mu) || (ks_mode && g2 / g2_0 <= gamma_factor));
@@ -126,8 +131,7 @@ void Ritz_t(const Op& A, ZAM::Real& lambda, Set& psi_set, int N_eig, const Toler
       ZARIR::cout << "Restart at iter " << i << " since beta = " << beta << std::endl;
       assign(p, g, s);
     } else {
-      addScaled(p, -inner(psi, p, s), psi, s);
-      axpbyTo(p, rl(1), g, rl(beta), p, s);
+      directionUpdate(p, g, psi, beta, sums.psi_p, s);
     }
 
     if (i % n_renorm == 0) {
@@ -140,14 +144,13 @@ void Ritz_t(const Op& A, ZAM::Real& lambda, Set& psi_set, int N_eig, const Toler
       projectOne(p, psi, s);
       addScaled(p, (g2 - inner(g, p, s)) / g2, g, s);
     } else if (projAll) {
-      project(psi, psi_set, n_prev, s);
-      project(p, psi_set, n_prev, s);
+      project(psi, p, psi_set, n_prev, s);
     }
-    p2 = normSq(p, s);
   }
 
   assign(target, psi, s);
   n_count = MaxCG;
+  p2 = normSq(p, s);
   final_grad = rl(std::sqrt(g2));
   ZAM::fatal("too many CG/Ritz iterations: n_count=", n_count,
              ", rsd_r =", std::sqrt(tol.rsdR * tol.rsdR * mu * mu), " rsd_a=", tol.rsdA,

@@ -2,7 +2,9 @@
 // for both vector shapes.
 #include "meas/eig/sn_jacob.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "meas/eig/eig_vectors.h"
 
@@ -23,24 +25,36 @@ void setElement(ZAM::multi1d<ZAM::Complex>& off, int k, int j, const Cd& v) {
     off[k * (k - 1) / 2 + j] = zc(std::conj(v));
 }
 
-// psi_q = u psi_q + conj(w) psi_p and psi_p = u psi_p - w psi_q, from the
-// old pair, slice by slice.
-void rotatePair(LF& q, LF& p, double u, const Cd& w, const Sub& s) {
-  LF t;
-  t[s] = rl(u) * q;
-  t[s] += zc(std::conj(w)) * p;
-  p[s] = rl(u) * p;
-  p[s] -= zc(w) * q;
-  q[s] = t;
-}
-void rotatePair(LFArray& q, LFArray& p, double u, const Cd& w, const Sub& s) {
-  for (int n = 0; n < q.size(); ++n) rotatePair(q[n], p[n], u, w, s);
-}
+// The rotations act on the vectors as psi_q = u psi_q + conj(w) psi_p and
+// psi_p = u psi_p - w psi_q (from the old pair). They are gathered into
+// one N x N matrix U (by columns: the new vector k is sum_j psi_j U[j + N
+// k]), and the vectors are rotated once, when the sweeps end, in one
+// blocked pass over all of them instead of passes over two whole fields
+// per rotation.
+struct Basis {
+  int N;
+  std::vector<Cd> U;
+  explicit Basis(int n) : N(n), U(static_cast<size_t>(n) * n, Cd(0, 0)) {
+    for (int k = 0; k < n; ++k) U[k + static_cast<size_t>(N) * k] = 1;
+  }
+  Cd& at(int row, int col) { return U[row + static_cast<size_t>(N) * col]; }
+  void rotate(int q, int p, double u, const Cd& w) {
+    for (int r = 0; r < N; ++r) {
+      const Cd uq = at(r, q), up = at(r, p);
+      at(r, q) = u * uq + std::conj(w) * up;
+      at(r, p) = u * up - w * uq;
+    }
+  }
+  void swap(int q, int p) {
+    for (int r = 0; r < N; ++r) std::swap(at(r, q), at(r, p));
+  }
+};
 
 template <class Set>
 int SN_Jacob_t(Set& psi, int N, ZAM::multi1d<ZAM::Real>& lambda, ZAM::multi1d<ZAM::Complex>& off,
                double tol, int max_iter, const Sub& s) {
   const double tol2 = tol * tol;
+  Basis basis(std::max(N, 0));
   for (int sweep = 1;; ++sweep) {
     if (sweep > max_iter) ZAM::fatal("too many Jacobi iterations: ", sweep);
     int rotations = 0;
@@ -73,9 +87,7 @@ int SN_Jacob_t(Set& psi, int N, ZAM::multi1d<ZAM::Real>& lambda, ZAM::multi1d<ZA
         lambda[p] = rl(u * u * lp + v * v * lq - 2 * m * u * v);
         const Cd w = (v / m) * a;
         off[pq] = zc(Cd(0, 0));
-        auto&& vq = member(psi, q);
-        auto&& vp = member(psi, p);
-        rotatePair(vq, vp, u, w, s);
+        basis.rotate(q, p, u, w);
         for (int k = 0; k < N; ++k) {
           if (k == p || k == q) continue;
           const Cd kq = element(off, k, q), kp = element(off, k, p);
@@ -91,10 +103,9 @@ int SN_Jacob_t(Set& psi, int N, ZAM::multi1d<ZAM::Real>& lambda, ZAM::multi1d<ZA
             const ZAM::Real l = lambda[p];
             lambda[p] = lambda[q];
             lambda[q] = l;
-            auto&& vq = member(psi, q);
-            auto&& vp = member(psi, p);
-            swapOn(vq, vp, s);
+            basis.swap(q, p);
           }
+      transformBasis(psi, basis.N, basis.U, s);
       return sweep;
     }
   }

@@ -11,7 +11,9 @@
 //     "Jacobi converged after <sweeps> iters", sorts lambda (and psi on s)
 //     ascending in |lambda| and returns the number of sweeps (the last one
 //     rotating nothing). off_diag is left rotated, not permuted. Only the
-//     first N vectors and the sites of s are touched. More than max_iter
+//     first N vectors and the sites of s are touched: the rotations and
+//     the sort are gathered into one N x N matrix and applied to the
+//     vectors in one blocked pass when the sweeps end. More than max_iter
 //     sweeps end the job with "too many Jacobi iterations: <max_iter + 1>".
 // SN_Jacob_Array(psi, ...)  the same for five-dimensional vectors, one row
 //     of N5 slices per vector.
