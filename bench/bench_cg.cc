@@ -56,17 +56,14 @@
 #include <utility>
 #include <vector>
 
-#include "actions/ferm/fermbcs/simple_fermbc.h"
-#include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/invert/syssolver_cg.h"
 #include "actions/ferm/linop/dwffld_w.h"
 #include "actions/ferm/linop/eoprec_clover_linop_w.h"
 #include "actions/ferm/linop/eoprec_dwf_linop_array_w.h"
 #include "actions/ferm/linop/eoprec_wilson_linop_w.h"
-#include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "bench_parallel.h"
 #include "timed_operator.h"
-#include "util/gauge/weak_field.h"
+#include "weak_field_state.h"
 
 using namespace ZAM;
 
@@ -133,17 +130,7 @@ SystemArray systemOf(Veltra::Handle<const Op5> op) {
 
 void makeSetup() {
   setup = new Setup;
-  multi1d<LatticeColorMatrix> u;
-  Veltra::weakField(u);
-  multi1d<int> b(Nd);
-  b = 1;
-  b[3] = -1;
-  Veltra::Handle<Veltra::WilsonTypeFermBC> fbc(new Veltra::SimpleFermBC<LatticeFermion>(
-      Veltra::Handle<Veltra::GaugeBC<Veltra::LinkFields, Veltra::LinkFields>>(
-          new Veltra::PeriodicGaugeBC()),
-      b));
-  Veltra::Handle<Veltra::WilsonTypeFermState> state(
-      new Veltra::SimpleFermState<LatticeFermion>(fbc, u));
+  const Veltra::Handle<Veltra::WilsonTypeFermState> state = benchutil::weakFieldState();
   Veltra::CloverFermActParams cp;
   cp.Mass = 0.05;
   cp.clovCoeffR = 1.0;

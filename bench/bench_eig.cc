@@ -21,15 +21,12 @@
 // primary node reports.
 #include <benchmark/benchmark.h>
 
-#include "actions/ferm/fermbcs/simple_fermbc.h"
-#include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/linop_wrappers.h"
 #include "actions/ferm/linop/unprec_wilson_linop_w.h"
-#include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "bench_parallel.h"
 #include "meas/eig/eig_spec.h"
 #include "timed_operator.h"
-#include "util/gauge/weak_field.h"
+#include "weak_field_state.h"
 
 using namespace ZAM;
 
@@ -50,17 +47,7 @@ Setup* setup = nullptr;
 
 void makeSetup() {
   setup = new Setup;
-  multi1d<LatticeColorMatrix> u;
-  Veltra::weakField(u);
-  multi1d<int> b(Nd);
-  b = 1;
-  b[3] = -1;
-  Veltra::Handle<Veltra::WilsonTypeFermBC> fbc(new Veltra::SimpleFermBC<LatticeFermion>(
-      Veltra::Handle<Veltra::GaugeBC<Veltra::LinkFields, Veltra::LinkFields>>(
-          new Veltra::PeriodicGaugeBC()),
-      b));
-  Veltra::Handle<Veltra::WilsonTypeFermState> state(
-      new Veltra::SimpleFermState<LatticeFermion>(fbc, u));
+  const Veltra::Handle<Veltra::WilsonTypeFermState> state = benchutil::weakFieldState();
   const OpHandle M(new Veltra::UnprecWilsonLinOp(state, Real(0.1)));
   TimedOp* timed = new TimedOp(OpHandle(new Veltra::MdagMLinOp<LatticeFermion>(M)));
   setup->MdagM = timed;
