@@ -20,10 +20,14 @@ void requirePositive(const char* name, double v) {
 
 }  // namespace
 
+void requireValidAsqtadParams(const AsqtadFermActParams& params) {
+  requirePositive("Mass", params.Mass);
+  requirePositive("u0", params.u0);
+}
+
 AsqtadFermAct::AsqtadFermAct(const Handle<Creator>& cfs, const AsqtadFermActParams& params)
     : cfs_(cfs), params_(params) {
-  requirePositive("Mass", params_.Mass);
-  requirePositive("u0", params_.u0);
+  requireValidAsqtadParams(params_);
 }
 
 FermState<StaggeredFermion_t, LinkFields, LinkFields>* AsqtadFermAct::createState(

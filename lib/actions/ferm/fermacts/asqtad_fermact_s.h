@@ -9,6 +9,8 @@
 //     coefficients divide by powers of u0) end the job through ZAM::fatal
 //     with "AsqtadFermAct: Mass = M must be positive" (or u0), as does a
 //     value that is not a number.
+// requireValidAsqtadParams(params)  that refusal alone (collective), for
+//     the readers of these parameters to refuse them where they are read.
 //  createState(u)  a new AsqtadConnectState: a copy of u with the creator's
 //     BC applied, each u[mu] multiplied by StagPhases::alpha(mu), the fat
 //     and Naik links of those (asqtad_links_s.h) with u0, and the creator's
@@ -30,6 +32,8 @@ struct AsqtadFermActParams {
   double Mass = 0;
   double u0 = 1;
 };
+
+void requireValidAsqtadParams(const AsqtadFermActParams& params);
 
 class AsqtadFermAct : public EvenOddStaggeredTypeFermAct {
  public:
