@@ -13,6 +13,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "asqtad_test_util.h"
@@ -190,6 +191,49 @@ inline Rows referenceRows(const RefRow* table, int n, Veltra::staggered_hadron_c
     }));
   }
   return rows;
+}
+
+// The eight-corner correlator Corr made with option o on (u, q): each row
+// against referenceRows, and the names of the rows when `named`.
+template <class Corr>
+void expectRowsAsStated(const RefRow* table, int n, const Gauge& u, ZAM::multi1d<SP> q,
+                        Veltra::Stag_shift_option o, bool named) {
+  Corr corr(8, u, o);
+  corr.compute(q, 3);
+  Rows got = rowsOf(corr.table());
+  got.resize(static_cast<size_t>(n));
+  EXPECT_LE(relDistance(got, referenceRows(table, n, corr, q)), 1e-13) << o;
+  if (!named) return;
+  for (int r = 0; r < n; ++r) EXPECT_EQ(corr.rowNames()[r], table[r].name) << r;
+}
+
+// The largest relative change of the table of Corr (option o) when the
+// links and the corner propagators are gauge transformed by a random SU(3)
+// field, the sources transforming at the origin.
+template <class Corr>
+double gaugeVariation(const Gauge& u, ZAM::multi1d<SP> q, Veltra::Stag_shift_option o,
+                      unsigned seed) {
+  const ZAM::LatticeColorMatrix g = gaugetest::randomGaugeTransformation(seed);
+  const Gauge ug = gaugetest::gaugeTransformed(u, g);
+  ZAM::multi1d<SP> qg(q.size());
+  for (int i = 0; i < q.size(); ++i) qg[i] = transformedAtOrigin(q[i], g);
+  Corr a(8, u, o), b(8, ug, o);
+  a.compute(q, 3);
+  b.compute(qg, 3);
+  return relDistance(rowsOf(a.table()), rowsOf(b.table()));
+}
+
+// Eight random corner propagators on a random SU(3) field.
+struct CornerProps : Lattice, ::testing::Test {
+  Gauge u = statestest::randomGauge(91);
+  ZAM::multi1d<SP> q = randomCorners(92);
+};
+
+// The block a correlator writes for source slice t0, as a reader.
+inline std::unique_ptr<ZAM::XMLReader> dumped(Veltra::staggered_hadron_corr& c, int t0) {
+  ZAM::XMLBufferWriter w;
+  c.dump(t0, w);
+  return statestest::xmlOf(w.str());
 }
 
 }  // namespace stagcorrtest

@@ -38,36 +38,18 @@ const RefRow kPions[16] = {
     {"gamma3_gamma5_CROSS_one", {1, 1, 1, 0}, "-a3b0b1b2", 'B'},
 };
 
-struct StaggeredPions : Lattice, ::testing::Test {
-  Gauge u = statestest::randomGauge(91);
-  ZAM::multi1d<SP> q = randomCorners(92);
-};
+using StaggeredPions = CornerProps;
 
 TEST_F(StaggeredPions, EveryRowIsItsTimeSliceSumsOfSignsAndTraces) {
-  for (Stag_shift_option o : {Veltra::NON_GAUGE_INVAR, Veltra::SYM_GAUGE_INVAR}) {
-    Veltra::staggered_pions pions(8, u, o);
-    pions.compute(q, 3);
-    EXPECT_LE(relDistance(rowsOf(pions.table()), referenceRows(kPions, 16, pions, q)), 1e-13) << o;
-    for (int r = 0; r < 16; ++r) EXPECT_EQ(pions.rowNames()[r], kPions[r].name);
-  }
+  for (Stag_shift_option o : {Veltra::NON_GAUGE_INVAR, Veltra::SYM_GAUGE_INVAR})
+    expectRowsAsStated<Veltra::staggered_pions>(kPions, 16, u, q, o, true);
 }
 
 TEST_F(StaggeredPions, CovariantShiftsMakeTheRowsGaugeInvariant) {
-  const ZAM::LatticeColorMatrix g = gaugetest::randomGaugeTransformation(93);
-  const Gauge ug = gaugetest::gaugeTransformed(u, g);
-  ZAM::multi1d<SP> qg(8);
-  for (int i = 0; i < 8; ++i) qg[i] = transformedAtOrigin(q[i], g);
-  for (Stag_shift_option o :
-       {Veltra::GAUGE_INVAR, Veltra::SYM_GAUGE_INVAR, Veltra::NON_GAUGE_INVAR}) {
-    Veltra::staggered_pions a(8, u, o), b(8, ug, o);
-    a.compute(q, 3);
-    b.compute(qg, 3);
-    const double d = relDistance(rowsOf(a.table()), rowsOf(b.table()));
-    if (o == Veltra::NON_GAUGE_INVAR)
-      EXPECT_GT(d, 1e-3);  // the plain shifts are not invariant: the check can fail
-    else
-      EXPECT_LE(d, 1e-12) << o;
-  }
+  for (Stag_shift_option o : {Veltra::GAUGE_INVAR, Veltra::SYM_GAUGE_INVAR})
+    EXPECT_LE(gaugeVariation<Veltra::staggered_pions>(u, q, o, 93), 1e-12) << o;
+  // The plain shifts are not invariant: the check can fail.
+  EXPECT_GT(gaugeVariation<Veltra::staggered_pions>(u, q, Veltra::NON_GAUGE_INVAR, 93), 1e-3);
 }
 
 TEST_F(StaggeredPions, UnitLinksMakeTheCovariantRowsThePlainOnes) {

@@ -3,7 +3,11 @@
 // job, so "probe done" on the standard output means it did not.
 //   stag_corr_probe MODE
 #include "meas/hadron/stag_prop_shifts_s.h"
+#include "meas/hadron/staggered_local_pion_s.h"
+#include "meas/hadron/staggered_pion_singlet_s.h"
 #include "meas/hadron/staggered_pions_s.h"
+#include "meas/hadron/staggered_scalars_s.h"
+#include "meas/hadron/vector_meson_s.h"
 #include "probe_test_util.h"
 #include "stag_corr_test_util.h"
 
@@ -12,6 +16,14 @@ using namespace stagcorrtest;
 namespace {
 
 SP someProp() { return gaugetest::randomField<SP>(5); }
+
+// An eight-corner correlator computed from `count` propagators.
+template <class Corr>
+void computeCorners(int count, int j_decay) {
+  Corr c(8, statestest::unitGauge(), Veltra::NON_GAUGE_INVAR);
+  ZAM::multi1d<SP> q = count == 8 ? randomCorners(6) : ZAM::multi1d<SP>(count);
+  c.compute(q, j_decay);
+}
 
 void dumpPions(int time_extent, int t_source) {
   Veltra::staggered_pions p(time_extent, statestest::unitGauge(), Veltra::NON_GAUGE_INVAR);
@@ -66,21 +78,45 @@ const probetest::Modes& modes() {
          ZAM::multi1d<SP> q = randomCorners(6);
          p.compute(q, 3);
        }},
-      {"--pions-seven",
-       [] {
-         Veltra::staggered_pions p(8, statestest::unitGauge(), Veltra::NON_GAUGE_INVAR);
-         ZAM::multi1d<SP> q(7);
-         p.compute(q, 3);
-       }},
-      {"--pions-j-decay",
-       [] {
-         Veltra::staggered_pions p(8, statestest::unitGauge(), Veltra::NON_GAUGE_INVAR);
-         ZAM::multi1d<SP> q = randomCorners(6);
-         p.compute(q, 0);
-       }},
+      {"--pions-seven", [] { computeCorners<Veltra::staggered_pions>(7, 3); }},
+      {"--pions-j-decay", [] { computeCorners<Veltra::staggered_pions>(8, 0); }},
       {"--dump-source-8", [] { dumpPions(8, 8); }},
       {"--dump-source-minus-1", [] { dumpPions(8, -1); }},
       {"--dump-extent", [] { dumpPions(4, 0); }},
+      {"--scalars-nine", [] { computeCorners<Veltra::staggered_scalars>(9, 3); }},
+      {"--scalars-j-decay", [] { computeCorners<Veltra::staggered_scalars>(8, 2); }},
+      {"--vectors-seven", [] { computeCorners<Veltra::vector_meson>(7, 3); }},
+      {"--vectors-j-decay", [] { computeCorners<Veltra::vector_meson>(8, 0); }},
+      {"--singlet-j-decay",
+       [] {
+         Veltra::staggered_pion_singlet s(8, statestest::unitGauge(), Veltra::SYM_GAUGE_INVAR);
+         s.compute(someProp(), someProp(), 1);
+       }},
+      {"--singlet-shift-type-5",
+       [] {
+         Veltra::staggered_pion_singlet s(8, statestest::unitGauge(),
+                                          static_cast<Veltra::Stag_shift_option>(5));
+         s.compute(someProp(), someProp(), 3);
+       }},
+      {"--local-pion-j-decay",
+       [] {
+         Veltra::staggered_local_pion p(8, statestest::unitGauge(), Veltra::NON_GAUGE_INVAR);
+         SP q = someProp();
+         p.compute(q, q, 0);
+       }},
+      {"--local-pion-extent",
+       [] {
+         Veltra::staggered_local_pion p(4, statestest::unitGauge(), Veltra::NON_GAUGE_INVAR);
+         SP q = someProp();
+         p.compute(q, q, 3);
+       }},
+      {"--local-pion-corners",
+       [] {
+         Veltra::staggered_local_pion p(8, statestest::unitGauge(), Veltra::NON_GAUGE_INVAR);
+         ZAM::multi1d<SP> q = randomCorners(6);
+         Veltra::staggered_hadron_corr& base = p;
+         base.compute(q, 3);
+       }},
   };
   return m;
 }
