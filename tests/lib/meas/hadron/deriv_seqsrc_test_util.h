@@ -30,11 +30,7 @@ typedef ZAM::multi1d<ZAM::LatticeColorMatrix> Gauge;
 typedef std::vector<Dense12> PropAll;                      // by global lexicographic number
 typedef std::vector<std::vector<gaugetest::M3>> LinksAll;  // [mu][lex]
 
-inline LinksAll gatherLinks(const Gauge& u) {
-  LinksAll all;
-  for (int mu = 0; mu < ZAM::Nd; ++mu) all.push_back(gaugetest::gatherAll(u[mu]));
-  return all;
-}
+using gaugetest::gatherLinks;
 
 // A colour matrix on the row colour index of every spin component.
 inline Dense12 colourDense(const gaugetest::M3& U) {
@@ -46,13 +42,7 @@ inline Dense12 colourDense(const gaugetest::M3& U) {
   return m;
 }
 
-// The site `steps` unit steps along mu from site lex, periodically.
-inline int stepped(int lex, int mu, int steps) {
-  int x[4];
-  gaugetest::coordsOfLex(lex, x);
-  x[mu] += steps;
-  return gaugetest::lexOf(x);
-}
+using gaugetest::stepped;
 
 // chi carried l link steps along mu, one step at a time: for l > 0 each
 // step is U(x) chi'(x + mu), for l < 0 U(x - mu)^+ chi'(x - mu).

@@ -275,6 +275,14 @@ inline void coordsOfLex(int lex, int* x) {
   }
 }
 
+// The site `steps` unit steps along mu from site lex, periodically.
+inline int stepped(int lex, int mu, int steps) {
+  int x[4];
+  coordsOfLex(lex, x);
+  x[mu] += steps;
+  return lexOf(x);
+}
+
 // Every site of a colour-matrix field on every node, by global
 // lexicographic number (one global sum gathers them).
 inline std::vector<M3> gatherAll(const ZAM::LatticeColorMatrix& f) {
@@ -297,6 +305,13 @@ inline std::vector<M3> gatherAll(const ZAM::LatticeColorMatrix& f) {
       for (int b = 0; b < 3; ++b) out[n](a, b) = Cx(d[2 * (3 * a + b)], d[2 * (3 * a + b) + 1]);
   }
   return out;
+}
+
+// The four link fields gathered so, [mu][lex].
+inline std::vector<std::vector<M3>> gatherLinks(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
+  std::vector<std::vector<M3>> all;
+  for (int mu = 0; mu < ZAM::Nd; ++mu) all.push_back(gatherAll(u[mu]));
+  return all;
 }
 
 // The field g(x) u_mu(x) g(x + mu)^+, site by site in long double, with
