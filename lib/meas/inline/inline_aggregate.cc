@@ -11,6 +11,7 @@
 #include "meas/inline/hadron/inline_qqbar_w.h"
 #include "meas/inline/hadron/inline_qqq_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
+#include "meas/inline/hadron_s/inline_staggered_hadron_aggregate.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/schrfun/inline_schrfun_aggregate.h"
 #include "meas/inline/smear/inline_smear_aggregate.h"
@@ -46,6 +47,7 @@ bool registerAll() {
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();
+  success &= InlineStaggeredHadronAggregateEnv::registerAll();
   registered = true;
   return success;
 }
