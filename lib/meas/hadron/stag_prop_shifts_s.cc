@@ -2,6 +2,8 @@
 // stag_prop_shifts_s.h).
 #include "meas/hadron/stag_prop_shifts_s.h"
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "meas/smear/displacement.h"
@@ -9,17 +11,6 @@
 namespace Veltra {
 
 namespace {
-
-// The 24 orders of four positions, nested so that the first 2 rows cover
-// the orders of two positions and the first 6 those of three: a shift over
-// n directions averages the first n! rows, read to their n-th position.
-// clang-format off
-const int kPathOrder[24][4] = {
-    {0, 1, 2, 3}, {1, 0, 2, 3}, {0, 2, 1, 3}, {2, 0, 1, 3}, {1, 2, 0, 3}, {2, 1, 0, 3},
-    {0, 1, 3, 2}, {1, 0, 3, 2}, {0, 3, 1, 2}, {3, 0, 1, 2}, {1, 3, 0, 2}, {3, 1, 0, 2},
-    {0, 2, 3, 1}, {0, 3, 2, 1}, {2, 0, 3, 1}, {2, 3, 0, 1}, {3, 2, 0, 1}, {3, 0, 2, 1},
-    {1, 2, 3, 0}, {1, 3, 2, 0}, {2, 1, 3, 0}, {2, 3, 1, 0}, {3, 1, 2, 0}, {3, 2, 1, 0}};
-// clang-format on
 
 void checkDelta(const ZAM::multi1d<int>& delta) {
   if (delta.size() != ZAM::Nd)
@@ -30,6 +21,73 @@ void checkDelta(const ZAM::multi1d<int>& delta) {
                  delta[mu]);
 }
 
+// One step of the covariant shift along mu: the forward one-link
+// displacement, or with sym the mean of the forward and backward ones.
+template <class T>
+T covariantStep(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const T& f, int mu, bool sym) {
+  T A = f;
+  displacement(u, A, 1, mu);
+  if (!sym) return A;
+  T B = f;
+  displacement(u, B, -1, mu);
+  A += B;
+  A *= ZAM::Real(0.5);
+  return A;
+}
+
+// The symmetric step of a staggered fermion as one site pass:
+// r(x) = (u_mu(x) f(x + mu) + u_mu(x - mu)^+ f(x - mu)) / 2, the two faces
+// in flight together and each neighbour read straight from f or its face.
+template <>
+ZAM::LatticeStaggeredFermion covariantStep(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                                           const ZAM::LatticeStaggeredFermion& f, int mu,
+                                           bool sym) {
+  typedef ZAM::LatticeStaggeredFermion::Subtype_t Site;
+  if (!sym) {
+    ZAM::LatticeStaggeredFermion A = f;
+    displacement(u, A, 1, mu);
+    return A;
+  }
+  const size_t S = sizeof(Site);
+  const int V = ZAM::Layout::sitesOnNode();
+  const Site* p = &f.elem(0);
+  const auto* U = &u[mu].elem(0);
+  const ZAM::Map& fwd = ZAM::shift.getMap(ZAM::FORWARD, mu);
+  const ZAM::Map& bwd = ZAM::shift.getMap(ZAM::BACKWARD, mu);
+  if (char* buf = fwd.faceSendBuffer(S)) {
+    const ZAM::multi1d<int>& send = fwd.sendOffsets();
+    for (int k = 0; k < send.size(); ++k) std::memcpy(buf + k * S, &p[send[k]], S);
+    fwd.startFace(S);
+  }
+  // Backward: the sender applies its link's adjoint, u_mu(y)^+ f(y).
+  if (char* buf = bwd.faceSendBuffer(S)) {
+    const ZAM::multi1d<int>& send = bwd.sendOffsets();
+    for (int k = 0; k < send.size(); ++k) {
+      const Site v = adjMultiply(U[send[k]], p[send[k]]);
+      std::memcpy(buf + k * S, &v, S);
+    }
+    bwd.startFace(S);
+  }
+  const Site* faceF = reinterpret_cast<const Site*>(fwd.finishFace(S));
+  const Site* faceB = reinterpret_cast<const Site*>(bwd.finishFace(S));
+  ZAM::LatticeStaggeredFermion r;
+  Site* q = &r.elem(0);
+  const ZAM::Real::Subtype_t half = ZAM::Real(0.5).elem();
+  for (int j = 0; j < V; ++j) {
+    const int a = fwd.gatherIndex()[static_cast<size_t>(j)];
+    const int b = bwd.gatherIndex()[static_cast<size_t>(j)];
+    const Site& ahead = a < V ? p[a] : faceF[a - V];
+    const Site behind = b < V ? Site(adjMultiply(U[b], p[b])) : faceB[b - V];
+    q[j] = half * (U[j] * ahead + behind);
+  }
+  return r;
+}
+
+// The mean over the n! orders of the shifted directions, by subsets: with
+// R(A) the mean over the orders of the directions in A (the first applied
+// first), the orders that end with nu give R(A) = (1/|A|) sum over nu in A
+// of step_nu R(A - nu). Each subset is formed once from the one-smaller
+// ones, n 2^(n-1) steps instead of n n!, and only two sizes live at once.
 template <class T>
 T shiftDeltaPropCov_t(ZAM::multi1d<int>& delta, const T& src,
                       const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, bool sym) {
@@ -40,26 +98,24 @@ T shiftDeltaPropCov_t(ZAM::multi1d<int>& delta, const T& src,
   for (int mu = 0; mu < ZAM::Nd; ++mu)
     if (delta[mu] == 1) dirs.push_back(mu);
   const int n = static_cast<int>(dirs.size());
-  int count = 1;
-  for (int k = 2; k <= n; ++k) count *= k;
-
-  T R = ZAM::zero;
-  for (int k = 0; k < count; ++k) {
-    T A = src, B = src;
-    for (int l = 0; l < n; ++l) {
-      const int mu = dirs[kPathOrder[k][l]];
-      displacement(u, A, 1, mu);
-      if (sym) {
-        displacement(u, B, -1, mu);
-        A += B;
-        A *= ZAM::Real(0.5);
-        B = A;
-      }
+  const int full = (1 << n) - 1;
+  std::vector<std::unique_ptr<T>> R(static_cast<size_t>(full + 1));
+  R[0].reset(new T(src));
+  for (int size = 1; size <= n; ++size) {
+    for (int mask = 1; mask <= full; ++mask) {
+      if (__builtin_popcount(static_cast<unsigned>(mask)) != size) continue;
+      std::unique_ptr<T> acc(new T(ZAM::zero));
+      for (int l = 0; l < n; ++l)
+        if (mask & (1 << l)) *acc += covariantStep(u, *R[static_cast<size_t>(mask ^ (1 << l))],
+                                                   dirs[static_cast<size_t>(l)], sym);
+      *acc *= ZAM::Real(1.0 / size);
+      R[static_cast<size_t>(mask)] = std::move(acc);
     }
-    R += A;
+    // The smaller subsets are no longer needed.
+    for (int mask = 0; mask <= full; ++mask)
+      if (__builtin_popcount(static_cast<unsigned>(mask)) == size - 1) R[static_cast<size_t>(mask)].reset();
   }
-  R *= ZAM::Real(1.0 / count);
-  return R;
+  return *R[static_cast<size_t>(full)];
 }
 
 }  // namespace
