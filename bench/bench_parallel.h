@@ -53,7 +53,9 @@
 //                         stream that drops them (a solver's lines would
 //                         spoil the table), restored afterwards;
 //  barrierNow()           a barrier, then the clock;
-//  slowest(dt)            the largest dt over the nodes.
+//  slowest(dt)            the largest dt over the nodes;
+//  timedOnce(op)          one application, from a barrier to the end on the
+//                         slowest node, in seconds.
 #ifndef VELTRA_BENCH_PARALLEL_H
 #define VELTRA_BENCH_PARALLEL_H
 
@@ -124,17 +126,29 @@ void startOnHypercube(int* argc, char*** argv, const char* program, int lo, int 
   std::cout.rdbuf(out);
 }
 
+inline double barrierNow() {
+  KIV_barrier();
+  return KIV_time();
+}
+inline double slowest(double dt) {
+  KIV_max_double(&dt);
+  return dt;
+}
+
+template <class Op>
+double timedOnce(Op op) {
+  const double t0 = barrierNow();
+  op();
+  return slowest(KIV_time() - t0);
+}
+
 template <class Op>
 std::vector<double> timeEachApplication(benchmark::State& state, Op op) {
   for (int i = 0; i < 3; ++i) op();
   std::vector<double> times;
   times.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
-    KIV_barrier();
-    const double t0 = KIV_time();
-    op();
-    double dt = KIV_time() - t0;
-    KIV_max_double(&dt);
+    const double dt = timedOnce(op);
     state.SetIterationTime(dt);
     times.push_back(dt);
   }
@@ -209,14 +223,6 @@ inline void runDroppingSolverText(int* argc, char** argv) {
   ZARIR::cerr.init(&std::cerr);
 }
 
-inline double barrierNow() {
-  KIV_barrier();
-  return KIV_time();
-}
-inline double slowest(double dt) {
-  KIV_max_double(&dt);
-  return dt;
-}
 
 }  // namespace benchutil
 

@@ -12,6 +12,14 @@
 // one). The staggered term should take at most the Wilson term's time per
 // site: it moves fewer numbers per site.
 //
+//  BM_loops_sample     one noise sample of the disconnected loops on the
+//                       free field (the gaussian fill, the even-odd solve,
+//                       its record and the six loops: calls of ks_local_loops
+//                       with 6 and 2 samples, the difference over 4),
+//                       counter us_per_sample;
+//  BM_loops_solve       the solve of one such sample alone, us_per_solve.
+// A sample should cost at most 1.5 solves (run with --lattice 8).
+//
 // Run on one process and on eight: mpiexec -n 8 build/bench/bench_staggered
 // (eight processes take the grid 2 2 2 1 unless -geom names another one;
 // --lattice L runs on L^4).
@@ -25,6 +33,7 @@
 #include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "bench_parallel.h"
+#include "meas/hadron/ks_local_loops.h"
 
 using namespace ZAM;
 
@@ -37,6 +46,9 @@ struct Setup {
   LatticeStaggeredFermion spsi, schi;
   LatticeFermion wpsi, wchi;
   Veltra::ZAMStaggeredDslash* stag = nullptr;
+  Veltra::StaggeredSolverHandle solver;
+  Veltra::Handle<Veltra::FermState<LatticeStaggeredFermion, Veltra::LinkFields, Veltra::LinkFields>>
+      free;
   Veltra::VEKWilsonDslash* wilson = nullptr;
 };
 
@@ -73,6 +85,17 @@ void makeSetup() {
   Veltra::Handle<Veltra::FermState<SF, Veltra::LinkFields, Veltra::LinkFields>> state(
       S.createState(s.u));
   s.stag = new Veltra::ZAMStaggeredDslash(state.cast<Veltra::AsqtadConnectStateBase>());
+  // The loops solve on the free field (a gaussian field has no useful
+  // spectrum for a solve); an application costs the same.
+  multi1d<LatticeColorMatrix> unit(Nd);
+  for (int mu = 0; mu < Nd; ++mu) unit[mu] = 1.0;
+  s.free = decltype(s.free)(S.createState(unit));
+  Veltra::GroupXML_t inv;
+  inv.xml = "<InvertParam><invType>CG_INVERTER</invType><RsdCG>1e-8</RsdCG><MaxCG>2000</MaxCG>"
+            "</InvertParam>";
+  inv.id = "CG_INVERTER";
+  inv.path = "/InvertParam";
+  s.solver = Veltra::StaggeredSolverHandle(S.qprop(s.free, inv));
   s.wilson = new Veltra::VEKWilsonDslash(
       Veltra::Handle<Veltra::WilsonTypeFermState>(new Veltra::PeriodicFermState(s.u)));
 }
@@ -96,6 +119,45 @@ void BM_dslash(benchmark::State& state) {
       "kernel");
 }
 
+// One call of ks_local_loops with n samples.
+void loopsCall(int n) {
+  Setup& s = *setup;
+  LatticeStaggeredFermion eta, psi;
+  XMLBufferWriter xml;
+  Veltra::ks_local_loops(s.solver, eta, psi, s.free->getLinks(), xml, true, true, false,
+                         Layout::lattSize()[3], Real(0.1), n, Real(1e-8), 17,
+                         Veltra::VOL_SRC_GAUSSIAN, 1, 3);
+}
+
+// The cost of a sample: calls of 2 and 6 samples, the difference over 4
+// (the set-up of a call, its accumulators and final blocks, cancels).
+void BM_loops_sample(benchmark::State& state) {
+  benchutil::NullBuffer null;
+  std::streambuf* cout = std::cout.rdbuf(&null);
+  loopsCall(2);
+  double two = 1e30, six = 1e30;
+  for (auto _ : state) {
+    const double t2 = benchutil::timedOnce([] { loopsCall(2); });
+    const double t6 = benchutil::timedOnce([] { loopsCall(6); });
+    two = std::min(two, t2);
+    six = std::min(six, t6);
+    state.SetIterationTime((t6 - t2) / 4);
+  }
+  std::cout.rdbuf(cout);
+  state.counters["us_per_sample"] = 1e6 * (six - two) / 4;
+}
+
+void BM_loops_solve(benchmark::State& state) {
+  Setup& s = *setup;
+  LatticeStaggeredFermion eta, psi;
+  gaussian(eta);
+  const std::vector<double> times = benchutil::timeEachApplication(state, [&] {
+    psi = zero;
+    (*s.solver)(psi, eta);
+  });
+  state.counters["us_per_solve"] = 1e6 * times.front();
+}
+
 void configure(benchmark::internal::Benchmark* b) {
   b->Iterations(iterations())->UseManualTime()->Unit(benchmark::kMillisecond);
 }
@@ -108,6 +170,8 @@ int main(int argc, char** argv) {
   makeSetup();
   configure(benchmark::RegisterBenchmark("BM_staggered_dslash", BM_staggered_dslash));
   configure(benchmark::RegisterBenchmark("BM_dslash", BM_dslash));
+  benchutil::registerTimed("BM_loops_sample", BM_loops_sample, 3);
+  benchutil::registerTimed("BM_loops_solve", BM_loops_solve, 5);
   benchutil::runOnEveryProcess(&argc, argv);
   releaseSetup();
   ZAM_finalize();
