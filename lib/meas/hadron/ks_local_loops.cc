@@ -60,7 +60,7 @@ struct SourceStream {
   }
 };
 
-void run(const LoopRun& r, StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& eta,
+void run(const LoopRun& r, const StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& eta,
          ZAM::LatticeStaggeredFermion& psi, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
          ZAM::XMLWriter& xml) {
   refuseBadRun(r);
@@ -149,7 +149,7 @@ void run(const LoopRun& r, StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFe
 
 }  // namespace
 
-void ks_local_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
+void ks_local_loops(const StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
                     ZAM::LatticeStaggeredFermion& psi,
                     const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, ZAM::XMLWriter& xml_out,
                     bool gauge_shift, bool sym_shift, bool loop_checkpoint, int time_extent,
@@ -161,7 +161,7 @@ void ks_local_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& 
   run(r, qprop, noise_source, psi, u, xml_out);
 }
 
-void ks_fuzz_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
+void ks_fuzz_loops(const StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
                    ZAM::LatticeStaggeredFermion& psi, ZAM::LatticeStaggeredFermion& psi_fuzzed,
                    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                    const ZAM::multi1d<ZAM::LatticeColorMatrix>& smeared_links,
@@ -178,7 +178,7 @@ void ks_fuzz_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& n
   run(r, qprop, noise_source, psi, u, xml_out);
 }
 
-void ks_local_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
+void ks_local_loops(const StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
                     ZAM::LatticeStaggeredFermion& psi, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                     ZAM::XMLWriter& xml_out, ZAM::XMLReader& xml_in, int time_extent,
                     ZAM::Real Mass, int n_samples, ZAM::Real RsdCG, int CFGNO,
@@ -201,7 +201,7 @@ void ks_local_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& 
   run(r, qprop, noise_source, psi, u, xml_out);
 }
 
-void ks_local_loops_and_stoch_conn(StaggeredSolverHandle& qprop,
+void ks_local_loops_and_stoch_conn(const StaggeredSolverHandle& qprop,
                                    ZAM::LatticeStaggeredFermion& noise_source,
                                    ZAM::LatticeStaggeredFermion& psi,
                                    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,

@@ -51,16 +51,16 @@
 
 namespace Veltra {
 
-typedef Handle<SystemSolver<ZAM::LatticeStaggeredFermion>> StaggeredSolverHandle;
+typedef Handle<const SystemSolver<ZAM::LatticeStaggeredFermion>> StaggeredSolverHandle;
 
-void ks_local_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
+void ks_local_loops(const StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
                     ZAM::LatticeStaggeredFermion& psi,
                     const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, ZAM::XMLWriter& xml_out,
                     bool gauge_shift, bool sym_shift, bool loop_checkpoint, int time_extent,
                     ZAM::Real Mass, int n_samples, ZAM::Real RsdCG, int CFGNO,
                     VolSrc volume_source, int src_seperation, int j_decay);
 
-void ks_fuzz_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
+void ks_fuzz_loops(const StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
                    ZAM::LatticeStaggeredFermion& psi, ZAM::LatticeStaggeredFermion& psi_fuzzed,
                    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                    const ZAM::multi1d<ZAM::LatticeColorMatrix>& smeared_links,
@@ -69,13 +69,13 @@ void ks_fuzz_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& n
                    ZAM::Real RsdCG, int CFGNO, VolSrc volume_source, int fuzz_width,
                    int src_seperation, int j_decay);
 
-void ks_local_loops(StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
+void ks_local_loops(const StaggeredSolverHandle& qprop, ZAM::LatticeStaggeredFermion& noise_source,
                     ZAM::LatticeStaggeredFermion& psi, ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                     ZAM::XMLWriter& xml_out, ZAM::XMLReader& xml_in, int time_extent,
                     ZAM::Real Mass, int n_samples, ZAM::Real RsdCG, int CFGNO,
                     VolSrc volume_source, int src_seperation, int j_decay);
 
-void ks_local_loops_and_stoch_conn(StaggeredSolverHandle& qprop,
+void ks_local_loops_and_stoch_conn(const StaggeredSolverHandle& qprop,
                                    ZAM::LatticeStaggeredFermion& noise_source,
                                    ZAM::LatticeStaggeredFermion& psi,
                                    const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,

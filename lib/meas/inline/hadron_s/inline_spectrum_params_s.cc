@@ -36,8 +36,17 @@ checks::Check<ZAM::multi1d<int>> sourceSliceInside() {
   };
 }
 
-void refuseLoops(const char* which) {
-  ZAM::fatal(kParamRecord, ": the disconnected loops (", which, ") are not available");
+// What the loop drivers need of a run that computes disconnected loops.
+void requireLoopParams(const InlineStaggeredSpectrumParams::Param_t& p) {
+  if (!(p.gauge_invar_oper && p.sym_shift_oper))
+    ZAM::fatal(kParamRecord, ": the disconnected loops need gauge_invar_oper and sym_shift_oper ",
+               "true (their shifts are symmetric and gauge covariant only)");
+  const VolSrc k = p.volume_src;
+  const bool mod = k == VOL_SRC_MOD_T_DILUTE_GAUSS || k == VOL_SRC_COR_MOD_DBL_T_DILUTE_GAUSS ||
+                   k == VOL_SRC_C_MOD_T_DILUTE_GAUSS;
+  if (mod && p.src_seperation < 1)
+    ZAM::fatal(kParamRecord, ": the disconnected loops need src_seperation at least 1 for ",
+               "the source kind of volume_src, not ", p.src_seperation);
 }
 
 }  // namespace
@@ -91,14 +100,24 @@ InlineStaggeredSpectrumParams::Param_t::layout() {
           .member("GFMax", &P::GFMax)
           .readIf(withoutGaugeShifts)
           .readOnly()
+          .member("Number_sample", &P::Number_sample)
+          .readIf([](const P& p) { return p.disconnected_local; })
+          .check(checks::atLeast(2))
+          .readOnly()
+          .member("CFGNO", &P::CFGNO)
+          .readIf([](const P& p) { return p.disconnected_local; })
+          .readOnly()
+          .member("volume_src", &P::volume_src)
+          .readIf([](const P& p) { return p.disconnected_local; })
+          .readOnly()
           .member("fuzz_width", &P::fuzz_width)
           .readIf([](const P& p) { return p.Baryon_vary; })
           .check(checks::atLeast(0))
           .readOnly()
           .finally([](P& p) {
-            if (p.disconnected_local) refuseLoops("disconnected_local");
-            if (p.disconnected_fuzz && (p.Baryon_vary || p.LocalPion_vary))
-              refuseLoops("disconnected_fuzz");
+            if (p.disconnected_local ||
+                (p.disconnected_fuzz && (p.Baryon_vary || p.LocalPion_vary)))
+              requireLoopParams(p);
           });
   return l;
 }

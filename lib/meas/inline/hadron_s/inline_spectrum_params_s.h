@@ -6,13 +6,15 @@
 //     boundary, t_srce and nrow of 4 entries; nrow equal to the lattice
 //     extents (the time extent sizes every correlator); 0 <= t_srce[3] <
 //     L3 (the source slice); fuzz_width at least 0; Mass and u0 positive
-//     (the action's refusal, asqtad_fermact_s.h). The disconnected loops
-//     are not part of this measurement: disconnected_local true, or
-//     disconnected_fuzz true together with Baryon_vary or LocalPion_vary
-//     (the runs that would compute them), end the job with
-//     "InlineStaggeredSpectrumParams: the disconnected loops (SWITCH) are
-//     not available". Their sample values (Number_sample, CFGNO,
-//     volume_src) are therefore never read.
+//     (the action's refusal, asqtad_fermact_s.h). Number_sample, CFGNO and
+//     volume_src are read only with disconnected_local (else 10, 10,
+//     GAUSSIAN); Number_sample at least 2 (an error needs two samples).
+//     A run that computes disconnected loops (disconnected_local, or
+//     disconnected_fuzz with Baryon_vary or LocalPion_vary) needs both
+//     gauge_invar_oper and sym_shift_oper (the loops' shifts are defined
+//     symmetric and gauge covariant only), and src_seperation at least 1
+//     for the MOD source kinds; else "InlineStaggeredSpectrumParams::
+//     Param_t: the disconnected loops need ...".
 //     Other text errors: "Caught Exception reading XML: " and the text.
 // Written under Input: Param (version 1, Meson_local, Baryon_local,
 //     Baryon_vary, disconnected_local, disconnected_fuzz, boundary, nrow,
@@ -23,6 +25,7 @@
 
 #include <string>
 
+#include "core/enum_io/enum_stochsrc_io.h"
 #include "core/param_record.h"
 #include "zam.h"
 
@@ -48,6 +51,9 @@ struct InlineStaggeredSpectrumParams {
     bool gauge_invar_oper = false;
     bool loop_checkpoint = false;
     int src_seperation = 0;
+    int Number_sample = 10;
+    int CFGNO = 10;
+    VolSrc volume_src = VOL_SRC_GAUSSIAN;
     ZAM::Real GFAccu = ZAM::Real(0.0);
     ZAM::Real OrPara = ZAM::Real(0.0);
     int GFMax = 0;

@@ -9,6 +9,7 @@
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/invert/syssolver_cg_params.h"
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
+#include "meas/hadron/ks_local_loops.h"
 #include "meas/inline/hadron_s/baryon_steps_s.h"
 #include "meas/inline/hadron_s/meson_steps_s.h"
 #include "meas/inline/hadron_s/spectrum_props_s.h"
@@ -91,7 +92,15 @@ void InlineStaggeredSpectrum::compute(MeasurementRun& run) {
 
   const bool gauge_shift = p.gauge_invar_oper;
   const bool sym_shift = p.sym_shift_oper;
-  SF psi;
+  SF psi, noise_source;
+
+  if (p.disconnected_local) {
+    ZAM::push(xml_out, "disconnected_loops");
+    ks_local_loops(qprop, noise_source, psi, u, xml_out, gauge_shift, sym_shift,
+                   p.loop_checkpoint, time_extent, ZAM::Real(Mass), p.Number_sample,
+                   ZAM::Real(RsdCG), p.CFGNO, p.volume_src, p.src_seperation, j_decay);
+    ZAM::pop(xml_out);
+  }
 
   const auto singlet = [&](const ZAM::LatticeStaggeredPropagator& P) {
     compute_singlet_ps(psi, P, GAUGE_INVAR_LOCAL_SOURCE, gauge_shift, sym_shift, u, qprop, xml_out,
@@ -140,6 +149,14 @@ void InlineStaggeredSpectrum::compute(MeasurementRun& run) {
     if (p.LocalPion_vary)
       compute_vary_ps(LL, FL, LF, FF, u, gauge_shift, sym_shift, xml_out, j_decay, time_extent,
                       t_source);
+    if (p.disconnected_fuzz) {
+      ZAM::push(xml_out, "disconnected_loops");
+      ks_fuzz_loops(qprop, noise_source, psi, psi_fuzzed, u, smeared_links, xml_out, gauge_shift,
+                    sym_shift, p.loop_checkpoint, time_extent, ZAM::Real(Mass), p.Number_sample,
+                    ZAM::Real(RsdCG), p.CFGNO, p.volume_src, p.fuzz_width, p.src_seperation,
+                    j_decay);
+      ZAM::pop(xml_out);
+    }
   }
 
   if ((p.singletPs_Conn_local && !singlet_done) || (p.Baryon_local && !local_baryon_done)) {

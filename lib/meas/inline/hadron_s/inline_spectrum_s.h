@@ -10,8 +10,9 @@
 //             eight_scalars, eight_rhos, the arrays boundary, t_srce, nrow,
 //             sym_shift_oper, gauge_invar_oper, loop_checkpoint,
 //             src_seperation, [GFAccu OrPara GFMax] (required when
-//             gauge_invar_oper is false, never used), [fuzz_width] (read
-//             when Baryon_vary is true, else 0) </Param>
+//             gauge_invar_oper is false, never used), [Number_sample
+//             CFGNO volume_src] (read when disconnected_local is true),
+//             [fuzz_width] (read when Baryon_vary is true, else 0) </Param>
 //           <Inversion> Mass u0 RsdCG MaxCG </Inversion>
 //           <NamedObject><gauge_id/></NamedObject>
 //           [<xml_file>..</xml_file>]</elem>
@@ -29,10 +30,13 @@
 //     Spectroscopy for Staggered-like fermions", "Gauge group: SU(3)" and
 //     "Volume: L0 x L1 x L2 x L3"; the head; the action on a simple fermion
 //     BC with the boundary codes and its solver; then, as the switches ask:
-//     the eight corner propagators (eight_pions, eight_scalars, eight_rhos:
+//     the local disconnected loops in a group "disconnected_loops"
+//     (disconnected_local, ks_local_loops.h), the eight corner propagators (eight_pions, eight_scalars, eight_rhos:
 //     the pion, scalar and vector sets), the fuzzed links and the four
 //     propagators of the local and fuzzed basis (Baryon_vary,
-//     LocalPion_vary: the varied nucleons and pions), and one corner
+//     LocalPion_vary: the varied nucleons and pions, then with
+//     disconnected_fuzz the fuzzed loops in a second "disconnected_loops"),
+//     and one corner
 //     propagator for a singlet or local nucleon that no earlier set
 //     served. Ends with "SPECTRUM_S: total time = S secs" and
 //     "SPECTRUM_S: ran successfully". A gauge_id that is not stored ends
