@@ -155,6 +155,18 @@ void read(ZAM::BinaryReader& bin, FormFac_insertions_t& r, size_t& bytes_left) {
 
 void readFormFacFile(const std::string& name, FormFac_insertions_t& r) {
   ZAM::BinaryReader bin(name);
+  size_t bytes_left = formFacFileBytes(name);
+  read(bin, r, bytes_left);
+}
+
+int readFormFacInt(ZAM::BinaryReader& bin, size_t& bytes_left) { return readInt(bin, bytes_left); }
+
+int readFormFacCount(ZAM::BinaryReader& bin, size_t& bytes_left, const char* record,
+                     const char* what, size_t element_bytes) {
+  return readCount(bin, bytes_left, record, what, element_bytes);
+}
+
+size_t formFacFileBytes(const std::string& name) {
   unsigned long long size = 0;
   if (ZAM::Layout::primaryNode()) {
     std::error_code ec;
@@ -162,8 +174,7 @@ void readFormFacFile(const std::string& name, FormFac_insertions_t& r) {
     if (ec) size = 0;
   }
   ZAM::Internal::broadcast(size);
-  size_t bytes_left = static_cast<size_t>(size);
-  read(bin, r, bytes_left);
+  return static_cast<size_t>(size);
 }
 
 }  // namespace Veltra

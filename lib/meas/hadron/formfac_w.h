@@ -34,6 +34,13 @@
 //      before anything is allocated.
 //  readFormFacFile(name, record)  collective: a whole file holding one
 //      FormFac_insertions_t, bounded by the file's size.
+//  The pieces of those readers, for files built on these records:
+//  readFormFacInt(bin, bytes_left)  one int32, bytes_left lowered by 4.
+//  readFormFacCount(bin, bytes_left, record, what, element_bytes)  an int32
+//      count whose elements of at least element_bytes each fit in
+//      bytes_left, else the job ends with the message above.
+//  formFacFileBytes(name)  collective: the size of the file name on the
+//      primary node (0 when it cannot be had), on every node.
 #ifndef VELTRA_FORMFAC_W_H
 #define VELTRA_FORMFAC_W_H
 
@@ -78,6 +85,11 @@ void read(ZAM::BinaryReader& bin, FormFac_insertion_t& r, size_t& bytes_left);
 void read(ZAM::BinaryReader& bin, FormFac_insertions_t& r, size_t& bytes_left);
 
 void readFormFacFile(const std::string& name, FormFac_insertions_t& r);
+
+int readFormFacInt(ZAM::BinaryReader& bin, size_t& bytes_left);
+int readFormFacCount(ZAM::BinaryReader& bin, size_t& bytes_left, const char* record,
+                     const char* what, size_t element_bytes);
+size_t formFacFileBytes(const std::string& name);
 
 }  // namespace Veltra
 

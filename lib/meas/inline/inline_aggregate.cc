@@ -5,6 +5,7 @@
 #include "meas/inline/eig/inline_eig_aggregate.h"
 #include "meas/inline/gfix/inline_gfix_aggregate.h"
 #include "meas/inline/glue/inline_glue_aggregate.h"
+#include "meas/inline/hadron/inline_bar3ptfn_w.h"
 #include "meas/inline/hadron/inline_building_blocks_w.h"
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/hadron/inline_mres_w.h"
@@ -42,6 +43,7 @@ bool registerAll() {
   success &= InlineSeqSourceEnv::registerAll();
   success &= InlineMresEnv::registerAll();
   success &= InlineBuildingBlocksEnv::registerAll();
+  success &= InlineBar3ptfnEnv::registerAll();
   success &= InlineQQQEnv::registerAll();
   success &= InlineQQbarEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
