@@ -2,7 +2,11 @@
 // npr_vertex_w.h).
 #include "meas/hadron/npr_vertex_w.h"
 
+#include <complex>
+#include <vector>
+
 #include "meas/hadron/building_blocks_w.h"
+#include "zam_internal.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
 
@@ -23,19 +27,84 @@ LatticePropagator gamma5Conjugate(const LatticePropagator& B) {
   return Bbar;
 }
 
+// The value 1, -1, i or -i of a gamma entry's phase.
+std::complex<double> phaseValue(int phase) {
+  using namespace ZAM::gamma_detail;
+  return phase == kOne ? 1.0 : phase == kMinusOne ? -1.0 : phase == kI ? std::complex<double>(0, 1)
+                                                                       : std::complex<double>(0, -1);
+}
+
+// The sixteen sums V_i = sum over x of Bbar(x) Gamma(i) Fp(x), in one pass
+// over the sites. Row c of Gamma(i) holds ph_i(c) in column col_i(c), so
+//   (Bbar Gamma(i) Fp)(a, b) = sum_c ph_i(c) Bbar(a, c) Fp(col_i(c), b):
+// the summed colour products M(a, c, d, b) = sum_x Bbar(a, c) Fp(d, b)
+// (256 of them, one global sum) give every V_i.
+std::vector<ZAM::Propagator> vertexSums(const LatticePropagator& Bbar,
+                                        const LatticePropagator& Fp) {
+  static_assert(sizeof(LatticePropagator::Subtype_t) == 288 * sizeof(double),
+                "a propagator site is 4x4 spin times 3x3 colour complex doubles");
+  static_assert(sizeof(ZAM::Propagator) == 288 * sizeof(double),
+                "a one-value propagator is laid out as a site");
+  std::vector<double> M(256 * 18, 0.0);  // (a, c, d, b), then the colour matrix
+  const double* b0 = reinterpret_cast<const double*>(&Bbar.elem(0));
+  const double* f0 = reinterpret_cast<const double*>(&Fp.elem(0));
+  const int volume = ZAM::Layout::sitesOnNode();
+  for (int x = 0; x < volume; ++x) {
+    const double* bx = b0 + 288 * static_cast<size_t>(x);
+    const double* fx = f0 + 288 * static_cast<size_t>(x);
+    for (int ac = 0; ac < 16; ++ac)
+      for (int db = 0; db < 16; ++db) {
+        const double* A = bx + 18 * ac;
+        const double* B = fx + 18 * db;
+        double* m = &M[18 * (16 * ac + db)];
+        for (int r = 0; r < 3; ++r)
+          for (int k = 0; k < 3; ++k) {
+            double re = 0, im = 0;
+            for (int j = 0; j < 3; ++j) {
+              const double ar = A[2 * (3 * r + j)], ai = A[2 * (3 * r + j) + 1];
+              const double br = B[2 * (3 * j + k)], bi = B[2 * (3 * j + k) + 1];
+              re += ar * br - ai * bi;
+              im += ar * bi + ai * br;
+            }
+            m[2 * (3 * r + k)] += re;
+            m[2 * (3 * r + k) + 1] += im;
+          }
+      }
+  }
+  ZAM::Internal::globalSumArray(M.data(), static_cast<int>(M.size()));
+
+  std::vector<ZAM::Propagator> V(16);
+  for (int i = 0; i < 16; ++i) {
+    double* v = reinterpret_cast<double*>(&V[i]);
+    for (int a = 0; a < 4; ++a)
+      for (int b = 0; b < 4; ++b)
+        for (int rk = 0; rk < 9; ++rk) {
+          std::complex<double> sum = 0;
+          for (int c = 0; c < 4; ++c) {
+            const ZAM::gamma_detail::Entry& e = ZAM::gamma_detail::kGamma[i][c];
+            const double* m = &M[18 * (16 * (4 * a + c) + 4 * e.col + b) + 2 * rk];
+            sum += phaseValue(e.phase) * std::complex<double>(m[0], m[1]);
+          }
+          v[18 * (4 * a + b) + 2 * rk] = sum.real();
+          v[18 * (4 * a + b) + 2 * rk + 1] = sum.imag();
+        }
+  }
+  return V;
+}
+
 // The sixteen records of one path with the backward factor already formed.
 void writeVertices(const LatticePropagator& Bbar, const LatticePropagator& Fp,
                    RecordFileWriter& file, const multi1d<int>& linkDirs) {
   ZAM::StopWatch timer;
   timer.start();
+  const std::vector<ZAM::Propagator> V = vertexSums(Bbar, Fp);
   for (int i = 0; i < 16; ++i) {
     ZAM::XMLBufferWriter record_xml;
     ZAM::push(record_xml, "Vertex");
     ZAM::write(record_xml, "linkDirs", linkDirs);
     ZAM::write(record_xml, "gamma", i);
     ZAM::pop(record_xml);
-    const ZAM::Propagator V = ZAM::sum(Bbar * (ZAM::Gamma(i) * Fp));
-    file.record(record_xml, V);
+    file.record(record_xml, V[i]);
   }
   timer.stop();
   ZARIR::cout << "BkwdFrwd: total time = " << timer.getTimeInSeconds() << " seconds" << std::endl;

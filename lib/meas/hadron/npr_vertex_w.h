@@ -16,7 +16,8 @@
 //      path, gamma 0..15 in order: record XML <Vertex><linkDirs>the steps,
 //      blank-separated</linkDirs><gamma>i</gamma></Vertex>, data the
 //      spin-colour matrix sum over x of Gamma(15) B(x)^dagger Gamma(15)
-//      Gamma(i) Fp(x) (global data, 2304 bytes). Prints "BkwdFrwd: total
+//      Gamma(i) Fp(x) (global data, 2304 bytes); the sixteen sums come from
+//      one pass over the sites and one global sum. Prints "BkwdFrwd: total
 //      time = S seconds".
 //  NprVertex(F, U, links_max, pattern, file)  collective: the records of
 //      the empty path, then of every path of 1..links_max links that the

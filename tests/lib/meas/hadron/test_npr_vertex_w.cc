@@ -6,6 +6,7 @@
 //  - the empty path holds the same quantity as the others: on a pure-gauge
 //    field the closed loop (0, 1, 4, 5) gives back the empty path's
 //    records; and tr[Gamma(15) V_15] of the empty path is |F|^2;
+//  - every record equals the literal sum of the field form;
 //  - covariance: a gauge transformation at the sink leaves every record as
 //    it was, a rotation h of the source colour turns V into h V h^dagger.
 #include <gtest/gtest.h>
@@ -137,6 +138,44 @@ TEST_F(NprVertexFiles, ClosedLoopOnPureGaugeGivesTheEmptyPath) {
           << "gamma " << g << " entry " << k;
   // The open path (0) is another quantity.
   EXPECT_GT(std::abs(f.vertices[16].values[0] - f.vertices[0].values[0]), 1e-6 * scale);
+}
+
+// The records against the literal field form sum over x of Gamma(15)
+// F^dagger Gamma(15) Gamma(i) F_P for the paths (), (0) and (4), read
+// back in the order spin row, spin column, colour row, colour column.
+TEST_F(NprVertexFiles, RecordsAreTheLiteralSums) {
+  const nprtest::VertexFile f = vertexFile("literal", F, U, 1);
+  const ZAM::Gamma g5(15);
+  const LatticePropagator Fbar = g5 * adj(F) * g5;
+  const LatticePropagator step0 = ZAM::shift(adj(U[0]) * F, ZAM::BACKWARD, 0);
+  const LatticePropagator step4 = U[0] * ZAM::shift(F, ZAM::FORWARD, 0);
+  const LatticePropagator* paths[] = {&F, &step0, &step4};
+  const int first_record[] = {0, 16, 5 * 16};
+  std::vector<std::vector<std::complex<double>>> literal;
+  for (int p = 0; p < 3; ++p)
+    for (int i = 0; i < 16; ++i) {
+      const ZAM::Propagator V = ZAM::sum(Fbar * (ZAM::Gamma(i) * *paths[p]));
+      const double* v = reinterpret_cast<const double*>(&V);
+      literal.emplace_back();
+      for (int k = 0; k < 144; ++k) literal.back().emplace_back(v[2 * k], v[2 * k + 1]);
+    }
+  if (!primary()) return;
+  const double scale = largest(f.vertices);
+  for (int p = 0; p < 3; ++p)
+    for (int i = 0; i < 16; ++i) {
+      const nprtest::Vertex& rec = f.vertices[first_record[p] + i];
+      EXPECT_EQ(rec.gamma, i);
+      for (int s1 = 0; s1 < 4; ++s1)
+        for (int s2 = 0; s2 < 4; ++s2)
+          for (int c1 = 0; c1 < 3; ++c1)
+            for (int c2 = 0; c2 < 3; ++c2)
+              EXPECT_LE(std::abs(nprtest::spinColour(rec.values, s1, s2, c1, c2) -
+                                 literal[16 * p + i][((s1 * 4 + s2) * 3 + c1) * 3 + c2]),
+                        1e-13 * scale)
+                  << "path " << p << " gamma " << i;
+    }
+  EXPECT_EQ(f.vertices[16].link_dirs, std::vector<int>{0});
+  EXPECT_EQ(f.vertices[80].link_dirs, std::vector<int>{4});
 }
 
 // tr[Gamma(15) V_15] of the empty path = tr sum F^dagger F = |F|^2.
