@@ -21,10 +21,12 @@ namespace {
 
 const char* const kName = "BuildingBlocks";
 
-void walk(unsigned short L, LinkPatternFunc pattern, LinkPathWalker& walker,
+void walk(unsigned short L, const LinkPattern& pattern, LinkPathWalker& walker,
           const multi1d<unsigned short>& path, int previous_sign, int previous_mu) {
   const int n = path.size();
   if (n >= L) return;
+  ZAM::StopWatch level_timer;
+  level_timer.start();
   multi1d<unsigned short> candidate(n + 1);
   for (int k = 0; k < n; ++k) candidate[k] = path[k];
   ZAM::StopWatch shift_timer;
@@ -49,8 +51,8 @@ void walk(unsigned short L, LinkPatternFunc pattern, LinkPathWalker& walker,
       if (write_path) walker.write(candidate);
       if (extend_path) walk(L, pattern, walker, candidate, sign, mu);
     }
-  ZARIR::cout << "AddLinks: shift time = " << shift_seconds
-              << " seconds with shift calls = " << shift_calls << std::endl;
+  level_timer.stop();
+  walker.levelDone(shift_seconds, shift_calls, level_timer.getTimeInSeconds());
 }
 
 // Seconds since the watch started, the watch going on.
@@ -75,17 +77,16 @@ int recordPosition(int t, int t_src, int nt, bool time_reverse, bool translate) 
 
 // The run of one call: the files, the counters and the path propagators of
 // every level of the enumeration.
-class BlockWriter : public LinkPathWalker {
+class BlockWriter : public PathPropagatorWalker {
  public:
   BlockWriter(const multi1d<LatticePropagator>& B, const LatticePropagator& F,
               const multi1d<LatticeColorMatrix>& U, const multi1d<int>& gammas,
               const SftMom& phases, const SftMom& canon, const multi2d<std::string>& names,
-              int L, int T1, int T2, int t_src, bool time_reverse, bool translate)
-      : B_(B), U_(U), gammas_(gammas), phases_(phases), canon_(canon), T1_(T1), T2_(T2),
-        t_src_(t_src), time_reverse_(time_reverse), translate_(translate), levels_(L + 1),
+              int T1, int T2, int t_src, bool time_reverse, bool translate)
+      : PathPropagatorWalker(U, F), B_(B), gammas_(gammas), phases_(phases), canon_(canon),
+        T1_(T1), T2_(T2), t_src_(t_src), time_reverse_(time_reverse), translate_(translate),
         files_(names.size2() * names.size1()), path_count_(names.size2(), 0),
         mom_count_(names.size2() * names.size1(), 0), nq_(names.size1()) {
-    levels_[0] = F;
     for (int f = 0; f < names.size2(); ++f)
       for (int q = 0; q < nq_; ++q) files_[f * nq_ + q].reset(new ZAM::BinaryWriter(names(f, q)));
     const int nt = phases.numTimeSlices();
@@ -94,16 +95,8 @@ class BlockWriter : public LinkPathWalker {
       npos_ = std::max(npos_, recordPosition(t, t_src, nt, time_reverse, translate) + 1);
   }
 
-  void step(int depth, unsigned short code) override {
-    const LatticePropagator& parent = levels_[depth - 1];
-    if (code < 4)
-      levels_[depth] = ZAM::shift(adj(U_[code]) * parent, ZAM::BACKWARD, code);
-    else
-      levels_[depth] = U_[code - 4] * ZAM::shift(parent, ZAM::FORWARD, code - 4);
-  }
-
   void write(const multi1d<unsigned short>& path) override {
-    for (int f = 0; f < B_.size(); ++f) bkwdFrwdTr(f, levels_[path.size()], path);
+    for (int f = 0; f < B_.size(); ++f) bkwdFrwdTr(f, pathPropagator(path.size()), path);
   }
 
   ZAM::BinaryWriter& file(int f, int q) { return *files_[f * nq_ + q]; }
@@ -168,13 +161,11 @@ class BlockWriter : public LinkPathWalker {
   }
 
   const multi1d<LatticePropagator>& B_;
-  const multi1d<LatticeColorMatrix>& U_;
   const multi1d<int>& gammas_;
   const SftMom& phases_;
   const SftMom& canon_;
   int T1_, T2_, t_src_;
   bool time_reverse_, translate_;
-  std::vector<LatticePropagator> levels_;
   std::vector<std::unique_ptr<ZAM::BinaryWriter>> files_;
   std::vector<int> path_count_;
   std::vector<int> mom_count_;
@@ -239,7 +230,27 @@ void writeFooter(ZAM::BinaryWriter& w, int flavor, const std::string& name, int 
 
 }  // namespace
 
+void LinkPathWalker::levelDone(double step_seconds, int steps, double) {
+  ZARIR::cout << "AddLinks: shift time = " << step_seconds << " seconds with shift calls = " << steps
+              << std::endl;
+}
+
+LatticePropagator linkStep(const multi1d<LatticeColorMatrix>& U, const LatticePropagator& P,
+                           unsigned short code) {
+  if (code < 4) return ZAM::shift(adj(U[code]) * P, ZAM::BACKWARD, code);
+  return U[code - 4] * ZAM::shift(P, ZAM::FORWARD, code - 4);
+}
+
+void PathPropagatorWalker::step(int depth, unsigned short code) {
+  while (static_cast<int>(levels_.size()) < depth) levels_.emplace_back();
+  levels_[depth - 1] = linkStep(U_, pathPropagator(depth - 1), code);
+}
+
 void addLinks(unsigned short L, LinkPatternFunc pattern, LinkPathWalker& walker) {
+  addLinks(L, LinkPattern(pattern), walker);
+}
+
+void addLinks(unsigned short L, const LinkPattern& pattern, LinkPathWalker& walker) {
   walk(L, pattern, walker, multi1d<unsigned short>(0), 0, -1);
 }
 
@@ -259,8 +270,8 @@ void BuildingBlocks(const multi1d<LatticePropagator>& B, const LatticePropagator
   for (int f = 0; f < names.size2(); ++f)
     for (int q = 0; q < names.size1(); ++q) checkFileToWrite(kName, names(f, q));
 
-  BlockWriter blocks(B, F, U, GammaInsertions, Phases, PhasesCanonical, names, MaxNLinks, T1, T2,
-                     Tsrc, TimeReverse, Translate);
+  BlockWriter blocks(B, F, U, GammaInsertions, Phases, PhasesCanonical, names, T1, T2, Tsrc,
+                     TimeReverse, Translate);
   ZARIR::cout << kName << ": time to open files = " << lap(timer) << " seconds" << std::endl;
 
   ZARIR::cout << kName << ": start BkwdFrwdTr" << std::endl;

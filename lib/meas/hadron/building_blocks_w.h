@@ -17,13 +17,23 @@
 //  LinkPathWalker   what the enumeration drives: step(depth, code) forms
 //      the path propagator of level depth from that of level depth - 1;
 //      write(path) writes the path's blocks (the path's length is its
-//      level, and its propagator was formed just before).
+//      level, and its propagator was formed just before); levelDone(
+//      step_seconds, steps, level_seconds) reports a level when its loop
+//      ends: by default it prints "AddLinks: shift time = S seconds with
+//      shift calls = N" (S the time of its steps, N their number).
+//  linkStep(U, P, code)  collective: the propagator P transported by one
+//      step of the code (the rule above).
+//  PathPropagatorWalker(U, F)  a walker whose step keeps the propagator of
+//      each level, F that of level 0, formed by linkStep; levels are made
+//      as the enumeration first reaches them. pathPropagator(depth) is the
+//      propagator formed last at that level. write is left to the user.
 //  addLinks(L, pattern, walker)  the enumeration below the empty path (the
 //      empty path itself is the caller's): for each candidate path, in
 //      order, the pattern decides; with either flag the walker steps, with
 //      write_path it writes, with extend_path the paths beginning with the
-//      candidate follow. Prints per level "AddLinks: shift time = S seconds
-//      with shift calls = N". Not collective in itself (the walker is).
+//      candidate follow, then the level reports (levelDone). The pattern is
+//      a LinkPatternFunc or any callable of its signature. Not collective
+//      in itself (the walker is).
 //  BuildingBlocks(B, F, U, gammas, flavors, L, pattern, phases,
 //      phases_canon, names, T1, T2, t_src, name, sink_mom, decay_dir,
 //      time_reverse, translate)  collective. Opens one file per (f, q), f a
@@ -52,6 +62,8 @@
 #ifndef VELTRA_BUILDING_BLOCKS_W_H
 #define VELTRA_BUILDING_BLOCKS_W_H
 
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "util/ft/sftmom.h"
@@ -61,6 +73,9 @@ namespace Veltra {
 
 typedef void (*LinkPatternFunc)(bool& write_path, bool& extend_path,
                                 ZAM::multi1d<unsigned short>& path);
+typedef std::function<void(bool& write_path, bool& extend_path,
+                           ZAM::multi1d<unsigned short>& path)>
+    LinkPattern;
 
 // The largest number of links a building-block run may ask for.
 const int kBuildingBlocksMaxLinks = 5;
@@ -70,9 +85,30 @@ class LinkPathWalker {
   virtual ~LinkPathWalker() = default;
   virtual void step(int depth, unsigned short code) = 0;
   virtual void write(const ZAM::multi1d<unsigned short>& path) = 0;
+  virtual void levelDone(double step_seconds, int steps, double level_seconds);
+};
+
+ZAM::LatticePropagator linkStep(const ZAM::multi1d<ZAM::LatticeColorMatrix>& U,
+                                const ZAM::LatticePropagator& P, unsigned short code);
+
+class PathPropagatorWalker : public LinkPathWalker {
+ public:
+  PathPropagatorWalker(const ZAM::multi1d<ZAM::LatticeColorMatrix>& U,
+                       const ZAM::LatticePropagator& F)
+      : U_(U), F_(F) {}
+  void step(int depth, unsigned short code) override;
+  const ZAM::LatticePropagator& pathPropagator(int depth) const {
+    return depth == 0 ? F_ : levels_[depth - 1];
+  }
+
+ private:
+  const ZAM::multi1d<ZAM::LatticeColorMatrix>& U_;
+  const ZAM::LatticePropagator& F_;
+  std::deque<ZAM::LatticePropagator> levels_;  // levels 1, 2, ...; a deque never moves them
 };
 
 void addLinks(unsigned short L, LinkPatternFunc pattern, LinkPathWalker& walker);
+void addLinks(unsigned short L, const LinkPattern& pattern, LinkPathWalker& walker);
 
 void BuildingBlocks(const ZAM::multi1d<ZAM::LatticePropagator>& B, const ZAM::LatticePropagator& F,
                     const ZAM::multi1d<ZAM::LatticeColorMatrix>& U,

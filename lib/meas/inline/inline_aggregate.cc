@@ -9,6 +9,8 @@
 #include "meas/inline/hadron/inline_building_blocks_w.h"
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/hadron/inline_mres_w.h"
+#include "meas/inline/hadron/inline_noisy_building_blocks_w.h"
+#include "meas/inline/hadron/inline_npr_vertex_w.h"
 #include "meas/inline/hadron/inline_qqbar_w.h"
 #include "meas/inline/hadron/inline_qqq_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
@@ -44,6 +46,8 @@ bool registerAll() {
   success &= InlineMresEnv::registerAll();
   success &= InlineBuildingBlocksEnv::registerAll();
   success &= InlineBar3ptfnEnv::registerAll();
+  success &= InlineNoisyBuildingBlocksEnv::registerAll();
+  success &= InlineNprVertexEnv::registerAll();
   success &= InlineQQQEnv::registerAll();
   success &= InlineQQbarEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();

@@ -20,31 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "lime_records_test_util.h"
+
 namespace {
 
-struct Record {
-  std::string type;
-  std::string data;
-};
+using limetest::Record;
 
 std::vector<Record> records(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  try {
+    return limetest::limeRecords(file);
+  } catch (const std::string&) {
     std::cerr << "block_record_probe: cannot read " << file << std::endl;
     std::exit(2);
   }
-  const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<Record> out;
-  size_t pos = 0;
-  while (pos + 144 <= s.size()) {
-    uint64_t len = 0;
-    for (int k = 0; k < 8; ++k) len = (len << 8) | static_cast<unsigned char>(s[pos + 8 + k]);
-    const size_t data = pos + 144;
-    if (data + len > s.size()) break;
-    out.push_back({std::string(s.c_str() + pos + 16), s.substr(data, len)});
-    pos = data + ((len + 7) / 8) * 8;
-  }
-  return out;
 }
 
 std::vector<double> blockValues(const std::string& file) {

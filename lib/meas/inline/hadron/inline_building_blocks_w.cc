@@ -2,15 +2,12 @@
 #include "meas/inline/hadron/inline_building_blocks_w.h"
 
 #include "actions/ferm/fermstates/ferm_createstate_aggregate.h"
-#include "core/named_objmap.h"
 #include "io/qprop_io.h"
-#include "init/run_files.h"
 #include "io/seqprop_io.h"
-#include "meas/hadron/building_block_file_names.h"
 #include "meas/hadron/building_blocks_w.h"
+#include "meas/inline/hadron/building_blocks_meas_frame.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "util/ft/sftmom.h"
-#include "util/gauge/mesplq.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"
@@ -27,13 +24,6 @@ bool registerAll() {
 void AllLinkPatterns(bool& write_path, bool& extend_path, ZAM::multi1d<unsigned short>&) {
   write_path = true;
   extend_path = true;
-}
-
-int buildingBlocksFlavorCode(const std::string& tag) {
-  static const char* const tags[] = {"U", "D", "S", "C", "B", "T"};
-  for (int k = 0; k < 6; ++k)
-    if (tag == tags[k]) return k;
-  return -1;
 }
 
 InlineBuildingBlocksParams::InlineBuildingBlocksParams() = default;
@@ -104,25 +94,11 @@ const MeasurementShape& InlineBuildingBlocks::shape() {
 
 namespace {
 
-const GuardWords kForwardWords = {": caught dynamic cast error", ": forward prop: error message: "};
 const GuardWords kBackwardWords = {": caught dynamic cast error",
                                    ": backward prop: error message: "};
 
-// One summary line: two blanks, the label in 36 characters, "= ", the value.
-template <class V>
-void summaryLine(ZAM::TextWriter& text, const std::string& label, const V& value) {
-  std::string field = label;
-  if (field.size() < 36) field.resize(36, ' ');
-  text << "  " << field << "= " << value << "\n";
-}
-
 void writeSummaryHeader(ZAM::TextWriter& text, const InlineBuildingBlocksParams& p) {
-  const ZAM::multi1d<int>& n = ZAM::Layout::lattSize();
-  text << "\n";
-  const char* const extents[] = {"NX", "NY", "NZ", "NT"};
-  for (int mu = 0; mu < 4; ++mu) summaryLine(text, extents[mu], n[mu]);
-  summaryLine(text, "Forward Propagator", p.bb.FrwdPropId);
-  text << "\n";
+  writeSummaryLattice(text, p.bb.FrwdPropId);
   for (int i = 0; i < p.bb.BkwdProps.size(); ++i) {
     const InlineBuildingBlocksParams::NamedObject_t& b = p.bb.BkwdProps[i];
     summaryLine(text, "Backward Propagator", b.BkwdPropId);
@@ -132,10 +108,8 @@ void writeSummaryHeader(ZAM::TextWriter& text, const InlineBuildingBlocksParams&
     summaryLine(text, "Building Blocks", b.BBFileNamePattern);
     text << "\n";
   }
-  summaryLine(text, "Maximum Number of Links", p.param.links_max);
-  summaryLine(text, "Maximum Spatial Momentum Squared", p.param.mom2_max);
-  summaryLine(text, "Filename Canonicalization", p.param.canonical);
-  summaryLine(text, "Time reverse building blocks", p.param.time_reverse);
+  writeSummaryLimits(text, p.param.links_max, p.param.mom2_max, p.param.canonical,
+                     p.param.time_reverse);
   summaryLine(text, "Translate building blocks", p.param.translate);
   summaryLine(text, "Text Output File Name", p.bb.OutFileName);
   text << "\n";
@@ -149,95 +123,34 @@ ZAM::LatticePropagator inG5Format(const ZAM::LatticePropagator& B, const std::st
   return B;
 }
 
-struct StoredProp {
-  ZAM::LatticePropagator field;
-  ZAM::XMLReader file_xml, record_xml;
-};
-
-void fetchProp(const std::string& id, StoredProp& p) {
-  NamedObjectMap& map = TheNamedObjMap::Instance();
-  p.field = map.getData<ZAM::LatticePropagator>(id);
-  map.get(id).getFileXML(p.file_xml);
-  map.get(id).getRecordXML(p.record_xml);
-}
-
-double firstSliceNorm(const ZAM::LatticePropagator& f, ZAM::multi1d<ZAM::Real>& norms) {
-  norms = timeSliceNorms(f, 3);
-  return toDouble(norms[0]);
-}
-
 }  // namespace
 
 void InlineBuildingBlocks::compute(MeasurementRun& run) {
   const std::string& key = run.key();
   ZAM::XMLWriter& xml = run.xml();
   const ZAM::multi1d<int>& nrow = ZAM::Layout::lattSize();
-  ZARIR::cout << " ExampleBuildingBlocks" << std::endl;
-  ZARIR::cout << "     volume: " << nrow[0] << " x " << nrow[1] << " x " << nrow[2] << " x "
-              << nrow[3] << std::endl;
+  printRunTitle("ExampleBuildingBlocks");
 
-  checkFileToWrite(key, params.bb.OutFileName);
-  ZAM::TextWriter text(params.bb.OutFileName);
-  writeSummaryHeader(text, params);
-  text.flush();
-  CVSBuildingBlocks(text);
-  text << "CVSBuildingBlocks_hh = " << "veltra building_blocks_w.h 1" << "\n";
-  text << "\n";
+  ZAM::TextWriter text;
+  startSummary(run, text, params.bb.OutFileName,
+               [&](ZAM::TextWriter& t) { writeSummaryHeader(t, params); });
 
   run.writeProgramInfo();
   run.writeOutputVersion(2);
 
-  text << "Attempt to initialize the gauge field" << "\n";
-  text.flush();
-  const MeasurementRun::GaugeField& stored_u = run.gaugeField(params.bb.GaugeId);
-  ZARIR::cout << "cfs=XX" << params.param.cfs.xml << "XX" << std::endl;
-  ZAM::multi1d<ZAM::LatticeColorMatrix> U;
-  run.guarded(kMapCallWords,
-              [&] { U = CreateFermStateEnv::linksOf(params.param.cfs, stored_u); });
+  const ZAM::multi1d<ZAM::LatticeColorMatrix> U =
+      stateLinks(run, text, params.bb.GaugeId, params.param.cfs, true);
 
   run.writeInput();
   run.writeConfigInfo();
+  writeBlockObservables(xml, text, U);
 
-  double w_plaq, s_plaq, t_plaq, link;
-  MesPlq(U, w_plaq, s_plaq, t_plaq, link);
-  text << "basic gauge field observables" << "\n";
-  text << "average plaquette            = " << w_plaq << "\n";
-  text << "average space-like plaquette = " << s_plaq << "\n";
-  text << "average time-like plaquette  = " << t_plaq << "\n";
-  text << "average link trace           = " << link << "\n";
-  ZAM::push(xml, "Observables");
-  ZAM::write(xml, "ave_plaq", w_plaq);
-  ZAM::write(xml, "ave_spacelike_plaq", s_plaq);
-  ZAM::write(xml, "ave_timelike_plaq", t_plaq);
-  ZAM::write(xml, "ave_link_trace", link);
-  ZAM::pop(xml);
-
-  // The forward propagator and its headers.
-  ZARIR::cout << "Attempt to parse forward propagator" << std::endl;
-  text << "parsing forward propagator " << params.bb.FrwdPropId << " ... " << "\n";
-  text.flush();
   StoredProp F;
   VeltraProp_t prop_header;
   PropSourceConst_t source_header;
-  int j_decay = -1;
-  run.guarded(kForwardWords, [&] {
-    fetchProp(params.bb.FrwdPropId, F);
-    read(F.record_xml, "/Propagator/ForwardProp", prop_header);
-    read(F.record_xml, "/Propagator/PropSource", source_header);
-    j_decay = checkedDecayDir(source_header.j_decay);
-  });
+  fetchBlockForwardProp(run, text, params.bb.FrwdPropId, F, prop_header, source_header);
+  const int j_decay = source_header.j_decay;
   ZAM::multi1d<ZAM::Real> norms;
-  text << "forward propagator check = " << firstSliceNorm(F.field, norms) << "\n";
-  text.flush();
-  ZAM::push(xml, "ForwardProp");
-  ZAM::write(xml, "FrwdPropId", params.bb.FrwdPropId);
-  ZAM::write(xml, "FrwdPropXML", F.file_xml);
-  ZAM::write(xml, "FrwdPropRecordXML", F.record_xml);
-  ZAM::write(xml, "FrwdPropCheck", norms);
-  ZAM::pop(xml);
-  ZARIR::cout << "Forward propagator successfully parsed" << std::endl;
-  text << "finished parsing forward propagator " << params.bb.FrwdPropId << "\n";
-  text.flush();
 
   const int t_source = source_header.t_source;
   const ZAM::multi1d<int> t_srce = source_header.getTSrce();
@@ -261,11 +174,12 @@ void InlineBuildingBlocks::compute(MeasurementRun& run) {
     StoredProp B;
     SeqSource_t seq_header;
     run.guarded(kBackwardWords, [&] {
-      fetchProp(entry.BkwdPropId, B);
+      fetchStoredProp(entry.BkwdPropId, B);
       read(B.record_xml, "/SequentialProp/SeqSource", seq_header);
     });
     const std::string& seq_src = seq_header.seqsrc.id;
-    text << "backward u propagator check = " << firstSliceNorm(B.field, norms) << "\n";
+    norms = timeSliceNorms(B.field, 3);
+    text << "backward u propagator check = " << toDouble(norms[0]) << "\n";
     text.flush();
     ZAM::push(xml, "BackwardProp");
     ZAM::write(xml, "BkwdPropId", entry.BkwdPropId);
@@ -304,18 +218,8 @@ void InlineBuildingBlocks::compute(MeasurementRun& run) {
     const SftMom canon(params.param.mom2_max, t_srce, sink_offset, params.param.canonical,
                        j_decay);
 
-    ZAM::multi2d<std::string> names(1, canon.numMomenta());
-    for (int q = 0; q < canon.numMomenta(); ++q) {
-      try {
-        names(0, q) = formatBBFileName(entry.BBFileNamePattern, canon.momentum(q));
-      } catch (const std::string& e) {
-        ZAM::fatal(key, ": ", e);
-      }
-    }
-
-    const int flavor = buildingBlocksFlavorCode(entry.Flavor);
-    if (flavor < 0)
-      ZAM::fatal(key, ": invalid flavor tag = ", entry.Flavor, ", should be one of U,D,S,C,T,B");
+    const ZAM::multi2d<std::string> names = fileNameRow(key, entry.BBFileNamePattern, canon);
+    const int flavor = checkedFlavorCode(key, entry.Flavor);
 
     text << "calculating building blocks" << "\n";
     text.flush();

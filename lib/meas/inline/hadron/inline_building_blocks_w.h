@@ -47,6 +47,7 @@
 #include <string>
 
 #include "core/xml_group_reader.h"
+#include "meas/inline/hadron/building_blocks_meas_frame.h"
 #include "meas/inline/inline_measurement.h"
 
 namespace Veltra {
@@ -57,10 +58,6 @@ bool registerAll();
 }  // namespace InlineBuildingBlocksEnv
 
 void AllLinkPatterns(bool& write_path, bool& extend_path, ZAM::multi1d<unsigned short>& path);
-
-// The flavour code of a flavour tag (U 0, D 1, S 2, C 3, B 4, T 5), -1 for
-// any other text.
-int buildingBlocksFlavorCode(const std::string& tag);
 
 struct InlineBuildingBlocksParams {
   InlineBuildingBlocksParams();

@@ -7,11 +7,24 @@
 //       (NUCL_U_UNPOL, t_sink 5, sink_mom 1 0 -1); ids already held are
 //       replaced.
 //   BBEntry  the entry's values; text() the entry.
-//   runEntry(text, out)  makes the measurement from the entry and runs it
-//       into out with update number 0.
+//   runMeasurement(key, text, out)  makes the measurement of that key
+//       from the entry and runs it into out with update number 0;
+//       runEntry(text, out) that of BUILDING_BLOCKS.
+//   outputOf(key, text)  the output of that run inside a root "out", with
+//       the lines the run prints kept off the test's output.
+//   Lattice48  a base of fixtures: the 4^3 x 8 lattice of these tests.
+//   processTag()  "_npN" for N processes, for file names of one run.
+//   fileText(file)  the whole text of a file.
+//   expectHeadAndTail(text, head, tail)  text begins with head and ends
+//       with tail (gtest expectations).
 #ifndef VELTRA_TESTS_BUILDING_BLOCKS_MEAS_TEST_UTIL_H
 #define VELTRA_TESTS_BUILDING_BLOCKS_MEAS_TEST_UTIL_H
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -22,6 +35,7 @@
 #include "meas/inline/inline_aggregate.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "zam.h"
+#include "zam_stdio.h"
 #include "zam_xmlio.h"
 
 namespace bbmeastest {
@@ -87,14 +101,46 @@ struct BBEntry {
   }
 };
 
-inline void runEntry(const std::string& text, ZAM::XMLWriter& out) {
+inline void runMeasurement(const std::string& key, const std::string& text, ZAM::XMLWriter& out) {
   Veltra::InlineAggregateEnv::registerAll();
   std::istringstream is(text);
   ZAM::XMLReader xml(is);
   Veltra::Handle<Veltra::AbsInlineMeasurement> m(
-      Veltra::TheInlineMeasurementFactory::Instance().createObject("BUILDING_BLOCKS", xml,
-                                                                   "/elem"));
+      Veltra::TheInlineMeasurementFactory::Instance().createObject(key, xml, "/elem"));
   (*m)(0, out);
+}
+
+inline void runEntry(const std::string& text, ZAM::XMLWriter& out) {
+  runMeasurement("BUILDING_BLOCKS", text, out);
+}
+
+inline std::string outputOf(const std::string& key, const std::string& text) {
+  ZAM::XMLBufferWriter out;
+  std::ostringstream os;
+  ZARIR::cout.init(&os);
+  ZAM::push(out, "out");
+  runMeasurement(key, text, out);
+  ZAM::pop(out);
+  ZARIR::cout.init(&std::cout);
+  return out.str();
+}
+
+struct Lattice48 {
+  Lattice48() { gaugetest::ensureLayout(4, 4, 4, 8); }
+};
+
+inline std::string processTag() { return "_np" + std::to_string(ZAM::Layout::numNodes()); }
+
+inline std::string fileText(const std::string& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void expectHeadAndTail(const std::string& text, const std::string& head,
+                              const std::string& tail) {
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
 }  // namespace bbmeastest

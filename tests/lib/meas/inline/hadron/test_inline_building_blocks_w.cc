@@ -20,17 +20,10 @@
 namespace {
 
 using bbmeastest::BBEntry;
+using bbmeastest::Lattice48;
 
-struct Lattice48 {
-  Lattice48() { gaugetest::ensureLayout(4, 4, 4, 8); }
-};
-
-std::string np() { return "_np" + std::to_string(ZAM::Layout::numNodes()); }
-
-std::string textOf(const std::string& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string np() { return bbmeastest::processTag(); }
+std::string textOf(const std::string& file) { return bbmeastest::fileText(file); }
 
 // Each (path below the output block, text) of the table in the output xml.
 void expectTexts(const std::string& xml,
@@ -58,16 +51,7 @@ class BuildingBlocksMeas : public ::testing::Test, public Lattice48 {
            "</SequentialProp>";
   }
   // Runs e; the output block as a reader's document.
-  std::string run(const BBEntry& e) {
-    ZAM::XMLBufferWriter out;
-    std::ostringstream os;
-    ZARIR::cout.init(&os);
-    ZAM::push(out, "out");
-    bbmeastest::runEntry(e.text(), out);
-    ZAM::pop(out);
-    ZARIR::cout.init(&std::cout);
-    return out.str();
-  }
+  std::string run(const BBEntry& e) { return bbmeastest::outputOf("BUILDING_BLOCKS", e.text()); }
   bool primary() const { return ZAM::Layout::nodeNumber() == 0; }
 };
 
@@ -113,10 +97,8 @@ TEST_F(BuildingBlocksMeas, SummaryEchoAndSinkCentredFile) {
       "  Translate building blocks           = 0\n"
       "  Text Output File Name               = " +
       e.summary + "\n\nCVSBuildingBlocks_hh = ";
-  EXPECT_EQ(summary.substr(0, head.size()), head);
-  const std::string tail = "finished calculating building blocks for loop = 0\n\nFINISHED\n\n";
-  ASSERT_GE(summary.size(), tail.size());
-  EXPECT_EQ(summary.substr(summary.size() - tail.size()), tail);
+  bbmeastest::expectHeadAndTail(summary, head,
+                                "finished calculating building blocks for loop = 0\n\nFINISHED\n\n");
   // The one momentum is the sink momentum (1, 0, -1): components 2, 1, 0.
   const bbtest::BBFile b = bbtest::readBBFile("bbmeas" + np() + "_q-1+0+1", 8, 1);
   EXPECT_EQ(b.npaths, 9);
