@@ -9,6 +9,7 @@
 #include "meas/inline/hadron/inline_hadron_aggregate.h"
 #include "meas/inline/hadron/inline_mres_w.h"
 #include "meas/inline/hadron/inline_qqbar_w.h"
+#include "meas/inline/hadron/inline_qqq_nucnuc_w.h"
 #include "meas/inline/hadron/inline_qqq_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
 #include "meas/inline/io/inline_io_aggregate.h"
@@ -43,6 +44,7 @@ bool registerAll() {
   success &= InlineBuildingBlocksEnv::registerAll();
   success &= InlineQQQEnv::registerAll();
   success &= InlineQQbarEnv::registerAll();
+  success &= InlineQQQNucNucEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();

@@ -71,7 +71,7 @@ void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::stri
   s.Mass = fermActMass(s.forward_header.prop_header.fermact, &s.bc);
 }
 
-double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc) {
+double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc, const char* words) {
   double mass = 0;
   try {
     std::istringstream xml_s(fermact.xml);
@@ -81,7 +81,7 @@ double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc) {
     mass = quarkMass(top);
     if (bc != nullptr) *bc = getFermActBoundary(fermact);
   } catch (const std::string& e) {
-    ZAM::fatal("Error reading fermact or mass: ", e);
+    ZAM::fatal(words, e);
   }
   ZARIR::cout << "FermAct = " << fermact.id << std::endl;
   ZARIR::cout << "Mass = " << mass << std::endl;
