@@ -12,6 +12,7 @@
 #include "meas/inline/hadron/inline_qqq_nucnuc_w.h"
 #include "meas/inline/hadron/inline_qqq_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
+#include "meas/inline/hadron/inline_static_light_spec_w.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/schrfun/inline_schrfun_aggregate.h"
 #include "meas/inline/smear/inline_smear_aggregate.h"
@@ -45,6 +46,7 @@ bool registerAll() {
   success &= InlineQQQEnv::registerAll();
   success &= InlineQQbarEnv::registerAll();
   success &= InlineQQQNucNucEnv::registerAll();
+  success &= InlineStaticLightSpecEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();

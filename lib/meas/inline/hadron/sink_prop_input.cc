@@ -21,6 +21,14 @@ const RecordLayout<SinkProps_t>& SinkProps_t::layout() {
   return l;
 }
 
+const RecordLayout<SinkPairsNamedObject_t>& SinkPairsNamedObject_t::layout() {
+  using N = SinkPairsNamedObject_t;
+  static const RecordLayout<N> l = RecordLayout<N>("SinkPairsNamedObject_t")
+                                       .member("gauge_id", &N::gauge_id)
+                                       .member("sink_pairs", &N::sink_pairs);
+  return l;
+}
+
 namespace {
 
 std::string typeAt(ZAM::XMLReader& xml, const std::string& path, bool default_none) {

@@ -10,6 +10,8 @@
 // SinkProps_t          first_id, second_id (a declared record, both
 //     required); written as the group of the given name with first_id and
 //     second_id.
+// SinkPairsNamedObject_t  gauge_id and sink_pairs (SinkProps_t), both
+//     required: the NamedObject group of the spectroscopy of sink pairs.
 //
 // readSinkProp(s, id, key, disp_default_none)  collective: fills s from the
 //     propagator stored under id. The entry must be a LatticePropagator;
@@ -93,6 +95,13 @@ struct SinkProps_t {
   static const RecordLayout<SinkProps_t>& layout();
 };
 VELTRA_RECORD_IO(SinkProps_t)
+
+struct SinkPairsNamedObject_t {
+  std::string gauge_id;
+  typedef SinkProps_t Props_t;
+  ZAM::multi1d<Props_t> sink_pairs;
+  static const RecordLayout<SinkPairsNamedObject_t>& layout();
+};
 
 void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::string& key,
                   bool disp_default_none);
