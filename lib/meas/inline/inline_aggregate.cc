@@ -12,8 +12,10 @@
 #include "meas/inline/hadron/inline_noisy_building_blocks_w.h"
 #include "meas/inline/hadron/inline_npr_vertex_w.h"
 #include "meas/inline/hadron/inline_qqbar_w.h"
+#include "meas/inline/hadron/inline_qqq_nucnuc_w.h"
 #include "meas/inline/hadron/inline_qqq_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
+#include "meas/inline/hadron/inline_static_light_spec_w.h"
 #include "meas/inline/hadron_s/inline_staggered_hadron_aggregate.h"
 #include "meas/inline/io/inline_io_aggregate.h"
 #include "meas/inline/schrfun/inline_schrfun_aggregate.h"
@@ -50,6 +52,8 @@ bool registerAll() {
   success &= InlineNprVertexEnv::registerAll();
   success &= InlineQQQEnv::registerAll();
   success &= InlineQQbarEnv::registerAll();
+  success &= InlineQQQNucNucEnv::registerAll();
+  success &= InlineStaticLightSpecEnv::registerAll();
   success &= InlineSchrFunAggregateEnv::registerAll();
   success &= InlineSmearAggregateEnv::registerAll();
   success &= InlineIOAggregateEnv::registerAll();

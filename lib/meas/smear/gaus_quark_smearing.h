@@ -18,6 +18,12 @@
 //  widthInsideTheLattice()  the check of a width (wvf_param here, and
 //      wherever a gaussian width is read): a finite number of magnitude at
 //      most the largest lattice extent.
+//  widthsAndCountsAlike(&R::widths, &R::counts)  the read step (a
+//      RecordLayout::step, core/param_record.h) of a record that reads a
+//      list of widths (wvf_param) and a list of iteration counts
+//      (wvfIntPar) side by side: lists of different lengths end the job
+//      through ZAM::fatal with "wvf_param size inconsistent with wvfintpar
+//      size".
 //  registerAll()  the first call enters "GAUGE_INV_GAUSSIAN" in the three
 //      factories; later calls return true at once.
 #ifndef VELTRA_GAUS_QUARK_SMEARING_H
@@ -41,6 +47,15 @@ struct Params {
 VELTRA_QUARK_SMEARING_KIND()
 
 checks::Check<ZAM::Real> widthInsideTheLattice();
+
+template <class R>
+typename RecordLayout<R>::ReadStep widthsAndCountsAlike(ZAM::multi1d<ZAM::Real> R::*widths,
+                                                        ZAM::multi1d<int> R::*counts) {
+  return [widths, counts](ZAM::XMLReader&, R& r, int) {
+    if ((r.*widths).size() != (r.*counts).size())
+      ZAM::fatal("wvf_param size inconsistent with wvfintpar size");
+  };
+}
 
 }  // namespace GausQuarkSmearingEnv
 

@@ -2,6 +2,8 @@
 // hadron_meas_output.h).
 #include "meas/inline/hadron/hadron_meas_output.h"
 
+#include "core/named_objmap.h"
+#include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/measurement_frame.h"
 #include "zam.h"
 #include "zam_stdio.h"
@@ -31,6 +33,37 @@ void writeSourceSinkTypes(ZAM::XMLWriter& xml, const SinkPropContainer_t& s1,
   ZAM::write(xml, "source_disp_type_2", s2.source_disp_type);
   ZAM::write(xml, "sink_type_2", s2.sink_type);
   ZAM::write(xml, "sink_disp_type_2", s2.sink_disp_type);
+}
+
+SinkPairKinds writeSinkPairHead(ZAM::XMLWriter& xml, const AllSinkProps_t& s, int t0,
+                                const SftMom& phases) {
+  NamedObjectMap& map = TheNamedObjMap::Instance();
+  ZAM::write(xml, "Mass_1", s.sink_prop_1.Mass);
+  ZAM::write(xml, "Mass_2", s.sink_prop_2.Mass);
+  ZAM::write(xml, "t0", t0);
+
+  ZAM::push(xml, "Forward_prop_headers");
+  write(xml, "First_forward_prop", s.sink_prop_1.forward_header);
+  write(xml, "Second_forward_prop", s.sink_prop_2.forward_header);
+  ZAM::pop(xml);
+
+  ZAM::push(xml, "Forward_prop_correlator");
+  ZAM::write(xml, "forward_prop_corr_1",
+             timeSliceNorms(map.getData<ZAM::LatticePropagator>(s.sink_prop_1.prop_id), phases));
+  ZAM::write(xml, "forward_prop_corr_2",
+             timeSliceNorms(map.getData<ZAM::LatticePropagator>(s.sink_prop_2.prop_id), phases));
+  ZAM::pop(xml);
+
+  ZAM::push(xml, "SourceSinkType");
+  writeSourceSinkTypes(xml, s.sink_prop_1, s.sink_prop_2);
+  ZAM::pop(xml);
+
+  SinkPairKinds kinds;
+  kinds.source = shortSourceName(s.sink_prop_1.source_type);
+  kinds.sink = shortSinkName(s.sink_prop_1.sink_type);
+  ZARIR::cout << "Source type = " << kinds.source << std::endl;
+  ZARIR::cout << "Sink type = " << kinds.sink << std::endl;
+  return kinds;
 }
 
 }  // namespace Veltra

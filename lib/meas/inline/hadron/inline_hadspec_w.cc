@@ -34,15 +34,6 @@ const RecordLayout<InlineHadSpecParams::Param_t>& InlineHadSpecParams::Param_t::
   return l;
 }
 
-const RecordLayout<InlineHadSpecParams::NamedObject_t>&
-InlineHadSpecParams::NamedObject_t::layout() {
-  using N = NamedObject_t;
-  static const RecordLayout<N> l = RecordLayout<N>("InlineHadSpecParams::NamedObject_t")
-                                       .member("gauge_id", &N::gauge_id)
-                                       .member("sink_pairs", &N::sink_pairs);
-  return l;
-}
-
 const RecordLayout<InlineHadSpecParams>& InlineHadSpecParams::layout() {
   using P = InlineHadSpecParams;
   static const RecordLayout<P> l =
@@ -75,34 +66,15 @@ void InlineHadSpec::compute(MeasurementRun& run) {
     const SftMom phases(params.param.mom2_max, ref.t_srce, params.param.avg_equiv_mom,
                         ref.j_decay);
 
-    ZAM::write(xml, "Mass_1", all.sink_prop_1.Mass);
-    ZAM::write(xml, "Mass_2", all.sink_prop_2.Mass);
-    ZAM::write(xml, "t0", ref.t0);
+    const SinkPairKinds kinds = writeSinkPairHead(xml, all, ref.t0, phases);
+    const std::string& source_short = kinds.source;
+    const std::string& sink_short = kinds.sink;
+    const std::string source_sink_type = source_short + "_" + sink_short;
 
     const ZAM::LatticePropagator& q1 =
         TheNamedObjMap::Instance().getData<ZAM::LatticePropagator>(all.sink_prop_1.prop_id);
     const ZAM::LatticePropagator& q2 =
         TheNamedObjMap::Instance().getData<ZAM::LatticePropagator>(all.sink_prop_2.prop_id);
-
-    ZAM::push(xml, "Forward_prop_headers");
-    Veltra::write(xml, "First_forward_prop", all.sink_prop_1.forward_header);
-    Veltra::write(xml, "Second_forward_prop", all.sink_prop_2.forward_header);
-    ZAM::pop(xml);
-
-    ZAM::push(xml, "Forward_prop_correlator");
-    ZAM::write(xml, "forward_prop_corr_1", timeSliceNorms(q1, phases));
-    ZAM::write(xml, "forward_prop_corr_2", timeSliceNorms(q2, phases));
-    ZAM::pop(xml);
-
-    ZAM::push(xml, "SourceSinkType");
-    writeSourceSinkTypes(xml, all.sink_prop_1, all.sink_prop_2);
-    ZAM::pop(xml);
-
-    const std::string source_short = shortSourceName(all.sink_prop_1.source_type);
-    const std::string sink_short = shortSinkName(all.sink_prop_1.sink_type);
-    const std::string source_sink_type = source_short + "_" + sink_short;
-    ZARIR::cout << "Source type = " << source_short << std::endl;
-    ZARIR::cout << "Sink type = " << sink_short << std::endl;
 
     if (params.param.MesonP) mesons2(q1, q2, phases, ref.t0, xml, source_sink_type + "_Wilson_Mesons");
     if (params.param.CurrentP && sink_short == "Point")

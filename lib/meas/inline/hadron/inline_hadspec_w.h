@@ -62,12 +62,8 @@ struct InlineHadSpecParams {
     static const RecordLayout<Param_t>& layout();
   } param;
 
-  struct NamedObject_t {
-    std::string gauge_id;
-    typedef SinkProps_t Props_t;
-    ZAM::multi1d<Props_t> sink_pairs;
-    static const RecordLayout<NamedObject_t>& layout();
-  } named_obj;
+  typedef SinkPairsNamedObject_t NamedObject_t;
+  NamedObject_t named_obj;
 
   std::string xml_file;
 

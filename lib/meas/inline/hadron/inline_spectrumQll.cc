@@ -46,12 +46,8 @@ const RecordLayout<InlineSpectrumQllParams::Param_t>& InlineSpectrumQllParams::P
           .member("wvf_param", &P::wvf_param)
           .check(checks::each(GausQuarkSmearingEnv::widthInsideTheLattice()))
           .member("wvfIntPar", &P::wvfIntPar)
-          .step(
-              [](ZAM::XMLReader&, P& p, int) {
-                if (p.wvf_param.size() != p.wvfIntPar.size())
-                  ZAM::fatal("wvf_param size inconsistent with wvfintpar size");
-              },
-              nullptr)
+          .step(GausQuarkSmearingEnv::widthsAndCountsAlike(&P::wvf_param, &P::wvfIntPar),
+                nullptr)
           .member("link_smear_fact", &P::link_smear_fact)
           .since(3)
           .check(checks::smearingWeight())

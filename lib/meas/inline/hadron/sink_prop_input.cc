@@ -21,6 +21,14 @@ const RecordLayout<SinkProps_t>& SinkProps_t::layout() {
   return l;
 }
 
+const RecordLayout<SinkPairsNamedObject_t>& SinkPairsNamedObject_t::layout() {
+  using N = SinkPairsNamedObject_t;
+  static const RecordLayout<N> l = RecordLayout<N>("SinkPairsNamedObject_t")
+                                       .member("gauge_id", &N::gauge_id)
+                                       .member("sink_pairs", &N::sink_pairs);
+  return l;
+}
+
 namespace {
 
 std::string typeAt(ZAM::XMLReader& xml, const std::string& path, bool default_none) {
@@ -71,7 +79,7 @@ void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::stri
   s.Mass = fermActMass(s.forward_header.prop_header.fermact, &s.bc);
 }
 
-double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc) {
+double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc, const char* words) {
   double mass = 0;
   try {
     std::istringstream xml_s(fermact.xml);
@@ -81,7 +89,7 @@ double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc) {
     mass = quarkMass(top);
     if (bc != nullptr) *bc = getFermActBoundary(fermact);
   } catch (const std::string& e) {
-    ZAM::fatal("Error reading fermact or mass: ", e);
+    ZAM::fatal(words, e);
   }
   ZARIR::cout << "FermAct = " << fermact.id << std::endl;
   ZARIR::cout << "Mass = " << mass << std::endl;

@@ -10,6 +10,8 @@
 // SinkProps_t          first_id, second_id (a declared record, both
 //     required); written as the group of the given name with first_id and
 //     second_id.
+// SinkPairsNamedObject_t  gauge_id and sink_pairs (SinkProps_t), both
+//     required: the NamedObject group of the spectroscopy of sink pairs.
 //
 // readSinkProp(s, id, key, disp_default_none)  collective: fills s from the
 //     propagator stored under id. The entry must be a LatticePropagator;
@@ -20,12 +22,12 @@
 //     text; both end the job through ZAM::fatal. With disp_default_none a
 //     source or sink without Displacement/DisplacementType has the type
 //     "NONE". Then Mass and bc as fermActMass gives them.
-// fermActMass(fermact, bc)  collective: prints "Try action and mass"; the
-//     quark mass of the fermion-action group (quarkMass) and, when bc is
-//     not null, its boundary integers (getFermActBoundary) into *bc. A text
-//     error there prints "Error reading fermact or mass: " and the text and
-//     ends the job through ZAM::fatal. Prints "FermAct = " and "Mass = "
-//     lines.
+// fermActMass(fermact, bc, words)  collective: prints "Try action and
+//     mass"; the quark mass of the fermion-action group (quarkMass) and,
+//     when bc is not null, its boundary integers (getFermActBoundary) into
+//     *bc. A text error there prints words (by default "Error reading
+//     fermact or mass: ") and the text and ends the job through ZAM::fatal.
+//     Prints "FermAct = " and "Mass = " lines.
 // quarkMass(fermact_top)  collective: the quark mass of the fermion-action
 //     group the reader is opened at: Mass, else 1/(2 Kappa) - 4, else m_q;
 //     with none of them prints "Neither Mass nor Kappa found" on the error
@@ -94,9 +96,17 @@ struct SinkProps_t {
 };
 VELTRA_RECORD_IO(SinkProps_t)
 
+struct SinkPairsNamedObject_t {
+  std::string gauge_id;
+  typedef SinkProps_t Props_t;
+  ZAM::multi1d<Props_t> sink_pairs;
+  static const RecordLayout<SinkPairsNamedObject_t>& layout();
+};
+
 void readSinkProp(SinkPropContainer_t& s, const std::string& id, const std::string& key,
                   bool disp_default_none);
-double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc = nullptr);
+double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc = nullptr,
+                   const char* words = "Error reading fermact or mass: ");
 double quarkMass(ZAM::XMLReader& fermact_top);
 void readAllSinks(AllSinkProps_t& s, SinkProps_t names, const std::string& key,
                   bool disp_default_none = true);

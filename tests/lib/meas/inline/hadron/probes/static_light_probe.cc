@@ -7,6 +7,11 @@
 //       and link smearing into the XML file FILE and prints "written";
 //   static_light_probe --fixture FILE  writes the point-source propagator
 //       as a lattice record file with its record XML, prints "written";
+//   static_light_probe --spec-MODE     a fatal path of STATIC_LIGHT_SPECTRUM
+//       on sink-smeared copies of the propagators;
+//   static_light_probe --spec-write FILE  runs STATIC_LIGHT_SPECTRUM with
+//       every flag on a pair of one propagator and one of two sources into
+//       FILE and prints "written";
 //   static_light_probe --same A B      compares two such files: the same
 //       elements and texts outside ProgramInfo and the file's own name,
 //       numbers agreeing to 1e-12 of their size; prints "same" or the
@@ -22,6 +27,7 @@
 
 #include "gauge_test_util.h"
 #include "probe_test_util.h"
+#include "static_light_spec_test_util.h"
 #include "static_light_test_util.h"
 #include "zam.h"
 #include "zam_vornio.h"
@@ -40,6 +46,27 @@ void setUp() {
 }
 
 void run(const std::string& text) { runInBuffer(text); }
+
+// STATIC_LIGHT_SPECTRUM: the gauge field of setUp as sl_gauge and two
+// point-sink propagators from two sources on slice 2, sl_a and sl_b.
+void setUpSpec() {
+  storeGauge("sl_gauge", gaugetest::gaugeFrom(29, gaugetest::randomSU3));
+  spectest::storeProp("sl_a", gaugetest::randomField<ZAM::LatticePropagator>(93),
+                      slspectest::recordAt(slspectest::kSrc1));
+  spectest::storeProp("sl_b", gaugetest::randomField<ZAM::LatticePropagator>(94),
+                      slspectest::recordAt(slspectest::kSrc2));
+}
+// A run of every flag on sl_a stored with the record r.
+void runSpecWith(const spectest::Record& r) {
+  setUpSpec();
+  spectest::storeProp("sl_a", ZAM::LatticePropagator(ZAM::zero), r);
+  run(slspectest::entry(slspectest::kAll, {{"sl_a", "sl_a"}}));
+}
+spectest::Record specRecord(void (*change)(spectest::Record&)) {
+  spectest::Record r = slspectest::recordAt(slspectest::kSrc1);
+  change(r);
+  return r;
+}
 
 // A run of one propagator stored with the given record.
 void runWith(const std::string& record, const std::string& param) {
@@ -149,6 +176,21 @@ int main(int argc, char** argv) {
        [&] {
          run(entry(3, param3(true, true, true, "1.5 2.0", "2 1", kQsrc, 1), "g", ids({"pt", "sh"}),
                    "<xml_file>" + arg2 + "</xml_file>"));
+         ZARIR::cout << "written" << std::endl;
+       }},
+      {"--spec-version", [] { made(slspectest::entry(slspectest::kAll, {}, 2)); }},
+      {"--spec-missing", [] { made(slspectest::entry("<MesonP>true</MesonP>", {})); }},
+      {"--spec-gauge-unknown",
+       [] { run(std::regex_replace(slspectest::entry(slspectest::kAll, {}), std::regex("sl_gauge"), "nope")); }},
+      {"--spec-j-decay", [] { runSpecWith(specRecord([](spectest::Record& r) { r.j_decay = 2; })); }},
+      {"--spec-source-type",
+       [] { runSpecWith(specRecord([](spectest::Record& r) { r.source_type = "RAND_Z2_WALL_SOURCE"; })); }},
+      {"--spec-no-mass", [] { runSpecWith(specRecord([](spectest::Record& r) { r.mass = ""; })); }},
+      {"--spec-write",
+       [&] {
+         setUpSpec();
+         run(slspectest::entry(slspectest::kAll, {{"sl_a", "sl_a"}, {"sl_a", "sl_b"}}, 1,
+                               "<xml_file>" + arg2 + "</xml_file>"));
          ZARIR::cout << "written" << std::endl;
        }},
       {"--same", [&] { same(arg2, arg3); }},
