@@ -68,9 +68,11 @@ namespace {
 bool vanishes(double v) { return !(v < 0 || v > 0); }
 }  // namespace
 
-CouplingInverse::CouplingInverse(const Coupling& k) {
+CouplingInverse::CouplingInverse(const Coupling& k, const std::vector<double>& inScale,
+                                 const std::vector<double>& outScale,
+                                 const std::vector<double>& addScale) {
   const int n = static_cast<int>(k.self.size());
-  inv.resize(n);
+  std::vector<double> inv(n);
   for (int s = 0; s < n; ++s) {
     if (vanishes(k.self[s])) {
       singular = true;
@@ -80,6 +82,9 @@ CouplingInverse::CouplingInverse(const Coupling& k) {
     }
     inv[s] = 1 / k.self[s];
   }
+  const std::vector<double> g = inScale.empty() ? std::vector<double>(n, 1.0) : inScale;
+  in.resize(n);
+  for (int s = 0; s < n; ++s) in[s] = g[s] * inv[s];
   lowerRatio.assign(n, 0.0);
   upperRatio.assign(n, 0.0);
   cornerRow.assign(n - 1, 0.0);
@@ -88,15 +93,15 @@ CouplingInverse::CouplingInverse(const Coupling& k) {
   for (int s = 0; s < n - 1; ++s) upperRatio[s] = k.up[s] * inv[s];
   // Down half: x_s = x0_s - cornerCol[s] x_(n-1), x0 the sweep without the
   // corner; up half: row n-1 minus cornerRow[s] times row s for every s.
+  std::vector<double> row(n - 1);
   cornerCol[0] = k.down[0] * inv[0];
-  cornerRow[0] = k.up[n - 1] * inv[0];
+  row[0] = k.up[n - 1] * inv[0];
   for (int s = 1; s < n - 1; ++s) {
     cornerCol[s] = -lowerRatio[s] * cornerCol[s - 1];
-    cornerRow[s] = -(k.up[s - 1] * inv[s]) * cornerRow[s - 1];
+    row[s] = -(k.up[s - 1] * inv[s]) * row[s - 1];
   }
-  lastDown = k.down[n - 1];
-  const double pivotDown = k.self[n - 1] - lastDown * cornerCol[n - 2];
-  const double pivotUp = k.self[n - 1] - k.up[n - 2] * cornerRow[n - 2];
+  const double pivotDown = k.self[n - 1] - k.down[n - 1] * cornerCol[n - 2];
+  const double pivotUp = k.self[n - 1] - k.up[n - 2] * row[n - 2];
   for (double p : {pivotDown, pivotUp})
     if (vanishes(p)) {
       singular = true;
@@ -104,8 +109,14 @@ CouplingInverse::CouplingInverse(const Coupling& k) {
       zeroValue = p;
       return;
     }
-  invPivotDown = 1 / pivotDown;
+  for (int s = 0; s < n - 1; ++s) cornerRow[s] = row[s] * g[s];
+  lastScale = g[n - 1];
+  lastIn = g[n - 1] / pivotDown;
+  lastPrev = k.down[n - 1] / pivotDown;
   invPivotUp = 1 / pivotUp;
+  finish = !outScale.empty() || !addScale.empty();
+  out = outScale.empty() ? std::vector<double>(n, 1.0) : outScale;
+  add = addScale.empty() ? std::vector<double>(n, 0.0) : addScale;
 }
 
 void couple(int n5, int i0, int i1, double* const* chi, const double* const* psi,
@@ -131,6 +142,31 @@ void couple(int n5, int i0, int i1, double* const* chi, const double* const* psi
   }
 }
 
+void coupleSum(int n5, int i0, int i1, double* const* chi, const double* const* psi,
+               const Coupling& k, const double* const* t, const Coupling& kt, bool downUpper) {
+  const int down = downUpper ? 0 : kHalf, up = kHalf - down;
+  const int last = n5 - 1;
+  for (int s = 0; s < n5; ++s) {
+    const int sp = s == 0 ? last : s - 1, sn = s == last ? 0 : s + 1;
+    double* __restrict z = chi[s];
+    const double* __restrict p = psi[s];
+    const double* __restrict prev = psi[sp];
+    const double* __restrict next = psi[sn];
+    const double* __restrict y = t[s];
+    const double* __restrict yprev = t[sp];
+    const double* __restrict ynext = t[sn];
+    const double c = k.self[s], cd = k.down[s], cu = k.up[s];
+    const double e = kt.self[s], ed = kt.down[s], eu = kt.up[s];
+    for (int i = i0; i < i1; ++i) {
+      const size_t d = at(i, down), u = at(i, up);
+      for (int w = 0; w < kHalf; ++w)
+        z[d + w] = (c * p[d + w] + cd * prev[d + w]) + (e * y[d + w] + ed * yprev[d + w]);
+      for (int w = 0; w < kHalf; ++w)
+        z[u + w] = (c * p[u + w] + cu * next[u + w]) + (e * y[u + w] + eu * ynext[u + w]);
+    }
+  }
+}
+
 void diagonal(int n5, int sites, double* const* chi, const double* const* psi, bool downUpper,
               const Coupling& k, const double* const* add, double a) {
   forEachBlock(sites, [&](int i0, int i1) { couple(n5, i0, i1, chi, psi, downUpper, k, add, a); });
@@ -145,9 +181,10 @@ void coupleInverse(int n5, int i0, int i1, double* const* chi, const double* con
   {
     double* __restrict zl = chi[last];
     const double* __restrict xl = psi[last];
+    const double g = k.lastScale;
     for (int i = i0; i < i1; ++i) {
       const size_t u = at(i, upo);
-      for (int w = 0; w < kHalf; ++w) zl[u + w] = xl[u + w];
+      for (int w = 0; w < kHalf; ++w) zl[u + w] = g * xl[u + w];
     }
   }
   // Forward: the down half's sweep without its corner, the up half scaled
@@ -157,7 +194,7 @@ void coupleInverse(int n5, int i0, int i1, double* const* chi, const double* con
     double* __restrict zl = chi[last];
     const double* __restrict zp = chi[s == 0 ? s : s - 1];
     const double* __restrict x = psi[s];
-    const double v = k.inv[s], r = k.lowerRatio[s], q = k.cornerRow[s];
+    const double v = k.in[s], r = k.lowerRatio[s], q = k.cornerRow[s];
     for (int i = i0; i < i1; ++i) {
       const size_t d = at(i, dn), u = at(i, upo);
       if (s == 0)
@@ -174,8 +211,7 @@ void coupleInverse(int n5, int i0, int i1, double* const* chi, const double* con
     const double* __restrict xl = psi[last];
     for (int i = i0; i < i1; ++i) {
       const size_t d = at(i, dn), u = at(i, upo);
-      for (int w = 0; w < kHalf; ++w)
-        zl[d + w] = k.invPivotDown * (xl[d + w] - k.lastDown * zb[d + w]);
+      for (int w = 0; w < kHalf; ++w) zl[d + w] = k.lastIn * xl[d + w] - k.lastPrev * zb[d + w];
       for (int w = 0; w < kHalf; ++w) zl[u + w] = k.invPivotUp * zl[u + w];
     }
   }
@@ -189,6 +225,16 @@ void coupleInverse(int n5, int i0, int i1, double* const* chi, const double* con
       const size_t d = at(i, dn), u = at(i, upo);
       for (int w = 0; w < kHalf; ++w) z[u + w] = z[u + w] - r * zn[u + w];
       for (int w = 0; w < kHalf; ++w) z[d + w] = z[d + w] - c * zl[d + w];
+    }
+  }
+  if (!k.finish) return;
+  for (int s = 0; s < n5; ++s) {
+    double* __restrict z = chi[s];
+    const double* __restrict x = psi[s];
+    const double o = k.out[s], a = k.add[s];
+    for (int i = i0; i < i1; ++i) {
+      const size_t w0 = at(i, 0);
+      for (int w = 0; w < kSite; ++w) z[w0 + w] = o * z[w0 + w] + a * x[w0 + w];
     }
   }
 }

@@ -29,12 +29,19 @@
 //    is false and zeroSlice the slice (n5 - 1 for a vanishing final pivot)
 //    and zeroValue the pivot when a diagonal entry or a final pivot is zero
 //    or not a number (the block has no inverse then).
+// CouplingInverse(k, inScale, outScale, addScale)  the same for
+//    chi[s] = o[s] (A^-1 (g psi))[s] + a[s] psi[s], g = inScale, o =
+//    outScale, a = addScale per slice (an empty list: 1, 1 and 0): the
+//    scalings are folded into the sweeps' coefficients and a last loop
+//    over the block, which then is in the cache.
 //
 // forEachBlock(sites, f)  f(i0, i1) for the cache blocks [i0, i1) of
 //    0 .. sites-1, in order: passes chained on one block reuse its cache.
 // couple(n5, i0, i1, chi, psi, downUpper, k, add, a)  chi = block k of
 //    psi on the sites i0 .. i1-1, then, when add is not null, chi = chi -
 //    a add on every word. downUpper: the upper half is the down half.
+// coupleSum(n5, i0, i1, chi, psi, k, t, kt, downUpper)  chi = block k of
+//    psi plus block kt of t on those sites, one pass.
 // coupleInverse(n5, i0, i1, chi, psi, downUpper, inv)  chi = the block's
 //    inverse applied to psi on those sites.
 // diagonal(n5, sites, chi, psi, downUpper, k, add, a)  couple over all
@@ -77,18 +84,23 @@ Coupling transposed(const Coupling& k);
 Coupling shamir(int n5, double c, double m);
 
 struct CouplingInverse {
-  // Both halves: inv[s] = 1 / self[s]. Down half: lowerRatio[s] = down[s]
-  // inv[s] (s = 1 .. n5-2), cornerCol[s] the corner column carried down
-  // the sweep, lastDown = down[n5-1], invPivotDown. Up half: upperRatio[s]
-  // = up[s] inv[s] (s = 0 .. n5-2), cornerRow[s] the multipliers that clear
-  // the corner from row n5-1, invPivotUp.
-  std::vector<double> inv, lowerRatio, upperRatio, cornerRow, cornerCol;
-  double lastDown = 0, invPivotDown = 0, invPivotUp = 0;
+  // Both halves: in[s] = g[s] / self[s], the coefficient of the input.
+  // Down half: lowerRatio[s] = down[s] / self[s] (s = 1 .. n5-2),
+  // cornerCol[s] the corner column carried down the sweep, the last slice
+  // closed as lastIn x - lastPrev chi[n5-2]. Up half: upperRatio[s] = up[s]
+  // / self[s] (s = 0 .. n5-2), cornerRow[s] the multipliers (times g[s])
+  // that clear the corner from row n5-1, whose input enters with
+  // g[n5-1], then invPivotUp. out and add: the last loop (when `finish`).
+  std::vector<double> in, lowerRatio, upperRatio, cornerRow, cornerCol, out, add;
+  double lastScale = 1, lastIn = 0, lastPrev = 0, invPivotUp = 0;
+  bool finish = false;
   bool singular = false;
   int zeroSlice = -1;
   double zeroValue = 0;
   CouplingInverse() {}
-  explicit CouplingInverse(const Coupling& k);
+  explicit CouplingInverse(const Coupling& k, const std::vector<double>& inScale = {},
+                           const std::vector<double>& outScale = {},
+                           const std::vector<double>& addScale = {});
 };
 
 constexpr int kBlockSites = 64;
@@ -100,6 +112,8 @@ void forEachBlock(int sites, F f) {
 
 void couple(int n5, int i0, int i1, double* const* chi, const double* const* psi,
             bool downUpper, const Coupling& k, const double* const* add, double a);
+void coupleSum(int n5, int i0, int i1, double* const* chi, const double* const* psi,
+               const Coupling& k, const double* const* t, const Coupling& kt, bool downUpper);
 void coupleInverse(int n5, int i0, int i1, double* const* chi, const double* const* psi,
                    bool downUpper, const CouplingInverse& inv);
 void diagonal(int n5, int sites, double* const* chi, const double* const* psi, bool downUpper,

@@ -34,7 +34,7 @@ void EvenOddPrecNEFLikeLinOpBaseArray::operator()(A& chi, const A& psi, PlusMinu
     D.apply(scratch1, psi, isign, 0);
     slices.mixThenInvert(scratch2, scratch3, scratch1, isign, even);
     D.apply(scratch1, scratch2, isign, 1);
-    slices.mixThenSubtract(chi, scratch3, psi, scratch1, isign, odd);
+    slices.diagonalMinusMix(chi, psi, scratch1, isign, odd);
   }
   getFermBC().modifyF(chi, ZAM::rb[1]);
 }

@@ -20,9 +20,12 @@
 // operator()(chi, psi, isign)  the Schur complement A_oo - D_oe A_ee^-1
 //     D_eo on the odd sites (its adjoint for MINUS), then the BC on rb[1]:
 //     two hopping applications (one kernel call each for all slices) and
-//     three passes over the slices' sites, in the operator's own scratch
-//     fields, so an application allocates nothing. The even sites of chi
-//     are not written.
+//     the fifth-dimension passes between them (PLUS: B on the odd sites,
+//     B A^-1 on the even ones, A psi minus the hopped field; MINUS: A^-T
+//     B^T, then A^T psi - B^T of the hopped field; B A^-1 and A^-T B^T are
+//     one pass each where NEFSlices folds them), in the operator's own
+//     scratch fields, so an application allocates nothing. The even sites
+//     of chi are not written.
 // applyDerivOffDiag(dU, chi, psi, isign, cb)  the force of chi^dag (block
 //     from 1 - cb to cb) psi: D's array force of sink checkerboard cb
 //     between chi and B psi (PLUS), or between B chi and psi (MINUS).

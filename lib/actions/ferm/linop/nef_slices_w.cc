@@ -1,6 +1,7 @@
 // The fifth-dimension blocks of the NEF-type operators (see nef_slices_w.h).
 #include "actions/ferm/linop/nef_slices_w.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "util/gauge/subset_sites.h"
@@ -74,6 +75,12 @@ void NEFSlices::create(const std::string& owner, double WilsonMass,
   mixing[0] = block(halfB, halfC, m_q);
   diagonal[1] = dwf_sites::transposed(diagonal[0]);
   mixing[1] = dwf_sites::transposed(mixing[0]);
+  for (int k = 0; k < 2; ++k) {
+    negatedMixing[k] = mixing[k];
+    for (std::vector<double>* v : {&negatedMixing[k].self, &negatedMixing[k].down,
+                                   &negatedMixing[k].up})
+      for (double& x : *v) x = -x;
+  }
   if (invertible)
     for (int k = 0; k < 2; ++k) {
       inverse[k] = dwf_sites::CouplingInverse(diagonal[k]);
@@ -88,6 +95,23 @@ void NEFSlices::create(const std::string& owner, double WilsonMass,
       ZAM::fatal(owner, ": zero determinant in the exact inverse: the last pivot is ",
                  inv.zeroValue, " (m_q = ", m_q, ", N5 = ", N5, ")");
     }
+  // B = K A + G row by row (the neighbour coefficients of B are k[s] times
+  // those of A), so B A^-1 = K + G A^-1 and A^-T B^T = K + A^-T G: one
+  // inverse pass with scaled coefficients in place of two. Taken while K
+  // stays small (no cancellation between K psi and G A^-1 psi).
+  folded = invertible;
+  std::vector<double> k(N5), g(N5);
+  for (int s = 0; s < N5 && folded; ++s) {
+    folded = std::fabs(neighbourCoeff[s]) > 0;
+    if (!folded) break;
+    k[s] = halfC[s] / neighbourCoeff[s];
+    g[s] = halfB[s] - k[s] * sliceCoeff[s];
+    folded = std::fabs(k[s]) <= 4;
+  }
+  if (folded) {
+    mixedInverse[0] = dwf_sites::CouplingInverse(diagonal[0], {}, g, k);
+    mixedInverse[1] = dwf_sites::CouplingInverse(diagonal[1], g, {}, k);
+  }
   out.resize(N5);
   middle.resize(N5);
   in.resize(N5);
@@ -132,14 +156,22 @@ void NEFSlices::apply(Block b, A& chi, const A& psi, PlusMinus isign, Sites on, 
 }
 
 void NEFSlices::invert(A& chi, const A& psi, PlusMinus isign, Sites on) const {
+  invertWith(inverse[sign(isign)], chi, psi, isign, on);
+}
+
+void NEFSlices::invertWith(const dwf_sites::CouplingInverse& inv, A& chi, const A& psi,
+                           PlusMinus isign, Sites on) const {
   if (!prepare(chi, nullptr, psi, nullptr, isign, on)) return;
-  const dwf_sites::CouplingInverse& inv = inverse[sign(isign)];
   dwf_sites::forEachBlock(on.count, [&](int i0, int i1) {
     dwf_sites::coupleInverse(N5, i0, i1, out.data(), in.data(), isign == PLUS, inv);
   });
 }
 
 void NEFSlices::invertThenMix(A& chi, A& mid, const A& psi, PlusMinus isign, Sites on) const {
+  if (folded && isign == PLUS) {
+    invertWith(mixedInverse[0], chi, psi, isign, on);
+    return;
+  }
   if (!prepare(chi, &mid, psi, nullptr, isign, on)) return;
   const bool up = isign == PLUS;
   const dwf_sites::CouplingInverse& inv = inverse[sign(isign)];
@@ -151,6 +183,10 @@ void NEFSlices::invertThenMix(A& chi, A& mid, const A& psi, PlusMinus isign, Sit
 }
 
 void NEFSlices::mixThenInvert(A& chi, A& mid, const A& psi, PlusMinus isign, Sites on) const {
+  if (folded && isign == MINUS) {
+    invertWith(mixedInverse[1], chi, psi, isign, on);
+    return;
+  }
   if (!prepare(chi, &mid, psi, nullptr, isign, on)) return;
   const bool up = isign == PLUS;
   const dwf_sites::CouplingInverse& inv = inverse[sign(isign)];
@@ -161,15 +197,14 @@ void NEFSlices::mixThenInvert(A& chi, A& mid, const A& psi, PlusMinus isign, Sit
   });
 }
 
-void NEFSlices::mixThenSubtract(A& chi, A& mid, const A& psi, const A& t, PlusMinus isign,
-                                Sites on) const {
-  if (!prepare(chi, &mid, psi, &t, isign, on)) return;
+void NEFSlices::diagonalMinusMix(A& chi, const A& psi, const A& t, PlusMinus isign,
+                                 Sites on) const {
+  if (!prepare(chi, nullptr, psi, &t, isign, on)) return;
   const bool up = isign == PLUS;
-  const dwf_sites::Coupling& mix = coupling(Mixing, isign);
   const dwf_sites::Coupling& diag = coupling(Diagonal, isign);
+  const dwf_sites::Coupling& mix = negatedMixing[sign(isign)];
   dwf_sites::forEachBlock(on.count, [&](int i0, int i1) {
-    dwf_sites::couple(N5, i0, i1, middle.data(), second.data(), up, mix, nullptr, 0);
-    dwf_sites::couple(N5, i0, i1, out.data(), in.data(), up, diag, middleIn.data(), 1.0);
+    dwf_sites::coupleSum(N5, i0, i1, out.data(), in.data(), diag, second.data(), mix, up);
   });
 }
 

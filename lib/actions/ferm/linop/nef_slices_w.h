@@ -35,13 +35,17 @@
 // apply(block, chi, psi, isign, on[, add, a])  chi = block psi (its
 //     transpose for MINUS) on `on`, then chi = chi - a add; one pass.
 // invert(chi, psi, isign, on)  chi = A^-1 psi (A^-T psi for MINUS).
-// invertThenMix(chi, mid, psi, isign, on)  mid = A^-1 psi, chi = B mid
-//     (the PLUS middle of the Schur complement), chained on each cache
+// invertThenMix(chi, mid, psi, isign, on)  chi = B A^-1 psi (the PLUS
+//     middle of the Schur complement; B^T A^-T for MINUS); for PLUS one
+//     inverse pass of B A^-1 = K + G A^-1 when every neighbour coefficient
+//     of B is k[s] times that of A with |k[s]| <= 4 (B = K A + G row by
+//     row), else mid = A^-1 psi and chi = B mid chained on each cache
 //     block of sites.
-// mixThenInvert(chi, mid, psi, isign, on)  mid = B^T psi, chi = A^-T mid
-//     (its MINUS middle), chained the same way.
-// mixThenSubtract(chi, mid, psi, t, isign, on)  mid = B^T t, chi = A^T
-//     psi - mid (the MINUS end of the Schur complement), chained.
+// mixThenInvert(chi, mid, psi, isign, on)  chi = A^-T B^T psi (its MINUS
+//     middle; A^-1 B for PLUS): one pass of K + A^-T G for MINUS under the
+//     same condition, else mid = B^T psi, chi = A^-T mid chained.
+// diagonalMinusMix(chi, psi, t, isign, on)  chi = A^T psi - B^T t (the
+//     MINUS end of the Schur complement; A psi - B t for PLUS), one pass.
 // dminus(chi, psi, Dpsi, s)  chi = (1 - c5[s] D_W) psi on all sites from
 //     Dpsi = D psi (D^dag psi for the adjoint): -neighbourCoeff[s] psi +
 //     (c5[s]/2) Dpsi. A slice outside 0 .. N5-1 ends the job ("OWNER:
@@ -87,13 +91,14 @@ class NEFSlices {
   void invert(A& chi, const A& psi, PlusMinus isign, Sites on) const;
   void invertThenMix(A& chi, A& mid, const A& psi, PlusMinus isign, Sites on) const;
   void mixThenInvert(A& chi, A& mid, const A& psi, PlusMinus isign, Sites on) const;
-  void mixThenSubtract(A& chi, A& mid, const A& psi, const A& t, PlusMinus isign,
-                       Sites on) const;
+  void diagonalMinusMix(A& chi, const A& psi, const A& t, PlusMinus isign, Sites on) const;
   void dminus(ZAM::LatticeFermion& chi, const ZAM::LatticeFermion& psi,
               const ZAM::LatticeFermion& Dpsi, int s) const;
 
  private:
   const dwf_sites::Coupling& coupling(Block block, PlusMinus isign) const;
+  void invertWith(const dwf_sites::CouplingInverse& inv, A& chi, const A& psi, PlusMinus isign,
+                  Sites on) const;
   // Resizes chi (and mid) to N5 slices and sets the slice pointers of the
   // fields of one pass on `on`: out, in, middle (mid), second (add); false
   // for an isign other than PLUS or MINUS.
@@ -106,7 +111,12 @@ class NEFSlices {
   int N5 = 0;
   std::vector<double> b5, c5, neighbourCoeff;
   dwf_sites::Coupling diagonal[2], mixing[2];  // [0] PLUS, [1] MINUS
+  dwf_sites::Coupling negatedMixing[2];
   dwf_sites::CouplingInverse inverse[2];
+  // B A^-1 (PLUS) and A^-T B^T (MINUS) as one inverse pass each, when
+  // folded.
+  bool folded = false;
+  dwf_sites::CouplingInverse mixedInverse[2];
   mutable std::vector<double*> out, middle;
   mutable std::vector<const double*> in, second, middleIn;
 };

@@ -7,8 +7,8 @@
 //    both checkerboards and a table of N5, masses and heights, and touches
 //    only its checkerboard;
 //  - every block's MINUS form is the adjoint of its PLUS form;
-//  - the fused Schur complement gives the bits of the base's composition
-//    of the blocks;
+//  - the fused Schur complement is the base's composition of the blocks,
+//    with B A^-1 folded into one pass and chained;
 //  - with constant arrays it is the constant-coefficient operator;
 //  - the Schur-complement force and the force of the full operator match a
 //    finite difference of chi^dag M psi; the diagonal block forces are 0.
@@ -57,11 +57,17 @@ TEST_F(NEFOperators, MinusBlocksAreTheAdjointsOfThePlusBlocks) {
   }
 }
 
-TEST_F(NEFOperators, FusedSchurComplementGivesTheBitsOfTheBlocks) {
+// The fused Schur complement takes B A^-1 (A^-T B^T) as one pass where
+// the neighbour coefficients of B are small multiples of those of A (the
+// constant and overlap operators here), as two chained ones otherwise
+// (the per-slice coefficients with c5 near 1 / (4 - WilsonMass), and a
+// block A without neighbours at c5 = 1 / (4 - WilsonMass)).
+TEST_F(NEFOperators, FusedSchurComplementIsTheOneOfTheBlocks) {
   std::vector<std::unique_ptr<EONEFLIKE>> ops;
   ops.emplace_back(gen(0.1, variedB5(kN5), variedC5(kN5)));
   ops.emplace_back(gen(-1.0, variedB5(2), variedC5(2)));
   ops.emplace_back(eonef(0.0, 1.4, 0.35, 5));
+  ops.emplace_back(eonef(0.1, 1.4, 0.5, 4, 2.0));
   ops.emplace_back(eoovdw(0.05));
   for (std::size_t k = 0; k < ops.size(); ++k) {
     const int n5 = ops[k]->size();
@@ -70,7 +76,7 @@ TEST_F(NEFOperators, FusedSchurComplementGivesTheBitsOfTheBlocks) {
       Fields fused = start, blocks = start;
       (*ops[k])(fused, psi, isign);
       Veltra::linop_detail::schurComplement(*ops[k], blocks, psi, isign);
-      EXPECT_TRUE(sameSites(fused, blocks, rb[1])) << "operator " << k << " isign " << isign;
+      EXPECT_LE(relDiff(fused, blocks, rb[1]), 1e-14) << "operator " << k << " isign " << isign;
       EXPECT_TRUE(sameSites(fused, start, rb[0])) << "operator " << k;  // even sites kept
     }
   }
