@@ -207,6 +207,31 @@ TEST_F(DWF, ZoloCoefficients) {
   EXPECT_EQ(t.second, std::vector<double>(4, 0.6));
 }
 
+// The a5 an overlap-domain-wall group gives is kept and not used: the
+// operators of a5 = 2 are those of a5 = 1, in both forms and both signs.
+TEST_F(DWF, OvdwfOperatorsIgnoreA5) {
+  const Fields psi = randomFields(31);
+  for (const std::string key : {"OVDWF", "UNPRECONDITIONED_OVDWF"}) {
+    SCOPED_TRACE(key);
+    auto one = action5D(dwfGroup(key, 1.6, 0.1, 4));
+    auto two = action5D(dwfGroup(key, 1.6, 0.1, 4, "<a5>2</a5>"));
+    const State s = State(one->createState(hot));
+    Veltra::Handle<const ArrayOp> A(one->linOp(s)), B(two->linOp(s));
+    for (Veltra::PlusMinus isign : {PLUS, MINUS}) {
+      Fields a(4), b(4);
+      (*A)(a, psi, isign);
+      (*B)(b, psi, isign);
+      double size = 0, diff = 0;
+      for (int i = 0; i < 4; ++i) {
+        size += toDouble(ZAM::norm2(a[i], A->subset()));
+        diff += toDouble(ZAM::norm2(a[i] - b[i], A->subset()));
+      }
+      EXPECT_GT(size, 1.0);
+      EXPECT_EQ(diff, 0.0);
+    }
+  }
+}
+
 // The five-dimensional aggregate holds every new key in both factories.
 TEST_F(DWF, AggregateRegistersTheNefTypeKeys) {
   EXPECT_TRUE(Veltra::WilsonTypeFermActs5DEnv::registerAll());
