@@ -9,6 +9,13 @@
 //                 checkerboard of every slice, as a solver applies it: two
 //                 hopping applications, the exact diagonal inverse and the
 //                 diagonal block;
+//  BM_eo_nef      the even-odd NEF operator EvenOddPrecNEFDWLinOpArray
+//                 (b5 1.5, c5 0.5, otherwise as BM_eo_dwf) in the same way:
+//                 two hopping applications and three passes over the slices
+//                 (the fifth-dimension mixing of the first hopping block,
+//                 the exact diagonal inverse with the second one's mixing
+//                 folded in, the diagonal block); at most 1.3 times
+//                 BM_eo_dwf asked;
 //  BM_dslash      the four-dimensional hopping term on the whole lattice,
 //                 as bench_wilson times it.
 // Each application is timed alone, from a barrier to the end on the
@@ -17,8 +24,9 @@
 // too (a 4D site of one slice); us_per_site_median the same for the median
 // application; gflops the node's rate in the fastest application (1320 a
 // site and slice for the hopping terms, the operator's nFlops for
-// BM_eo_dwf). BM_dwf_dslash's us_per_site against BM_dslash's is the cost
-// of the five-dimensional form per site and slice.
+// BM_eo_dwf, for BM_eo_nef two hopping terms and 384 a site and slice of
+// one checkerboard for its passes). BM_dwf_dslash's us_per_site against
+// BM_dslash's is the cost of the five-dimensional form per site and slice.
 //
 // Run on one process and on eight: mpiexec -n 8 build/bench/bench_dwf
 // (eight processes take the grid 2 2 2 1 unless -geom names another one);
@@ -31,6 +39,7 @@
 
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/eoprec_dwf_linop_array_w.h"
+#include "actions/ferm/linop/eoprec_nef_linop_array_w.h"
 #include "actions/ferm/linop/lwldslash_array_vek_w.h"
 #include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "bench_parallel.h"
@@ -47,6 +56,7 @@ struct Setup {
   Veltra::VEKWilsonDslash* d4 = nullptr;
   Veltra::VEKWilsonDslashArray* d5 = nullptr;
   Veltra::EvenOddPrecDWLinOpArray* eo = nullptr;
+  Veltra::EvenOddPrecNEFDWLinOpArray* nef = nullptr;
   LatticeFermion psi, chi;
   multi1d<LatticeFermion> psi5, chi5;
 };
@@ -69,6 +79,8 @@ void makeSetup() {
   s.d5 = new Veltra::VEKWilsonDslashArray(s.state, ls);
   s.eo = new Veltra::EvenOddPrecDWLinOpArray(s.state, Real(1.8), Real(0.05), ls,
                                              Veltra::AnisoParam_t());
+  s.nef = new Veltra::EvenOddPrecNEFDWLinOpArray(s.state, Real(1.8), Real(1.5), Real(0.5),
+                                                 Real(0.05), ls);
   benchutil::fillWords(s.psi, 1);
   s.chi = zero;
   s.psi5.resize(ls);
@@ -80,6 +92,7 @@ void makeSetup() {
 }
 
 void releaseSetup() {
+  delete setup->nef;
   delete setup->eo;
   delete setup->d5;
   delete setup->d4;
@@ -110,6 +123,14 @@ void BM_eo_dwf(benchmark::State& state) {
       state, [&] { (*s.eo)(s.chi5, s.psi5, Veltra::PLUS); }, ls, double(s.eo->nFlops()));
 }
 
+void BM_eo_nef(benchmark::State& state) {
+  Setup& s = *setup;
+  const double half = sites() / 2;
+  timePerSiteAndSlice(
+      state, [&] { (*s.nef)(s.chi5, s.psi5, Veltra::PLUS); }, ls,
+      (2 * 1320.0 + 384.0) * half * ls);
+}
+
 void BM_dslash(benchmark::State& state) {
   Setup& s = *setup;
   timePerSiteAndSlice(
@@ -130,7 +151,7 @@ int main(int argc, char** argv) {
     void (*fn)(benchmark::State&);
     int slices;
   } rows[] = {{"BM_dwf_dslash", BM_dwf_dslash, ls}, {"BM_eo_dwf", BM_eo_dwf, ls},
-              {"BM_dslash", BM_dslash, 1}};
+              {"BM_eo_nef", BM_eo_nef, ls}, {"BM_dslash", BM_dslash, 1}};
   for (const auto& r : rows)
     benchmark::RegisterBenchmark(r.name, r.fn)
         ->Iterations(iterations(r.slices))

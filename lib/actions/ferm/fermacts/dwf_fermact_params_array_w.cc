@@ -6,11 +6,9 @@
 
 namespace Veltra {
 
-namespace {
-
 // A quark mass the propagator can be scaled by: finite, and not 1, where
 // 1/(1 - m_q) has no value.
-checks::Check<ZAM::Real> quarkMass() {
+checks::Check<ZAM::Real> domainWallQuarkMass() {
   return checks::refuse<ZAM::Real>(
       [](const ZAM::Real& m) {
         const double d = record_detail::asDouble(m);
@@ -22,11 +20,13 @@ checks::Check<ZAM::Real> quarkMass() {
       });
 }
 
+namespace {
+
 // The quark mass, which both forms read from the group.
 template <class P>
 void massEntry(RecordLayout<P>& l) {
   ZAM::Real P::*mass = &P::Mass;
-  l.member("Mass", mass).check(quarkMass());
+  l.member("Mass", mass).check(domainWallQuarkMass());
 }
 
 // The anisotropy, which both forms read from the group when present.

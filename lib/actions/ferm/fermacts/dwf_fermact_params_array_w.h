@@ -26,6 +26,9 @@
 //   a5 (1.0) and NWilsVec (0, read and not used).
 // Each params record has (xml, path) construction and the free read and
 // write of VELTRA_RECORD_IO; reading is collective.
+// domainWallQuarkMass()  the check of the quark mass that every
+//   domain-wall-like action makes where it reads Mass: finite and not 1,
+//   with the refusal above.
 #ifndef VELTRA_DWF_FERMACT_PARAMS_ARRAY_W_H
 #define VELTRA_DWF_FERMACT_PARAMS_ARRAY_W_H
 
@@ -36,6 +39,8 @@
 #include "zam.h"
 
 namespace Veltra {
+
+checks::Check<ZAM::Real> domainWallQuarkMass();
 
 struct ChiralParam_t {
   ZAM::Real OverMass = ZAM::Real(0.0);

@@ -6,18 +6,13 @@
 namespace Veltra {
 
 template <class Base, class Params>
-void DWFermActArray<Base, Params>::quarkProp(Prop& q_sol, ZAM::XMLWriter& xml_out,
-                                             const Prop& q_src, int t_src, int j_decay,
-                                             StateHandle state, const GroupXML_t& invParam,
-                                             QuarkSpinType quarkSpinType, bool obsvP,
-                                             int& ncg_had) const {
-  if (obsvP && quarkSpinType == QUARK_SPIN_TYPE_FULL) {
-    Handle<const SystemSolverArray<T>> S(this->qpropT(state, invParam));
-    dwf_quarkProp4(q_sol, xml_out, q_src, t_src, j_decay, S, state, getQuarkMass(), ncg_had);
-    return;
-  }
-  Handle<const SystemSolver<T>> Q(this->qprop(state, invParam));
-  quarkProp4(q_sol, xml_out, q_src, Q, quarkSpinType, ncg_had);
+void DWFermActArray<Base, Params>::propWithObservables(Prop& q_sol, ZAM::XMLWriter& xml_out,
+                                                       const Prop& q_src, int t_src, int j_decay,
+                                                       StateHandle state,
+                                                       const GroupXML_t& invParam,
+                                                       int& ncg_had) const {
+  Handle<const SystemSolverArray<typename Base::T>> S(this->qpropT(state, invParam));
+  dwf_quarkProp4(q_sol, xml_out, q_src, t_src, j_decay, S, state, this->getQuarkMass(), ncg_had);
 }
 
 template class DWFermActArray<EvenOddPrecDWFermActBaseArray, EvenOddPrecDWFermActArrayParams>;

@@ -23,36 +23,31 @@
 #define VELTRA_DWF_FERMACTS_ARRAY_W_H
 
 #include "actions/ferm/fermacts/dwf_fermact_params_array_w.h"
-#include "actions/ferm/fermacts/dwflike_fermact_base_array_w.h"
-#include "actions/ferm/fermacts/fermact_base_w.h"
+#include "actions/ferm/fermacts/dwflike_fermact_array_w.h"
 #include "actions/ferm/fermacts/fermact_factory_array_w.h"
 #include "actions/ferm/linop/eoprec_dwf_linop_array_w.h"
 #include "actions/ferm/linop/unprec_dwf_linop_array_w.h"
 
 namespace Veltra {
 
-// What both domain-wall actions add to their base: the parameters, the
-// unpreconditioned operator and the propagator with its observables.
+// What both domain-wall actions add to their base: the unpreconditioned
+// operator and the domain-wall driver for the propagator with observables.
 template <class Base, class Params>
-class DWFermActArray : public FermActWithParams<Base, Params> {
+class DWFermActArray : public DWLikeFermActArray<Base, Params> {
  public:
-  typedef typename Base::T T;
   typedef typename Base::StateHandle StateHandle;
   typedef typename Base::Prop Prop;
-  using FermActWithParams<Base, Params>::FermActWithParams;
-
-  ZAM::Real getQuarkMass() const override { return this->param.Mass; }
-  int size() const override { return this->param.N5; }
+  using DWLikeFermActArray<Base, Params>::DWLikeFermActArray;
 
   UnprecDWLinOpArray* unprecLinOp(StateHandle state, const ZAM::Real& m_q) const override {
     return new UnprecDWLinOpArray(state, this->param.OverMass, m_q, this->param.N5,
                                   this->param.anisoParam);
   }
 
-  using Base::quarkProp;
-  void quarkProp(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src, int t_src, int j_decay,
-                 StateHandle state, const GroupXML_t& invParam, QuarkSpinType quarkSpinType,
-                 bool obsvP, int& ncg_had) const override;
+ protected:
+  void propWithObservables(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src, int t_src,
+                           int j_decay, StateHandle state, const GroupXML_t& invParam,
+                           int& ncg_had) const override;
 };
 
 extern template class DWFermActArray<EvenOddPrecDWFermActBaseArray,

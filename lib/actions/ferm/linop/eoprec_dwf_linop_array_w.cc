@@ -41,6 +41,7 @@ EvenOddPrecDWLinOpArray::EvenOddPrecDWLinOpArray(Handle<WilsonTypeFermState> sta
   Kappa = toDouble(TwoKappa) / 2;
   invDfactor = 1 / d;
   const double k = toDouble(TwoKappa), f = toDouble(invDfactor);
+  diagonalBlock = dwf_sites::shamir(N5, c, m);
   inverse = dwf_sites::InverseCoefficients(N5, k, f, m, 1.0);
   inverseOfHalf = dwf_sites::InverseCoefficients(N5, k, f, m, -0.5);
   out.resize(N5);
@@ -70,7 +71,7 @@ bool EvenOddPrecDWLinOpArray::diagonalPass(A& chi, const A& psi, PlusMinus isign
   boards(in, psi, cb);
   if (add) boards(added, *add, cb);
   dwf_sites::diagonal(N5, ZAM::Layout::sitesOnNode() / 2, out.data(), in.data(), isign == PLUS,
-                      toDouble(InvTwoKappa), toDouble(m_q), add ? added.data() : nullptr, -0.5);
+                      diagonalBlock, add ? added.data() : nullptr, -0.5);
   return true;
 }
 

@@ -77,42 +77,8 @@ class EvenOddPrecDWLinOpArray
   void operator()(A& chi, const A& psi, PlusMinus isign) const override;
   const WilsonTypeFermBC& getFermBC() const override { return D.getFermBC(); }
 
-  void applyDiag(A& chi, const A& psi, PlusMinus isign, int cb) const;
-  void applyDiagInv(A& chi, const A& psi, PlusMinus isign, int cb) const;
-  void applyOffDiag(A& chi, const A& psi, PlusMinus isign, int cb) const;
-  void applyDerivOffDiag(LinkFields& dU, const A& chi, const A& psi, PlusMinus isign,
-                         int cb) const;
-
-  void evenEvenLinOp(A& chi, const A& psi, PlusMinus isign) const override {
-    applyDiag(chi, psi, isign, 0);
-  }
-  void evenEvenInvLinOp(A& chi, const A& psi, PlusMinus isign) const override {
-    applyDiagInv(chi, psi, isign, 0);
-  }
-  void evenOddLinOp(A& chi, const A& psi, PlusMinus isign) const override {
-    applyOffDiag(chi, psi, isign, 0);
-  }
-  void oddEvenLinOp(A& chi, const A& psi, PlusMinus isign) const override {
-    applyOffDiag(chi, psi, isign, 1);
-  }
-  void oddOddLinOp(A& chi, const A& psi, PlusMinus isign) const override {
-    applyDiag(chi, psi, isign, 1);
-  }
-
-  void derivEvenEvenLinOp(LinkFields& dU, const A&, const A&, PlusMinus) const override {
-    zeroForce(dU);
-  }
-  void derivEvenOddLinOp(LinkFields& dU, const A& chi, const A& psi,
-                         PlusMinus isign) const override {
-    applyDerivOffDiag(dU, chi, psi, isign, 0);
-  }
-  void derivOddEvenLinOp(LinkFields& dU, const A& chi, const A& psi,
-                         PlusMinus isign) const override {
-    applyDerivOffDiag(dU, chi, psi, isign, 1);
-  }
-  void derivOddOddLinOp(LinkFields& dU, const A&, const A&, PlusMinus) const override {
-    zeroForce(dU);
-  }
+  VELTRA_DWFLIKE_BLOCKS(A)
+  VELTRA_DWFLIKE_BLOCK_FORCES(A)
 
   unsigned long evenEvenNFlops() const override { return diagFlops(); }
   unsigned long oddOddNFlops() const override { return diagFlops(); }
@@ -142,6 +108,7 @@ class EvenOddPrecDWLinOpArray
   ZAM::Real Kappa;
   ZAM::Real invDfactor;
   VEKWilsonDslashArray D;
+  dwf_sites::Coupling diagonalBlock;             // A
   dwf_sites::InverseCoefficients inverse;        // of A, for psi as given
   dwf_sites::InverseCoefficients inverseOfHalf;  // for psi = -1/2 D_eo psi_o
   // Work space: the slices' checkerboard pointers of a pass and the two

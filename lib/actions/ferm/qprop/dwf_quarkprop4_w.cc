@@ -4,7 +4,7 @@
 #include <cmath>
 #include <complex>
 
-#include "actions/ferm/qprop/quarkprop4_w.h"
+#include "actions/ferm/qprop/dwflike_prop_driver_w.h"
 #include "util/ferm/transf.h"
 #include "util/ft/sftmom.h"
 
@@ -17,33 +17,6 @@ typedef ZAM::LatticePropagator LP;
 
 double re(const ZAM::Complex& z) { return z.elem().elem().elem().real(); }
 double value(const ZAM::Real& r) { return r.elem().elem().elem().elem(); }
-
-// The refusals of what the driver indexes with.
-void checkIndices(int N5, int t_src, int j_decay) {
-  if (N5 < 2) ZAM::fatal("dwf_quarkProp4: N5 = ", N5, " must be at least 2");
-  if (j_decay < 0 || j_decay >= ZAM::Nd)
-    ZAM::fatal("dwf_quarkProp4: j_decay = ", j_decay, " is not a direction 0..3");
-  const int Lt = ZAM::Layout::lattSize()[j_decay];
-  if (t_src < 0 || t_src >= Lt)
-    ZAM::fatal("dwf_quarkProp4: t_src = ", t_src, " is outside the time slices 0..", Lt - 1,
-               " along direction ", j_decay);
-}
-
-// The slice sums h of a correlator stored from the source slice on: entry
-// (t - t_src) mod Lt holds value(h[t]).
-template <class V, class Value>
-ZAM::multi1d<ZAM::Real> fromSource(const ZAM::multi1d<V>& h, int t_src, Value value) {
-  const int Lt = h.size();
-  ZAM::multi1d<ZAM::Real> out(Lt);
-  for (int t = 0; t < Lt; ++t) out[(t - t_src + Lt) % Lt] = ZAM::Real(value(h[t]));
-  return out;
-}
-
-void writeCorrelator(ZAM::XMLWriter& xml, const char* group, const ZAM::multi1d<ZAM::Real>& c) {
-  ZAM::push(xml, group);
-  ZAM::write(xml, "mesprop", c);
-  ZAM::pop(xml);
-}
 
 }  // namespace
 
@@ -111,7 +84,7 @@ void dwf_quarkProp4(LP& q_sol, ZAM::XMLWriter& xml_out, const LP& q_src, int t_s
                     Handle<const SystemSolverArray<LF>> qprop, Handle<WilsonTypeFermState> state,
                     const ZAM::Real& m_q, int& ncg_had) {
   const int N5 = qprop->size();
-  checkIndices(N5, t_src, j_decay);
+  checkDwfLikeIndices("dwf_quarkProp4", N5, t_src, j_decay);
 
   ZARIR::cout << "entering DWF_QuarkProp4" << std::endl;
   ZAM::push(xml_out, "DWF_QuarkProp4");
@@ -119,37 +92,15 @@ void dwf_quarkProp4(LP& q_sol, ZAM::XMLWriter& xml_out, const LP& q_src, int t_s
 
   ZAM::multi1d<LP> prop5d(N5);
   LP q_mp;
-  for (int c = 0; c < ZAM::Nc; ++c) {
-    for (int s = 0; s < ZAM::Ns; ++s) {
-      ZARIR::cout << "dwf_quarkProp:: doing color  : " << c << " and spin : " << s << std::endl;
-      ZAM::multi1d<LF> psi5(N5), chi5(N5);
-      psi5 = ZAM::zero;
-      chi5 = ZAM::zero;
-      LF x;
-      PropToFerm(q_src, x, c, s);
-      const double norm = std::sqrt(value(ZAM::norm2(x)));
-      const double fact = unitColumnFactor(norm);
-      x *= ZAM::Real(fact);
-      chi5[0] = ZAM::chiralProjectPlus(x);
-      chi5[N5 - 1] = ZAM::chiralProjectMinus(x);
-
-      const SystemSolverResults_t r = (*qprop)(psi5, chi5);
-      ncg_had += r.n_count;
-      writeQpropRecord(xml_out, c, s, r);
-      requireSolvedColumn("dwf_quarkProp4", c, s, r, norm > 0);
-
-      const ZAM::Real back(1 / fact);
-      for (int i = 0; i < N5; ++i) {
-        psi5[i] *= back;
-        FermToProp(psi5[i], prop5d[i], c, s);
-      }
-      const LF q = ZAM::chiralProjectMinus(psi5[0]) + ZAM::chiralProjectPlus(psi5[N5 - 1]);
-      FermToProp(q, q_sol, c, s);
-      const LF mp =
-          ZAM::chiralProjectPlus(psi5[N5 / 2 - 1]) + ZAM::chiralProjectMinus(psi5[N5 / 2]);
-      FermToProp(mp, q_mp, c, s);
-    }
-  }
+  solveDwfLikeColumns(
+      "dwf_quarkProp4", "dwf_quarkProp", q_src, *qprop, xml_out, ncg_had, q_sol, q_mp,
+      [N5](const LF& x, double, ZAM::multi1d<LF>& chi5) {
+        chi5[0] = ZAM::chiralProjectPlus(x);
+        chi5[N5 - 1] = ZAM::chiralProjectMinus(x);
+      },
+      [&prop5d](int c, int s, const ZAM::multi1d<LF>& psi5) {
+        for (int i = 0; i < psi5.size(); ++i) FermToProp(psi5[i], prop5d[i], c, s);
+      });
 
   ZAM::multi1d<ZAM::Real> bulk_norm2(N5 / 2);
   for (int i = 0; i < N5 / 2; ++i)
@@ -163,20 +114,15 @@ void dwf_quarkProp4(LP& q_sol, ZAM::XMLWriter& xml_out, const LP& q_src, int t_s
 
   ZAM::LatticeComplex axial;
   dwf_conserved_axial_ps_corr(axial, u, prop5d, j_decay);
-  ZAM::push(xml_out, "time_direction");
-  ZAM::write(xml_out, "t_dir", j_decay);
-  ZAM::pop(xml_out);
-  writeCorrelator(xml_out, "DWF_ConservedAxial",
-                  fromSource(ZAM::sumMulti(axial, slices), t_src, re));
+  writeTimeDirection(xml_out, j_decay);
+  writeDwfLikeCorrelator(xml_out, "DWF_ConservedAxial",
+                         fromSourceSlice(ZAM::sumMulti(axial, slices), t_src, re));
 
   const ZAM::LatticeComplex local = ZAM::localInnerProduct(q_sol, ZAM::Gamma(1 << j_decay) * q_sol);
-  writeCorrelator(xml_out, "DWF_LocalAxial",
-                  fromSource(ZAM::sumMulti(local, slices), t_src,
-                             [](const ZAM::Complex& z) { return -re(z); }));
-  writeCorrelator(xml_out, "DWF_MidPoint_Pseudo",
-                  fromSource(ZAM::sumMulti(ZAM::localNorm2(q_mp), slices), t_src, value));
-  writeCorrelator(xml_out, "DWF_Psuedo_Pseudo",
-                  fromSource(ZAM::sumMulti(ZAM::localNorm2(q_sol), slices), t_src, value));
+  writeDwfLikeCorrelator(xml_out, "DWF_LocalAxial",
+                         fromSourceSlice(ZAM::sumMulti(local, slices), t_src,
+                                         [](const ZAM::Complex& z) { return -re(z); }));
+  writePseudoscalarCorrelators(xml_out, q_mp, q_sol, slices, t_src);
 
   ZAM::pop(xml_out);
   check_dwf_ward_identity(u, prop5d, q_src, q_sol, q_mp, m_q, j_decay);

@@ -10,7 +10,17 @@
 //   M(p)[N5-1][0] = m P-,
 //
 // P+- = (1 +- gamma_5)/2, gamma_mu of the DeGrand-Rossi basis, p_mu = 2 pi
-// n / L in space and (2 n + 1) pi / L in time (antiperiodic).
+// n / L in space and (2 n + 1) pi / L in time (antiperiodic). This is the
+// Moebius operator below at b5 = 1, c5 = 0:
+//
+//   D_W(p)       = (4 - OverMass) - sum_mu cos p_mu + i sum_mu gamma_mu sin p_mu
+//   M(p)[s][s]   = b5[s] D_W(p) + 1,
+//   M(p)[s][s-1] = (c5[s] D_W(p) - 1) P+,  M(p)[s][s+1] = (c5[s] D_W(p) - 1) P-,
+//   M(p)[0][N5-1] = -m (c5[0] D_W(p) - 1) P+, M(p)[N5-1][0] = -m (c5[N5-1] D_W(p) - 1) P-.
+//
+//  freeMobiusOperator(p, M5, m, b5, c5)  M(p) on 4 N5 components.
+//  freeMomentumPropagator(q)  q(x) = (1/V) sum_p exp(i p x) q(p), diagonal
+//      in colour, for the spin matrices q(p) the function gives.
 //  freeBoundaryPropagator(M5, m, N5)  the propagator dwf_quarkProp4 forms
 //      of a point source at the origin: per momentum, column s solves M(p)
 //      Psi = (P+ e_s in slice 0, P- e_s in slice N5-1), q(p) = P- Psi[0] +
@@ -24,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,37 +114,55 @@ inline std::vector<Cd> solveDense(Dense A, std::vector<Cd> b) {
   return x;
 }
 
-// M(p) of the header on 4 N5 components (index 4 s + spin).
-inline Dense freeDwfOperator(const double p[4], double over_mass, double mass, int n5) {
-  const int n = 4 * n5;
-  Dense M(n * n, Cd(0, 0));
-  Cd diag[4][4] = {};
-  double c = 5 - over_mass;
+// D_W(p) of the header.
+inline SpinMatrix freeWilsonKernel(const double p[4], double over_mass) {
+  SpinMatrix d{};
+  double c = 4 - over_mass;
   for (int mu = 0; mu < 4; ++mu) c -= std::cos(p[mu]);
   for (int a = 0; a < 4; ++a) {
-    diag[a][a] += c;
+    d[a][a] += c;
     for (int mu = 0; mu < 4; ++mu)
-      for (int b = 0; b < 4; ++b) diag[a][b] += Cd(0, 1) * gammaMatrix(mu)[a][b] * std::sin(p[mu]);
+      for (int b = 0; b < 4; ++b) d[a][b] += Cd(0, 1) * gammaMatrix(mu)[a][b] * std::sin(p[mu]);
   }
+  return d;
+}
+
+// The Moebius M(p) of the header on 4 N5 components (index 4 s + spin).
+inline Dense freeMobiusOperator(const double p[4], double over_mass, double mass,
+                                const std::vector<double>& b5, const std::vector<double>& c5) {
+  const int n5 = int(b5.size());
+  const int n = 4 * n5;
+  Dense M(n * n, Cd(0, 0));
+  const SpinMatrix dw = freeWilsonKernel(p, over_mass);
   // P+ keeps spins 0, 1 and P- spins 2, 3 (gamma_5 = diag(1, 1, -1, -1)).
-  const auto plus = [](int a) { return a < 2; };
+  const auto plus = [](int b) { return b < 2; };
   for (int s = 0; s < n5; ++s)
-    for (int a = 0; a < 4; ++a) {
-      for (int b = 0; b < 4; ++b) M[(4 * s + a) * n + 4 * s + b] = diag[a][b];
-      // The neighbour below through P+, the one above through P-.
-      if (plus(a)) {
-        if (s > 0)
-          M[(4 * s + a) * n + 4 * (s - 1) + a] = -1;
-        else
-          M[(4 * s + a) * n + 4 * (n5 - 1) + a] = mass;
-      } else {
-        if (s < n5 - 1)
-          M[(4 * s + a) * n + 4 * (s + 1) + a] = -1;
-        else
-          M[(4 * s + a) * n + a] = mass;
+    for (int a = 0; a < 4; ++a)
+      for (int b = 0; b < 4; ++b) {
+        const Cd one = a == b ? Cd(1, 0) : Cd(0, 0);
+        M[(4 * s + a) * n + 4 * s + b] = b5[s] * dw[a][b] + one;
+        // (c5 D_W - 1) after the projection of the neighbour: below
+        // through P+, above through P-, closed by -m at the ends.
+        const Cd hop = c5[s] * dw[a][b] - one;
+        if (plus(b)) {
+          if (s > 0)
+            M[(4 * s + a) * n + 4 * (s - 1) + b] = hop;
+          else
+            M[(4 * s + a) * n + 4 * (n5 - 1) + b] = -mass * hop;
+        } else {
+          if (s < n5 - 1)
+            M[(4 * s + a) * n + 4 * (s + 1) + b] = hop;
+          else
+            M[(4 * s + a) * n + b] = -mass * hop;
+        }
       }
-    }
   return M;
+}
+
+// The Shamir M(p) of the header.
+inline Dense freeDwfOperator(const double p[4], double over_mass, double mass, int n5) {
+  return freeMobiusOperator(p, over_mass, mass, std::vector<double>(n5, 1.0),
+                            std::vector<double>(n5, 0.0));
 }
 
 inline std::vector<Cd> times(const Dense& A, const std::vector<Cd>& x) {
@@ -169,7 +198,8 @@ inline SpinMatrix freeDwfMomentum(const double p[4], double over_mass, double ma
 }
 
 // q(x) = (1/V) sum_p exp(i p x) q(p) at every site, diagonal in colour.
-inline LatticePropagator freeDwfPropagator(double over_mass, double mass, int n5, bool subtracted) {
+inline LatticePropagator freeMomentumPropagator(
+    const std::function<SpinMatrix(const double p[4])>& momentum) {
   const double pi = std::acos(-1.0);
   int L[4];
   for (int mu = 0; mu < 4; ++mu) L[mu] = statestest::extent(mu);
@@ -185,7 +215,7 @@ inline LatticePropagator freeDwfPropagator(double over_mass, double mass, int n5
           for (int mu = 0; mu < 4; ++mu)
             p[mu] = (mu < 3 ? 2.0 * k[mu] : 2.0 * k[mu] + 1) * pi / L[mu];
           moms.push_back(p);
-          qp.push_back(freeDwfMomentum(p.data(), over_mass, mass, n5, subtracted));
+          qp.push_back(momentum(p.data()));
         }
   LatticePropagator ref = ZAM::zero;
   for (int i = 0; i < ZAM::Layout::sitesOnNode(); ++i) {
@@ -206,6 +236,12 @@ inline LatticePropagator freeDwfPropagator(double over_mass, double mass, int n5
   return ref;
 }
 
+inline LatticePropagator freeDwfPropagator(double over_mass, double mass, int n5, bool subtracted) {
+  return freeMomentumPropagator([&](const double p[4]) {
+    return freeDwfMomentum(p, over_mass, mass, n5, subtracted);
+  });
+}
+
 // The propagator of a point source at the origin through the ten-argument
 // quarkProp with source slice t_src along direction 3 (obsvP true: the
 // domain-wall driver), with its writer's text under <root>.
@@ -221,6 +257,19 @@ inline LatticePropagator dwfPropagator(const Veltra::WilsonFermionAction& S,
   });
   ZAM::pop(w);
   return q;
+}
+
+// The ten-argument quarkProp with observables of the action of this group
+// on unit links, for a point source with source slice t_src and solver
+// limit max_cg (for the paths that end the job).
+inline void driveOnUnitLinks(const std::string& group, int t_src, int max_cg = 2000,
+                             int j_decay = 3) {
+  auto S = action(group);
+  LatticePropagator q;
+  ZAM::XMLBufferWriter w;
+  int n = 0;
+  S->quarkProp(q, w, pointSource(), t_src, j_decay, stateOf(*S, statestest::unitGauge()),
+               invertParam(cgGroup(1e-10, max_cg)), Veltra::QUARK_SPIN_TYPE_FULL, true, n);
 }
 
 }  // namespace dwftest

@@ -204,12 +204,15 @@ TEST_F(DWF, OperatorsOfTheBases) {
   EXPECT_NE(dynamic_cast<Veltra::DWFQprop*>(&*q2), nullptr);
 }
 
-// The five-dimensional aggregate: both keys in both factories, once.
+// The five-dimensional aggregate: the domain-wall keys in both factories,
+// once, beside the other five-dimensional keys and nothing else.
 TEST_F(DWF, AggregateRegistersBothKeysInBothFactories) {
   EXPECT_TRUE(Veltra::WilsonTypeFermActs5DEnv::registerAll());
   EXPECT_TRUE(Veltra::EvenOddPrecDWFermActArrayEnv::registerAll());
   const std::vector<std::string> five = Veltra::TheWilsonTypeFermAct5DFactory::Instance().keys();
-  EXPECT_EQ(five, (std::vector<std::string>{"DWF", "UNPRECONDITIONED_DWF"}));
+  EXPECT_EQ(five, (std::vector<std::string>{"DWF", "KNO", "NEF", "OVDWF", "UNPRECONDITIONED_DWF",
+                                             "UNPRECONDITIONED_NEF", "UNPRECONDITIONED_OVDWF",
+                                             "UNPRECONDITIONED_ZOLO_NEF", "ZOLO_NEF"}));
   const std::vector<std::string> all = Veltra::TheFermionActionFactory::Instance().keys();
   for (const std::string k : {"DWF", "UNPRECONDITIONED_DWF", "UNPRECONDITIONED_DWFTRANSF"})
     EXPECT_NE(std::find(all.begin(), all.end(), k), all.end()) << k;

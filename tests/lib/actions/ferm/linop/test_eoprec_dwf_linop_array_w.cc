@@ -33,53 +33,16 @@ TEST_F(DWFOperators, DiagonalInverseTimesDiagonalIsOne) {
                                        {8, 0.05, 1.8}, {5, 0.7, 1.2}, {6, 0.3, 7.5}};
   for (const DiagCase& c : cases) {
     const std::unique_ptr<EODWF> M(eo(c.m, c.n5, Veltra::AnisoParam_t(), c.wm));
-    const Fields psi = randomFields(c.n5, 31);
-    for (Veltra::PlusMinus isign : {PLUS, MINUS})
-      for (int cb = 0; cb < 2; ++cb) {
-        const Fields before = randomFields(c.n5, 32);
-        Fields x = before, y = before, xx = before, yy = before;
-        M->applyDiagInv(x, psi, isign, cb);
-        M->applyDiag(xx, x, isign, cb);
-        M->applyDiag(y, psi, isign, cb);
-        M->applyDiagInv(yy, y, isign, cb);
-        const std::string what = "N5 " + std::to_string(c.n5) + " m " + std::to_string(c.m) +
-                                 " isign " + std::to_string(isign) + " cb " + std::to_string(cb);
-        EXPECT_LE(relDiff(xx, psi, rb[cb]), 1e-13) << what;
-        EXPECT_LE(relDiff(yy, psi, rb[cb]), 1e-13) << what;
-        EXPECT_TRUE(sameSites(x, before, rb[1 - cb])) << what;
-        EXPECT_TRUE(sameSites(y, before, rb[1 - cb])) << what;
-        EXPECT_GT(maxDiff(x, psi, rb[cb]), 0.05) << what;
-      }
+    expectExactDiagonalInverse(*M, c.n5,
+                               "N5 " + std::to_string(c.n5) + " m " + std::to_string(c.m));
   }
 }
 
-// A block B from checkerboard `from` to `to` and B' from `to` to `from`:
-// <a_to, B(PLUS) b_from> = conj <b_from, B'(MINUS) a_to>.
-typedef void (EODWF::*Block)(Fields&, const Fields&, Veltra::PlusMinus) const;
-struct BlockPair {
-  const char* name;
-  Block plus, minus;
-  int to, from;
-};
-
 TEST_F(DWFOperators, MinusBlocksAreTheAdjointsOfThePlusBlocks) {
-  const std::vector<BlockPair> pairs = {
-      {"evenEven", &EODWF::evenEvenLinOp, &EODWF::evenEvenLinOp, 0, 0},
-      {"oddOdd", &EODWF::oddOddLinOp, &EODWF::oddOddLinOp, 1, 1},
-      {"evenEvenInv", &EODWF::evenEvenInvLinOp, &EODWF::evenEvenInvLinOp, 0, 0},
-      {"evenOdd", &EODWF::evenOddLinOp, &EODWF::oddEvenLinOp, 0, 1},
-      {"oddEven", &EODWF::oddEvenLinOp, &EODWF::evenOddLinOp, 1, 0}};
   for (double m : {0.0, 0.2})
     for (const Veltra::AnisoParam_t& r : {Veltra::AnisoParam_t(), aniso(3, 2.0, 0.7)}) {
       const std::unique_ptr<EODWF> M(eo(m, kN5, r));
-      for (const BlockPair& p : pairs) {
-        Fields Bb, Ba;
-        ((*M).*p.plus)(Bb, b, PLUS);
-        ((*M).*p.minus)(Ba, a, MINUS);
-        const Cd lhs = inner(a, Bb, rb[p.to]), rhs = std::conj(inner(b, Ba, rb[p.from]));
-        EXPECT_LE(relDist(lhs, rhs), 1e-13) << p.name << " m " << m;
-        EXPECT_GT(std::abs(lhs), 1.0) << p.name;
-      }
+      expectBlockAdjoints(*M, a, b, "m " + std::to_string(m));
       expectAdjoint(*M, a, b, "Schur complement");
     }
 }
@@ -102,39 +65,13 @@ TEST_F(DWFOperators, HoppingBlocksAreMinusHalfTheHoppingTerm) {
 }
 
 TEST_F(DWFOperators, EvenOddForcesMatchFiniteDifferences) {
-  const Creator c = antiperiodicCreator();
-  for (const Veltra::AnisoParam_t& r : {Veltra::AnisoParam_t(), aniso(3, 2.0, 0.7)}) {
-    auto make = [&](State s) -> DiffArrayOp* {
-      return new EODWF(s, real(kOverMass), real(0.15), kN5, r);
-    };
-    expectArrayForce(
-        c, u, make, a, b, "Schur complement",
-        [](const DiffArrayOp& M, Fields& out, const Fields& in) { M(out, in, PLUS); },
-        [](const DiffArrayOp& M, Veltra::LinkFields& F, const Fields& x, const Fields& y,
-           Veltra::PlusMinus isign) { M.deriv(F, x, y, isign); },
-        rb[1]);
-    expectArrayForce(
-        c, u, make, a, b, "full operator",
-        [](const DiffArrayOp& M, Fields& out, const Fields& in) {
-          dynamic_cast<const EODWF&>(M).unprecLinOp(out, in, PLUS);
+  for (const Veltra::AnisoParam_t& r : {Veltra::AnisoParam_t(), aniso(3, 2.0, 0.7)})
+    expectEvenOddForces(
+        antiperiodicCreator(), u,
+        [&](State s) -> DiffArrayOp* {
+          return new EODWF(s, real(kOverMass), real(0.15), kN5, r);
         },
-        [](const DiffArrayOp& M, Veltra::LinkFields& F, const Fields& x, const Fields& y,
-           Veltra::PlusMinus isign) {
-          dynamic_cast<const EODWF&>(M).derivUnprecLinOp(F, x, y, isign);
-        });
-  }
-  const std::unique_ptr<EODWF> M(eo(0.15));
-  for (Veltra::PlusMinus isign : {PLUS, MINUS}) {
-    Gauge fe, fo;
-    M->derivEvenEvenLinOp(fe, a, b, isign);
-    M->derivOddOddLinOp(fo, a, b, isign);
-    ASSERT_EQ(fe.size(), ZAM::Nd);
-    ASSERT_EQ(fo.size(), ZAM::Nd);
-    for (int mu = 0; mu < ZAM::Nd; ++mu) {
-      EXPECT_EQ(gaugetest::toDouble(ZAM::norm2(fe[mu])), 0.0);
-      EXPECT_EQ(gaugetest::toDouble(ZAM::norm2(fo[mu])), 0.0);
-    }
-  }
+        a, b, r.anisoP ? "anisotropic" : "isotropic");
 }
 
 }  // namespace

@@ -12,17 +12,6 @@ using namespace dwftest;
 
 namespace {
 
-// The driver on the DWF action of this group with source slice t_src and
-// solver limit max_cg.
-void drive(const std::string& group, int t_src, int max_cg = 2000) {
-  auto S = action(group);
-  LatticePropagator q;
-  ZAM::XMLBufferWriter w;
-  int n = 0;
-  S->quarkProp(q, w, pointSource(), t_src, 3, stateOf(*S, statestest::unitGauge()),
-               invertParam(cgGroup(1e-10, max_cg)), Veltra::QUARK_SPIN_TYPE_FULL, true, n);
-}
-
 const probetest::Modes& modes() {
   static const probetest::Modes m = {
       {"--n5-one", [] { action(dwfGroup("DWF", 1.8, 0.1, 1)); }},
@@ -47,9 +36,9 @@ const probetest::Modes& modes() {
          auto S = action5D(dwfGroup("DWF", 1.8, 0.1, 4));
          S->hermitianLinOp(State(S->createState(statestest::unitGauge())));
        }},
-      {"--t-src-negative", [] { drive(dwfGroup("DWF", 1.8, 0.1, 4), -1); }},
-      {"--t-src-lt", [] { drive(dwfGroup("UNPRECONDITIONED_DWF", 1.8, 0.1, 4), 4); }},
-      {"--unconverged-column", [] { drive(dwfGroup("DWF", 1.8, 0.1, 4), 0, 2); }},
+      {"--t-src-negative", [] { driveOnUnitLinks(dwfGroup("DWF", 1.8, 0.1, 4), -1); }},
+      {"--t-src-lt", [] { driveOnUnitLinks(dwfGroup("UNPRECONDITIONED_DWF", 1.8, 0.1, 4), 4); }},
+      {"--unconverged-column", [] { driveOnUnitLinks(dwfGroup("DWF", 1.8, 0.1, 4), 0, 2); }},
       {"--qprop-mass-one",
        [] {
          typedef Veltra::Handle<const ArrayOp> Op;

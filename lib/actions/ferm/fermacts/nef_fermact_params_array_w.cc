@@ -1,0 +1,143 @@
+// The parameter records of the NEF-type actions (see
+// nef_fermact_params_array_w.h).
+#include "actions/ferm/fermacts/nef_fermact_params_array_w.h"
+
+#include "actions/ferm/fermacts/dwf_fermact_params_array_w.h"
+
+namespace Veltra {
+
+namespace {
+
+const checks::Check<ZAM::Real> kFinite = checks::finite<ZAM::Real>();
+
+// OverMass, Mass, N5, b5, c5: the constant-coefficient form.
+template <class P>
+RecordLayout<P> nefForm(const char* record) {
+  ZAM::Real P::*over_mass = &P::OverMass;
+  ZAM::Real P::*mass = &P::Mass;
+  ZAM::Real P::*b5 = &P::b5;
+  ZAM::Real P::*c5 = &P::c5;
+  int P::*n5 = &P::N5;
+  RecordLayout<P> l(record);
+  l.member("OverMass", over_mass).check(kFinite);
+  l.member("Mass", mass).check(domainWallQuarkMass());
+  l.member("N5", n5).check(checks::atLeast(2));
+  l.member("b5", b5).check(kFinite);
+  l.member("c5", c5).check(kFinite);
+  return l;
+}
+
+// The approximation of the Zolotarev-NEF records: its type when exactly one
+// ApproximationType stands there, the interval only for ZOLOTAREV.
+template <class P>
+RecordStep<P> approximationEntry() {
+  return {[](ZAM::XMLReader& xml, P& p, int) {
+            if (xml.count("ApproximationType") != 1) {
+              p.approximation_type = COEFF_TYPE_TANH_UNSCALED;
+              p.ApproxMin = p.ApproxMax = ZAM::Real(0.0);
+              return;
+            }
+            read(xml, "ApproximationType", p.approximation_type);
+            if (p.approximation_type == COEFF_TYPE_ZOLOTAREV) {
+              ZAM::read(xml, "ApproxMin", p.ApproxMin);
+              ZAM::read(xml, "ApproxMax", p.ApproxMax);
+            } else {
+              p.ApproxMax = ZAM::Real(0.0);
+              p.ApproxMin = p.ApproxMax;
+            }
+          },
+          [](ZAM::XMLWriter& xml, const P& p) {
+            write(xml, "ApproximationType", p.approximation_type);
+            if (p.approximation_type != COEFF_TYPE_ZOLOTAREV) return;
+            ZAM::write(xml, "ApproxMin", p.ApproxMin);
+            ZAM::write(xml, "ApproxMax", p.ApproxMax);
+          }};
+}
+
+// The approximations these actions have coefficients for, on an interval
+// zolotarev() accepts.
+template <class P>
+std::function<void(P&)> approximationChecks(const std::string& record) {
+  return [record](P& p) {
+    if (p.approximation_type != COEFF_TYPE_ZOLOTAREV &&
+        p.approximation_type != COEFF_TYPE_TANH_UNSCALED)
+      checks::enforce(record_detail::invalid(record, "value for ApproximationType",
+                                             "ZOLOTAREV or TANH_UNSCALED",
+                                             EnumMapOf<CoeffType>::Instance()
+                                                 .lookUpString(p.approximation_type)
+                                                 .value_or("?")));
+    if (p.approximation_type != COEFF_TYPE_ZOLOTAREV) return;
+    const double lo = record_detail::asDouble(p.ApproxMin);
+    const double hi = record_detail::asDouble(p.ApproxMax);
+    if (!(lo > 0 && lo < hi && hi - hi == 0))
+      checks::enforce(record_detail::invalid(
+          record, "value for ApproxMin",
+          ZAM::fatal_detail::text("above 0 and below ApproxMax ", hi), lo));
+  };
+}
+
+template <class P>
+RecordLayout<P> zoloForm(const char* record) {
+  ZAM::Real P::*over_mass = &P::OverMass;
+  ZAM::Real P::*mass = &P::Mass;
+  ZAM::Real P::*b5 = &P::b5;
+  ZAM::Real P::*c5 = &P::c5;
+  int P::*n5 = &P::N5;
+  RecordLayout<P> l(record);
+  l.guardWhole(endOnText("Caught Exception : "));
+  l.member("OverMass", over_mass).check(kFinite);
+  l.member("Mass", mass).check(domainWallQuarkMass());
+  l.member("b5", b5).check(kFinite);
+  l.member("c5", c5).check(kFinite);
+  l.member("N5", n5).check(checks::atLeast(2));
+  l.step(approximationEntry<P>());
+  l.finally(approximationChecks<P>(record));
+  return l;
+}
+
+}  // namespace
+
+const RecordLayout<EvenOddPrecNEFFermActArrayParams>& EvenOddPrecNEFFermActArrayParams::layout() {
+  static const RecordLayout<EvenOddPrecNEFFermActArrayParams> l =
+      nefForm<EvenOddPrecNEFFermActArrayParams>("EvenOddPrecNEFFermActArrayParams");
+  return l;
+}
+
+const RecordLayout<UnprecNEFFermActArrayParams>& UnprecNEFFermActArrayParams::layout() {
+  static const RecordLayout<UnprecNEFFermActArrayParams> l =
+      nefForm<UnprecNEFFermActArrayParams>("UnprecNEFFermActArrayParams");
+  return l;
+}
+
+const RecordLayout<EvenOddPrecKNOFermActArrayParams>& EvenOddPrecKNOFermActArrayParams::layout() {
+  using P = EvenOddPrecKNOFermActArrayParams;
+  static const RecordLayout<P> l =
+      RecordLayout<P>("EvenOddPrecKNOFermActArrayParams")
+          .guardWhole(endOnText("Caught Exception : "))
+          .member("OverMass", &P::OverMass)
+          .check(kFinite)
+          .member("Mass", &P::Mass)
+          .check(domainWallQuarkMass())
+          .member("a5", &P::a5)
+          .check(kFinite)
+          .member("coefs", &P::coefs)
+          .check(checks::sizeAtLeast<ZAM::Real>(2))
+          .check(checks::each<ZAM::Real>(kFinite))
+          .finally([](P& p) { p.N5 = p.coefs.size(); });
+  return l;
+}
+
+const RecordLayout<EvenOddPrecZoloNEFFermActArrayParams>&
+EvenOddPrecZoloNEFFermActArrayParams::layout() {
+  static const RecordLayout<EvenOddPrecZoloNEFFermActArrayParams> l =
+      zoloForm<EvenOddPrecZoloNEFFermActArrayParams>("EvenOddPrecZoloNEFFermActArrayParams");
+  return l;
+}
+
+const RecordLayout<UnprecZoloNEFFermActArrayParams>& UnprecZoloNEFFermActArrayParams::layout() {
+  static const RecordLayout<UnprecZoloNEFFermActArrayParams> l =
+      zoloForm<UnprecZoloNEFFermActArrayParams>("UnprecZoloNEFFermActArrayParams");
+  return l;
+}
+
+}  // namespace Veltra
