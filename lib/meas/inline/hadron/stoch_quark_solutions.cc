@@ -64,6 +64,9 @@ double rebuildSources(int i, QuarkSourceSolutions_t& q, int& j_decay,
     ZAM::XMLReader reader(text);
     Dil::Params p;
     read(reader, group.path, p);
+    // The slice indexes the time-slice sets of the operators.
+    if (p.t_source < 0 || p.t_source >= ZAM::Layout::lattSize()[p.j_decay])
+      ZAM::fatal("quark source=", i, "  dilution=", j, " t_source out of range: ", p.t_source);
     if (j == 0) {
       q.seed = p.ran_seed;
       q.N = p.N;

@@ -15,8 +15,9 @@
 //      its header (it must be "RAND_DILUTE_ZN_SOURCE": else "Expected
 //      source_type = RAND_DILUTE_ZN_SOURCE"), requires one seed and one N
 //      per quark ("quark source=i  dilution=j seed does not match" / " N
-//      does not match") and one j_decay for all quarks ("... j_decay does
-//      not match"), and the sum of the sources of a quark to equal the
+//      does not match"), one j_decay for all quarks ("... j_decay does
+//      not match") and a t_source inside the lattice ("... t_source out of
+//      range: " and the value), and the sum of the sources of a quark to equal the
 //      undiluted noise of its seed exactly ("Noise not saturated by all
 //      potential solutions: dcnt=" and the squared norm of the remainder).
 //      A text exception ends the job with key, ": Caught Exception creating

@@ -60,6 +60,15 @@ probetest::Modes modes() {
          entries += solveSlices(1, 17, 4, files[1], 2);
          run(entries + stochMeson(files, "stoch_meson_probe_ops.lime"));
        }},
+      // A ninth source of quark 1 beyond the last slice: zero, so the
+      // noise stays saturated, but its slice indexes nothing.
+      {"--t-source-range",
+       [] {
+         Files files(2);
+         std::string entries = solveSlices(0, 11, 8, files[0]);
+         entries += solveSlices(1, 17, 9, files[1]);
+         run(entries + stochMeson(files, "stoch_meson_probe_ops.lime"));
+       }},
       {"--empty-files", [] { twoQuarks(11, 1, 17, 1, [](Files& f) { f[1].clear(); }); }},
       {"--version", [] { twoQuarks(11, 1, 17, 1, nullptr, 2); }},
   };
