@@ -135,6 +135,15 @@ void storeWith(const std::string& id, const T& value, const std::string& file,
   map.get(id).setRecordXML(r);
 }
 
+// The setup of the probes: the registrations of the main program and a
+// unit gauge field stored as "gauge".
+inline void registerWithUnitGauge() {
+  Veltra::InlineAggregateEnv::registerAll();
+  ZAM::multi1d<ZAM::LatticeColorMatrix> u(ZAM::Nd);
+  for (int mu = 0; mu < ZAM::Nd; ++mu) u[mu] = 1.0;
+  storeWith("gauge", u, "<gauge><id>0</id></gauge>", "<unit/>");
+}
+
 // Makes the measurements of the entries as the main program does (after
 // the aggregate registration) and runs them in order, each inside an elem
 // of out.

@@ -209,11 +209,5 @@ probetest::Modes modes() {
 int main(int argc, char** argv) {
   return probetest::runProbeModes(
       argc, argv, {4, 4, 4, 8},
-      [] {
-        InlineAggregateEnv::registerAll();
-        Gauge u(ZAM::Nd);
-        for (int mu = 0; mu < ZAM::Nd; ++mu) u[mu] = 1.0;
-        storeWith("gauge", u, "<gauge><id>0</id></gauge>", "<unit/>");
-      },
-      modes());
+      registerWithUnitGauge, modes());
 }
