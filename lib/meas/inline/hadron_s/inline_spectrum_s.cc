@@ -12,7 +12,7 @@
 #include "meas/hadron/ks_local_loops.h"
 #include "meas/inline/hadron_s/baryon_steps_s.h"
 #include "meas/inline/hadron_s/meson_steps_s.h"
-#include "meas/inline/hadron_s/spectrum_props_s.h"
+#include "meas/inline/hadron_s/staggered_spectrum_props_s.h"
 #include "zam.h"
 #include "zam_stdio.h"
 #include "zam_xmlio.h"

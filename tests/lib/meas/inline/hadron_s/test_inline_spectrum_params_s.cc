@@ -1,7 +1,7 @@
 // The SPECTRUM_S parameters on a 4^3 x 8 lattice, on 1 and 2 processes:
 // the elements read only under their switches and their values otherwise,
 // and the Input block, which echoes only some of what was read. The
-// refusals of bad values run in tests/mainprogs (spectrum_s.expect).
+// refusals of bad values run in tests/mainprogs (staggered_spectrum.expect).
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -9,7 +9,7 @@
 
 #include "meas/hadron/stag_prop_shifts_s.h"
 #include "meas/smear/fuzz_smear.h"
-#include "spectrum_s_test_util.h"
+#include "staggered_spectrum_test_util.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // SU(3), smoother).
 #include <gtest/gtest.h>
 
-#include "meas/inline/hadron_s/spectrum_props_s.h"
+#include "meas/inline/hadron_s/staggered_spectrum_props_s.h"
 #include "meas/smear/fuzz_smear.h"
 #include "util/gauge/mesplq.h"
-#include "spectrum_s_test_util.h"
+#include "staggered_spectrum_test_util.h"
 #include "util/ferm/transf.h"
 
 namespace {

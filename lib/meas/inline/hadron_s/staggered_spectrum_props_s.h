@@ -30,8 +30,8 @@
 //     = ten APE passes of u (factor 2.5, projection accuracy 1e-5, at most
 //     100 sweeps), every direction but j_decay smeared from the links of
 //     the pass before; direction j_decay keeps u's links.
-#ifndef VELTRA_SPECTRUM_PROPS_S_H
-#define VELTRA_SPECTRUM_PROPS_S_H
+#ifndef VELTRA_STAGGERED_SPECTRUM_PROPS_S_H
+#define VELTRA_STAGGERED_SPECTRUM_PROPS_S_H
 
 #include "meas/inline/hadron_s/quark_propagator_s.h"
 #include "zam.h"

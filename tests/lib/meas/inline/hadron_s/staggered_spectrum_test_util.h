@@ -3,8 +3,8 @@
 // field, unit point sources, and M applied to a solution (the source it
 // solves), so that a test can read the source a step built from its
 // solution.
-#ifndef VELTRA_TESTS_SPECTRUM_S_TEST_UTIL_H
-#define VELTRA_TESTS_SPECTRUM_S_TEST_UTIL_H
+#ifndef VELTRA_TESTS_STAGGERED_SPECTRUM_TEST_UTIL_H
+#define VELTRA_TESTS_STAGGERED_SPECTRUM_TEST_UTIL_H
 
 #include <gtest/gtest.h>
 

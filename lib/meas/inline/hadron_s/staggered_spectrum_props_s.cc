@@ -1,5 +1,5 @@
-// The quark propagators of the staggered spectrum (see spectrum_props_s.h).
-#include "meas/inline/hadron_s/spectrum_props_s.h"
+// The quark propagators of the staggered spectrum (see staggered_spectrum_props_s.h).
+#include "meas/inline/hadron_s/staggered_spectrum_props_s.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 // Fatal paths of the staggered source guard, one per mode, on a 4^3 x 8
 // lattice: each must print its report and end the job, so "probe done" on
 // the standard output means it did not.
-//   spectrum_s_probe --MODE
+//   staggered_spectrum_probe --MODE
 #include "meas/inline/hadron_s/quark_propagator_s.h"
 #include "probe_test_util.h"
 
