@@ -3,6 +3,7 @@
 #include "actions/ferm/fermacts/nef_fermact_params_array_w.h"
 
 #include "actions/ferm/fermacts/dwf_fermact_params_array_w.h"
+#include "actions/ferm/fermacts/sign_approx_record.h"
 
 namespace Veltra {
 
@@ -25,55 +26,6 @@ RecordLayout<P> nefForm(const char* record) {
   l.member("b5", b5).check(kFinite);
   l.member("c5", c5).check(kFinite);
   return l;
-}
-
-// The approximation of the Zolotarev-NEF records: its type when exactly one
-// ApproximationType stands there, the interval only for ZOLOTAREV.
-template <class P>
-RecordStep<P> approximationEntry() {
-  return {[](ZAM::XMLReader& xml, P& p, int) {
-            if (xml.count("ApproximationType") != 1) {
-              p.approximation_type = COEFF_TYPE_TANH_UNSCALED;
-              p.ApproxMin = p.ApproxMax = ZAM::Real(0.0);
-              return;
-            }
-            read(xml, "ApproximationType", p.approximation_type);
-            if (p.approximation_type == COEFF_TYPE_ZOLOTAREV) {
-              ZAM::read(xml, "ApproxMin", p.ApproxMin);
-              ZAM::read(xml, "ApproxMax", p.ApproxMax);
-            } else {
-              p.ApproxMax = ZAM::Real(0.0);
-              p.ApproxMin = p.ApproxMax;
-            }
-          },
-          [](ZAM::XMLWriter& xml, const P& p) {
-            write(xml, "ApproximationType", p.approximation_type);
-            if (p.approximation_type != COEFF_TYPE_ZOLOTAREV) return;
-            ZAM::write(xml, "ApproxMin", p.ApproxMin);
-            ZAM::write(xml, "ApproxMax", p.ApproxMax);
-          }};
-}
-
-// The approximations these actions have coefficients for, on an interval
-// zolotarev() accepts.
-template <class P>
-std::function<void(P&)> approximationChecks(const std::string& record) {
-  return [record](P& p) {
-    if (p.approximation_type != COEFF_TYPE_ZOLOTAREV &&
-        p.approximation_type != COEFF_TYPE_TANH_UNSCALED)
-      checks::enforce(record_detail::invalid(record, "value for ApproximationType",
-                                             "ZOLOTAREV or TANH_UNSCALED",
-                                             EnumMapOf<CoeffType>::Instance()
-                                                 .lookUpString(p.approximation_type)
-                                                 .value_or("?")));
-    if (p.approximation_type != COEFF_TYPE_ZOLOTAREV) return;
-    const double lo = record_detail::asDouble(p.ApproxMin);
-    const double hi = record_detail::asDouble(p.ApproxMax);
-    if (!(lo > 0 && lo < hi && hi - hi == 0))
-      checks::enforce(record_detail::invalid(
-          record, "value for ApproxMin",
-          ZAM::fatal_detail::text("above 0 and below ApproxMax ", hi), lo));
-  };
 }
 
 template <class P>

@@ -287,7 +287,9 @@ zolotarev_data* zolotarev(double eps, int n, int type) {
 }
 
 zolotarev_data* higham(double eps, int n) {
-  if (!validArguments(eps, n)) return nullptr;
+  // eps enters only the error estimate: the tanh form is defined down to
+  // eps = 0, where its largest error is 1 (R(0) = 0).
+  if (!(eps == 0.0 || validArguments(eps, n)) || n < 1) return nullptr;
   zolotarev_data w;
   if (!startRecord(&w, eps, n, 0)) {
     freeArrays(&w);

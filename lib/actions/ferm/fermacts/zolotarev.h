@@ -28,7 +28,9 @@
 // higham(eps, n)           the tanh approximation (form 0).
 // Both return a new record that the caller releases with zolotarev_free,
 // or a null pointer when the arguments are outside n >= 1, 0 < eps < 1
-// (type 0 or 1), or memory runs out; no other failure exists.
+// (type 0 or 1; higham also takes eps = 0, which enters only its error
+// estimate: max_error is then 1), or memory runs out; no other failure
+// exists.
 // zolotarev_free(z)        releases the arrays and the record (a null
 //                          pointer is allowed).
 // The functions keep no state between calls.

@@ -207,7 +207,20 @@ TEST(Zolotarev, RefusesArgumentsOutsideTheRange) {
   EXPECT_EQ(zolotarev(0.1, 4, 2), nullptr);
   EXPECT_EQ(higham(0.1, 0), nullptr);
   EXPECT_EQ(higham(-0.1, 3), nullptr);
+  EXPECT_EQ(higham(1.0, 3), nullptr);
   zolotarev_free(nullptr);
+}
+
+// The tanh form does not depend on eps, which enters only the error
+// estimate: at eps = 0 it is the same function, with largest error 1.
+TEST(Zolotarev, HighamAtZeroEps) {
+  Zolo z0 = hold(higham(0.0, 5));
+  Zolo z1 = hold(higham(0.1, 5));
+  ASSERT_NE(z0, nullptr);
+  ASSERT_NE(z1, nullptr);
+  EXPECT_EQ(z0->max_error, 1.0);
+  for (double x : {0.05, 0.3, 0.9}) EXPECT_NEAR(factored(*z0, x), factored(*z1, x), 1e-14);
+  for (int i = 0; i < z0->n_contfrac; ++i) EXPECT_EQ(z0->contfrac[i], z1->contfrac[i]);
 }
 
 }  // namespace
