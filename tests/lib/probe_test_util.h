@@ -6,9 +6,18 @@
 // back, or throws a text (printed as "caught: " and the text), prints
 // "probe done" and the probe ends with status 0. An unknown mode prints
 // "unknown mode MODE" on the error stream and gives status 2.
+//   enterModeDirectory(argc, argv)
+// for probes whose modes write files of the same names: makes the folder
+// named by the mode (argv[1] without its leading "--") and enters it, so
+// that modes run side by side do not share files; false (with the reason
+// on the standard error) when it cannot.
 #ifndef VELTRA_TESTS_PROBE_TEST_UTIL_H
 #define VELTRA_TESTS_PROBE_TEST_UTIL_H
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -46,6 +55,15 @@ inline int runProbeModes(int argc, char** argv, std::initializer_list<int> exten
   ZARIR::cout << "probe done" << std::endl;
   Veltra::finalize();
   return 0;
+}
+
+inline bool enterModeDirectory(int argc, char** argv) {
+  if (argc < 2) return true;
+  const std::string dir = std::string(argv[1]).substr(argv[1][0] == '-' ? 2 : 0);
+  mkdir(dir.c_str(), 0777);
+  if (chdir(dir.c_str()) == 0) return true;
+  std::perror(dir.c_str());
+  return false;
 }
 
 }  // namespace probetest

@@ -6,10 +6,14 @@
 //   limeRecords(file)  every record in file order, type and data; reading
 //       stops at a record whose data run past the end of the file. Throws
 //       a std::string when the file cannot be read.
+//   bigEndianComplex(data)  the bytes of a record as complex doubles, each
+//       a big-endian real part and then imaginary part.
 #ifndef VELTRA_TESTS_LIME_RECORDS_TEST_UTIL_H
 #define VELTRA_TESTS_LIME_RECORDS_TEST_UTIL_H
 
+#include <complex>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,6 +41,21 @@ inline std::vector<Record> limeRecords(const std::string& file) {
     pos = data + ((len + 7) / 8) * 8;
   }
   return out;
+}
+
+inline std::vector<std::complex<double>> bigEndianComplex(const std::string& data) {
+  std::vector<std::complex<double>> v(data.size() / 16);
+  for (size_t i = 0; i < 2 * v.size(); ++i) {
+    uint64_t w = 0;
+    for (int k = 0; k < 8; ++k) w = (w << 8) | static_cast<unsigned char>(data[8 * i + k]);
+    double d;
+    std::memcpy(&d, &w, 8);
+    if (i % 2 == 0)
+      v[i / 2].real(d);
+    else
+      v[i / 2].imag(d);
+  }
+  return v;
 }
 
 }  // namespace limetest

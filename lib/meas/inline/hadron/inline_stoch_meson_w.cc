@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "core/handle.h"
-#include "init/run_files.h"
-#include "io/vorn_record_file.h"
 #include "meas/hadron/meson_operator.h"
 #include "meas/inline/hadron/stoch_quark_solutions.h"
 #include "meas/sinks/sink_smearing_aggregate.h"
@@ -40,26 +38,20 @@ const RecordLayout<P::Param_t>& P::Param_t::layout() {
 
 const RecordLayout<P::NamedObject_t::Prop_t::Operator_t>&
 P::NamedObject_t::Prop_t::Operator_t::layout() {
-  using O = Operator_t;
-  static const RecordLayout<O> l =
-      RecordLayout<O>("InlineStochMesonParams::Operator_t")
-          .member("soln_files", &O::soln_files)
-          .check(checks::sizeAtLeast<std::string>(1));
+  static const RecordLayout<Operator_t> l =
+      solutionFilesLayout<Operator_t>("InlineStochMesonParams::Operator_t");
   return l;
 }
 
 const RecordLayout<P::NamedObject_t::Prop_t>& P::NamedObject_t::Prop_t::layout() {
-  static const RecordLayout<Prop_t> l = RecordLayout<Prop_t>("InlineStochMesonParams::Prop_t")
-                                            .member("operator_file", &Prop_t::operator_file)
-                                            .member("operator", &Prop_t::op);
+  static const RecordLayout<Prop_t> l =
+      operatorFilesLayout<Prop_t>("InlineStochMesonParams::Prop_t");
   return l;
 }
 
 const RecordLayout<P::NamedObject_t>& P::NamedObject_t::layout() {
   static const RecordLayout<NamedObject_t> l =
-      RecordLayout<NamedObject_t>("InlineStochMesonParams::NamedObject_t")
-          .member("gauge_id", &NamedObject_t::gauge_id)
-          .member("Prop", &NamedObject_t::prop);
+      quarkFilesLayout<NamedObject_t>("InlineStochMesonParams::NamedObject_t");
   return l;
 }
 
@@ -123,13 +115,6 @@ MesonOperator_t mesonOperator(const Quarks& quarks, int l, int r, const GroupXML
   return op;
 }
 
-void printTime(const char* what, ZAM::StopWatch& w) {
-  w.stop();
-  ZARIR::cout << what << w.getTimeInSeconds() << " secs" << std::endl;
-  w.reset();
-  w.start();
-}
-
 }  // namespace
 
 void InlineStochMeson::compute(MeasurementRun& run) {
@@ -145,18 +130,13 @@ void InlineStochMeson::compute(MeasurementRun& run) {
   w.reset();
   w.start();
 
-  std::vector<std::vector<std::string>> files;
-  for (int i = 0; i < params.named_obj.prop.op.size(); ++i) {
-    const auto& f = params.named_obj.prop.op[i].soln_files;
-    files.emplace_back(f.slice(), f.slice() + f.size());
-  }
-  Quarks quarks = readQuarkSolutions(files);
-  printTime("Sources and solutions successfully read: time= ", w);
+  Quarks quarks = readQuarkSolutions(solutionFiles(params.named_obj.prop.op));
+  printPhaseTime("Sources and solutions successfully read: time= ", w);
 
   ZAM::push(xml, "Norms");
   checkSaturation(key, quarks, u);
   ZAM::pop(xml);
-  printTime("Sources saturated: time= ", w);
+  printPhaseTime("Sources saturated: time= ", w);
 
   requireQuarkCount(quarks, 2);
   const int j_decay = quarks[0].j_decay;
@@ -176,7 +156,7 @@ void InlineStochMeson::compute(MeasurementRun& run) {
                 ZARIR::cout << "source smearings done" << std::endl;
                 ZAM::pop(xml);
               });
-  printTime("Operator A computed: time= ", w);
+  printPhaseTime("Operator A computed: time= ", w);
 
   // The sink operator: the dilutions of quark 0 to the left.
   const GroupXML_t& sink = params.sink_smearing.sink;
@@ -187,23 +167,15 @@ void InlineStochMeson::compute(MeasurementRun& run) {
       mesonOperator(quarks, 0, 1, sink, params.param.mom2_max, phases, *sink_smear);
   ZARIR::cout << "sink smearings done" << std::endl;
   ZAM::pop(xml);
-  printTime("Operator B computed: time= ", w);
+  printPhaseTime("Operator B computed: time= ", w);
 
-  const std::string& file = params.named_obj.prop.operator_file;
-  checkFileToWrite(key, file);
   ZAM::XMLBufferWriter file_xml;
   ZAM::push(file_xml, "meson_operator");
   ZAM::write(file_xml, "Config_info", run.gaugeXML());
   ZAM::pop(file_xml);
-  RecordFileWriter to(file_xml, file, ZAM::ZAM_SINGLEFILE, ZAM::ZAM_SERIAL, std::string(),
-                      RecordFileWriter::endsJob(key, file));
-  ZAM::XMLBufferWriter rec_a, rec_b;
-  write(rec_a, "SourceMesonOperator", A);
-  to.record(rec_a, A.serialize());
-  write(rec_b, "SinkMesonOperator", B);
-  to.record(rec_b, B.serialize());
-  to.close();
-  printTime("Operators written: time= ", w);
+  writeOperatorFile(key, params.named_obj.prop.operator_file, file_xml, "SourceMesonOperator", A,
+                    "SinkMesonOperator", B);
+  printPhaseTime("Operators written: time= ", w);
 
   ZAM::RNG::setrn(saved);
 }

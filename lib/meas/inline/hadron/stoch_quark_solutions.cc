@@ -104,6 +104,13 @@ void checkSaturation(const std::string& key, std::vector<QuarkSourceSolutions_t>
   }
 }
 
+void printPhaseTime(const char* what, ZAM::StopWatch& w) {
+  w.stop();
+  ZARIR::cout << what << w.getTimeInSeconds() << " secs" << std::endl;
+  w.reset();
+  w.start();
+}
+
 void requireQuarkCount(const std::vector<QuarkSourceSolutions_t>& quarks, int n) {
   if (static_cast<int>(quarks.size()) != n)
     ZAM::fatal("expecting ", n, " quarks but have num quarks= ", quarks.size());

@@ -43,20 +43,7 @@ inline std::string elementText(const std::string& xml, const std::string& tag) {
   return close == std::string::npos ? std::string() : xml.substr(from, close - from);
 }
 
-inline std::vector<std::complex<double>> bigEndianComplex(const std::string& data) {
-  std::vector<std::complex<double>> v(data.size() / 16);
-  for (size_t i = 0; i < 2 * v.size(); ++i) {
-    uint64_t w = 0;
-    for (int k = 0; k < 8; ++k) w = (w << 8) | static_cast<unsigned char>(data[8 * i + k]);
-    double d;
-    std::memcpy(&d, &w, 8);
-    if (i % 2 == 0)
-      v[i / 2].real(d);
-    else
-      v[i / 2].imag(d);
-  }
-  return v;
-}
+using limetest::bigEndianComplex;
 
 inline VertexFile readVertexFile(const std::string& file) {
   const std::vector<limetest::Record> records = limetest::limeRecords(file);

@@ -1,6 +1,8 @@
 // Entries of the STOCH_MESON tests and probe: diluted Z(N) sources (all
 // spins and colours of one slice along j_decay), their solutions by
 // PROPAGATOR_FERM written to files, and the STOCH_MESON entry on the files.
+// The file names begin with a stem ("stoch_meson" unless given), so that
+// tests run side by side do not share files.
 #ifndef VELTRA_TESTS_STOCH_MESON_TEST_UTIL_H
 #define VELTRA_TESTS_STOCH_MESON_TEST_UTIL_H
 
@@ -27,18 +29,30 @@ inline std::string dilutedSource(int seed, int t, int j_decay = 3) {
          "</Source>";
 }
 
-inline std::string solutionFile(int q, int t) {
-  return "stoch_meson_q" + std::to_string(q) + "_t" + std::to_string(t) + "_np" +
+inline std::string solutionFile(int q, int t, const std::string& stem = "stoch_meson") {
+  return stem + "_q" + std::to_string(q) + "_t" + std::to_string(t) + "_np" +
          std::to_string(ZAM::Layout::numNodes()) + ".lime";
 }
 
+// The diluted source of one site (x, y, z) of slice t, one spin and one
+// colour, on a lattice of 2^3 sites a slice.
+inline std::string oneComponentSource(int seed, int t, int x, int y, int z, int spin, int colour) {
+  return "<Source><version>1</version><SourceType>RAND_DILUTE_ZN_SOURCE</SourceType>" +
+         seedXML(seed) + "<N>4</N><j_decay>3</j_decay><t_source>" + std::to_string(t) +
+         "</t_source><spatial_mask_size>2 2 2</spatial_mask_size><spatial_mask><elem>" +
+         std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
+         "</elem></spatial_mask><color_mask>" + std::to_string(colour) +
+         "</color_mask><spin_mask>" + std::to_string(spin) + "</spin_mask></Source>";
+}
+
 // The source, its solution and the file of quark q on slice t.
-inline std::string solveAndWrite(int q, int seed, int t, int j_decay = 3) {
+inline std::string solveAndWrite(int q, int seed, int t, int j_decay = 3,
+                                 const std::string& stem = "stoch_meson") {
   return makeSource("MAKE_SOURCE_FERM", dilutedSource(seed, t, j_decay), "gauge", "eta") +
          propagator("PROPAGATOR_FERM", propParam(wilsonAction()), "eta", "psi") +
          "<elem><Name>VORN_WRITE_NAMED_OBJECT</Name><NamedObject><object_id>psi</object_id>"
          "<object_type>LatticeFermion</object_type></NamedObject><File><file_name>" +
-         solutionFile(q, t) +
+         solutionFile(q, t, stem) +
          "</file_name><file_volfmt>SINGLEFILE</file_volfmt></File></elem>"
          "<elem><Name>ERASE_NAMED_OBJECT</Name><NamedObject><object_id>eta</object_id>"
          "</NamedObject></elem><elem><Name>ERASE_NAMED_OBJECT</Name><NamedObject>"
@@ -65,11 +79,11 @@ inline std::string stochMeson(const std::vector<std::vector<std::string>>& files
 
 // The files of quark q for slices 0..n-1 and their solutions' entries.
 inline std::string solveSlices(int q, int seed, int n, std::vector<std::string>& files,
-                               int j_decay = 3) {
+                               int j_decay = 3, const std::string& stem = "stoch_meson") {
   std::string entries;
   for (int t = 0; t < n; ++t) {
-    entries += solveAndWrite(q, seed, t, j_decay);
-    files.push_back(solutionFile(q, t));
+    entries += solveAndWrite(q, seed, t, j_decay, stem);
+    files.push_back(solutionFile(q, t, stem));
   }
   return entries;
 }

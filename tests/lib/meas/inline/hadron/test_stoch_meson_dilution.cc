@@ -30,15 +30,6 @@ namespace {
 
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> Gauge;
 
-std::string oneComponentSource(int seed, int t, int x, int y, int z, int spin, int colour) {
-  return "<Source><version>1</version><SourceType>RAND_DILUTE_ZN_SOURCE</SourceType>" +
-         seedXML(seed) + "<N>4</N><j_decay>3</j_decay><t_source>" + std::to_string(t) +
-         "</t_source><spatial_mask_size>2 2 2</spatial_mask_size><spatial_mask><elem>" +
-         std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
-         "</elem></spatial_mask><color_mask>" + std::to_string(colour) +
-         "</color_mask><spin_mask>" + std::to_string(spin) + "</spin_mask></Source>";
-}
-
 TEST(StochMesonFullDilution, PionEqualsPointSourcePion) {
   gaugetest::ensureLayout(2, 2, 2, 4);
   const Gauge u = gaugetest::gaugeFrom(33, gaugetest::randomSU3);

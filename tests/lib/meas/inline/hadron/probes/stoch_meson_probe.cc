@@ -4,10 +4,6 @@
 // STOCH_MESON on a set of files that must end the job; "probe done" on the
 // standard output means it did not.
 //   stoch_meson_probe --MODE
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -83,14 +79,7 @@ probetest::Modes modes() {
 int main(int argc, char** argv) {
   // Each mode works in a directory of its own: ctest runs the modes side by
   // side, and they name their solution and record files alike.
-  if (argc > 1) {
-    const std::string dir = std::string(argv[1]).substr(argv[1][0] == '-' ? 2 : 0);
-    mkdir(dir.c_str(), 0777);
-    if (chdir(dir.c_str()) != 0) {
-      std::perror(dir.c_str());
-      return 2;
-    }
-  }
+  if (!probetest::enterModeDirectory(argc, argv)) return 2;
   return probetest::runProbeModes(
       argc, argv, {4, 4, 4, 8},
       registerWithUnitGauge, modes());
