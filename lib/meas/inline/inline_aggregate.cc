@@ -16,6 +16,7 @@
 #include "meas/inline/hadron/inline_qqq_w.h"
 #include "meas/inline/hadron/inline_seqsource_w.h"
 #include "meas/inline/hadron/inline_static_light_spec_w.h"
+#include "meas/inline/hadron/inline_stoch_baryon_w.h"
 #include "meas/inline/hadron/inline_stoch_meson_w.h"
 #include "meas/inline/hadron_s/inline_staggered_hadron_aggregate.h"
 #include "meas/inline/io/inline_io_aggregate.h"
@@ -53,6 +54,7 @@ bool registerAll() {
   success &= InlineNprVertexEnv::registerAll();
   success &= InlineQQQEnv::registerAll();
   success &= InlineStochMesonEnv::registerAll();
+  success &= InlineStochBaryonEnv::registerAll();
   success &= InlineQQbarEnv::registerAll();
   success &= InlineQQQNucNucEnv::registerAll();
   success &= InlineStaticLightSpecEnv::registerAll();

@@ -1,0 +1,139 @@
+// The stochastic baryon operator record (see stoch_baryon_operator.h).
+#include "meas/hadron/stoch_baryon_operator.h"
+
+#include <limits>
+
+#include "meas/hadron/hadron_sites.h"
+#include "zam.h"
+#include "zam_xmlio.h"
+
+namespace Veltra {
+
+namespace {
+
+ZAM::Complex pair(double re, double im) { return ZAM::cmplx(ZAM::Real(re), ZAM::Real(im)); }
+
+typedef BaryonOperator_t::BaryonOperatorInsertion_t Insertion;
+typedef Insertion::BaryonOperatorIndex_t Index;
+
+// f(component) for every component of every entry of every table, in the
+// order of the flat form: ordering, j, k, l (each ordering's own extents),
+// component.
+template <class F>
+void forEachComponent(const ZAM::multi1d<Insertion>& orderings, F f) {
+  for (int o = 0; o < orderings.size(); ++o) {
+    const auto& op = orderings[o].op;
+    for (int j = 0; j < op.size3(); ++j)
+      for (int k = 0; k < op.size2(); ++k)
+        for (int l = 0; l < op.size1(); ++l) {
+          const Index& e = op(j, k, l);
+          for (int m = 0; m < e.ind.size(); ++m) f(e.ind[m]);
+        }
+  }
+}
+
+}  // namespace
+
+ZAM::multi1d<ZAM::Complex> BaryonOperator_t::serialize() const {
+  const int O = orderings.size();
+  int E1 = 0, E2 = 0, E3 = 0, M = 0, P = 0, T = 0;
+  if (O > 0) {
+    const auto& op = orderings[0].op;
+    E1 = op.size3();
+    E2 = op.size2();
+    E3 = op.size1();
+    if (E1 > 0 && E2 > 0 && E3 > 0) {
+      const Index& e = op(0, 0, 0);
+      M = e.ind.size();
+      if (M > 0) {
+        P = e.ind[0].size2();
+        T = e.ind[0].size1();
+      }
+    }
+  }
+  // Count every entry first: the header speaks for ordering 0 alone.
+  size_t values = 0;
+  forEachComponent(orderings, [&](const ZAM::multi2d<ZAM::Complex>& c) {
+    values += static_cast<size_t>(c.size2()) * c.size1();
+  });
+  const size_t header_values = static_cast<size_t>(O) * E1 * E2 * E3 * M * P * T;
+  if (values != header_values) ZAM::fatal("STOCH_BARYON", ": size mismatch in serialization");
+  if (values + 4 > static_cast<size_t>(std::numeric_limits<int>::max()))
+    ZAM::fatal("STOCH_BARYON: ", values, " values are too many for one record");
+
+  ZAM::multi1d<ZAM::Complex> flat(static_cast<int>(values) + 4);
+  flat[0] = pair(O, 0);
+  flat[1] = pair(E2, E3);
+  flat[2] = pair(E1, M);
+  flat[3] = pair(P, T);
+  int at = 4;
+  forEachComponent(orderings, [&](const ZAM::multi2d<ZAM::Complex>& c) {
+    for (int p = 0; p < c.size2(); ++p)
+      for (int t = 0; t < c.size1(); ++t) flat[at++] = c(p, t);
+  });
+  return flat;
+}
+
+void write(ZAM::XMLWriter& xml, const std::string& name, const BaryonOperator_t& op) {
+  if (name != ".") ZAM::push(xml, name);
+  ZAM::write(xml, "version", 1);
+  ZAM::write(xml, "mom2_max", op.mom2_max);
+  ZAM::write(xml, "j_decay", op.j_decay);
+  ZAM::write(xml, "seed_l", op.seed_l);
+  ZAM::write(xml, "seed_m", op.seed_m);
+  ZAM::write(xml, "seed_r", op.seed_r);
+  ZAM::write(xml, "perms", op.perms);
+  if (name != ".") ZAM::pop(xml);
+}
+
+BaryonOperator_t::BaryonOperatorInsertion_t baryonInsertion(
+    const BaryonOperator<ZAM::LatticeFermion>& op,
+    const std::vector<const ZAM::LatticeFermion*>& first,
+    const std::vector<const ZAM::LatticeFermion*>& second,
+    const std::vector<const ZAM::LatticeFermion*>& third, int isign, const SftMom& phases) {
+  using hadron_detail::Cplx;
+  Insertion ins;
+  const int D1 = first.size(), D2 = second.size(), D3 = third.size();
+  ins.op.resize(D1, D2, D3);
+  const int nsites = ZAM::Layout::sitesOnNode();
+  std::vector<ZAM::multi1d<ZAM::LatticeComplex>> row(D3);
+  std::vector<Cplx> values;
+  for (int j = 0; j < D1; ++j)
+    for (int k = 0; k < D2; ++k) {
+      for (int l = 0; l < D3; ++l) {
+        row[l] = op(*first[j], *second[k], *third[l], isign);
+        if (row[l].size() != row[0].size())
+          ZAM::fatal("STOCH_BARYON: the baryon operator gave ", row[l].size(), " components after ",
+                     row[0].size());
+      }
+      // The projections of the whole row (every l, every component) in one
+      // pass over the sites and one global sum.
+      const int M = D3 > 0 ? row[0].size() : 0;
+      hadron_detail::SliceMomentumSums sums(phases, D3 * M);
+      values.resize(static_cast<size_t>(D3) * M);
+      for (int x = 0; x < nsites && M > 0; ++x) {
+        for (int l = 0; l < D3; ++l)
+          for (int m = 0; m < M; ++m) {
+            const auto& z = row[l][m].elem(x).elem().elem();
+            values[static_cast<size_t>(l) * M + m] = Cplx(z.real(), z.imag());
+          }
+        sums.add(x, values.data());
+      }
+      sums.finish();
+      for (int l = 0; l < D3; ++l) {
+        Index& e = ins.op(j, k, l);
+        e.ind.resize(M);
+        for (int m = 0; m < M; ++m) {
+          e.ind[m].resize(sums.numMom(), sums.numSlices());
+          for (int p = 0; p < sums.numMom(); ++p)
+            for (int t = 0; t < sums.numSlices(); ++t) {
+              const Cplx v = sums.at(l * M + m, p, t);
+              e.ind[m](p, t) = ZAM::cmplx(ZAM::Real(v.re), ZAM::Real(v.im));
+            }
+        }
+      }
+    }
+  return ins;
+}
+
+}  // namespace Veltra
