@@ -6,6 +6,7 @@
 #include "meas/hadron/barspinmat_w.h"
 #include "meas/hadron/hadron_sites.h"
 #include "meas/smear/link_smearing.h"
+#include "meas/smear/no_quark_smearing.h"
 #include "zam.h"
 #include "zam_stdio.h"
 
@@ -77,36 +78,48 @@ ZAM::multi1d<ZAM::LatticeComplex> BarNuclCg5::operator()(const ZAM::LatticeFermi
                                                          const ZAM::LatticeFermion& q3,
                                                          int isign) const {
   if (isign != 1 && isign != -1) ZAM::fatal(name, ": illegal isign");
-  ZAM::multi1d<ZAM::LatticeFermion> q(3);
-  q[0] = q1;
-  q[1] = q2;
-  q[2] = q3;
-  const QuarkSmearing<ZAM::LatticeFermion>& smear = isign == 1 ? *sink_smearing : *source_smearing;
-  for (int n = 0; n < 3; ++n) smear(q[n], u);
+  const bool sink = isign == 1;
+  // Smeared copies only when the smearing changes the quarks: the
+  // stochastic operators call this once for every triple of dilutions.
+  const GroupXML_t& kind = sink ? params.sink_quark_smearing : params.source_quark_smearing;
+  const ZAM::LatticeFermion* q[3] = {&q1, &q2, &q3};
+  ZAM::multi1d<ZAM::LatticeFermion> smeared;
+  if (kind.id != NoQuarkSmearingEnv::name) {
+    smeared.resize(3);
+    const QuarkSmearing<ZAM::LatticeFermion>& smear = sink ? *sink_smearing : *source_smearing;
+    for (int n = 0; n < 3; ++n) {
+      smeared[n] = *q[n];
+      smear(smeared[n], u);
+      q[n] = &smeared[n];
+    }
+  }
 
   using hadron_detail::Cplx;
   const hadron_detail::SparseSpin g = hadron_detail::sparse(BaryonSpinMats::Cg5());
+  // Every site is written below: no zero fill first.
   ZAM::multi1d<ZAM::LatticeComplex> d(4);
-  for (int k = 0; k < 4; ++k) d[k] = ZAM::zero;
   for (int x = 0; x < ZAM::Layout::sitesOnNode(); ++x) {
     Cplx f[3][4][3];
     for (int n = 0; n < 3; ++n)
       for (int s = 0; s < 4; ++s)
         for (int c = 0; c < 3; ++c) {
-          const auto& z = q[n].elem(x).elem(s).elem(c);
+          const auto& z = q[n]->elem(x).elem(s).elem(c);
           f[n][s][c] = Cplx(z.real(), z.imag());
         }
-    for (int k = 0; k < 4; ++k) {
-      Cplx v;
-      for (const hadron_detail::SpinEntry& e : g) {
-        // eps_ijl of the first quark's spin a = row, the second's b = column.
-        Cplx cc;
-        for (int i = 0; i < 3; ++i) {
-          const int j = (i + 1) % 3, l = (i + 2) % 3;
-          cc = cc + f[0][e.row][i] * (f[1][e.col][j] * f[2][k][l] - f[1][e.col][l] * f[2][k][j]);
-        }
-        v = v + e.v * cc;
+    // eps_ijl a_i b_j c_l = c . (a x b): the colour vector
+    // w = sum over the entries g(a, b) of g(a, b) (q1[a] x q2[b]) serves
+    // all four spins of the third quark.
+    Cplx w[3];
+    for (const hadron_detail::SpinEntry& e : g) {
+      const Cplx* a = f[0][e.row];
+      const Cplx* b = f[1][e.col];
+      for (int l = 0; l < 3; ++l) {
+        const int i = (l + 1) % 3, j = (l + 2) % 3;
+        w[l] = w[l] + e.v * (a[i] * b[j] - a[j] * b[i]);
       }
+    }
+    for (int k = 0; k < 4; ++k) {
+      const Cplx v = w[0] * f[2][k][0] + w[1] * f[2][k][1] + w[2] * f[2][k][2];
       d[k].elem(x).elem().elem() = ZAM::RComplex<double>(v.re, v.im);
     }
   }

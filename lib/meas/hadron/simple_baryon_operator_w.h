@@ -15,7 +15,8 @@
 //     (code 1). The smearing factories must have been filled before.
 // BarNuclCg5::operator()(q1, q2, q3, isign)  collective: copies of the
 //     three quarks smeared by the sink smearing (isign +1) or the source
-//     smearing (-1), then four fields: at every site, with g = Gamma(5),
+//     smearing (-1; the smearing NONE makes no copies), then four fields
+//     in one pass over the sites: at every site, with g = Gamma(5),
 //       d[k] = sum_{a,b} g(a, b) eps_ijl q1[a]_i q2[b]_j q3[k]_l,
 //     component k of the third quark kept open. Any other isign prints
 //     "NUCLEON: illegal isign" and ends the job (code 1).
