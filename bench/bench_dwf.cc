@@ -16,6 +16,15 @@
 //                 the exact diagonal inverse with the second one's mixing
 //                 folded in, the diagonal block); at most 1.3 times
 //                 BM_eo_dwf asked;
+//  BM_eo_contfrac the even-odd continued-fraction overlap operator
+//                 ZAMEvenOddPrecOvlapContFrac5DLinOpArray of an even degree
+//                 ls (OverMass 1.8, m_q 0.05, unit weights and couplings):
+//                 N5 = ls + 1 slices, the last without a hopping term, so
+//                 its two hopping applications cover ls slices as
+//                 BM_eo_dwf's do, and two fused passes over the N5 slices
+//                 (the exact inverse with the hopping factor folded in, the
+//                 diagonal block minus the hopped field); its counters are
+//                 per site and slice of its N5 slices, gflops from nFlops;
 //  BM_dslash      the four-dimensional hopping term on the whole lattice,
 //                 as bench_wilson times it.
 // Each application is timed alone, from a barrier to the end on the
@@ -40,6 +49,7 @@
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/eoprec_dwf_linop_array_w.h"
 #include "actions/ferm/linop/eoprec_nef_linop_array_w.h"
+#include "actions/ferm/linop/eoprec_ovlap_contfrac5d_linop_array_w.h"
 #include "actions/ferm/linop/lwldslash_array_vek_w.h"
 #include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "bench_parallel.h"
@@ -57,6 +67,8 @@ struct Setup {
   Veltra::VEKWilsonDslashArray* d5 = nullptr;
   Veltra::EvenOddPrecDWLinOpArray* eo = nullptr;
   Veltra::EvenOddPrecNEFDWLinOpArray* nef = nullptr;
+  Veltra::ZAMEvenOddPrecOvlapContFrac5DLinOpArray* contfrac = nullptr;
+  multi1d<LatticeFermion> psiCF, chiCF;  // the continued fraction's N5 = ls + 1 slices
   LatticeFermion psi, chi;
   multi1d<LatticeFermion> psi5, chi5;
 };
@@ -81,6 +93,18 @@ void makeSetup() {
                                              Veltra::AnisoParam_t());
   s.nef = new Veltra::EvenOddPrecNEFDWLinOpArray(s.state, Real(1.8), Real(1.5), Real(0.5),
                                                  Real(0.05), ls);
+  multi1d<Real> alpha(ls), beta(ls + 1);
+  alpha = Real(1.0);
+  beta = Real(1.0);
+  beta[ls] = Real(0.0);
+  s.contfrac = new Veltra::ZAMEvenOddPrecOvlapContFrac5DLinOpArray(
+      s.state, Real(0.05), Real(1.8), ls + 1, Real(1.0), alpha, beta, true);
+  s.psiCF.resize(ls + 1);
+  s.chiCF.resize(ls + 1);
+  for (int k = 0; k <= ls; ++k) {
+    benchutil::fillWords(s.psiCF[k], 2 + k);
+    s.chiCF[k] = zero;
+  }
   benchutil::fillWords(s.psi, 1);
   s.chi = zero;
   s.psi5.resize(ls);
@@ -92,6 +116,7 @@ void makeSetup() {
 }
 
 void releaseSetup() {
+  delete setup->contfrac;
   delete setup->nef;
   delete setup->eo;
   delete setup->d5;
@@ -131,6 +156,13 @@ void BM_eo_nef(benchmark::State& state) {
       (2 * 1320.0 + 384.0) * half * ls);
 }
 
+void BM_eo_contfrac(benchmark::State& state) {
+  Setup& s = *setup;
+  timePerSiteAndSlice(
+      state, [&] { (*s.contfrac)(s.chiCF, s.psiCF, Veltra::PLUS); }, ls + 1,
+      double(s.contfrac->nFlops()));
+}
+
 void BM_dslash(benchmark::State& state) {
   Setup& s = *setup;
   timePerSiteAndSlice(
@@ -151,7 +183,8 @@ int main(int argc, char** argv) {
     void (*fn)(benchmark::State&);
     int slices;
   } rows[] = {{"BM_dwf_dslash", BM_dwf_dslash, ls}, {"BM_eo_dwf", BM_eo_dwf, ls},
-              {"BM_eo_nef", BM_eo_nef, ls}, {"BM_dslash", BM_dslash, 1}};
+              {"BM_eo_nef", BM_eo_nef, ls},
+              {"BM_eo_contfrac", BM_eo_contfrac, ls + 1}, {"BM_dslash", BM_dslash, 1}};
   for (const auto& r : rows)
     benchmark::RegisterBenchmark(r.name, r.fn)
         ->Iterations(iterations(r.slices))

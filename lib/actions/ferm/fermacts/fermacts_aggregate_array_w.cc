@@ -3,6 +3,7 @@
 #include "actions/ferm/fermacts/fermacts_aggregate_array_w.h"
 
 #include "actions/ferm/fermacts/dwf_fermacts_array_w.h"
+#include "actions/ferm/fermacts/eoprec_ovlap_contfrac5d_fermact_array_w.h"
 #include "actions/ferm/fermacts/kno_fermact_array_w.h"
 #include "actions/ferm/fermacts/nef_fermacts_array_w.h"
 #include "actions/ferm/fermacts/ovdwf_fermacts_array_w.h"
@@ -30,6 +31,7 @@ bool registerAll() {
                    UnprecZoloNEFFermActArrayEnv::registerAll,
                    EvenOddPrecZoloNEFFermActArrayEnv::registerAll,
                    EvenOddPrecKNOFermActArrayEnv::registerAll,
+                   EvenOddPrecOvlapContFrac5DFermActArrayEnv::registerAll,
                    UnprecDWFTransfFermActEnv::registerAll});
 }
 }  // namespace WilsonTypeFermActs5DEnv
