@@ -62,7 +62,9 @@ TEST(ContFracCoeffs, RepresentTheApproximationAfterRescaling) {
     ASSERT_EQ(c.beta.size(), k.n5);
     ASSERT_EQ(c.alpha.size(), k.n5 - 1);
     for (int s = 0; s < k.n5 - 1; ++s) EXPECT_NEAR(asDouble(c.beta[s]), 1.0, 1e-14);
-    if (k.degree % 2 == 0) EXPECT_EQ(asDouble(c.beta[k.n5 - 1]), 0.0);
+    if (k.degree % 2 == 0) {
+      EXPECT_EQ(asDouble(c.beta[k.n5 - 1]), 0.0);
+    }
 
     Zolo z(zolo ? zolotarev(float(eps), k.degree, 0) : higham(float(eps), k.degree),
            zolotarev_free);
