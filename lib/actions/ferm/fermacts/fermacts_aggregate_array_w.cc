@@ -8,6 +8,7 @@
 #include "actions/ferm/fermacts/nef_fermacts_array_w.h"
 #include "actions/ferm/fermacts/ovdwf_fermacts_array_w.h"
 #include "actions/ferm/fermacts/unprec_dwftransf_fermact_w.h"
+#include "actions/ferm/fermacts/unprec_ovlap_contfrac5d_fermact_array_w.h"
 #include "actions/ferm/fermacts/zolo_nef_fermacts_array_w.h"
 #include "actions/ferm/fermbcs/fermbcs_aggregate.h"
 #include "actions/ferm/fermstates/ferm_createstate_aggregate.h"
@@ -26,7 +27,9 @@ bool registerAll() {
                    MdagMMultiSysSolverArrayEnv::registerAll, WilsonTypeFermBCEnv::registerAll,
                    CreateFermStateEnv::registerAll, EvenOddPrecDWFermActArrayEnv::registerAll,
                    UnprecDWFermActArrayEnv::registerAll, EvenOddPrecNEFFermActArrayEnv::registerAll,
-                   UnprecNEFFermActArrayEnv::registerAll, UnprecOvDWFermActArrayEnv::registerAll,
+                   UnprecNEFFermActArrayEnv::registerAll,
+                   UnprecOvlapContFrac5DFermActArrayEnv::registerAll,
+                   UnprecOvDWFermActArrayEnv::registerAll,
                    EvenOddPrecOvDWFermActArrayEnv::registerAll,
                    UnprecZoloNEFFermActArrayEnv::registerAll,
                    EvenOddPrecZoloNEFFermActArrayEnv::registerAll,

@@ -213,6 +213,7 @@ TEST_F(DWF, AggregateRegistersBothKeysInBothFactories) {
   EXPECT_EQ(five, (std::vector<std::string>{"DWF", "KNO", "NEF", "OVDWF",
                                              "OVERLAP_CONTINUED_FRACTION_5D", "UNPRECONDITIONED_DWF",
                                              "UNPRECONDITIONED_NEF", "UNPRECONDITIONED_OVDWF",
+                                             "UNPRECONDITIONED_OVERLAP_CONTINUED_FRACTION_5D",
                                              "UNPRECONDITIONED_ZOLO_NEF", "ZOLO_NEF"}));
   const std::vector<std::string> all = Veltra::TheFermionActionFactory::Instance().keys();
   for (const std::string k : {"DWF", "UNPRECONDITIONED_DWF", "UNPRECONDITIONED_DWFTRANSF"})
