@@ -3,6 +3,7 @@
 #include "actions/ferm/fermacts/fermacts_aggregate_array_w.h"
 
 #include "actions/ferm/fermacts/dwf_fermacts_array_w.h"
+#include "actions/ferm/fermacts/ht_contfrac5d_fermacts_array_w.h"
 #include "actions/ferm/fermacts/kno_fermact_array_w.h"
 #include "actions/ferm/fermacts/nef_fermacts_array_w.h"
 #include "actions/ferm/fermacts/ovdwf_fermacts_array_w.h"
@@ -30,7 +31,9 @@ bool registerAll() {
                    UnprecZoloNEFFermActArrayEnv::registerAll,
                    EvenOddPrecZoloNEFFermActArrayEnv::registerAll,
                    EvenOddPrecKNOFermActArrayEnv::registerAll,
-                   UnprecDWFTransfFermActEnv::registerAll});
+                   UnprecDWFTransfFermActEnv::registerAll,
+                   EvenOddPrecHtContFrac5DFermActArrayEnv::registerAll,
+                   UnprecHTContFrac5DFermActArrayEnv::registerAll});
 }
 }  // namespace WilsonTypeFermActs5DEnv
 

@@ -210,7 +210,9 @@ TEST_F(DWF, AggregateRegistersBothKeysInBothFactories) {
   EXPECT_TRUE(Veltra::WilsonTypeFermActs5DEnv::registerAll());
   EXPECT_TRUE(Veltra::EvenOddPrecDWFermActArrayEnv::registerAll());
   const std::vector<std::string> five = Veltra::TheWilsonTypeFermAct5DFactory::Instance().keys();
-  EXPECT_EQ(five, (std::vector<std::string>{"DWF", "KNO", "NEF", "OVDWF", "UNPRECONDITIONED_DWF",
+  EXPECT_EQ(five, (std::vector<std::string>{"DWF", "HT_CONTINUED_FRACTION_5D", "KNO", "NEF", "OVDWF",
+                                             "UNPRECONDITIONED_DWF",
+                                             "UNPRECONDITIONED_HT_CONTINUED_FRACTION_5D",
                                              "UNPRECONDITIONED_NEF", "UNPRECONDITIONED_OVDWF",
                                              "UNPRECONDITIONED_ZOLO_NEF", "ZOLO_NEF"}));
   const std::vector<std::string> all = Veltra::TheFermionActionFactory::Instance().keys();
