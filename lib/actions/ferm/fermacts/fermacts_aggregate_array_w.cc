@@ -4,6 +4,7 @@
 
 #include "actions/ferm/fermacts/dwf_fermacts_array_w.h"
 #include "actions/ferm/fermacts/eoprec_ovlap_contfrac5d_fermact_array_w.h"
+#include "actions/ferm/fermacts/ht_contfrac5d_fermacts_array_w.h"
 #include "actions/ferm/fermacts/kno_fermact_array_w.h"
 #include "actions/ferm/fermacts/nef_fermacts_array_w.h"
 #include "actions/ferm/fermacts/ovdwf_fermacts_array_w.h"
@@ -21,21 +22,34 @@ namespace WilsonTypeFermActs5DEnv {
 namespace {
 bool registered = false;
 }
+// The order in which the parts register; every part is called even when
+// an earlier one returned false.
 bool registerAll() {
   return registerKinds(
-      registered, {LinOpSysSolverArrayEnv::registerAll, MdagMSysSolverArrayEnv::registerAll,
-                   MdagMMultiSysSolverArrayEnv::registerAll, WilsonTypeFermBCEnv::registerAll,
-                   CreateFermStateEnv::registerAll, EvenOddPrecDWFermActArrayEnv::registerAll,
-                   UnprecDWFermActArrayEnv::registerAll, EvenOddPrecNEFFermActArrayEnv::registerAll,
-                   UnprecNEFFermActArrayEnv::registerAll,
-                   UnprecOvlapContFrac5DFermActArrayEnv::registerAll,
-                   UnprecOvDWFermActArrayEnv::registerAll,
-                   EvenOddPrecOvDWFermActArrayEnv::registerAll,
-                   UnprecZoloNEFFermActArrayEnv::registerAll,
-                   EvenOddPrecZoloNEFFermActArrayEnv::registerAll,
-                   EvenOddPrecKNOFermActArrayEnv::registerAll,
-                   EvenOddPrecOvlapContFrac5DFermActArrayEnv::registerAll,
-                   UnprecDWFTransfFermActEnv::registerAll});
+      registered, {
+                      // array solvers, boundary conditions, states
+                      LinOpSysSolverArrayEnv::registerAll,
+                      MdagMSysSolverArrayEnv::registerAll,
+                      MdagMMultiSysSolverArrayEnv::registerAll,
+                      WilsonTypeFermBCEnv::registerAll,
+                      CreateFermStateEnv::registerAll,
+                      // the five-dimensional actions
+                      EvenOddPrecDWFermActArrayEnv::registerAll,
+                      UnprecDWFermActArrayEnv::registerAll,
+                      EvenOddPrecNEFFermActArrayEnv::registerAll,
+                      UnprecNEFFermActArrayEnv::registerAll,
+                      UnprecOvlapContFrac5DFermActArrayEnv::registerAll,
+                      UnprecHTContFrac5DFermActArrayEnv::registerAll,
+                      EvenOddPrecHtContFrac5DFermActArrayEnv::registerAll,
+                      EvenOddPrecOvlapContFrac5DFermActArrayEnv::registerAll,
+                      UnprecOvDWFermActArrayEnv::registerAll,
+                      EvenOddPrecOvDWFermActArrayEnv::registerAll,
+                      UnprecZoloNEFFermActArrayEnv::registerAll,
+                      EvenOddPrecZoloNEFFermActArrayEnv::registerAll,
+                      EvenOddPrecKNOFermActArrayEnv::registerAll,
+                      // the four-dimensional transfer action
+                      UnprecDWFTransfFermActEnv::registerAll,
+                  });
 }
 }  // namespace WilsonTypeFermActs5DEnv
 

@@ -210,8 +210,9 @@ TEST_F(DWF, AggregateRegistersBothKeysInBothFactories) {
   EXPECT_TRUE(Veltra::WilsonTypeFermActs5DEnv::registerAll());
   EXPECT_TRUE(Veltra::EvenOddPrecDWFermActArrayEnv::registerAll());
   const std::vector<std::string> five = Veltra::TheWilsonTypeFermAct5DFactory::Instance().keys();
-  EXPECT_EQ(five, (std::vector<std::string>{"DWF", "KNO", "NEF", "OVDWF",
+  EXPECT_EQ(five, (std::vector<std::string>{"DWF", "HT_CONTINUED_FRACTION_5D", "KNO", "NEF", "OVDWF",
                                              "OVERLAP_CONTINUED_FRACTION_5D", "UNPRECONDITIONED_DWF",
+                                             "UNPRECONDITIONED_HT_CONTINUED_FRACTION_5D",
                                              "UNPRECONDITIONED_NEF", "UNPRECONDITIONED_OVDWF",
                                              "UNPRECONDITIONED_OVERLAP_CONTINUED_FRACTION_5D",
                                              "UNPRECONDITIONED_ZOLO_NEF", "ZOLO_NEF"}));
