@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "meas/hadron/stag_prop_shifts_s.h"
 #include "meas/hadron/staggered_loop_kinds_s.h"
 #include "meas/smear/fuzz_smear.h"
 
@@ -92,7 +93,23 @@ void run(const LoopRun& r, const StaggeredSolverHandle& qprop, ZAM::LatticeStagg
   SourceStream first, second;
   ZAM::LatticeStaggeredFermion eta2, psi2;
 
-  for (int sample = 0; sample < N; ++sample) {
+  // Every shifted loop reads a subset of the one shift to the full
+  // hypercube: the non-local and three-link loops take theirs as it forms.
+  StagCornerShifts shifts(u);
+  ZAM::multi1d<int> hypercube(ZAM::Nd);
+  hypercube = 1;
+  int sample = 0;
+  const StagCornerShifts::Visit onTheWay = [&](int corner, const SF& shifted) {
+    if (corner == non_local_scalar_loop::corner) {
+      const LoopTrace t = nonLocal.trace(eta, shifted);
+      traceLoops(sample, &t, 1);
+    } else if (corner == threelink_pseudoscalar_loop::corner) {
+      const LoopTrace t = threeLink.trace(eta, shifted);
+      traceLoops(sample, &t, 1);
+    }
+  };
+
+  for (sample = 0; sample < N; ++sample) {
     psi = ZAM::zero;
     if (pair) psi2 = ZAM::zero;
     ZAM::Seed seed;
@@ -117,17 +134,32 @@ void run(const LoopRun& r, const StaggeredSolverHandle& qprop, ZAM::LatticeStagg
     write(xml, "Seed", seed);
     ZAM::pop(xml);
 
-    ZAM::LatticeStaggeredFermion& smeared = r.psi_fuzzed ? *r.psi_fuzzed : psi;
+    // One shift of the solution and one pass over the sites for the loops
+    // of the solution; with fuzzing the same again for the smeared one.
+    // The four-link and Kilcup loops of one solution share its shift.
     if (r.psi_fuzzed) fuzz_smear(*r.smeared_links, psi, *r.psi_fuzzed, r.fuzz_width, r.j_decay);
-    scalar.compute(eta, smeared, sample);
-    nonLocal.compute(eta, smeared, sample);
-    threeLink.compute(eta, smeared, sample);
-    // The four-link and Kilcup loops share the shift of one solution.
-    const SF psi_s = fourLink.fourLinkShift(psi);
-    fourLink.computeShifted(eta, r.psi_fuzzed ? fourLink.fourLinkShift(smeared) : psi_s, sample);
-    kilcup.computeShifted(psi, psi_s, sample, r.Mass);
-    zeroLink.compute(eta, psi, sample);
-    if (pair) pair->compute(eta, eta2, psi, psi2, sample);
+    const SF& psi_s =
+        shifts.shift(hypercube, psi, r.psi_fuzzed ? StagCornerShifts::Visit() : onTheWay);
+    LoopTrace traces[5];
+    int n = 0;
+    traces[n++] = zeroLink.trace(eta, psi);
+    traces[n++] = kilcup.trace(psi, psi_s, r.Mass);
+    if (pair) traces[n++] = pair->trace2(eta2, psi_s);
+    if (!r.psi_fuzzed) {
+      traces[n++] = scalar.trace(eta, psi);
+      traces[n++] = fourLink.trace(eta, psi_s);
+    }
+    traceLoops(sample, traces, n);
+    if (r.psi_fuzzed) {
+      const SF& smeared_s = shifts.shift(hypercube, *r.psi_fuzzed, onTheWay);
+      const LoopTrace smeared[2] = {scalar.trace(eta, *r.psi_fuzzed),
+                                    fourLink.trace(eta, smeared_s)};
+      traceLoops(sample, smeared, 2);
+    }
+    if (pair) {
+      const LoopTrace t = pair->trace1(eta, shifts.shift(hypercube, psi2));
+      traceLoops(sample, &t, 1);
+    }
 
     if (r.loop_checkpoint)
       for (staggered_loops* l : loops) l->dump(xml, sample);

@@ -35,6 +35,11 @@
 //   "OUTNOW!!!!"; after the six final blocks "OUTNOW1!!!!", the pair's
 //   final block, "OUTNOW2!!!!" (the OUTNOW lines on the primary node).
 //
+// Per sample each solution is shifted once, to the full hypercube
+// (StagCornerShifts, whose subsets on the way serve the non-local and
+// three-link loops), and its loops are filled in one pass over the sites;
+// the loops' work fields are made once per call, not per sample.
+//
 // Refused before anything is written (code 1): the loops' shifts are only
 // defined gauge-covariant and symmetric, so gauge_shift and sym_shift must
 // both be set ("... the disconnected loops need use_gauge_invar_oper and

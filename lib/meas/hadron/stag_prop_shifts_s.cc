@@ -2,8 +2,8 @@
 // stag_prop_shifts_s.h).
 #include "meas/hadron/stag_prop_shifts_s.h"
 
+#include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "meas/smear/displacement.h"
@@ -35,87 +35,148 @@ T covariantStep(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const T& f, int 
   return A;
 }
 
-// The symmetric step of a staggered fermion as one site pass:
-// r(x) = (u_mu(x) f(x + mu) + u_mu(x - mu)^+ f(x - mu)) / 2, the two faces
-// in flight together and each neighbour read straight from f or its face.
-template <>
-ZAM::LatticeStaggeredFermion covariantStep(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
-                                           const ZAM::LatticeStaggeredFermion& f, int mu,
-                                           bool sym) {
-  typedef ZAM::LatticeStaggeredFermion::Subtype_t Site;
-  if (!sym) {
-    ZAM::LatticeStaggeredFermion A = f;
-    displacement(u, A, 1, mu);
-    return A;
-  }
-  const size_t S = sizeof(Site);
-  const int V = ZAM::Layout::sitesOnNode();
-  const Site* p = &f.elem(0);
-  const auto* U = &u[mu].elem(0);
-  const ZAM::Map& fwd = ZAM::shift.getMap(ZAM::FORWARD, mu);
-  const ZAM::Map& bwd = ZAM::shift.getMap(ZAM::BACKWARD, mu);
-  if (char* buf = fwd.faceSendBuffer(S)) {
-    const ZAM::multi1d<int>& send = fwd.sendOffsets();
-    for (int k = 0; k < send.size(); ++k) std::memcpy(buf + k * S, &p[send[k]], S);
-    fwd.startFace(S);
-  }
-  // Backward: the sender applies its link's adjoint, u_mu(y)^+ f(y).
-  if (char* buf = bwd.faceSendBuffer(S)) {
-    const ZAM::multi1d<int>& send = bwd.sendOffsets();
-    for (int k = 0; k < send.size(); ++k) {
-      const Site v = adjMultiply(U[send[k]], p[send[k]]);
-      std::memcpy(buf + k * S, &v, S);
-    }
-    bwd.startFace(S);
-  }
-  const Site* faceF = reinterpret_cast<const Site*>(fwd.finishFace(S));
-  const Site* faceB = reinterpret_cast<const Site*>(bwd.finishFace(S));
-  ZAM::LatticeStaggeredFermion r;
-  Site* q = &r.elem(0);
-  const ZAM::Real::Subtype_t half = ZAM::Real(0.5).elem();
-  for (int j = 0; j < V; ++j) {
-    const int a = fwd.gatherIndex()[static_cast<size_t>(j)];
-    const int b = bwd.gatherIndex()[static_cast<size_t>(j)];
-    const Site& ahead = a < V ? p[a] : faceF[a - V];
-    const Site behind = b < V ? Site(adjMultiply(U[b], p[b])) : faceB[b - V];
-    q[j] = half * (U[j] * ahead + behind);
-  }
-  return r;
+void checkLinks(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
+  if (u.size() != ZAM::Nd)
+    ZAM::fatal("shiftDeltaPropCov: the gauge field has ", u.size(), " directions, not ", ZAM::Nd);
+}
+
+std::vector<int> directionsOf(const ZAM::multi1d<int>& delta) {
+  std::vector<int> dirs;
+  for (int mu = 0; mu < ZAM::Nd; ++mu)
+    if (delta[mu] == 1) dirs.push_back(mu);
+  return dirs;
 }
 
 // The mean over the n! orders of the shifted directions, by subsets: with
 // R(A) the mean over the orders of the directions in A (the first applied
 // first), the orders that end with nu give R(A) = (1/|A|) sum over nu in A
 // of step_nu R(A - nu). Each subset is formed once from the one-smaller
-// ones, n 2^(n-1) steps instead of n n!, and only two sizes live at once.
+// ones, n 2^(n-1) steps instead of n n!. The subsets of odd size live in
+// `odd`, those of even size in `even`, each at its rank among the subsets
+// of its size, so forming one size overwrites only the size two below.
+// form(dest, size, from, mus, k) sets dest to (1/size) times the sum over
+// l < k of step_mus[l] *from[l], added in increasing l; visit(mask, R) sees
+// each subset once formed (mask over the positions in dirs).
+template <class T, class Form, class Visit>
+const T& formSubsets(const std::vector<int>& dirs, const T& src, std::vector<T>& odd,
+                     std::vector<T>& even, Form form, Visit visit) {
+  const int n = static_cast<int>(dirs.size());
+  if (n == 0) return src;
+  const int full = (1 << n) - 1;
+  std::vector<int> rank(static_cast<size_t>(full + 1));
+  std::vector<int> ofSize(static_cast<size_t>(n + 1), 0);
+  for (int mask = 0; mask <= full; ++mask)
+    rank[static_cast<size_t>(mask)] = ofSize[static_cast<size_t>(__builtin_popcount(mask))]++;
+  size_t oddSlots = 0, evenSlots = 0;
+  for (int size = 1; size <= n; ++size) {
+    size_t& slots = size % 2 ? oddSlots : evenSlots;
+    slots = std::max(slots, static_cast<size_t>(ofSize[static_cast<size_t>(size)]));
+  }
+  if (odd.size() < oddSlots) odd.resize(oddSlots);
+  if (even.size() < evenSlots) even.resize(evenSlots);
+  auto at = [&](int mask) -> T& {
+    std::vector<T>& bank = __builtin_popcount(mask) % 2 ? odd : even;
+    return bank[static_cast<size_t>(rank[static_cast<size_t>(mask)])];
+  };
+  for (int size = 1; size <= n; ++size)
+    for (int mask = 1; mask <= full; ++mask) {
+      if (__builtin_popcount(mask) != size) continue;
+      const T* from[ZAM::Nd];
+      int mus[ZAM::Nd];
+      int k = 0;
+      for (int l = 0; l < n; ++l)
+        if (mask & (1 << l)) {
+          const int rest = mask ^ (1 << l);
+          from[k] = rest ? &at(rest) : &src;
+          mus[k++] = dirs[static_cast<size_t>(l)];
+        }
+      form(at(mask), size, from, mus, k);
+      visit(mask, static_cast<const T&>(at(mask)));
+    }
+  return at(full);
+}
+
 template <class T>
 T shiftDeltaPropCov_t(ZAM::multi1d<int>& delta, const T& src,
                       const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, bool sym) {
   checkDelta(delta);
-  if (u.size() != ZAM::Nd)
-    ZAM::fatal("shiftDeltaPropCov: the gauge field has ", u.size(), " directions, not ", ZAM::Nd);
-  std::vector<int> dirs;
-  for (int mu = 0; mu < ZAM::Nd; ++mu)
-    if (delta[mu] == 1) dirs.push_back(mu);
-  const int n = static_cast<int>(dirs.size());
-  const int full = (1 << n) - 1;
-  std::vector<std::unique_ptr<T>> R(static_cast<size_t>(full + 1));
-  R[0].reset(new T(src));
-  for (int size = 1; size <= n; ++size) {
-    for (int mask = 1; mask <= full; ++mask) {
-      if (__builtin_popcount(static_cast<unsigned>(mask)) != size) continue;
-      std::unique_ptr<T> acc(new T(ZAM::zero));
-      for (int l = 0; l < n; ++l)
-        if (mask & (1 << l)) *acc += covariantStep(u, *R[static_cast<size_t>(mask ^ (1 << l))],
-                                                   dirs[static_cast<size_t>(l)], sym);
-      *acc *= ZAM::Real(1.0 / size);
-      R[static_cast<size_t>(mask)] = std::move(acc);
+  checkLinks(u);
+  std::vector<T> odd, even;
+  auto form = [&](T& dest, int size, const T* const* from, const int* mus, int k) {
+    dest = ZAM::zero;
+    for (int l = 0; l < k; ++l) dest += covariantStep(u, *from[l], mus[l], sym);
+    dest *= ZAM::Real(1.0 / size);
+  };
+  return formSubsets(directionsOf(delta), src, odd, even, form, [](int, const T&) {});
+}
+
+// One subset of the symmetric shift of a staggered fermion as one site
+// pass: dest(x) = (1/size) sum over l of (u_l(x) f_l(x + mu_l) +
+// u_l(x - mu_l)^+ f_l(x - mu_l)) / 2 with the words of the generic form
+// (each step formed, added in increasing l to a zero, the sum scaled),
+// the faces of all k steps in flight together and each neighbour read
+// straight from f_l or its face.
+void formSymmetricSubset(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+                         ZAM::LatticeStaggeredFermion& dest, int size,
+                         const ZAM::LatticeStaggeredFermion* const* from, const int* mus, int k) {
+  typedef ZAM::LatticeStaggeredFermion::Subtype_t Site;
+  typedef ZAM::LatticeColorMatrix::Subtype_t Link;
+  const size_t S = sizeof(Site);
+  const int V = ZAM::Layout::sitesOnNode();
+  struct Leg {
+    const Site* f;
+    const Link* U;
+    const ZAM::Map* fwd;
+    const ZAM::Map* bwd;
+    const int* ahead;
+    const int* behind;
+    const Site* faceF;
+    const Site* faceB;
+  } legs[ZAM::Nd];
+  for (int l = 0; l < k; ++l) {
+    Leg& g = legs[l];
+    g.f = &from[l]->elem(0);
+    g.U = &u[mus[l]].elem(0);
+    g.fwd = &ZAM::shift.getMap(ZAM::FORWARD, mus[l]);
+    g.bwd = &ZAM::shift.getMap(ZAM::BACKWARD, mus[l]);
+    g.ahead = g.fwd->gatherIndex().data();
+    g.behind = g.bwd->gatherIndex().data();
+    if (char* buf = g.fwd->faceSendBuffer(S)) {
+      const ZAM::multi1d<int>& send = g.fwd->sendOffsets();
+      for (int s = 0; s < send.size(); ++s) std::memcpy(buf + s * S, &g.f[send[s]], S);
+      g.fwd->startFace(S);
     }
-    // The smaller subsets are no longer needed.
-    for (int mask = 0; mask <= full; ++mask)
-      if (__builtin_popcount(static_cast<unsigned>(mask)) == size - 1) R[static_cast<size_t>(mask)].reset();
+    // Backward: the sender applies its link's adjoint, u_mu(y)^+ f(y).
+    if (char* buf = g.bwd->faceSendBuffer(S)) {
+      const ZAM::multi1d<int>& send = g.bwd->sendOffsets();
+      for (int s = 0; s < send.size(); ++s) {
+        const Site v = adjMultiply(g.U[send[s]], g.f[send[s]]);
+        std::memcpy(buf + s * S, &v, S);
+      }
+      g.bwd->startFace(S);
+    }
   }
-  return *R[static_cast<size_t>(full)];
+  for (int l = 0; l < k; ++l) {
+    legs[l].faceF = reinterpret_cast<const Site*>(legs[l].fwd->finishFace(S));
+    legs[l].faceB = reinterpret_cast<const Site*>(legs[l].bwd->finishFace(S));
+  }
+  Site* q = &dest.elem(0);
+  const ZAM::Real::Subtype_t half = ZAM::Real(0.5).elem();
+  const ZAM::Real::Subtype_t scale = ZAM::Real(1.0 / size).elem();
+  for (int j = 0; j < V; ++j) {
+    Site acc(ZAM::zero);
+    for (int l = 0; l < k; ++l) {
+      const Leg& g = legs[l];
+      const int a = g.ahead[j];
+      const int b = g.behind[j];
+      const Site& ahead = a < V ? g.f[a] : g.faceF[a - V];
+      const Site behind = b < V ? Site(adjMultiply(g.U[b], g.f[b])) : g.faceB[b - V];
+      const Site step = half * (g.U[j] * ahead + behind);
+      acc += step;
+    }
+    acc *= scale;
+    q[j] = acc;
+  }
 }
 
 }  // namespace
@@ -165,7 +226,32 @@ ZAM::LatticeStaggeredPropagator shiftDeltaPropCov(ZAM::multi1d<int>& delta,
 ZAM::LatticeStaggeredFermion shiftDeltaPropCov(ZAM::multi1d<int>& delta,
                                                const ZAM::LatticeStaggeredFermion& src,
                                                ZAM::multi1d<ZAM::LatticeColorMatrix> u, bool sym) {
-  return shiftDeltaPropCov_t(delta, src, u, sym);
+  if (!sym) return shiftDeltaPropCov_t(delta, src, u, sym);
+  checkDelta(delta);
+  StagCornerShifts shifts(u);
+  return shifts.shift(delta, src);
+}
+
+StagCornerShifts::StagCornerShifts(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) : u_(u) {
+  checkLinks(u);
+}
+
+const ZAM::LatticeStaggeredFermion& StagCornerShifts::shift(
+    ZAM::multi1d<int>& delta, const ZAM::LatticeStaggeredFermion& src, const Visit& visit) {
+  checkDelta(delta);
+  const std::vector<int> dirs = directionsOf(delta);
+  auto form = [this](ZAM::LatticeStaggeredFermion& dest, int size,
+                     const ZAM::LatticeStaggeredFermion* const* from, const int* mus, int k) {
+    formSymmetricSubset(u_, dest, size, from, mus, k);
+  };
+  auto seen = [&](int mask, const ZAM::LatticeStaggeredFermion& r) {
+    if (!visit) return;
+    int corner = 0;
+    for (size_t l = 0; l < dirs.size(); ++l)
+      if (mask & (1 << l)) corner |= 1 << dirs[l];
+    visit(corner, r);
+  };
+  return formSubsets(dirs, src, odd_, even_, form, seen);
 }
 
 }  // namespace Veltra

@@ -23,10 +23,27 @@
 //     the farthest from x); with sym each step instead replaces the field by
 //     the mean of its forward and backward one-link displacement. For a
 //     propagator the links act on the row (sink) colour. Collective.
+// StagCornerShifts  the symmetric covariant shift of staggered fermions
+//     (shiftDeltaPropCov with sym true, to the same bits) for a caller that
+//     shifts many fields on one gauge field: its work fields stay from one
+//     call to the next, so repeated shifts allocate nothing, and the shift
+//     of every subset of the offset's directions, which the recursion forms
+//     on its way, is handed to the caller as it is formed.
+//   StagCornerShifts(u)  keeps a reference to u, which must have four
+//       directions (else fatal) and outlive the object.
+//   shift(delta, src, visit)  checks delta as above and returns the shift
+//       of src by delta, valid until the next call; visit, when given, is
+//       called with (corner index, shifted field) for every non-empty
+//       subset of the directions of delta, the smaller subsets first and
+//       the full one last, the field valid during the call only.
+//       Collective.
 // The shifts are periodic and communicate, so every node calls them with
 // the same offsets, flags and fields in the same order.
 #ifndef VELTRA_STAG_PROP_SHIFTS_S_H
 #define VELTRA_STAG_PROP_SHIFTS_S_H
+
+#include <functional>
+#include <vector>
 
 #include "zam.h"
 
@@ -48,6 +65,21 @@ ZAM::LatticeStaggeredPropagator shiftDeltaPropCov(ZAM::multi1d<int>& delta,
 ZAM::LatticeStaggeredFermion shiftDeltaPropCov(ZAM::multi1d<int>& delta,
                                                const ZAM::LatticeStaggeredFermion& src,
                                                ZAM::multi1d<ZAM::LatticeColorMatrix> u, bool sym);
+
+class StagCornerShifts {
+ public:
+  typedef std::function<void(int corner, const ZAM::LatticeStaggeredFermion& shifted)> Visit;
+
+  explicit StagCornerShifts(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u);
+  const ZAM::LatticeStaggeredFermion& shift(ZAM::multi1d<int>& delta,
+                                            const ZAM::LatticeStaggeredFermion& src,
+                                            const Visit& visit = Visit());
+
+ private:
+  const ZAM::multi1d<ZAM::LatticeColorMatrix>& u_;
+  // The subsets of odd and of even size (the empty one is the source).
+  std::vector<ZAM::LatticeStaggeredFermion> odd_, even_;
+};
 
 }  // namespace Veltra
 

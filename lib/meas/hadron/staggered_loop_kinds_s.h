@@ -16,14 +16,22 @@
 //  fourlink_pseudoscalar_kilcup_loop  loop_gamma5_cross_one_k      -2 Mass alpha_0..3 <psi_s, psi>, delta (1,1,1,1)
 // Every loop's element name is "loop". The Kilcup loop is filled by
 // compute(psi, sample, Mass); its compute(eta, psi, sample) does nothing.
-// The four-link loop and the Kilcup one also take the shifted solution
-// from their caller (computeShifted), so that a driver that feeds both the
-// same psi shifts it once; fourLinkShift(psi) is that shift.
 //
 // fourlink_pseudoscalar_stoch_conn (group "stoch_conn_g5_cross_1",
 // elements "stoch_conn_corr1", "stoch_conn_corr2"): compute(eta1, eta2,
 // psi1, psi2, sample) stores c1 = -alpha_0..3 <eta1, psi2_s> and
 // c2 = -alpha_0..3 <eta2, psi1_s>, delta (1,1,1,1).
+//
+// For a driver that shifts the solution itself (StagCornerShifts, one
+// shift to the full hypercube serving every offset) and fills several
+// loops in one pass (traceLoops), each shifted loop names its offset by
+// its corner index (`corner`) and every kind gives the LoopTrace of its
+// c(x) from the fields it reads, the shifted solution already shifted:
+// trace(eta, psi) (local, zero-link), trace(eta, psi_s) (non-local,
+// three-link, four-link), trace(psi, psi_s, Mass) (Kilcup),
+// trace1(eta1, psi2_s) and trace2(eta2, psi1_s) (the connected pair). A
+// trace refers to the fields and to the loop, which must outlive it;
+// traceLoops of it stores what compute stores, to the bit.
 //
 // Constructors take (time_extent, n_samples, u, shift_type) as the
 // accumulators do. All computes are collective.
@@ -37,43 +45,85 @@ namespace Veltra {
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> LoopLinks;
 typedef ZAM::LatticeStaggeredFermion LoopField;
 
-#define VELTRA_STAGGERED_LOOP(NAME)                                                    \
-  class NAME : public staggered_loops {                                                \
-   public:                                                                             \
-    NAME(int time_extent, int n_samples, const LoopLinks& u, Stag_shift_option shift); \
-    void compute(LoopField& q_source, LoopField& psi, int sample) override;            \
-  };
-
-VELTRA_STAGGERED_LOOP(local_scalar_loop)
-VELTRA_STAGGERED_LOOP(non_local_scalar_loop)
-VELTRA_STAGGERED_LOOP(zerolink_pseudoscalar_loop)
-VELTRA_STAGGERED_LOOP(threelink_pseudoscalar_loop)
-#undef VELTRA_STAGGERED_LOOP
-
-class fourlink_pseudoscalar_loop : public staggered_loops {
+class local_scalar_loop : public staggered_loops {
  public:
-  fourlink_pseudoscalar_loop(int time_extent, int n_samples, const LoopLinks& u,
+  local_scalar_loop(int time_extent, int n_samples, const LoopLinks& u, Stag_shift_option shift);
+  void compute(LoopField& q_source, LoopField& psi, int sample) override;
+  LoopTrace trace(const LoopField& q_source, const LoopField& psi);
+};
+
+class zerolink_pseudoscalar_loop : public staggered_loops {
+ public:
+  zerolink_pseudoscalar_loop(int time_extent, int n_samples, const LoopLinks& u,
                              Stag_shift_option shift);
   void compute(LoopField& q_source, LoopField& psi, int sample) override;
-  void computeShifted(LoopField& q_source, const LoopField& psi_s, int sample);
-  LoopField fourLinkShift(const LoopField& psi);
+  LoopTrace trace(const LoopField& q_source, const LoopField& psi);
+
+ private:
+  ZAM::LatticeInteger sign;
+};
+
+// A loop of the noise source and the solution shifted to `corner`.
+class shifted_noise_loop : public staggered_loops {
+ public:
+  void compute(LoopField& q_source, LoopField& psi, int sample) override;
+  LoopTrace trace(const LoopField& q_source, const LoopField& psi_s);
+
+ protected:
+  shifted_noise_loop(int time_extent, int n_samples, const LoopLinks& u, Stag_shift_option shift,
+                     int corner, const ZAM::LatticeInteger& sign);
+
+ private:
+  int corner_;
+  ZAM::LatticeInteger sign;
+};
+
+class non_local_scalar_loop : public shifted_noise_loop {
+ public:
+  static const int corner = 8;
+  non_local_scalar_loop(int time_extent, int n_samples, const LoopLinks& u,
+                        Stag_shift_option shift);
+};
+
+class threelink_pseudoscalar_loop : public shifted_noise_loop {
+ public:
+  static const int corner = 7;
+  threelink_pseudoscalar_loop(int time_extent, int n_samples, const LoopLinks& u,
+                              Stag_shift_option shift);
+};
+
+class fourlink_pseudoscalar_loop : public shifted_noise_loop {
+ public:
+  static const int corner = 15;
+  fourlink_pseudoscalar_loop(int time_extent, int n_samples, const LoopLinks& u,
+                             Stag_shift_option shift);
 };
 
 class fourlink_pseudoscalar_kilcup_loop : public staggered_loops {
  public:
+  static const int corner = 15;
   fourlink_pseudoscalar_kilcup_loop(int time_extent, int n_samples, const LoopLinks& u,
                                     Stag_shift_option shift);
   void compute(LoopField& q_source, LoopField& psi, int sample) override;
   void compute(LoopField& psi, int sample, ZAM::Real Mass);
-  void computeShifted(const LoopField& psi, const LoopField& psi_s, int sample, ZAM::Real Mass);
+  LoopTrace trace(const LoopField& psi, const LoopField& psi_s, ZAM::Real Mass);
+
+ private:
+  ZAM::LatticeInteger sign;
 };
 
 class fourlink_pseudoscalar_stoch_conn : public stoch_conn_corr {
  public:
+  static const int corner = 15;
   fourlink_pseudoscalar_stoch_conn(int time_extent, int n_samples, const LoopLinks& u,
                                    Stag_shift_option shift);
   void compute(LoopField& q_source1, LoopField& q_source2, LoopField& psi1, LoopField& psi2,
                int sample) override;
+  LoopTrace trace1(const LoopField& q_source1, const LoopField& psi2_s);
+  LoopTrace trace2(const LoopField& q_source2, const LoopField& psi1_s);
+
+ private:
+  ZAM::LatticeInteger sign;
 };
 
 }  // namespace Veltra

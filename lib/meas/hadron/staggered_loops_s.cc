@@ -2,6 +2,7 @@
 #include "meas/hadron/staggered_loops_s.h"
 
 #include <cmath>
+#include <vector>
 
 #include "meas/hadron/stag_prop_shifts_s.h"
 #include "util/ft/sftmom.h"
@@ -99,6 +100,7 @@ staggered_noise_accumulator::staggered_noise_accumulator(
     ZAM::fatal(who, ": time_extent ", time_extent, " and n_samples ", n_samples,
                " must both be at least 1");
   links = u;
+  slices.make(TimeSliceFunc(3));
 }
 
 // Only the symmetric covariant shift is defined for the loops.
@@ -117,21 +119,60 @@ ZAM::LatticeStaggeredFermion staggered_noise_accumulator::shift_deltaProp(
   }
 }
 
-void staggered_noise_accumulator::storeSliceSums(const std::string& who, int sample,
-                                                 const ZAM::LatticeComplex& c,
-                                                 ZAM::multi2d<ZAM::Complex>& table,
-                                                 ZAM::multi1d<ZAM::Complex>& sum) {
+ZAM::LatticeStaggeredFermion staggered_noise_accumulator::shiftToCorner(
+    int corner, const ZAM::LatticeStaggeredFermion& chi) {
+  ZAM::multi1d<int> delta(ZAM::Nd);
+  PropIndexTodelta(corner, delta);
+  return shift_deltaProp(delta, chi);
+}
+
+void staggered_noise_accumulator::checkRow(const std::string& who, int sample) const {
   const int L3 = ZAM::Layout::lattSize()[3];
   if (L3 != time_extent)
     ZAM::fatal(who, ": the lattice has ", L3, " time slices, the tables ", time_extent);
   if (sample < 0 || sample >= n_samples)
     ZAM::fatal(who, ": sample ", sample, " lies outside 0..", n_samples - 1);
-  ZAM::UnorderedSet slices;
-  slices.make(TimeSliceFunc(3));
-  const ZAM::multi1d<ZAM::Complex> s = ZAM::sumMulti(c, slices);
-  for (int t = 0; t < time_extent; ++t) {
-    table(sample, t) = s[t];
-    sum[t] += s[t];
+}
+
+LoopTrace staggered_noise_accumulator::traceInto(const ZAM::LatticeStaggeredFermion& a,
+                                                 const ZAM::LatticeStaggeredFermion& b,
+                                                 const ZAM::LatticeInteger* sign,
+                                                 const std::string& who,
+                                                 ZAM::multi2d<ZAM::Complex>& table,
+                                                 ZAM::multi1d<ZAM::Complex>& sum) {
+  return LoopTrace{&a, &b, sign, false, ZAM::Real(1), this, &who, &table, &sum};
+}
+
+// The site values are those of the expression scale * (sign * <a, b>) and
+// each slice sums them in site order, as a reduction over the time-slice
+// set does, so a fused pass gives the words of one reduction per loop.
+void traceLoops(int sample, const LoopTrace* traces, int n) {
+  if (n < 1) return;
+  for (int k = 0; k < n; ++k) traces[k].owner->checkRow(*traces[k].who, sample);
+  typedef ZAM::Complex::Subtype_t Value;
+  const int T = traces[0].owner->time_extent;
+  std::vector<Value> sums(static_cast<size_t>(n) * static_cast<size_t>(T));
+  for (Value& v : sums) ZAM::zero_rep(v);
+  const ZAM::multi1d<int>& slice = traces[0].owner->slices.latticeColoring();
+  const int V = ZAM::Layout::sitesOnNode();
+  for (int i = 0; i < V; ++i) {
+    Value* row = &sums[static_cast<size_t>(slice[i])];
+    for (int k = 0; k < n; ++k, row += T) {
+      const LoopTrace& tr = traces[k];
+      Value z = ZAM::localInnerProduct(tr.a->elem(i), tr.b->elem(i));
+      if (tr.sign) z = tr.sign->elem(i) * z;
+      if (tr.scaled) z = tr.scale.elem() * z;
+      *row += z;
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    Value* row = &sums[static_cast<size_t>(k) * static_cast<size_t>(T)];
+    ZAM::Internal::globalSumArray(reinterpret_cast<double*>(row),
+                                  T * static_cast<int>(sizeof(Value) / sizeof(double)));
+    for (int t = 0; t < T; ++t) {
+      (*traces[k].table)(sample, t).elem() = row[t];
+      (*traces[k].sum)[t].elem() += row[t];
+    }
   }
 }
 
@@ -147,8 +188,10 @@ staggered_loops::staggered_loops(int t_extent, int samples,
 
 staggered_loops::~staggered_loops() {}
 
-void staggered_loops::storeRow(int sample, const ZAM::LatticeComplex& c) {
-  storeSliceSums(group_name, sample, c, corr_samples, corr_sum);
+LoopTrace staggered_loops::traceWith(const ZAM::LatticeStaggeredFermion& a,
+                                     const ZAM::LatticeStaggeredFermion& b,
+                                     const ZAM::LatticeInteger* sign) {
+  return traceInto(a, b, sign, group_name, corr_samples, corr_sum);
 }
 
 void staggered_loops::dump(ZAM::XMLWriter& xml, int& sample) {
@@ -182,10 +225,16 @@ stoch_conn_corr::stoch_conn_corr(int t_extent, int samples,
 
 stoch_conn_corr::~stoch_conn_corr() {}
 
-void stoch_conn_corr::storeRows(int sample, const ZAM::LatticeComplex& c1,
-                                const ZAM::LatticeComplex& c2) {
-  storeSliceSums(group_name, sample, c1, corr1_samples, corr1_sum);
-  storeSliceSums(group_name, sample, c2, corr2_samples, corr2_sum);
+LoopTrace stoch_conn_corr::trace1(const ZAM::LatticeStaggeredFermion& a,
+                                  const ZAM::LatticeStaggeredFermion& b,
+                                  const ZAM::LatticeInteger* sign) {
+  return traceInto(a, b, sign, group_name, corr1_samples, corr1_sum);
+}
+
+LoopTrace stoch_conn_corr::trace2(const ZAM::LatticeStaggeredFermion& a,
+                                  const ZAM::LatticeStaggeredFermion& b,
+                                  const ZAM::LatticeInteger* sign) {
+  return traceInto(a, b, sign, group_name, corr2_samples, corr2_sum);
 }
 
 void stoch_conn_corr::dump(ZAM::XMLWriter& xml, int& sample) {

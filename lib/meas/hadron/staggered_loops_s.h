@@ -31,18 +31,28 @@
 //     "MeanError2" with element_name1 and element_name2.
 // measName(sample)  "Meas" + the six-digit sample number.
 //
+// LoopTrace, traceLoops(sample, traces, n)  several loops filled in one
+//     pass over the sites: a LoopTrace (made by a loop kind, see
+//     staggered_loop_kinds_s.h) names two fields a and b, an optional
+//     sign field and an optional real factor, and the table it fills; the
+//     site value scale (sign(x) <a, b>(x)) is summed per time slice in
+//     site order, with one global sum per trace, into row `sample` of each
+//     trace's table and added into its running sum. The checks of trace,
+//     for every trace before the pass. Collective.
+//
 // What the derived loops share (protected):
 //   shift_deltaProp(delta, chi)  chi moved by the hypercube offset delta:
 //       with SYM_GAUGE_INVAR the symmetric gauge-covariant shift on the
 //       object's links (shiftDeltaPropCov); the other options end the job
 //       with "ERROR SHIFT: GI" (NON_GAUGE_INVAR, GAUGE_INVAR), "ERROR SHIFT:
 //       SNGI" (SYM_NON_GAUGE_INVAR) or "Shift type N unsupported.", code 1,
-//       before anything is computed. Collective.
-//   storeRow(sample, c) (staggered_loops), storeRows(sample, c1, c2)
-//       (stoch_conn_corr)  the time-slice sums of the site field(s) as row
-//       `sample` of the table(s), added into the running sum(s); fatal when
-//       the lattice's time extent is not time_extent or sample lies outside
-//       0..n_samples-1. Collective.
+//       before anything is computed. Collective. shiftToCorner(corner,
+//       chi) is the same for the offset of a corner index 0..15.
+//   traceWith(a, b, sign) (staggered_loops), trace1 and trace2 (stoch_conn_corr,
+//       the first and the second table)  the LoopTrace of sign(x) <a, b>(x)
+//       (sign null: +1) into the table; traceLoops fills it, fatal when the
+//       lattice's time extent is not time_extent or sample lies outside
+//       0..n_samples-1. The fields and the sign must outlive the trace.
 #ifndef VELTRA_STAGGERED_LOOPS_S_H
 #define VELTRA_STAGGERED_LOOPS_S_H
 
@@ -52,6 +62,23 @@
 #include "zam.h"
 
 namespace Veltra {
+
+class staggered_noise_accumulator;
+
+struct LoopTrace {
+  const ZAM::LatticeStaggeredFermion* a;
+  const ZAM::LatticeStaggeredFermion* b;
+  const ZAM::LatticeInteger* sign;  // null: +1
+  bool scaled;
+  ZAM::Real scale;
+  // The table and running sum the trace fills, their owner and its name.
+  const staggered_noise_accumulator* owner;
+  const std::string* who;
+  ZAM::multi2d<ZAM::Complex>* table;
+  ZAM::multi1d<ZAM::Complex>* sum;
+};
+
+void traceLoops(int sample, const LoopTrace* traces, int n);
 
 void stoch_var(ZAM::multi1d<ZAM::Complex>& sum, const ZAM::multi2d<ZAM::Complex>& samples,
                ZAM::multi1d<ZAM::Real>& err_re, ZAM::multi1d<ZAM::Real>& err_im,
@@ -69,14 +96,23 @@ class staggered_noise_accumulator {
   ~staggered_noise_accumulator() {}
   ZAM::LatticeStaggeredFermion shift_deltaProp(ZAM::multi1d<int>& delta,
                                                const ZAM::LatticeStaggeredFermion& chi);
-  // The time-slice sums of c as row `sample` of table, added into sum.
-  void storeSliceSums(const std::string& who, int sample, const ZAM::LatticeComplex& c,
+  ZAM::LatticeStaggeredFermion shiftToCorner(int corner, const ZAM::LatticeStaggeredFermion& chi);
+  // A trace of sign <a, b> into table and sum (see traceLoops).
+  LoopTrace traceInto(const ZAM::LatticeStaggeredFermion& a, const ZAM::LatticeStaggeredFermion& b,
+                      const ZAM::LatticeInteger* sign, const std::string& who,
                       ZAM::multi2d<ZAM::Complex>& table, ZAM::multi1d<ZAM::Complex>& sum);
 
   ZAM::multi1d<ZAM::LatticeColorMatrix> links;
   int time_extent;
   int n_samples;
   Stag_shift_option shift_type;
+
+ private:
+  friend void traceLoops(int sample, const LoopTrace* traces, int n);
+  // Fatal unless the lattice has time_extent slices and sample is a row.
+  void checkRow(const std::string& who, int sample) const;
+  // The time slice of every site of this node.
+  ZAM::UnorderedSet slices;
 };
 
 class staggered_loops : protected staggered_noise_accumulator {
@@ -91,7 +127,8 @@ class staggered_loops : protected staggered_noise_accumulator {
   void dump(ZAM::XMLWriter& xml);
 
  protected:
-  void storeRow(int sample, const ZAM::LatticeComplex& c);
+  LoopTrace traceWith(const ZAM::LatticeStaggeredFermion& a, const ZAM::LatticeStaggeredFermion& b,
+                      const ZAM::LatticeInteger* sign);
 
   ZAM::multi2d<ZAM::Complex> corr_samples;
   ZAM::multi1d<ZAM::Complex> corr_sum;
@@ -113,7 +150,11 @@ class stoch_conn_corr : protected staggered_noise_accumulator {
   void dump(ZAM::XMLWriter& xml);
 
  protected:
-  void storeRows(int sample, const ZAM::LatticeComplex& c1, const ZAM::LatticeComplex& c2);
+  // Traces into the first and the second table.
+  LoopTrace trace1(const ZAM::LatticeStaggeredFermion& a, const ZAM::LatticeStaggeredFermion& b,
+                   const ZAM::LatticeInteger* sign);
+  LoopTrace trace2(const ZAM::LatticeStaggeredFermion& a, const ZAM::LatticeStaggeredFermion& b,
+                   const ZAM::LatticeInteger* sign);
 
   ZAM::multi2d<ZAM::Complex> corr1_samples, corr2_samples;
   ZAM::multi1d<ZAM::Complex> corr1_sum, corr2_sum;

@@ -157,6 +157,40 @@ TEST_F(StagShift, FermionShiftIsTheShiftOfAPropagatorColumn) {
   }
 }
 
+// The reusable shifts of fermions: every subset of the offset's
+// directions reaches the visitor, smaller subsets first, as the column of
+// the propagator's shift to that corner; a later shift of another field
+// leaves the next result unchanged, bit for bit.
+TEST_F(StagShift, CornerShiftsHandOverEverySubsetAndKeepNothingBetweenCalls) {
+  ZAM::LatticeStaggeredFermion col;
+  const ZAM::LatticeStaggeredFermion other =
+      gaugetest::randomField<ZAM::LatticeStaggeredFermion>(75);
+  Veltra::PropToFerm(f, col, 1);
+  Veltra::StagCornerShifts shifts(u);
+  for (int k : {15, 11, 6, 8}) {
+    ZAM::multi1d<int> d(4);
+    Veltra::PropIndexTodelta(k, d);
+    std::vector<int> corners;
+    const ZAM::LatticeStaggeredFermion r = shifts.shift(d, col, [&](int c, const auto& s) {
+      if (!corners.empty()) {
+        EXPECT_GE(__builtin_popcount(c), __builtin_popcount(corners.back()));
+      }
+      corners.push_back(c);
+      ZAM::multi1d<int> dc(4);
+      Veltra::PropIndexTodelta(c, dc);
+      ZAM::LatticeStaggeredFermion ref;
+      Veltra::PropToFerm(Veltra::shiftDeltaPropCov(dc, f, u, true), ref, 1);
+      EXPECT_LE(gaugetest::maxDiff(s, ref), 1e-14) << k << " corner " << c;
+      EXPECT_EQ(c & ~k, 0) << k << " corner " << c;
+    });
+    EXPECT_EQ(corners.size(), size_t((1 << __builtin_popcount(k)) - 1)) << k;
+    EXPECT_EQ(corners.back(), k);
+    ZAM::multi1d<int> d2 = offset(0, 1, 1, 0);
+    shifts.shift(d2, other);
+    EXPECT_TRUE(gaugetest::sameBitsField(shifts.shift(d, col), r)) << k;
+  }
+}
+
 TEST_F(StagShift, ZeroOffsetCopiesTheField) {
   ZAM::multi1d<int> d = offset(0, 0, 0, 0);
   EXPECT_TRUE(gaugetest::sameBitsField(Veltra::shiftDeltaProp(d, f), f));

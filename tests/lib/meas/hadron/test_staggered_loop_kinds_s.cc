@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "meas/hadron/stag_prop_shifts_s.h"
 #include "meas/hadron/staggered_loop_kinds_s.h"
 #include "stag_corr_test_util.h"
 
@@ -192,6 +194,94 @@ TEST_F(LoopKinds, ConnectedPairCrossesThePairs) {
   Veltra::fourlink_pseudoscalar_loop four(8, 1, u, sym);
   four.compute(eta, psi1, 0);
   EXPECT_LT(maxDiff(raa.first, rowOf(four, 0, "loop_gamma5_cross_one")), 1e-12);
+}
+
+// A loop whose tables the test reads word for word.
+template <class L>
+struct Open : L {
+  using L::L;
+  std::vector<ZAM::Complex> words() const { return wordsOf(this->corr_samples); }
+  static std::vector<ZAM::Complex> wordsOf(const ZAM::multi2d<ZAM::Complex>& t) {
+    std::vector<ZAM::Complex> w;
+    for (int s = 0; s < t.size2(); ++s)
+      for (int x = 0; x < t.size1(); ++x) w.push_back(t(s, x));
+    return w;
+  }
+};
+struct OpenPair : Open<Veltra::fourlink_pseudoscalar_stoch_conn> {
+  using Open::Open;
+  std::vector<ZAM::Complex> words() const {
+    std::vector<ZAM::Complex> w = wordsOf(corr1_samples), w2 = wordsOf(corr2_samples);
+    w.insert(w.end(), w2.begin(), w2.end());
+    return w;
+  }
+};
+
+bool sameWords(const std::vector<ZAM::Complex>& a, const std::vector<ZAM::Complex>& b) {
+  return a.size() == b.size() &&
+         std::memcmp(a.data(), b.data(), a.size() * sizeof(ZAM::Complex)) == 0;
+}
+
+// What a driver does with one sample: one shift to the full hypercube,
+// whose subsets serve the non-local and three-link loops as they form, and
+// one pass over the sites for the rest; the tables hold what the loops'
+// own computes store, bit for bit.
+TEST_F(LoopKinds, OneShiftAndOnePassStoreWhatEachComputeStores) {
+  const Gauge u = statestest::randomGauge(51);
+  const SF psi = gaugetest::randomField<SF>(52), eta2 = gaugetest::randomField<SF>(53),
+           psi2 = gaugetest::randomField<SF>(54);
+  const Veltra::Stag_shift_option sym = Veltra::SYM_GAUGE_INVAR;
+  const ZAM::Real mass(0.37);
+  struct Loops {
+    Open<Veltra::local_scalar_loop> scalar;
+    Open<Veltra::non_local_scalar_loop> nonLocal;
+    Open<Veltra::threelink_pseudoscalar_loop> three;
+    Open<Veltra::fourlink_pseudoscalar_loop> four;
+    Open<Veltra::fourlink_pseudoscalar_kilcup_loop> kilcup;
+    Open<Veltra::zerolink_pseudoscalar_loop> zero;
+    OpenPair pair;
+    Loops(const Gauge& u, Veltra::Stag_shift_option o)
+        : scalar(8, 2, u, o), nonLocal(8, 2, u, o), three(8, 2, u, o), four(8, 2, u, o),
+          kilcup(8, 2, u, o), zero(8, 2, u, o), pair(8, 2, u, o) {}
+  } each(u, sym), fused(u, sym);
+  SF e = eta, p = psi, e2 = eta2, p2 = psi2;
+  each.scalar.compute(e, p, 1);
+  each.nonLocal.compute(e, p, 1);
+  each.three.compute(e, p, 1);
+  each.four.compute(e, p, 1);
+  each.kilcup.compute(p, 1, mass);
+  each.zero.compute(e, p, 1);
+  each.pair.compute(e, e2, p, p2, 1);
+
+  Veltra::StagCornerShifts shifts(u);
+  ZAM::multi1d<int> all(4);
+  all = 1;
+  const SF& psi_s = shifts.shift(all, psi, [&](int corner, const SF& r) {
+    if (corner == Veltra::non_local_scalar_loop::corner) {
+      const Veltra::LoopTrace t = fused.nonLocal.trace(eta, r);
+      Veltra::traceLoops(1, &t, 1);
+    }
+    if (corner == Veltra::threelink_pseudoscalar_loop::corner) {
+      const Veltra::LoopTrace t = fused.three.trace(eta, r);
+      Veltra::traceLoops(1, &t, 1);
+    }
+  });
+  const Veltra::LoopTrace pass[5] = {
+      fused.scalar.trace(eta, psi), fused.four.trace(eta, psi_s),
+      fused.kilcup.trace(psi, psi_s, mass), fused.zero.trace(eta, psi),
+      fused.pair.trace2(eta2, psi_s)};
+  Veltra::traceLoops(1, pass, 5);
+  const Veltra::LoopTrace last = fused.pair.trace1(eta, shifts.shift(all, psi2));
+  Veltra::traceLoops(1, &last, 1);
+
+  EXPECT_TRUE(sameWords(each.scalar.words(), fused.scalar.words()));
+  EXPECT_TRUE(sameWords(each.nonLocal.words(), fused.nonLocal.words()));
+  EXPECT_TRUE(sameWords(each.three.words(), fused.three.words()));
+  EXPECT_TRUE(sameWords(each.four.words(), fused.four.words()));
+  EXPECT_TRUE(sameWords(each.kilcup.words(), fused.kilcup.words()));
+  EXPECT_TRUE(sameWords(each.zero.words(), fused.zero.words()));
+  EXPECT_TRUE(sameWords(each.pair.words(), fused.pair.words()));
+  EXPECT_GT(std::abs(rowOf(fused.kilcup, 1, "loop_gamma5_cross_one_k")[3]), 1e-6);
 }
 
 }  // namespace
