@@ -4,7 +4,7 @@
 //  - the full operator is the chain written independently from the
 //    four-dimensional Wilson operator D_W (UnprecWilsonLinOp at mass
 //    -OverMass) and whole-field gamma_5 products, for odd and even degrees,
-//    N5 = 1 and the Pauli-Villars chain;
+//    N5 = 1 and the Pauli-Villars chain; an even N5 warns and builds;
 //  - it is hermitian (full operator, Schur complement and blocks), and the
 //    fused Schur complement is its blocks' A_oo - D_oe A_ee^-1 D_eo;
 //  - the exact inverse of the diagonal block;
@@ -21,6 +21,7 @@
 #include "actions/ferm/linop/eoprec_ovlap_contfrac5d_linop_array_w.h"
 #include "actions/ferm/linop/unprec_wilson_linop_w.h"
 #include "dwf_operators_test_util.h"
+#include "solver_test_util.h"
 
 using namespace dwftest;
 using Veltra::MINUS;
@@ -133,6 +134,24 @@ TEST_F(ContFracOperators, FullOperatorIsTheChainOfWilsonOperators) {
       M->unprecLinOp(got, psi, isign);
       EXPECT_LE(relDiff(got, want), 1e-14) << c.name() << " isign " << isign;
     }
+  }
+}
+
+// An even N5 ends the sign alternation on +: the operator warns and is
+// built all the same.
+TEST_F(ContFracOperators, EvenN5WarnsAndBuilds) {
+  const Veltra::UnprecWilsonLinOp Dw(state, real(-kOverMass));
+  for (const Case& c : {Case{0.1, 4, false, false}, Case{0.1, 6, true, true}}) {
+    std::unique_ptr<Body> M;
+    const std::string err = solvertest::cerrOf([&] { M.reset(make(c)); });
+    if (ZAM::Layout::primaryNode()) {
+      EXPECT_EQ(err, "Something is wrong. At the end of this loop Hsign should be -ve\n")
+          << c.name();
+    }
+    const Fields psi = randomFields(c.n5, 45);
+    Fields got;
+    M->unprecLinOp(got, psi, PLUS);
+    EXPECT_LE(relDiff(got, reference(Dw, c, psi)), 1e-14) << c.name();
   }
 }
 
