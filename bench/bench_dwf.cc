@@ -26,7 +26,12 @@
 //                 diagonal block minus the hopped field); its counters are
 //                 per site and slice of its N5 slices, gflops from nFlops;
 //  BM_dslash      the four-dimensional hopping term on the whole lattice,
-//                 as bench_wilson times it.
+//                 as bench_wilson times it;
+//  BM_dwf_over_dslash  the two hopping terms in turn, one application of
+//                 each per iteration, so that both see the same state of a
+//                 shared machine: counters ratio (the fastest 5D
+//                 application per site and slice over the fastest 4D one
+//                 per site), us_per_site_5d and us_per_site_4d.
 // Each application is timed alone, from a barrier to the end on the
 // slowest node. Counters: us_per_site, the fastest application over the
 // sites of one node and, for the five-dimensional ones, over the slices
@@ -169,6 +174,27 @@ void BM_dslash(benchmark::State& state) {
       state, [&] { (*s.d4)(s.chi, s.psi, Veltra::PLUS); }, 1, 1320.0 * sites());
 }
 
+void BM_dwf_over_dslash(benchmark::State& state) {
+  Setup& s = *setup;
+  const auto d5 = [&] { (*s.d5)(s.chi5, s.psi5, Veltra::PLUS); };
+  const auto d4 = [&] { (*s.d4)(s.chi, s.psi, Veltra::PLUS); };
+  for (int k = 0; k < 3; ++k) {
+    d5();
+    d4();
+  }
+  double best5 = 1e30, best4 = 1e30;
+  for (auto _ : state) {
+    const double t5 = benchutil::timedOnce(d5), t4 = benchutil::timedOnce(d4);
+    best5 = std::min(best5, t5);
+    best4 = std::min(best4, t4);
+    state.SetIterationTime(t5 + t4);
+  }
+  state.counters["us_per_site_5d"] = 1e6 * best5 / (sites() * ls);
+  state.counters["us_per_site_4d"] = 1e6 * best4 / sites();
+  state.counters["ratio"] = (best5 / ls) / best4;
+  state.SetLabel(wfm_path_name(wfm_get_path()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,7 +210,8 @@ int main(int argc, char** argv) {
     int slices;
   } rows[] = {{"BM_dwf_dslash", BM_dwf_dslash, ls}, {"BM_eo_dwf", BM_eo_dwf, ls},
               {"BM_eo_nef", BM_eo_nef, ls},
-              {"BM_eo_contfrac", BM_eo_contfrac, ls + 1}, {"BM_dslash", BM_dslash, 1}};
+              {"BM_eo_contfrac", BM_eo_contfrac, ls + 1}, {"BM_dslash", BM_dslash, 1},
+              {"BM_dwf_over_dslash", BM_dwf_over_dslash, ls + 1}};
   for (const auto& r : rows)
     benchmark::RegisterBenchmark(r.name, r.fn)
         ->Iterations(iterations(r.slices))

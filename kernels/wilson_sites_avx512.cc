@@ -128,6 +128,16 @@ struct Avx512 {
   static inline void store(double* o, const Full& acc) {
     for (int s = 0; s < 4; ++s) store6(o + 6 * s, acc.s[s]);
   }
+  // The same 24 doubles packed into three registers and written by three
+  // plain stores.
+  static inline void storeSite(double* o, const Full& acc) {
+    const __m512i i01 = _mm512_set_epi64(9, 8, 5, 4, 3, 2, 1, 0);
+    const __m512i i12 = _mm512_set_epi64(11, 10, 9, 8, 5, 4, 3, 2);
+    const __m512i i23 = _mm512_set_epi64(13, 12, 11, 10, 9, 8, 5, 4);
+    _mm512_storeu_pd(o, _mm512_permutex2var_pd(acc.s[0], i01, acc.s[1]));
+    _mm512_storeu_pd(o + 8, _mm512_permutex2var_pd(acc.s[1], i12, acc.s[2]));
+    _mm512_storeu_pd(o + 16, _mm512_permutex2var_pd(acc.s[2], i23, acc.s[3]));
+  }
 
   // The columns of a link as the products use them, c_b and i c_b.
   struct Columns {

@@ -17,6 +17,10 @@
 //   accumulate<Mu, Sigma, First>(acc, r)  acc = (First) or += the four-spin
 //                                    form of r, a term of (1 + Sigma gamma_Mu)
 //   store(o, acc)                    a site's 24 doubles
+//   and may provide
+//   storeSite(o, acc)                the same doubles by fewer, wider
+//                                    stores (the loop over the slices uses
+//                                    it; the one-field loop keeps store)
 //
 // Per output site the terms are summed as forward mu = 0, backward mu = 0,
 // forward mu = 1, ..., backward mu = 3, the first assigned. A neighbour on
@@ -37,6 +41,12 @@ template <class A, class = void>
 struct HasPairProducts : std::false_type {};
 template <class A>
 struct HasPairProducts<A, std::void_t<decltype(&A::multiply2)>> : std::true_type {};
+
+// Whether the arithmetic A has a wider store of a whole site.
+template <class A, class = void>
+struct HasSiteStore : std::false_type {};
+template <class A>
+struct HasSiteStore<A, std::void_t<decltype(&A::storeSite)>> : std::true_type {};
 
 template <class A, int S>
 struct SweepLoops {
@@ -133,8 +143,17 @@ struct SweepLoops {
     hopPair2<1, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
     hopPair2<2, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
     hopPair2<3, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
-    A::store(w.outs[f] + static_cast<int64_t>(kSiteDoubles) * i, acc0);
-    A::store(w.outs[f + 1] + static_cast<int64_t>(kSiteDoubles) * i, acc1);
+    storeSite(w.outs[f] + static_cast<int64_t>(kSiteDoubles) * i, acc0);
+    storeSite(w.outs[f + 1] + static_cast<int64_t>(kSiteDoubles) * i, acc1);
+  }
+
+  // A site of a slice: A's storeSite where it has one (the same doubles
+  // written by fewer, wider stores), else its store.
+  static inline void storeSite(double* o, const Full& acc) {
+    if constexpr (HasSiteStore<A>::value)
+      A::storeSite(o, acc);
+    else
+      A::store(o, acc);
   }
 
   // D psi at output site i into out, every term in the fixed order.
