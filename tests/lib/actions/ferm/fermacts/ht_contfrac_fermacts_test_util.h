@@ -8,7 +8,6 @@
 #ifndef VELTRA_TESTS_HT_CONTFRAC_FERMACTS_TEST_UTIL_H
 #define VELTRA_TESTS_HT_CONTFRAC_FERMACTS_TEST_UTIL_H
 
-#include <sstream>
 #include <string>
 
 #include "nef_fermacts_test_util.h"

@@ -3,15 +3,17 @@
 // solvers, on a 4^4 lattice on 1, 2 and 4 processes:
 //  - N5 and the zero last weight follow from the degree;
 //  - the coefficient summaries are printed as the actions say;
-//  - on unit links the four-dimensional propagator of a point source is
-//    the free overlap propagator (D_ov^-1 - 1)/(1 - m) worked out in
+//  - on unit links two columns of the propagator of a point source, solved
+//    through each action's qprop, are those of the free overlap
+//    propagator (D_ov^-1 - 1)/(1 - m) worked out in
 //    momentum space, D_ov = (1 + m)/2 + (1 - m)/2 gamma_5 R(s H), H = (b5 +
 //    c5) gamma_5 D_W (2 + (b5 - c5) D_W)^-1 the HT kernel and R the
 //    approximation's partial fraction (an independent form of the rational
 //    function the continued fraction holds), s its scale;
 //  - on random links the even-odd and unpreconditioned actions give the
-//    same propagator to the solver tolerance, and both report the true
-//    five-dimensional residual of each column, small and not zero.
+//    same propagator through the propagator driver to the solver
+//    tolerance, and both report the true five-dimensional residual of each
+//    column, small and not zero.
 #include <gtest/gtest.h>
 
 #include <memory>
