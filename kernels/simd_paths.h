@@ -13,6 +13,11 @@
 //    of(path)        the loops of path, or null;
 //    available(path) the build holds them and the processor runs them;
 //    best()          the widest available path.
+//  Selection<Loops>  the loops in use of one kernel, made from its LoopSet:
+//    loops()         the loops in use, first the widest available;
+//    available(path) as LoopSet;
+//    use(path)       makes path's loops the ones in use; false (and no
+//                    change) when they are not available.
 // Every node must choose the same path, so that results do not depend on
 // the process grid.
 #ifndef VELTRA_SIMD_PATHS_H
@@ -49,6 +54,23 @@ struct LoopSet {
     if (available(kAvx2)) return kAvx2;
     return kPortable;
   }
+};
+
+template <class Loops>
+class Selection {
+ public:
+  explicit Selection(const LoopSet<Loops>& set) : set_(set), in_use_(set.of(set.best())) {}
+  const Loops& loops() const { return *in_use_; }
+  bool available(int path) const { return set_.available(path); }
+  bool use(int path) {
+    if (!set_.available(path)) return false;
+    in_use_ = set_.of(path);
+    return true;
+  }
+
+ private:
+  LoopSet<Loops> set_;
+  const Loops* in_use_;
 };
 
 }  // namespace simd_paths

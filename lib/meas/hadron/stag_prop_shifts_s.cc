@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "meas/hadron/stag_shift_loops.h"
 #include "meas/smear/displacement.h"
 
 namespace Veltra {
@@ -115,68 +116,47 @@ T shiftDeltaPropCov_t(ZAM::multi1d<int>& delta, const T& src,
 // u_l(x - mu_l)^+ f_l(x - mu_l)) / 2 with the words of the generic form
 // (each step formed, added in increasing l to a zero, the sum scaled),
 // the faces of all k steps in flight together and each neighbour read
-// straight from f_l or its face.
+// straight from f_l or its face by the site loop in use
+// (stag_shift_loops.h).
 void formSymmetricSubset(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
                          ZAM::LatticeStaggeredFermion& dest, int size,
                          const ZAM::LatticeStaggeredFermion* const* from, const int* mus, int k) {
   typedef ZAM::LatticeStaggeredFermion::Subtype_t Site;
-  typedef ZAM::LatticeColorMatrix::Subtype_t Link;
   const size_t S = sizeof(Site);
-  const int V = ZAM::Layout::sitesOnNode();
-  struct Leg {
-    const Site* f;
-    const Link* U;
-    const ZAM::Map* fwd;
-    const ZAM::Map* bwd;
-    const int* ahead;
-    const int* behind;
-    const Site* faceF;
-    const Site* faceB;
-  } legs[ZAM::Nd];
+  stag_shift_detail::Leg legs[ZAM::Nd];
+  const ZAM::Map* fwd[ZAM::Nd];
+  const ZAM::Map* bwd[ZAM::Nd];
   for (int l = 0; l < k; ++l) {
-    Leg& g = legs[l];
-    g.f = &from[l]->elem(0);
-    g.U = &u[mus[l]].elem(0);
-    g.fwd = &ZAM::shift.getMap(ZAM::FORWARD, mus[l]);
-    g.bwd = &ZAM::shift.getMap(ZAM::BACKWARD, mus[l]);
-    g.ahead = g.fwd->gatherIndex().data();
-    g.behind = g.bwd->gatherIndex().data();
-    if (char* buf = g.fwd->faceSendBuffer(S)) {
-      const ZAM::multi1d<int>& send = g.fwd->sendOffsets();
-      for (int s = 0; s < send.size(); ++s) std::memcpy(buf + s * S, &g.f[send[s]], S);
-      g.fwd->startFace(S);
+    stag_shift_detail::Leg& g = legs[l];
+    const Site* f = &from[l]->elem(0);
+    const auto* U = &u[mus[l]].elem(0);
+    g.f = reinterpret_cast<const double*>(f);
+    g.U = reinterpret_cast<const double*>(U);
+    fwd[l] = &ZAM::shift.getMap(ZAM::FORWARD, mus[l]);
+    bwd[l] = &ZAM::shift.getMap(ZAM::BACKWARD, mus[l]);
+    g.ahead = fwd[l]->gatherIndex().data();
+    g.behind = bwd[l]->gatherIndex().data();
+    if (char* buf = fwd[l]->faceSendBuffer(S)) {
+      const ZAM::multi1d<int>& send = fwd[l]->sendOffsets();
+      for (int s = 0; s < send.size(); ++s) std::memcpy(buf + s * S, &f[send[s]], S);
+      fwd[l]->startFace(S);
     }
     // Backward: the sender applies its link's adjoint, u_mu(y)^+ f(y).
-    if (char* buf = g.bwd->faceSendBuffer(S)) {
-      const ZAM::multi1d<int>& send = g.bwd->sendOffsets();
+    if (char* buf = bwd[l]->faceSendBuffer(S)) {
+      const ZAM::multi1d<int>& send = bwd[l]->sendOffsets();
       for (int s = 0; s < send.size(); ++s) {
-        const Site v = adjMultiply(g.U[send[s]], g.f[send[s]]);
+        const Site v = adjMultiply(U[send[s]], f[send[s]]);
         std::memcpy(buf + s * S, &v, S);
       }
-      g.bwd->startFace(S);
+      bwd[l]->startFace(S);
     }
   }
   for (int l = 0; l < k; ++l) {
-    legs[l].faceF = reinterpret_cast<const Site*>(legs[l].fwd->finishFace(S));
-    legs[l].faceB = reinterpret_cast<const Site*>(legs[l].bwd->finishFace(S));
+    legs[l].faceF = reinterpret_cast<const double*>(fwd[l]->finishFace(S));
+    legs[l].faceB = reinterpret_cast<const double*>(bwd[l]->finishFace(S));
   }
-  Site* q = &dest.elem(0);
-  const ZAM::Real::Subtype_t half = ZAM::Real(0.5).elem();
-  const ZAM::Real::Subtype_t scale = ZAM::Real(1.0 / size).elem();
-  for (int j = 0; j < V; ++j) {
-    Site acc(ZAM::zero);
-    for (int l = 0; l < k; ++l) {
-      const Leg& g = legs[l];
-      const int a = g.ahead[j];
-      const int b = g.behind[j];
-      const Site& ahead = a < V ? g.f[a] : g.faceF[a - V];
-      const Site behind = b < V ? Site(adjMultiply(g.U[b], g.f[b])) : g.faceB[b - V];
-      const Site step = half * (g.U[j] * ahead + behind);
-      acc += step;
-    }
-    acc *= scale;
-    q[j] = acc;
-  }
+  stag_shift_detail::loops().subset(reinterpret_cast<double*>(&dest.elem(0)), legs, k,
+                                    ZAM::Layout::sitesOnNode(), 1.0 / size);
 }
 
 }  // namespace

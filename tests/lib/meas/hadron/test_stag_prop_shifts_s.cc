@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "meas/hadron/stag_prop_shifts_s.h"
+#include "meas/hadron/stag_shift_loops.h"
+#include "simd_paths.h"
 #include "stag_corr_test_util.h"
 #include "util/ferm/transf.h"
 
@@ -189,6 +191,27 @@ TEST_F(StagShift, CornerShiftsHandOverEverySubsetAndKeepNothingBetweenCalls) {
     shifts.shift(d2, other);
     EXPECT_TRUE(gaugetest::sameBitsField(shifts.shift(d, col), r)) << k;
   }
+}
+
+// Each site loop of the fermion shift that the build and the processor
+// have gives the words of the portable one.
+TEST_F(StagShift, EverySiteLoopOfTheFermionShiftGivesTheSameWords) {
+  namespace loops = Veltra::stag_shift_detail;
+  ZAM::LatticeStaggeredFermion col;
+  Veltra::PropToFerm(f, col, 2);
+  ZAM::multi1d<int> d = offset(1, 1, 1, 1);
+  ASSERT_TRUE(loops::usePath(simd_paths::kPortable));
+  const ZAM::LatticeStaggeredFermion portable = Veltra::shiftDeltaPropCov(d, col, u, true);
+  int others = 0;
+  for (int path : {simd_paths::kAvx2, simd_paths::kAvx512}) {
+    if (!loops::usePath(path)) continue;
+    ++others;
+    EXPECT_TRUE(gaugetest::sameBitsField(Veltra::shiftDeltaPropCov(d, col, u, true), portable))
+        << simd_paths::name(path);
+  }
+  for (int path : {simd_paths::kAvx512, simd_paths::kAvx2, simd_paths::kPortable})
+    if (loops::usePath(path)) break;
+  if (others == 0) GTEST_SKIP() << "only the portable loop on this build and processor";
 }
 
 TEST_F(StagShift, ZeroOffsetCopiesTheField) {
