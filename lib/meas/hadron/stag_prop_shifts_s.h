@@ -32,10 +32,12 @@
 //   StagCornerShifts(u)  keeps a reference to u, which must have four
 //       directions (else fatal) and outlive the object.
 //   shift(delta, src, visit)  checks delta as above and returns the shift
-//       of src by delta, valid until the next call; visit, when given, is
-//       called with (corner index, shifted field) for every non-empty
-//       subset of the directions of delta, the smaller subsets first and
-//       the full one last, the field valid during the call only.
+//       of src by delta, valid until the next call (for the zero offset,
+//       src itself); visit, when given, is called with (corner index,
+//       shifted field) for every non-empty subset of the directions of
+//       delta, the smaller subsets first and the full one last, the field
+//       valid during the call only. src must not be a field that an
+//       earlier call returned or visited (the work fields are reused).
 //       Collective.
 // The shifts are periodic and communicate, so every node calls them with
 // the same offsets, flags and fields in the same order.
