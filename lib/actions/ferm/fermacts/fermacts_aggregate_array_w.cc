@@ -8,6 +8,8 @@
 #include "actions/ferm/fermacts/kno_fermact_array_w.h"
 #include "actions/ferm/fermacts/nef_fermacts_array_w.h"
 #include "actions/ferm/fermacts/ovdwf_fermacts_array_w.h"
+#include "actions/ferm/fermacts/ovext_fermacts_array_w.h"
+#include "actions/ferm/fermacts/ovext_tuning_strategy_w.h"
 #include "actions/ferm/fermacts/unprec_dwftransf_fermact_w.h"
 #include "actions/ferm/fermacts/unprec_ovlap_contfrac5d_fermact_array_w.h"
 #include "actions/ferm/fermacts/zolo_nef_fermacts_array_w.h"
@@ -44,11 +46,15 @@ bool registerAll() {
                       EvenOddPrecOvlapContFrac5DFermActArrayEnv::registerAll,
                       UnprecOvDWFermActArrayEnv::registerAll,
                       EvenOddPrecOvDWFermActArrayEnv::registerAll,
+                      UnprecOvExtFermActArrayEnv::registerAll,
+                      EvenOddPrecOvExtFermActArrayEnv::registerAll,
                       UnprecZoloNEFFermActArrayEnv::registerAll,
                       EvenOddPrecZoloNEFFermActArrayEnv::registerAll,
                       EvenOddPrecKNOFermActArrayEnv::registerAll,
                       // the four-dimensional transfer action
                       UnprecDWFTransfFermActEnv::registerAll,
+                      // the ovext tuning strategies
+                      OvExtTuningStrategyAggregateEnv::registerAll,
                   });
 }
 }  // namespace WilsonTypeFermActs5DEnv

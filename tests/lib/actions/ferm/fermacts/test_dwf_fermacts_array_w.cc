@@ -211,10 +211,12 @@ TEST_F(DWF, AggregateRegistersBothKeysInBothFactories) {
   EXPECT_TRUE(Veltra::EvenOddPrecDWFermActArrayEnv::registerAll());
   const std::vector<std::string> five = Veltra::TheWilsonTypeFermAct5DFactory::Instance().keys();
   EXPECT_EQ(five, (std::vector<std::string>{"DWF", "HT_CONTINUED_FRACTION_5D", "KNO", "NEF", "OVDWF",
-                                             "OVERLAP_CONTINUED_FRACTION_5D", "UNPRECONDITIONED_DWF",
+                                             "OVERLAP_CONTINUED_FRACTION_5D", "OVEXT",
+                                             "UNPRECONDITIONED_DWF",
                                              "UNPRECONDITIONED_HT_CONTINUED_FRACTION_5D",
                                              "UNPRECONDITIONED_NEF", "UNPRECONDITIONED_OVDWF",
                                              "UNPRECONDITIONED_OVERLAP_CONTINUED_FRACTION_5D",
+                                             "UNPRECONDITIONED_OVEXT",
                                              "UNPRECONDITIONED_ZOLO_NEF", "ZOLO_NEF"}));
   const std::vector<std::string> all = Veltra::TheFermionActionFactory::Instance().keys();
   for (const std::string k : {"DWF", "UNPRECONDITIONED_DWF", "UNPRECONDITIONED_DWFTRANSF"})
