@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "actions/ferm/fermacts/ovext_tuning_strategy_w.h"
 #include "actions/ferm/qprop/dwf_qprop_w.h"
 #include "dwf_fermacts_test_util.h"
 #include "util/ferm/transf.h"
@@ -204,9 +205,12 @@ TEST_F(DWF, OperatorsOfTheBases) {
   EXPECT_NE(dynamic_cast<Veltra::DWFQprop*>(&*q2), nullptr);
 }
 
-// The five-dimensional aggregate: the domain-wall keys in both factories,
-// once, beside the other five-dimensional keys and nothing else.
+// The five-dimensional aggregate: the fifteen five-dimensional keys in both
+// factories and nothing else in the five-dimensional one, the transfer
+// action in the four-dimensional ones, the three ovext tuning strategies;
+// a second call, and an action's own call after it, return true.
 TEST_F(DWF, AggregateRegistersBothKeysInBothFactories) {
+  EXPECT_TRUE(Veltra::WilsonTypeFermActs5DEnv::registerAll());
   EXPECT_TRUE(Veltra::WilsonTypeFermActs5DEnv::registerAll());
   EXPECT_TRUE(Veltra::EvenOddPrecDWFermActArrayEnv::registerAll());
   const std::vector<std::string> five = Veltra::TheWilsonTypeFermAct5DFactory::Instance().keys();
@@ -219,10 +223,12 @@ TEST_F(DWF, AggregateRegistersBothKeysInBothFactories) {
                                              "UNPRECONDITIONED_OVEXT",
                                              "UNPRECONDITIONED_ZOLO_NEF", "ZOLO_NEF"}));
   const std::vector<std::string> all = Veltra::TheFermionActionFactory::Instance().keys();
-  for (const std::string k : {"DWF", "UNPRECONDITIONED_DWF", "UNPRECONDITIONED_DWFTRANSF"})
+  for (const std::string& k : five)
     EXPECT_NE(std::find(all.begin(), all.end(), k), all.end()) << k;
+  EXPECT_NE(std::find(all.begin(), all.end(), "UNPRECONDITIONED_DWFTRANSF"), all.end());
   const std::vector<std::string> four = Veltra::TheWilsonTypeFermActFactory::Instance().keys();
   EXPECT_NE(std::find(four.begin(), four.end(), "UNPRECONDITIONED_DWFTRANSF"), four.end());
+  EXPECT_EQ(Veltra::TheOvExtTuningStrategyFactory::Instance().keys().size(), 3u);
 }
 
 }  // namespace
