@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace contfractest;
+using namespace unpreccftest;
 
 TEST_F(DWF, DegreeSetsTheSlicesAndTheLastKernelTerm) {
   const struct {

@@ -1,9 +1,9 @@
 // Helpers of the tests and probes of the unpreconditioned continued-fraction
 // overlap action on the domain-wall fixture (dwf_fermacts_test_util.h, a
-// 4^3 x 4 lattice): its XML group on the auxiliary Wilson action of mass
-// 0.5 (antiperiodic in time), the action made through the five-dimensional
-// factory with the four-dimensional actions registered, its report
-// swallowed.
+// 4^3 x 4 lattice): its XML group on an auxiliary Wilson action
+// (antiperiodic in time; mass 0.5 unless given), the action made through
+// the five-dimensional factory with the four-dimensional actions
+// registered, its report swallowed.
 #ifndef VELTRA_TESTS_UNPREC_OVLAP_CONTFRAC5D_TEST_UTIL_H
 #define VELTRA_TESTS_UNPREC_OVLAP_CONTFRAC5D_TEST_UTIL_H
 
@@ -13,16 +13,18 @@
 #include "actions/ferm/fermacts/unprec_ovlap_contfrac5d_fermact_array_w.h"
 #include "nef_fermacts_test_util.h"
 
-namespace contfractest {
+namespace unpreccftest {
 
 using namespace neftest;
 using Veltra::UnprecOvlapContFrac5DFermActArray;
 typedef Veltra::Handle<UnprecOvlapContFrac5DFermActArray> ContFrac;
 
 inline const std::string kKey = "UNPRECONDITIONED_OVERLAP_CONTINUED_FRACTION_5D";
-inline const std::string kAux =
-    "<AuxFermAct><FermAct>UNPRECONDITIONED_WILSON</FermAct><Mass>0.5</Mass>" + kBoundary +
-    "</AuxFermAct>";
+inline std::string auxGroup(double mass) {
+  return "<AuxFermAct><FermAct>UNPRECONDITIONED_WILSON</FermAct><Mass>" + num(mass) + "</Mass>" +
+         kBoundary + "</AuxFermAct>";
+}
+inline const std::string kAux = auxGroup(0.5);
 
 // The group of degree deg and quark mass m; approximation is the optional
 // ApproximationType part, aux the auxiliary group (or groups).
@@ -39,6 +41,6 @@ inline ContFrac contFrac(const std::string& group) {
   return a.cast<UnprecOvlapContFrac5DFermActArray>();
 }
 
-}  // namespace contfractest
+}  // namespace unpreccftest
 
 #endif

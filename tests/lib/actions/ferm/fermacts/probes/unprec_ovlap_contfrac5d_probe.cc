@@ -7,7 +7,7 @@
 
 #include "unprec_ovlap_contfrac5d_test_util.h"
 
-using namespace contfractest;
+using namespace unpreccftest;
 
 namespace {
 
