@@ -58,12 +58,7 @@ BarNuclCg5::BarNuclCg5(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatr
     : params(p), u(u_.size()) {
   for (int mu = 0; mu < u.size(); ++mu) u[mu] = u_[mu];
   try {
-    std::istringstream is(params.link_smearing.xml);
-    ZAM::XMLReader top(is);
-    ZARIR::cout << "Link smearing type = " << params.link_smearing.id << std::endl;
-    Handle<LinkSmearing> link(TheLinkSmearingFactory::Instance().createObject(
-        params.link_smearing.id, top, "/LinkSmearing"));
-    (*link)(u);
+    smearLinksOfGroup(params.link_smearing, "/LinkSmearing", u);
     source_smearing = Handle<QuarkSmearing<ZAM::LatticeFermion>>(
         quarkSmearing(params.source_quark_smearing, "/SourceQuarkSmearing"));
     sink_smearing = Handle<QuarkSmearing<ZAM::LatticeFermion>>(

@@ -11,67 +11,21 @@ namespace Veltra {
 
 namespace {
 
-ZAM::Complex pair(double re, double im) { return ZAM::cmplx(ZAM::Real(re), ZAM::Real(im)); }
-
 typedef BaryonOperator_t::BaryonOperatorInsertion_t Insertion;
 typedef Insertion::BaryonOperatorIndex_t Index;
-
-// f(component) for every component of every entry of every table, in the
-// order of the flat form: ordering, j, k, l (each ordering's own extents),
-// component.
-template <class F>
-void forEachComponent(const ZAM::multi1d<Insertion>& orderings, F f) {
-  for (int o = 0; o < orderings.size(); ++o) {
-    const auto& op = orderings[o].op;
-    for (int j = 0; j < op.size3(); ++j)
-      for (int k = 0; k < op.size2(); ++k)
-        for (int l = 0; l < op.size1(); ++l) {
-          const Index& e = op(j, k, l);
-          for (int m = 0; m < e.ind.size(); ++m) f(e.ind[m]);
-        }
-  }
-}
 
 }  // namespace
 
 ZAM::multi1d<ZAM::Complex> BaryonOperator_t::serialize() const {
-  const int O = orderings.size();
-  int E1 = 0, E2 = 0, E3 = 0, M = 0, P = 0, T = 0;
-  if (O > 0) {
-    const auto& op = orderings[0].op;
-    E1 = op.size3();
-    E2 = op.size2();
-    E3 = op.size1();
-    if (E1 > 0 && E2 > 0 && E3 > 0) {
-      const Index& e = op(0, 0, 0);
-      M = e.ind.size();
-      if (M > 0) {
-        P = e.ind[0].size2();
-        T = e.ind[0].size1();
-      }
-    }
-  }
-  // Count every entry first: the header speaks for ordering 0 alone.
-  size_t values = 0;
-  forEachComponent(orderings, [&](const ZAM::multi2d<ZAM::Complex>& c) {
-    values += static_cast<size_t>(c.size2()) * c.size1();
-  });
-  const size_t header_values = static_cast<size_t>(O) * E1 * E2 * E3 * M * P * T;
-  if (values != header_values) ZAM::fatal("STOCH_BARYON", ": size mismatch in serialization");
-  if (values + 4 > static_cast<size_t>(std::numeric_limits<int>::max()))
-    ZAM::fatal("STOCH_BARYON: ", values, " values are too many for one record");
-
-  ZAM::multi1d<ZAM::Complex> flat(static_cast<int>(values) + 4);
-  flat[0] = pair(O, 0);
-  flat[1] = pair(E2, E3);
-  flat[2] = pair(E1, M);
-  flat[3] = pair(P, T);
-  int at = 4;
-  forEachComponent(orderings, [&](const ZAM::multi2d<ZAM::Complex>& c) {
-    for (int p = 0; p < c.size2(); ++p)
-      for (int t = 0; t < c.size1(); ++t) flat[at++] = c(p, t);
-  });
-  return flat;
+  return flattenTables(
+      orderings,
+      [](const Insertion& ins, int j, int k, int l) {
+        std::vector<const ZAM::multi2d<ZAM::Complex>*> t;
+        const auto& ind = ins.op(j, k, l).ind;
+        for (int m = 0; m < ind.size(); ++m) t.push_back(&ind[m]);
+        return t;
+      },
+      true, [](size_t) { ZAM::fatal("STOCH_BARYON", ": size mismatch in serialization"); });
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& name, const BaryonOperator_t& op) {

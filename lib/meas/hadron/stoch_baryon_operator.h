@@ -22,6 +22,15 @@
 //      "STOCH_BARYON: size mismatch in serialization". No orderings, or a
 //      first table with an empty extent, give a header of zeros for what
 //      is missing and every value the tables hold.
+//  flattenTables(lists, tables, count_tables, mismatch)  the flat form that
+//      serialize() and the group-baryon tables share: lists[o].op is a
+//      multi3d (E1 x E2 x E3, the third index fastest) and tables(lists[o],
+//      j, k, l) gives the momentum x time tables of an entry; the header
+//      (n, 0), (E2, E3), (E1, V or 0), (M, T) comes from list 0, entry
+//      (0, 0, 0) and its first table (V, the entry's table count, when
+//      count_tables), zeros where there is nothing. Every table is counted
+//      before the array is sized; a count other than the header's product
+//      calls mismatch(count + 4), which must not return.
 //  baryonInsertion(op, first, second, third, isign, phases)  the table of
 //      one ordering: extents (first.size(), second.size(), third.size()),
 //      one call of op per entry, each component projected onto the momenta
@@ -31,11 +40,14 @@
 #ifndef VELTRA_STOCH_BARYON_OPERATOR_H
 #define VELTRA_STOCH_BARYON_OPERATOR_H
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "meas/hadron/baryon_operator.h"
 #include "util/ft/sftmom.h"
+#include "zam.h"
 #include "zam_multi.h"
 #include "zam_types.h"
 #include "zam_xml_writer.h"
@@ -62,6 +74,57 @@ struct BaryonOperator_t {
 };
 
 void write(ZAM::XMLWriter& xml, const std::string& name, const BaryonOperator_t& op);
+
+template <class List, class Tables>
+ZAM::multi1d<ZAM::Complex> flattenTables(const ZAM::multi1d<List>& lists, Tables tables,
+                                         bool count_tables,
+                                         const std::function<void(size_t)>& mismatch) {
+  const int n = lists.size();
+  int E1 = 0, E2 = 0, E3 = 0, V = 0, M = 0, T = 0;
+  if (n > 0) {
+    const auto& op = lists[0].op;
+    E1 = op.size3();
+    E2 = op.size2();
+    E3 = op.size1();
+    if (E1 > 0 && E2 > 0 && E3 > 0) {
+      const auto first = tables(lists[0], 0, 0, 0);
+      V = first.size();
+      if (V > 0) {
+        M = first[0]->size2();
+        T = first[0]->size1();
+      }
+    }
+  }
+  // Count every table first: the header speaks for the first entries alone.
+  auto each = [&](auto f) {
+    for (int o = 0; o < n; ++o) {
+      const auto& op = lists[o].op;
+      for (int j = 0; j < op.size3(); ++j)
+        for (int k = 0; k < op.size2(); ++k)
+          for (int l = 0; l < op.size1(); ++l)
+            for (const ZAM::multi2d<ZAM::Complex>* t : tables(lists[o], j, k, l)) f(*t);
+    }
+  };
+  size_t values = 0;
+  each([&](const ZAM::multi2d<ZAM::Complex>& t) {
+    values += static_cast<size_t>(t.size2()) * t.size1();
+  });
+  const size_t header = static_cast<size_t>(n) * E1 * E2 * E3 * (count_tables ? V : 1) * M * T;
+  if (values != header || values + 4 > static_cast<size_t>(std::numeric_limits<int>::max()))
+    mismatch(values + 4);
+
+  ZAM::multi1d<ZAM::Complex> flat(static_cast<int>(values) + 4);
+  flat[0] = ZAM::cmplx(ZAM::Real(n), ZAM::Real(0));
+  flat[1] = ZAM::cmplx(ZAM::Real(E2), ZAM::Real(E3));
+  flat[2] = ZAM::cmplx(ZAM::Real(E1), ZAM::Real(count_tables ? V : 0));
+  flat[3] = ZAM::cmplx(ZAM::Real(M), ZAM::Real(T));
+  int at = 4;
+  each([&](const ZAM::multi2d<ZAM::Complex>& t) {
+    for (int p = 0; p < t.size2(); ++p)
+      for (int s = 0; s < t.size1(); ++s) flat[at++] = t(p, s);
+  });
+  return flat;
+}
 
 BaryonOperator_t::BaryonOperatorInsertion_t baryonInsertion(
     const BaryonOperator<ZAM::LatticeFermion>& op,

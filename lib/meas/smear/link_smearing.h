@@ -27,12 +27,17 @@
 //      value that leaves no direction out, or a direction 0..3; else
 //      "RECORD: Invalid value for no_smear_dir. Should be between -1 and 3
 //      but is N" (checks of core/param_record.h).
+//  smearLinksOfGroup(group, path, u)  prints "Link smearing type = KEY",
+//      makes the smearing of the group (text, key; read at path) and
+//      smears u with it; a factory or reader failure is its text error.
 //  VELTRA_LINK_SMEARING_KIND()  the declarations of a kind, in its
 //      namespace after its Params: VELTRA_KIND_ENTRY(), smearLinks(params,
 //      u) (defined by the kind) and the product LinkSmear.
 #ifndef VELTRA_LINK_SMEARING_H
 #define VELTRA_LINK_SMEARING_H
 
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "core/objfactory.h"
@@ -40,7 +45,9 @@
 #include "core/singleton.h"
 #include "core/typelist.h"
 #include "meas/smear/field_kinds.h"
+#include "core/xml_group_reader.h"
 #include "zam_multi.h"
+#include "zam_stdio.h"
 #include "zam_types.h"
 #include "zam_xml_reader.h"
 
@@ -66,6 +73,16 @@ class LinkSmearingOf : public KindProduct<LinkSmearing, Params> {
 template <class Params>
 bool registerLinkSmearing(const std::string& name) {
   return registerKindOf<Params>(name, {}, Makes<TheLinkSmearingFactory, LinkSmearingOf<Params>>());
+}
+
+inline void smearLinksOfGroup(const GroupXML_t& group, const std::string& path,
+                              ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
+  std::istringstream is(group.xml);
+  ZAM::XMLReader top(is);
+  ZARIR::cout << "Link smearing type = " << group.id << std::endl;
+  const std::unique_ptr<LinkSmearing> link(
+      TheLinkSmearingFactory::Instance().createObject(group.id, top, path));
+  (*link)(u);
 }
 
 inline checks::Check<int> noSmearDirection() { return checks::inRange(-1, ZAM::Nd - 1); }

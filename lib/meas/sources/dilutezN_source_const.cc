@@ -16,8 +16,8 @@ bool registerAll() { return registerSourceConstruction<ZAM::LatticeFermion, Para
 namespace {
 
 // The checks of the masks, N and j_decay, made where the record is read and
-// again before a source is built from it.
-void check(const Params& p) {
+// again before a source is built from it; name begins the messages.
+void check(const Params& p, const std::string& name) {
   if (p.spatial_mask_size.size() != ZAM::Nd - 1)
     ZAM::fatal(name, ": spatial mask size incorrect 1");
   if (p.spatial_mask.size() == 0) ZAM::fatal(name, ": spatial mask incorrect 2");
@@ -48,13 +48,17 @@ const RecordLayout<Params>& Params::layout() {
                                             .member("spatial_mask", &Params::spatial_mask)
                                             .member("color_mask", &Params::color_mask)
                                             .member("spin_mask", &Params::spin_mask)
-                                            .finally(check);
+                                            .finally([](Params& p) { check(p, name); });
   return l;
 }
 
 ZAM::LatticeFermion makeSource(const Params& params, const ZAM::multi1d<ZAM::LatticeColorMatrix>&) {
   ZARIR::cout << "Diluted random complex ZN source" << std::endl;
-  check(params);
+  return dilutedNoise(params, name);
+}
+
+ZAM::LatticeFermion dilutedNoise(const Params& params, const std::string& who) {
+  check(params, who);
 
   // The three spatial directions, those other than j_decay in order.
   int dirs[ZAM::Nd - 1];

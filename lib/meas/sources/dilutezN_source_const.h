@@ -30,6 +30,9 @@
 //      "Diluted random complex ZN source", checks the record again, saves
 //      the run's seed, draws the noise from ran_seed, restores the seed and
 //      returns the diluted source; u is not used. Collective.
+//  dilutedNoise(p, who)  the same source without the line, its check
+//      messages beginning with who instead of "RAND_DILUTE_ZN_SOURCE" (for
+//      the owners of a dilution scheme that is not a source group).
 //  registerAll()  the first call enters "RAND_DILUTE_ZN_SOURCE" in the
 //      fermion source-construction factory; later calls return true.
 #ifndef VELTRA_DILUTEZN_SOURCE_CONST_H
@@ -56,6 +59,8 @@ struct Params {
   static const RecordLayout<Params>& layout();
 };
 VELTRA_SOURCE_CONSTRUCTION_KIND(ZAM::LatticeFermion)
+
+ZAM::LatticeFermion dilutedNoise(const Params& p, const std::string& who);
 
 }  // namespace DiluteZNQuarkSourceConstEnv
 
