@@ -2,6 +2,7 @@
 // baryon_operator_aggregate_w.h).
 #include "meas/hadron/baryon_operator_aggregate_w.h"
 
+#include "meas/hadron/group_baryon_operator.h"
 #include "meas/hadron/simple_baryon_operator_w.h"
 
 namespace Veltra {
@@ -13,7 +14,8 @@ bool registered = false;
 
 bool registerAll() {
   if (registered) return true;
-  const bool success = SimpleBaryonOperatorEnv::registerAll();
+  bool success = SimpleBaryonOperatorEnv::registerAll();
+  success &= GroupBaryonOperatorEnv::registerKey();
   registered = true;
   return success;
 }

@@ -1,7 +1,7 @@
 // The registration of the baryon-operator kinds.
 //
 // BaryonOperatorEnv::registerAll()  the first call registers every kind
-//     built so far ("NUCLEON") and returns whether all registrations
+//     built so far ("NUCLEON", "GROUP_BARYON") and returns whether all registrations
 //     succeeded; later calls return true at once. The link and quark
 //     smearings the operators create are registered by their own
 //     aggregates, which must run before an operator is made.
