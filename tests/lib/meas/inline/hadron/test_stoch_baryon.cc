@@ -12,7 +12,8 @@
 //    operator vanishes unless all three sources lie on one slice, and
 //    there off that slice; NUCLEON is symmetric in its first two quarks,
 //    so ordering 1 0 2 at (k, j, l) equals ordering 0 1 2 at (j, k, l), in
-//    both operators of the file.
+//    both operators of the file. A GROUP_BARYON term from XML runs on the
+//    same files, one component a call.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,10 +43,6 @@ namespace {
 
 typedef ZAM::multi1d<ZAM::LatticeColorMatrix> Gauge;
 typedef std::complex<double> C;
-
-C value(const ZAM::Complex& c) {
-  return C(c.elem().elem().elem().real(), c.elem().elem().elem().imag());
-}
 
 const int kPerms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}};
 
@@ -123,20 +120,10 @@ TEST(BaryonOperatorRecord, XMLHoldsSeedsAndOrderings) {
   EXPECT_EQ(r.count("/top/perms"), 1);
 }
 
-Handle<BaryonOperator<ZAM::LatticeFermion>> nucleon(const Gauge& u) {
-  QuarkSmearingEnv::registerAll();
-  LinkSmearingEnv::registerAll();
-  BaryonOperatorEnv::registerAll();
-  std::istringstream is(nucleonOperator());
-  ZAM::XMLReader xml(is);
-  return Handle<BaryonOperator<ZAM::LatticeFermion>>(
-      TheBaryonOperatorFactory::Instance().createObject("NUCLEON", xml, "/BaryonOperator", u));
-}
-
 TEST(BaryonOperatorRecord, ProjectionsAreTheFourierSumsOfEachComponent) {
   gaugetest::ensureLayout(4, 4, 4, 8);
   const Gauge u = gaugetest::gaugeFrom(61, gaugetest::randomSU3);
-  const auto op = nucleon(u);
+  const auto op = makeNucleon(u);
   std::vector<ZAM::LatticeFermion> f;
   for (unsigned s = 0; s < 5; ++s) f.push_back(gaugetest::randomField<ZAM::LatticeFermion>(70 + s));
   const std::vector<const ZAM::LatticeFermion*> a = {&f[0], &f[1]}, b = {&f[2]}, c = {&f[3], &f[4]};
@@ -176,6 +163,10 @@ TEST(StochBaryon, OperatorsFromSolutionFilesVanishOffTheSourceSliceAndKeepTheSym
   const std::string op_file =
       "stoch_baryon_ops_np" + std::to_string(ZAM::Layout::numNodes()) + ".lime";
   entries += stochBaryon(files, op_file);
+  // The same quarks through a group baryon term made from XML.
+  const std::string group_file =
+      "stoch_baryon_group_np" + std::to_string(ZAM::Layout::numNodes()) + ".lime";
+  entries += stochBaryon(files, group_file, 2, groupTermOperator());
 
   ZAM::Seed before, after;
   ZAM::RNG::savern(before);
@@ -186,10 +177,11 @@ TEST(StochBaryon, OperatorsFromSolutionFilesVanishOffTheSourceSliceAndKeepTheSym
   ZAM::RNG::savern(after);
   EXPECT_TRUE(sameSeed(before, after));
   ZAM::XMLReader r(out);
+  // Two STOCH_BARYON blocks: NUCLEON and the group term.
   for (const char* g : {"Norms", "OperatorA", "OperatorB", "Input/Param/mom2_max"})
-    EXPECT_EQ(r.count(std::string("/run/elem/stoch_baryon/") + g), 1) << g;
+    EXPECT_EQ(r.count(std::string("/run/elem/stoch_baryon/") + g), 2) << g;
   EXPECT_EQ(r.count("/run/elem/stoch_baryon/Input/Param/BaryonOperator"), 0);
-  EXPECT_EQ(r.count("/run/elem/stoch_baryon/Input/NamedObject/Prop/operator/elem"), 3);
+  EXPECT_EQ(r.count("/run/elem/stoch_baryon/Input/NamedObject/Prop/operator/elem"), 6);
 
   // The file is read on the primary node, which holds it.
   if (ZAM::Layout::primaryNode()) {
@@ -227,7 +219,13 @@ TEST(StochBaryon, OperatorsFromSolutionFilesVanishOffTheSourceSliceAndKeepTheSym
     }
     for (const auto& q : files)
       for (const std::string& f : q) std::remove(f.c_str());
+    // One component: the header (6,0),(8,8),(8,1),(1,8).
+    const std::vector<C> g = binaryRecord(group_file, 1);
+    ASSERT_EQ(g.size(), size_t(4 + 6 * Lt * Lt * Lt * Lt));
+    EXPECT_EQ(g[2], C(Lt, 1));
+    EXPECT_EQ(g[3], C(1, Lt));
     std::remove(op_file.c_str());
+    std::remove(group_file.c_str());
   }
   TheNamedObjMap::Instance().erase("gauge");
 }

@@ -28,7 +28,6 @@
 #include "meas/smear/link_smearing_aggregate.h"
 #include "meas/smear/quark_smearing_aggregate.h"
 #include "stoch_baryon_test_util.h"
-#include "util/ferm/transf.h"
 #include "util/ft/sftmom.h"
 #include "zam.h"
 #include "zam_xmlio.h"
@@ -42,46 +41,21 @@ typedef ZAM::multi1d<ZAM::LatticeColorMatrix> Gauge;
 typedef std::complex<double> C;
 using ZAM::LatticeFermion;
 
-C value(const ZAM::Complex& c) {
-  return C(c.elem().elem().elem().real(), c.elem().elem().elem().imag());
-}
-
-// The entries (row, column, value) of Cg5.
-const int kCg5[4][3] = {{1, 0, 1}, {0, 1, -1}, {3, 2, 1}, {2, 3, -1}};
-
-// Component m of the Cg5 nucleon of three quarks.
-ZAM::LatticeComplex nucleon(const LatticeFermion& q1, const LatticeFermion& q2,
-                            const LatticeFermion& q3, int m) {
-  ZAM::LatticeComplex d = ZAM::zero;
-  for (const auto& e : kCg5) {
-    ZAM::LatticeComplex c =
-        ZAM::colorContract(ZAM::peekSpin(q1, e[0]), ZAM::peekSpin(q2, e[1]), ZAM::peekSpin(q3, m));
-    d += ZAM::Real(e[2]) * c;
-  }
-  return d;
-}
-
 TEST(StochBaryonFullDilution, NucleonEqualsPointSourceNucleon) {
   gaugetest::ensureLayout(2, 2, 2, 4);
   const Gauge u = gaugetest::gaugeFrom(35, gaugetest::randomSU3);
   storeWith<Gauge>("gauge", u, "<gauge/>", "<hand_gauge/>");
   const int t0 = 1, Lt = 4, y[3] = {1, 0, 1};
   NamedObjectMap& map = TheNamedObjMap::Instance();
-  auto run = [](const std::string& entries) {
-    ZAM::XMLBufferWriter out;
-    ZAM::push(out, "run");
-    runEntries(entries, out);
-    ZAM::pop(out);
-  };
 
   // Sources and solutions of the three quarks, one per spin and colour of y.
   std::vector<LatticeFermion> eta[3], psi[3];
   for (int q = 0; q < 3; ++q)
     for (int sc = 0; sc < 12; ++sc) {
-      run(makeSource("MAKE_SOURCE_FERM",
-                     oneComponentSource(11 + 6 * q, t0, y[0], y[1], y[2], sc / 3, sc % 3), "gauge",
-                     "eta") +
-          propagator("PROPAGATOR_FERM", propParam(wilsonAction()), "eta", "psi"));
+      runAll(makeSource("MAKE_SOURCE_FERM",
+                        oneComponentSource(11 + 6 * q, t0, y[0], y[1], y[2], sc / 3, sc % 3),
+                        "gauge", "eta") +
+             propagator("PROPAGATOR_FERM", propParam(wilsonAction()), "eta", "psi"));
       eta[q].push_back(map.getData<LatticeFermion>("eta"));
       psi[q].push_back(map.getData<LatticeFermion>("psi"));
       map.erase("eta");
@@ -93,13 +67,7 @@ TEST(StochBaryonFullDilution, NucleonEqualsPointSourceNucleon) {
     return p;
   };
 
-  QuarkSmearingEnv::registerAll();
-  LinkSmearingEnv::registerAll();
-  BaryonOperatorEnv::registerAll();
-  std::istringstream is(nucleonOperator());
-  ZAM::XMLReader xml(is);
-  const Handle<BaryonOperator<LatticeFermion>> op(
-      TheBaryonOperatorFactory::Instance().createObject("NUCLEON", xml, "/BaryonOperator", u));
+  const auto op = makeNucleon(u);
   const SftMom phases(0, false, 3);
   const auto A =
       baryonInsertion(*op, pointers(eta[0]), pointers(eta[1]), pointers(eta[2]), -1, phases);
@@ -109,35 +77,16 @@ TEST(StochBaryonFullDilution, NucleonEqualsPointSourceNucleon) {
   // The point propagator from y, its twelve columns.
   const std::string site = std::to_string(y[0]) + " " + std::to_string(y[1]) + " " +
                            std::to_string(y[2]) + " " + std::to_string(t0);
-  run(makeSource("MAKE_SOURCE", pointSource(site), "gauge", "pt") +
-      propagator("PROPAGATOR", propParam(wilsonAction()), "pt", "S"));
+  runAll(makeSource("MAKE_SOURCE", pointSource(site), "gauge", "pt") +
+         propagator("PROPAGATOR", propParam(wilsonAction()), "pt", "S"));
   const ZAM::LatticePropagator& S = map.getData<ZAM::LatticePropagator>("S");
-  LatticeFermion col[4][3];
-  for (int s = 0; s < 4; ++s)
-    for (int c = 0; c < 3; ++c) PropToFerm(S, col[s][c], c, s);
-
-  const int perm[6][4] = {{0, 1, 2, 1},  {1, 2, 0, 1},  {2, 0, 1, 1},
-                          {0, 2, 1, -1}, {2, 1, 0, -1}, {1, 0, 2, -1}};
+  const std::vector<C> exact = pointNucleon(S, phases);
+  const std::vector<C> stoch = stochasticNucleon(A, B, t0, Lt);
   double scale = 0, worst = 0;
-  for (int m = 0; m < 4; ++m)
-    for (int mp = 0; mp < 4; ++mp) {
-      ZAM::LatticeComplex exact = ZAM::zero;
-      for (const auto& e : kCg5)
-        for (const auto& p : perm)
-          exact +=
-              ZAM::Real(e[2] * p[3]) * nucleon(col[e[0]][p[0]], col[e[1]][p[1]], col[mp][p[2]], m);
-      const ZAM::multi2d<ZAM::Complex> want = phases.sft(exact);
-      for (int t = 0; t < Lt; ++t) {
-        C stoch = 0;
-        for (int j = 0; j < 12; ++j)
-          for (int k = 0; k < 12; ++k)
-            for (int l = 0; l < 12; ++l)
-              stoch += value(B.op(j, k, l).ind[m](0, t)) *
-                       std::conj(value(A.op(j, k, l).ind[mp](0, t0)));
-        scale = std::max(scale, std::abs(value(want(0, t))));
-        worst = std::max(worst, std::abs(stoch - value(want(0, t))));
-      }
-    }
+  for (size_t i = 0; i < exact.size(); ++i) {
+    scale = std::max(scale, std::abs(exact[i]));
+    worst = std::max(worst, std::abs(stoch[i] - exact[i]));
+  }
   map.erase("pt");
   map.erase("S");
   map.erase("gauge");

@@ -22,13 +22,6 @@ typedef std::vector<std::vector<std::string>> Files;
 
 const char kOps[] = "stoch_baryon_probe_ops.lime";
 
-void run(const std::string& entries) {
-  ZAM::XMLBufferWriter out;
-  ZAM::push(out, "run");
-  runEntries(entries, out);
-  ZAM::pop(out);
-}
-
 // Quarks of the seeds given, each with n slices, then STOCH_BARYON on
 // their files with the changes of edit.
 void quarks(const std::vector<int>& seeds, int n, void (*edit)(Files&) = nullptr, int version = 2,
@@ -38,7 +31,7 @@ void quarks(const std::vector<int>& seeds, int n, void (*edit)(Files&) = nullptr
   for (size_t q = 0; q < seeds.size(); ++q)
     entries += solveSlices(q, seeds[q], n, files[q], 3, "stoch_baryon");
   if (edit) edit(files);
-  run(entries + stochBaryon(files, kOps, version, op));
+  runAll(entries + stochBaryon(files, kOps, version, op));
 }
 
 probetest::Modes modes() {
@@ -64,7 +57,7 @@ probetest::Modes modes() {
          std::string entries = solveSlices(0, 11, 8, files[0], 3, "stoch_baryon");
          entries += solveSlices(1, 17, 8, files[1], 3, "stoch_baryon");
          entries += solveSlices(2, 23, 7, files[2], 3, "stoch_baryon");
-         run(entries + stochBaryon(files, kOps));
+         runAll(entries + stochBaryon(files, kOps));
        }},
       {"--empty-files",
        [] {
