@@ -7,8 +7,6 @@
 // vector component negated (exact), so one pair of accumulators serves.
 #include <immintrin.h>
 
-#include <cstddef>
-
 #include "staggered_sites.h"
 
 namespace staggered_detail {
@@ -16,7 +14,6 @@ namespace staggered_detail {
 namespace {
 
 void apply(const Sweep& w, const int* sites, int n) {
-  const int V = w.sitesOnNode;
   const __m256d flip4 = _mm256_set1_pd(-0.0);
   const __m128d flip2 = _mm_set1_pd(-0.0);
   for (int s = 0; s < n; ++s) {
@@ -26,8 +23,7 @@ void apply(const Sweep& w, const int* sites, int n) {
     __m256d re01 = _mm256_setzero_pd(), im01 = _mm256_setzero_pd();
     __m128d re2 = _mm_setzero_pd(), im2 = _mm_setzero_pd();
     for (int k = 0; k < kTerms; ++k) {
-      const double* v = g[k] < V ? w.in + kSiteDoubles * static_cast<size_t>(g[k])
-                                 : w.face[k] + kSiteDoubles * static_cast<size_t>(g[k] - V);
+      const double* v = source(w, g[k]);
       const double* m = links + kLinkDoubles * k;
       const bool back = k >= kTerms / 2;
       for (int c = 0; c < 3; ++c) {
