@@ -21,11 +21,12 @@
 // data-parallel layer's whole-field form of the term (each matrix times
 // vector as that layer forms it, the terms in order k = 0..15), so the two
 // give the same bits; the SIMD loops use fused multiply-adds in another
-// order and agree with it to rounding. Every loop sums a site's terms in
-// an order of its own that does not depend on where the sources came from,
-// so no loop's result depends on the node grid. The site loops of one
-// instruction set live in a source file of their own, compiled for that
-// set.
+// order (the terms spread over several accumulators, so that the sums do
+// not wait on one another, added in a fixed order) and agree with it to
+// rounding. Every loop sums a site's terms in an order of its own that
+// does not depend on where the sources came from, so no loop's result
+// depends on the node grid. The site loops of one instruction set live in
+// a source file of their own, compiled for that set.
 #ifndef VELTRA_STAGGERED_SITES_H
 #define VELTRA_STAGGERED_SITES_H
 
