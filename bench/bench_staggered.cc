@@ -10,7 +10,9 @@
 // fastest application over the sites of one node), us_per_site_median and
 // gflops (1146 flops a site for the staggered term, 1320 for the Wilson
 // one). The staggered term should take at most the Wilson term's time per
-// site: it moves fewer numbers per site.
+// site.
+//  BM_staggered_dslash_path/<p>  the same on each staggered site loop
+//                       (portable, avx2, avx512) the processor runs.
 //
 //  BM_loops_sample     one noise sample of the disconnected loops on the
 //                       free field (the gaussian fill, the even-odd solve,
@@ -26,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 
 #include "actions/ferm/fermacts/asqtad_fermact_s.h"
 #include "actions/ferm/fermbcs/simple_fermbc.h"
@@ -34,6 +37,7 @@
 #include "actions/gauge/gaugebcs/periodic_gaugebc.h"
 #include "bench_parallel.h"
 #include "meas/hadron/ks_local_loops.h"
+#include "simd_paths.h"
 
 using namespace ZAM;
 
@@ -107,10 +111,20 @@ void releaseSetup() {
   setup = nullptr;
 }
 
-void BM_staggered_dslash(benchmark::State& state) {
+void timeStaggered(benchmark::State& state) {
   benchutil::timeOperator(
       state, [] { (*setup->stag)(setup->schi, setup->spsi, Veltra::PLUS); }, 1146.0 * sites(),
-      setup->stag->usesStencil() ? "site pass" : "shifts");
+      setup->stag->usesStencil()
+          ? std::string("site pass ") + simd_paths::name(Veltra::staggeredGetPath())
+          : std::string("shifts"));
+}
+
+void BM_staggered_dslash(benchmark::State& state) { timeStaggered(state); }
+
+void BM_staggered_dslash_path(benchmark::State& state) {
+  Veltra::staggeredSetPath(static_cast<int>(state.range(0)));
+  timeStaggered(state);
+  Veltra::staggeredSetPath(Veltra::staggeredBestPath());
 }
 
 void BM_dslash(benchmark::State& state) {
@@ -170,6 +184,11 @@ int main(int argc, char** argv) {
   makeSetup();
   configure(benchmark::RegisterBenchmark("BM_staggered_dslash", BM_staggered_dslash));
   configure(benchmark::RegisterBenchmark("BM_dslash", BM_dslash));
+  for (int path : {simd_paths::kPortable, simd_paths::kAvx2, simd_paths::kAvx512})
+    if (Veltra::staggeredPathAvailable(path))
+      configure(
+          benchmark::RegisterBenchmark("BM_staggered_dslash_path", BM_staggered_dslash_path)
+              ->Arg(path));
   benchutil::registerTimed("BM_loops_sample", BM_loops_sample, 3);
   benchutil::registerTimed("BM_loops_solve", BM_loops_solve, 5);
   benchutil::runOnEveryProcess(&argc, argv);

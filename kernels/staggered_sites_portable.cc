@@ -25,16 +25,13 @@ inline void matVec(const double* m, const double* v, double* r) {
 }
 
 void apply(const Sweep& w, const int* sites, int n) {
-  const int V = w.sitesOnNode;
   for (int s = 0; s < n; ++s) {
     const size_t j = static_cast<size_t>(sites[s]);
     const int* g = w.gather + kTerms * j;
     const double* links = w.links + kTerms * kLinkDoubles * j;
     double acc[kSiteDoubles], t[kSiteDoubles];
     for (int k = 0; k < kTerms; ++k) {
-      const double* v = g[k] < V ? w.in + kSiteDoubles * static_cast<size_t>(g[k])
-                                 : w.face[k] + kSiteDoubles * static_cast<size_t>(g[k] - V);
-      matVec(links + kLinkDoubles * k, v, k == 0 ? acc : t);
+      matVec(links + kLinkDoubles * k, source(w, g[k]), k == 0 ? acc : t);
       if (k == 0) continue;
       if (k < kTerms / 2)
         for (int c = 0; c < kSiteDoubles; ++c) acc[c] += t[c];

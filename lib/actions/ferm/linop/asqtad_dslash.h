@@ -14,7 +14,8 @@
 //      and then added. Other sites of chi keep their values; with even
 //      extents only the other checkerboard of psi is read. One site pass
 //      over rb[cb] on the state's packed links with one face exchange of
-//      psi for the sixteen terms, the sites that need no face computed
+//      psi for the sixteen terms (one message to each neighbour, holding
+//      only the sites rb[cb] reads), the sites that need no face computed
 //      while the faces travel. Requires create first; collective.
 //  applyByShifts(chi, psi, isign, cb)  the same sums as whole-field shifts
 //      and products; the portable site loop gives the same bits. apply
