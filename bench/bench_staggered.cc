@@ -20,6 +20,11 @@
 //                       with 6 and 2 samples, the difference over 4),
 //                       counter us_per_sample;
 //  BM_loops_solve       the solve of one such sample alone, us_per_solve.
+//  BM_loops_over_solve  both in turn within each iteration (calls of 2 and
+//                       6 samples, then one solve), so that a loaded or
+//                       throttled machine slows them alike: counters ratio
+//                       (the best sample over the best solve),
+//                       us_per_sample and us_per_solve.
 // A sample should cost at most 1.5 solves (run with --lattice 8).
 //
 // Run on one process and on eight: mpiexec -n 8 build/bench/bench_staggered
@@ -172,6 +177,33 @@ void BM_loops_solve(benchmark::State& state) {
   state.counters["us_per_solve"] = 1e6 * times.front();
 }
 
+void BM_loops_over_solve(benchmark::State& state) {
+  Setup& s = *setup;
+  LatticeStaggeredFermion eta, psi;
+  gaussian(eta);
+  benchutil::NullBuffer null;
+  std::streambuf* cout = std::cout.rdbuf(&null);
+  loopsCall(2);
+  double two = 1e30, six = 1e30, solve = 1e30;
+  for (auto _ : state) {
+    const double t2 = benchutil::timedOnce([] { loopsCall(2); });
+    const double t6 = benchutil::timedOnce([] { loopsCall(6); });
+    const double ts = benchutil::timedOnce([&] {
+      psi = zero;
+      (*s.solver)(psi, eta);
+    });
+    two = std::min(two, t2);
+    six = std::min(six, t6);
+    solve = std::min(solve, ts);
+    state.SetIterationTime((t6 - t2) / 4 + ts);
+  }
+  std::cout.rdbuf(cout);
+  const double sample = (six - two) / 4;
+  state.counters["ratio"] = sample / solve;
+  state.counters["us_per_sample"] = 1e6 * sample;
+  state.counters["us_per_solve"] = 1e6 * solve;
+}
+
 void configure(benchmark::internal::Benchmark* b) {
   b->Iterations(iterations())->UseManualTime()->Unit(benchmark::kMillisecond);
 }
@@ -191,6 +223,7 @@ int main(int argc, char** argv) {
               ->Arg(path));
   benchutil::registerTimed("BM_loops_sample", BM_loops_sample, 3);
   benchutil::registerTimed("BM_loops_solve", BM_loops_solve, 5);
+  benchutil::registerTimed("BM_loops_over_solve", BM_loops_over_solve, 8);
   benchutil::runOnEveryProcess(&argc, argv);
   releaseSetup();
   ZAM_finalize();
