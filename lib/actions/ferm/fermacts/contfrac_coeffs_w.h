@@ -21,6 +21,9 @@
 //   approximation's largest error. An approximation that cannot be made
 //   (E outside its range) ends the job naming the interval. Collective only
 //   through its fatal paths; prints on the primary node.
+// contFracN5(ratPolyDeg)  the slices of the continued fraction of a degree:
+//   2 floor(deg/2) + 1, the degree itself when it is odd and one more (the
+//   last weight 0) when it is even.
 // printContFracApproximation(c, type)  the report lines every summary ends
 //   with: "Approximation on [-1,eps] U [eps,1] with eps = E", "Maximum error
 //   | R(x) - sgn(x) | <= Delta = M", then for ZOLOTAREV "Coefficients from
@@ -41,6 +44,8 @@ struct ContFracCoeffs {
   double eps = 0;
   double maxerr = 0;
 };
+
+inline int contFracN5(int ratPolyDeg) { return 2 * (ratPolyDeg / 2) + 1; }
 
 ContFracCoeffs contFracCoeffs(CoeffType type, double approxMin, double approxMax, int ratPolyDeg,
                               int N5);

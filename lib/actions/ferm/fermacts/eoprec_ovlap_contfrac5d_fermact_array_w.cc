@@ -33,7 +33,7 @@ EvenOddPrecOvlapContFrac5DFermActParams::layout() {
 EvenOddPrecOvlapContFrac5DFermActArray::EvenOddPrecOvlapContFrac5DFermActArray(
     Handle<CreateWilsonTypeFermState> cfs_, const EvenOddPrecOvlapContFrac5DFermActParams& p)
     : FermActWithParams(cfs_, p),
-      N5(p.RatPolyDeg % 2 == 1 ? p.RatPolyDeg : p.RatPolyDeg + 1),
+      N5(contFracN5(p.RatPolyDeg)),
       isLastZeroP(p.RatPolyDeg % 2 == 0) {}
 
 void EvenOddPrecOvlapContFrac5DFermActArray::init(ZAM::Real& scale_fac,

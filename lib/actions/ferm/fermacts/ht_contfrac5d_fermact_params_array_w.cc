@@ -69,9 +69,4 @@ const RecordLayout<UnprecHTContFrac5DFermActParams>& UnprecHTContFrac5DFermActPa
   return l;
 }
 
-int htContFracSlices(int RatPolyDeg, bool& isLastZeroP) {
-  isLastZeroP = RatPolyDeg % 2 == 0;
-  return isLastZeroP ? RatPolyDeg + 1 : RatPolyDeg;
-}
-
 }  // namespace Veltra

@@ -24,9 +24,6 @@
 // Exception reading Unprec HT ContFrac Fermact params: ") and the reader's
 // text.
 //
-// htContFracSlices(RatPolyDeg, isLastZeroP)  N5: RatPolyDeg for an odd
-//   degree, RatPolyDeg + 1 with a zero last weight (isLastZeroP true) for
-//   an even one.
 // Each record has (xml, path) construction and the free read and write of
 // VELTRA_RECORD_IO; reading is collective.
 #ifndef VELTRA_HT_CONTFRAC5D_FERMACT_PARAMS_ARRAY_W_H
@@ -69,7 +66,6 @@ struct UnprecHTContFrac5DFermActParams : HtContFrac5DFermActParams {
 };
 VELTRA_RECORD_IO(UnprecHTContFrac5DFermActParams)
 
-int htContFracSlices(int RatPolyDeg, bool& isLastZeroP);
 
 }  // namespace Veltra
 

@@ -6,8 +6,8 @@
 // sign function on N5 slices, from their parameter records
 // (ht_contfrac5d_fermact_params_array_w.h).
 //
-// Made from (state creator, record): N5 and isLastZeroP from RatPolyDeg
-// (htContFracSlices). getQuarkMass() Mass, size() N5.
+// Made from (state creator, record): N5 from RatPolyDeg (contFracN5), with
+// isLastZeroP for an even degree. getQuarkMass() Mass, size() N5.
 // linOp(state)  the coefficients of contFracCoeffs (contfrac_coeffs_w.h:
 //   its "Initing Linop ..." line and its refusals) for the record's
 //   approximation, degree and N5, then the summary on ZARIR::cout:
@@ -37,6 +37,7 @@
 #ifndef VELTRA_HT_CONTFRAC5D_FERMACTS_ARRAY_W_H
 #define VELTRA_HT_CONTFRAC5D_FERMACTS_ARRAY_W_H
 
+#include "actions/ferm/fermacts/contfrac_coeffs_w.h"
 #include "actions/ferm/fermacts/fermact_base_w.h"
 #include "actions/ferm/fermacts/fermact_factory_array_w.h"
 #include "actions/ferm/fermacts/ht_contfrac5d_fermact_params_array_w.h"
@@ -53,7 +54,9 @@ class HtContFrac5DFermActArray : public FermActWithParams<Base, Params> {
   typedef ZAM::LatticeFermion T;
   typedef typename Base::StateHandle StateHandle;
   HtContFrac5DFermActArray(Handle<CreateWilsonTypeFermState> cfs, const Params& p)
-      : FermActWithParams<Base, Params>(cfs, p), N5(htContFracSlices(p.RatPolyDeg, isLastZeroP)) {}
+      : FermActWithParams<Base, Params>(cfs, p),
+        isLastZeroP(p.RatPolyDeg % 2 == 0),
+        N5(contFracN5(p.RatPolyDeg)) {}
 
   ZAM::Real getQuarkMass() const override { return this->param.Mass; }
   int size() const override { return N5; }
@@ -62,7 +65,7 @@ class HtContFrac5DFermActArray : public FermActWithParams<Base, Params> {
   }
 
  protected:
-  bool isLastZeroP = false;
+  const bool isLastZeroP;
   const int N5;
 };
 

@@ -73,7 +73,7 @@ OvExtCoefficients ovextCoefficients(const std::string& who, const OvExtFermActAr
   if (rdata == nullptr) ZAM::fatal("Failed to get Zolo Coeffs");
   c.maxerr = rdata->max_error;
   c.Npoles = rdata->n_den_roots;
-  const int N5 = p.RatPolyDeg % 2 == 1 ? p.RatPolyDeg : p.RatPolyDeg + 1;
+  const int N5 = contFracN5(p.RatPolyDeg);
   if (2 * c.Npoles + 1 != N5) {
     zolotarev_free(rdata);
     ZAM::fatal("Oops. 2Npoles+1 = ", 2 * c.Npoles + 1, " but N5=", N5, " this is inconsitent");

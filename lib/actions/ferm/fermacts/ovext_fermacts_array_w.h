@@ -52,6 +52,7 @@
 
 #include <string>
 
+#include "actions/ferm/fermacts/contfrac_coeffs_w.h"
 #include "actions/ferm/fermacts/fermact_base_w.h"
 #include "actions/ferm/fermacts/fermact_factory_array_w.h"
 #include "actions/ferm/fermacts/ovext_fermact_params_array_w.h"
@@ -90,7 +91,7 @@ class OvExtFermActArray : public FermActWithParams<Base, Params> {
         strategy(ovextTuningStrategy(p)),
         coeffs(ovextCoefficients(who, p, *strategy)) {}
 
-  static int getN5FromRatPolyDeg(const int& n) { return n % 2 == 1 ? n : n + 1; }
+  static int getN5FromRatPolyDeg(const int& n) { return contFracN5(n); }
   ZAM::Real getQuarkMass() const override { return this->param.Mass; }
   int size() const override { return getN5FromRatPolyDeg(this->param.RatPolyDeg); }
 

@@ -55,7 +55,7 @@ UnprecOvlapContFrac5DFermActArray::UnprecOvlapContFrac5DFermActArray(
   if (fbc.operator->() == nullptr) ZAM::fatal(key, ": error: fbc is null");
   cfs = Handle<CreateWilsonTypeFermState>(new CreateSimpleFermState<T>(fbc));
   isLastZeroP = params.RatPolyDeg % 2 == 0;
-  N5 = isLastZeroP ? params.RatPolyDeg + 1 : params.RatPolyDeg;
+  N5 = contFracN5(params.RatPolyDeg);
 
   std::istringstream is(params.AuxFermAct);
   ZAM::XMLReader fermacttop(is);
