@@ -137,15 +137,7 @@ void InlineStochBaryon::compute(MeasurementRun& run) {
   w.reset();
   w.start();
 
-  Quarks quarks = readQuarkSolutions(solutionFiles(params.named_obj.prop.op));
-  printPhaseTime("Sources and solutions successfully read: time= ", w);
-
-  ZAM::push(xml, "Norms");
-  checkSaturation(key, quarks, u);
-  ZAM::pop(xml);
-  printPhaseTime("Sources saturated: time= ", w);
-
-  requireQuarkCount(quarks, 3);
+  Quarks quarks = readCheckedQuarks(key, xml, u, solutionFiles(params.named_obj.prop.op), 3, w);
   const SftMom phases(params.param.mom2_max, false, quarks[0].j_decay);
 
   const GroupXML_t& group = params.param.baryon_op;

@@ -130,15 +130,7 @@ void InlineStochMeson::compute(MeasurementRun& run) {
   w.reset();
   w.start();
 
-  Quarks quarks = readQuarkSolutions(solutionFiles(params.named_obj.prop.op));
-  printPhaseTime("Sources and solutions successfully read: time= ", w);
-
-  ZAM::push(xml, "Norms");
-  checkSaturation(key, quarks, u);
-  ZAM::pop(xml);
-  printPhaseTime("Sources saturated: time= ", w);
-
-  requireQuarkCount(quarks, 2);
+  Quarks quarks = readCheckedQuarks(key, xml, u, solutionFiles(params.named_obj.prop.op), 2, w);
   const int j_decay = quarks[0].j_decay;
   const SftMom phases(params.param.mom2_max, false, j_decay);
 

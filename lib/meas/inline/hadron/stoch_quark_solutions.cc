@@ -116,4 +116,17 @@ void requireQuarkCount(const std::vector<QuarkSourceSolutions_t>& quarks, int n)
     ZAM::fatal("expecting ", n, " quarks but have num quarks= ", quarks.size());
 }
 
+std::vector<QuarkSourceSolutions_t> readCheckedQuarks(
+    const std::string& key, ZAM::XMLWriter& xml, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+    const std::vector<std::vector<std::string>>& files, int n, ZAM::StopWatch& w) {
+  std::vector<QuarkSourceSolutions_t> quarks = readQuarkSolutions(files);
+  printPhaseTime("Sources and solutions successfully read: time= ", w);
+  ZAM::push(xml, "Norms");
+  checkSaturation(key, quarks, u);
+  ZAM::pop(xml);
+  printPhaseTime("Sources saturated: time= ", w);
+  requireQuarkCount(quarks, n);
+  return quarks;
+}
+
 }  // namespace Veltra

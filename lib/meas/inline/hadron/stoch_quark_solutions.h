@@ -36,6 +36,10 @@
 //      operator list, in order: the argument of readQuarkSolutions.
 //  printPhaseTime(what, w)  stops w, prints what, its seconds and " secs",
 //      and starts it again from zero.
+//  readCheckedQuarks(key, xml, u, files, n, w)  collective: the first steps
+//      of every stochastic measurement, each followed by its phase time on
+//      w: readQuarkSolutions(files), checkSaturation inside a group "Norms"
+//      of xml, then requireQuarkCount(n).
 //  writeOperatorFile(key, file, file_xml, name_a, a, name_b, b)  collective:
 //      refuses a file the run may not write (checkFileToWrite), then writes
 //      file (single-file volume format, replaced when it exists) with
@@ -111,6 +115,10 @@ std::vector<std::vector<std::string>> solutionFiles(const Operators& ops) {
 }
 
 void printPhaseTime(const char* what, ZAM::StopWatch& w);
+
+std::vector<QuarkSourceSolutions_t> readCheckedQuarks(
+    const std::string& key, ZAM::XMLWriter& xml, const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
+    const std::vector<std::vector<std::string>>& files, int n, ZAM::StopWatch& w);
 
 template <class Op>
 void writeOperatorFile(const std::string& key, const std::string& file,
