@@ -345,8 +345,8 @@ Sweep sweepOf(double* out, const double* links, const double* in, int srcCb, int
   Sweep w;
   w.out = out;
   w.in = in;
-  w.linksOut = links + 4 * kLinkDoubles * half * cb;
-  w.linksIn = links + 4 * kLinkDoubles * half * srcCb;
+  w.linksOut = links + kSiteLinkDoubles * half * cb;
+  w.linksIn = links + kSiteLinkDoubles * half * srcCb;
   w.recv = kernel.recv;
   w.nbr = kernel.boards[srcCb].nbr.data();
   w.half = kernel.half;

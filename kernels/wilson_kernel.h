@@ -17,9 +17,14 @@
 //  - fermion site: 24 doubles, spin 0..3 outermost, colour 0..2, re/im; a
 //    half-field is the halfSites = sitesOnNode/2 consecutive sites of one
 //    checkerboard in the layer's on-node order (even sites first);
-//  - packed links: sitesOnNode x 72 doubles in on-node site order; site k,
-//    direction mu starts at double 72 k + 18 mu and holds the TRANSPOSE of
-//    V_mu(k), row-major: element (i, j) is V_mu(k)(j, i) (not conjugated).
+//  - packed links: sitesOnNode x 144 doubles in on-node site order; for
+//    site k and direction mu, double 144 k + 18 mu starts the TRANSPOSE of
+//    V_mu(k), row-major: element (i, j) is V_mu(k)(j, i) (not conjugated),
+//    and double 144 k + 72 + 18 mu the transpose of V_mu(k - mu), the link
+//    of the backward hop into k (k - mu periodic over the whole lattice;
+//    the kernel reads it only where k - mu is on the node). An output
+//    site's eight links then lie together and stream from memory in one
+//    run, instead of four of them gathered from the sites around it.
 //
 // Entry points:
 //  wfm_vec_init(arg)  starts the kernel on the current layout: checks the

@@ -19,6 +19,9 @@ namespace wfm_detail {
 
 constexpr int kSiteDoubles = 24;  // one fermion site
 constexpr int kLinkDoubles = 18;  // one 3 x 3 complex matrix
+// One site's packed links: its four own, then the four its backward hops
+// use (see wilson_kernel.h).
+constexpr int kSiteLinkDoubles = 8 * kLinkDoubles;
 constexpr int kHalfDoubles = 12;  // one half-spinor
 constexpr int kHops = 8;          // hop 2 mu: from x + mu; hop 2 mu + 1: from x - mu
 
@@ -70,8 +73,8 @@ struct Term {
 struct Sweep {
   double* out;
   const double* in;
-  const double* linksOut;  // 72 doubles per output site
-  const double* linksIn;   // 72 doubles per input site
+  const double* linksOut;  // kSiteLinkDoubles per output site
+  const double* linksIn;   // kSiteLinkDoubles per input site (for the faces)
   const double* recv;      // kHalfDoubles per slot (n per slot for fields)
   const int32_t* nbr;
   int32_t half;

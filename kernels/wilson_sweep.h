@@ -54,8 +54,13 @@ struct SweepLoops {
   typedef typename A::Full Full;
 
   static const double* site(const double* base, int64_t j) { return base + kSiteDoubles * j; }
+  // Site j's own link in direction mu, and the back-shifted one its
+  // backward hop in direction mu uses, V_mu(j - mu).
   static const double* link(const double* base, int64_t j, int mu) {
-    return base + 4 * kLinkDoubles * j + kLinkDoubles * mu;
+    return base + kSiteLinkDoubles * j + kLinkDoubles * mu;
+  }
+  static const double* backLink(const double* base, int64_t j, int mu) {
+    return base + kSiteLinkDoubles * j + kLinkDoubles * (4 + mu);
   }
   // Slot j of the faces at recv, consecutive slots stride doubles apart.
   static const double* slot(const Sweep& w, const double* recv, int64_t stride, int32_t j) {
@@ -76,7 +81,7 @@ struct SweepLoops {
     const Half hb =
         (Faces && j >= w.half)
             ? A::load(slot(w, recv, stride, j))
-            : A::multiplyAdj(link(w.linksIn, j, Mu), A::template project<Mu, S>(site(in, j)));
+            : A::multiplyAdj(backLink(w.linksOut, i, Mu), A::template project<Mu, S>(site(in, j)));
     A::template accumulate<Mu, S, false>(acc, hb);
   }
 
@@ -122,7 +127,7 @@ struct SweepLoops {
       r0 = A::load(slot(w, recv0, stride, j));
       r1 = A::load(slot(w, recv1, stride, j));
     } else {
-      multiplyAdj2(link(w.linksIn, j, Mu), A::template project<Mu, S>(site(in0, j)),
+      multiplyAdj2(backLink(w.linksOut, i, Mu), A::template project<Mu, S>(site(in0, j)),
                       A::template project<Mu, S>(site(in1, j)), r0, r1);
     }
     A::template accumulate<Mu, S, false>(acc0, r0);
@@ -184,11 +189,7 @@ struct SweepLoops {
       if (nb[h] < w.half) prefetchLines(site(in, nb[h]), kSiteDoubles * sizeof(double));
   }
   static inline void prefetchSite(const Sweep& w, const double* in, int i) {
-    const int32_t* nb = w.nbr + kHops * static_cast<int64_t>(i);
-    prefetchLines(link(w.linksOut, i, 0), 4 * kLinkDoubles * sizeof(double));
-    for (int mu = 0; mu < 4; ++mu)
-      if (nb[2 * mu + 1] < w.half)
-        prefetchLines(link(w.linksIn, nb[2 * mu + 1], mu), kLinkDoubles * sizeof(double));
+    prefetchLines(link(w.linksOut, i, 0), kSiteLinkDoubles * sizeof(double));
     prefetchNeighbours(w, in, i);
   }
 
@@ -205,7 +206,8 @@ struct SweepLoops {
   // links come from memory for the first field and serve the others from
   // the cache, while each field's pass streams its neighbours as the
   // one-field loop does.
-  // 128 sites: their links (144 kB) stay in the second-level cache while
+  // 128 sites: their links (144 kB, 288 kB with the back-shifted ones)
+  // stay in the second-level cache while
   // every field passes over them; a field's pass over a block is long
   // enough for the prefetches to run ahead.
   static constexpr int kBlockSites = 128;

@@ -178,7 +178,7 @@ TEST_F(WilsonKernel, MinusSignIsTheAdjoint) {
 // psi(x) = exp(i p.x) chi on unit links: D psi = M psi with
 // M = sum_mu [2 cos p_mu - 2 i s sin p_mu gamma_mu].
 TEST_F(WilsonKernel, FreeFieldPlaneWavesAreEigenvectors) {
-  std::vector<double> unit(static_cast<size_t>(Layout::sitesOnNode()) * 72, 0.0);
+  std::vector<double> unit(static_cast<size_t>(Layout::sitesOnNode()) * 144, 0.0);
   for (size_t k = 0; k < unit.size() / 18; ++k)
     for (int a = 0; a < 3; ++a) unit[18 * k + 8 * a] = 1.0;
   const multi1d<int>& L = Layout::lattSize();

@@ -33,19 +33,24 @@ inline WilsonArg layoutArg() {
   return a;
 }
 
-// Per site and direction the transpose of the colour matrix, row-major.
+// The kernel's packed links: per site the transposes (row-major) of its
+// four links, then of the four u_mu(x - mu) its backward hops use.
 inline std::vector<double> packTransposed(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u) {
-  std::vector<double> p(static_cast<size_t>(ZAM::Layout::sitesOnNode()) * 72);
-  for (int k = 0; k < ZAM::Layout::sitesOnNode(); ++k)
-    for (int mu = 0; mu < ZAM::Nd; ++mu) {
-      const double* m = reinterpret_cast<const double*>(&u[mu].elem(k));
-      double* t = &p[static_cast<size_t>(k) * 72 + 18 * mu];
+  std::vector<double> p(static_cast<size_t>(ZAM::Layout::sitesOnNode()) * 144);
+  for (int slot = 0; slot < 2 * ZAM::Nd; ++slot) {
+    const int mu = slot % ZAM::Nd;
+    const ZAM::LatticeColorMatrix f =
+        slot < ZAM::Nd ? ZAM::LatticeColorMatrix(u[mu]) : ZAM::shift(u[mu], ZAM::BACKWARD, mu);
+    for (int k = 0; k < ZAM::Layout::sitesOnNode(); ++k) {
+      const double* m = reinterpret_cast<const double*>(&f.elem(k));
+      double* t = &p[static_cast<size_t>(k) * 144 + 18 * slot];
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
           t[2 * (3 * i + j)] = m[2 * (3 * j + i)];
           t[2 * (3 * i + j) + 1] = m[2 * (3 * j + i) + 1];
         }
     }
+  }
   return p;
 }
 

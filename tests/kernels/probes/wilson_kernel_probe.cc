@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   } else {
     kerneltest::makeLattice(4);
     WilsonArg a = kerneltest::layoutArg();
-    std::vector<double> field(static_cast<size_t>(Layout::sitesOnNode()) * 72, 0.0);
+    std::vector<double> field(static_cast<size_t>(Layout::sitesOnNode()) * 144, 0.0);
     if (what == "--init-twice") {
       wfm_vec_init(&a);
       wfm_vec_init(&a);

@@ -33,27 +33,32 @@ void packLinks(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const double weig
   if (u.size() != ZAM::Nd)
     ZAM::ZAM_error_exit("packLinks: %d link fields, expected %d", u.size(), ZAM::Nd);
   const int sites = ZAM::Layout::sitesOnNode();
-  for (int mu = 0; mu < ZAM::Nd; ++mu) {
-    const double w = weight[mu];
-    const double* m = reinterpret_cast<const double*>(u[mu].getF());
+  // Block k: u_mu(k) for mu = 0..3, then u_mu(k - mu).
+  auto put = [&](const ZAM::LatticeColorMatrix& f, double w, int slot) {
+    const double* m = reinterpret_cast<const double*>(f.getF());
     for (int k = 0; k < sites; ++k) {
       const double* src = m + 18 * static_cast<size_t>(k);
-      double* dst = packed + 72 * static_cast<size_t>(k) + 18 * mu;
+      double* dst = packed + 144 * static_cast<size_t>(k) + 18 * slot;
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
           dst[2 * (3 * i + j)] = w * src[2 * (3 * j + i)];
           dst[2 * (3 * i + j) + 1] = w * src[2 * (3 * j + i) + 1];
         }
     }
+  };
+  for (int mu = 0; mu < ZAM::Nd; ++mu) {
+    put(u[mu], weight[mu], mu);
+    const ZAM::LatticeColorMatrix back = ZAM::shift(u[mu], ZAM::BACKWARD, mu);
+    put(back, weight[mu], ZAM::Nd + mu);
   }
 }
 
 namespace {
 
-// sitesOnNode x 576 bytes from the layer's allocator, pool hint 1 first,
+// sitesOnNode x 1152 bytes from the layer's allocator, pool hint 1 first,
 // then 0; a node that gets neither ends the job with the text failure.
 double* allocatePacked(const char* failure) {
-  const std::size_t bytes = static_cast<std::size_t>(ZAM::Layout::sitesOnNode()) * 576;
+  const std::size_t bytes = static_cast<std::size_t>(ZAM::Layout::sitesOnNode()) * 1152;
   ZAM::Allocator::ZAMDefaultAllocator& a = ZAM::Allocator::theZAMAllocator::Instance();
   for (int hint : {1, 0}) {
     try {

@@ -17,15 +17,18 @@
 //                     the kernel. At 0 nothing happens.
 //  packLinks(u, w, p) writes the kernel's packed links for the Nd fields u
 //                     scaled by w[mu]: for on-node site k, direction mu and
-//                     colours i, j, p[72 k + 18 mu + 2 (3 i + j) + c] is
+//                     colours i, j, p[144 k + 18 mu + 2 (3 i + j) + c] is
 //                     part c (0 real, 1 imaginary) of w[mu] u[mu](k)(j, i),
-//                     the transpose (not the adjoint). p holds sitesOnNode
-//                     x 72 doubles. u must have Nd fields.
+//                     the transpose (not the adjoint), and
+//                     p[144 k + 72 + 18 mu + 2 (3 i + j) + c] the same of
+//                     w[mu] u[mu](k - mu). p holds sitesOnNode x 144
+//                     doubles. u must have Nd fields. Collective (the
+//                     back-shifted links come over the faces).
 //
 // PackedLinks: what one hopping term on the kernel holds, its packed links
 //  and its share of the use count. Not copyable.
 //  pack(u, w, failure)  (re)packs the links u scaled by w into a block of
-//                     sitesOnNode x 576 bytes from the layer's allocator
+//                     sitesOnNode x 1152 bytes from the layer's allocator
 //                     (pool hint 1, then 0; a node that gets neither ends
 //                     the job with the text failure), refills the kernel
 //                     record and takes a share on its first pack (a later

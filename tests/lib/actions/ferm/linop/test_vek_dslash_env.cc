@@ -69,24 +69,36 @@ TEST(VEKDslashEnv, RecordDescribesTheLayout) {
   EXPECT_EQ(a.modeWord, 1);
 }
 
-TEST(VEKDslashEnv, PacksScaledTransposes) {
+// Block k holds w_mu u_mu(k)^T, then w_mu u_mu(k - mu)^T, for mu = 0..3.
+TEST(VEKDslashEnv, PacksScaledTransposesAndBackShiftedOnes) {
   multi1d<LatticeColorMatrix> u(Nd);
   for (int mu = 0; mu < Nd; ++mu) gaussian(u[mu]);
   for (const std::vector<double>& w :
        {std::vector<double>{1, 1, 1, 1}, std::vector<double>{0.5, 0.5, 0.5, 1},
         std::vector<double>{0.3, 0.3, 0.3, 0.3}}) {
-    std::vector<double> p(static_cast<size_t>(Layout::sitesOnNode()) * 72, -7.0);
+    std::vector<double> p(static_cast<size_t>(Layout::sitesOnNode()) * 144, -7.0);
     Env::packLinks(u, w.data(), p.data());
-    for (int k = 0; k < Layout::sitesOnNode(); ++k)
-      for (int mu = 0; mu < Nd; ++mu) {
-        const double* m = reinterpret_cast<const double*>(&u[mu].elem(k));
+    for (int slot = 0; slot < 2 * Nd; ++slot) {
+      const int mu = slot % Nd;
+      for (int k = 0; k < Layout::sitesOnNode(); ++k) {
+        // The site whose link lands here: k itself, or k - mu found from
+        // the coordinates (checked where it lies on this node).
+        int c[Nd];
+        Layout::siteCoordsOf(Layout::nodeNumber(), k, c);
+        multi1d<int> from(Nd);
+        for (int nu = 0; nu < Nd; ++nu) from[nu] = c[nu];
+        if (slot >= Nd) from[mu] = (c[mu] + Layout::lattSize()[mu] - 1) % Layout::lattSize()[mu];
+        if (Layout::nodeNumber(from) != Layout::nodeNumber()) continue;
+        const double* m =
+            reinterpret_cast<const double*>(&u[mu].elem(Layout::linearSiteIndex(from)));
         for (int i = 0; i < 3; ++i)
           for (int j = 0; j < 3; ++j)
             for (int c = 0; c < 2; ++c)
-              ASSERT_EQ(p[72 * static_cast<size_t>(k) + 18 * mu + 2 * (3 * i + j) + c],
+              ASSERT_EQ(p[144 * static_cast<size_t>(k) + 18 * slot + 2 * (3 * i + j) + c],
                         w[mu] * m[2 * (3 * j + i) + c])
-                  << "site " << k << " mu " << mu << " (" << i << "," << j << ")";
+                  << "site " << k << " slot " << slot << " (" << i << "," << j << ")";
       }
+    }
   }
 }
 
