@@ -1,11 +1,13 @@
-// The lattice memory allocator: 16-byte aligned blocks for the site arrays
+// The lattice memory allocator: cache-line aligned blocks for the site arrays
 // of lattice fields, with a map from each aligned block to the raw block it
 // was cut from so that it can be freed and listed.
 //
 // Obtain it with Allocator::theZAMAllocator::Instance(); it is made on first
 // use and never destroyed.
-//  allocate(n, hint): n bytes (size_t), 16-byte aligned, 0 to 15 bytes after
-//    the raw block of n + 16 bytes. Out of memory (or n + 16 overflowing):
+//  allocate(n, hint): n bytes (size_t), 64-byte aligned, 0 to 63 bytes after
+//    the start of a raw block of n + 64 bytes; from 1 MiB on, a block of
+//    whole 2 MiB pages, 2 MiB-aligned and advised for huge pages. Out of
+//    memory (or n + 2 MiB overflowing):
 //    "Unable to allocate memory in allocate()" on ZARIR::cerr and
 //    std::bad_alloc is thrown on. An aligned address already in the map
 //    ends the job through fatalLocal. The hint is not read.

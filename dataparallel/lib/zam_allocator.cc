@@ -1,9 +1,15 @@
 // The default lattice memory allocator and the site-array allocation of
 // lattice fields.
 //
-// Every block is one heap allocation of n + 16 bytes and one entry
-// (aligned -> raw) in alignmentMap(); freeing looks the entry up and
-// erases it. Freed blocks are kept, up to kCacheBytes in all, and handed
+// Every block is one heap allocation and one entry (aligned -> raw) in
+// alignmentMap(); freeing looks the entry up and erases it. A block starts
+// on a cache line (n + 64 bytes from the heap), so a field's sites never
+// straddle one line more than their size needs. A block of 1 MiB or more
+// (the site arrays of the lattice fields and the packed links) is instead
+// cut from 2 MiB-aligned memory in whole 2 MiB pages that the system is
+// asked to back with huge pages: a sweep over such fields then walks a few
+// page-table entries instead of one per 4 kB, which on a loaded memory
+// system makes the hot kernels measurably faster. Freed blocks are kept, up to kCacheBytes in all, and handed
 // out again to the next request of the same size: expressions make and
 // drop temporaries of a few sizes over and over, and fetching them fresh
 // from the system each time costs a page fault per page. When memory runs
@@ -14,12 +20,15 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <new>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "zam_init.h"
 #include "zam_layout.h"
@@ -29,7 +38,20 @@ namespace ZAM {
 namespace Allocator {
 namespace {
 
-constexpr std::size_t kAlignment = 16;
+constexpr std::size_t kAlignment = 64;
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kHugeFrom = std::size_t(1) << 20;
+
+bool huge(std::size_t n) { return n >= kHugeFrom; }
+std::size_t hugeBytes(std::size_t n) { return (n + kHugePage - 1) / kHugePage * kHugePage; }
+
+// A raw block of a request of n bytes back to the system.
+void giveBack(unsigned char* raw, std::size_t n) {
+  if (huge(n))
+    std::free(raw);
+  else
+    delete[] raw;
+}
 
 // Aligned block address -> raw address of the underlying allocation. Made
 // on first use and never destroyed, like the allocator itself, so a field
@@ -69,7 +91,7 @@ unsigned char* takeCached(std::size_t n) {
 void releaseCache() {
   FreeBlocks& f = freeBlocks();
   for (auto& entry : f.bySize)
-    for (unsigned char* raw : entry.second) delete[] raw;
+    for (unsigned char* raw : entry.second) giveBack(raw, entry.first);
   f.bySize.clear();
   f.bytes = 0;
 }
@@ -77,11 +99,19 @@ void releaseCache() {
 // The no-throw form, its failure turned into bad_alloc by the caller: the
 // same for this program, and it also fails this way under
 // AddressSanitizer, whose throwing form ends the process instead.
+unsigned char* fromSystem(std::size_t n) {
+  if (!huge(n)) return new (std::nothrow) unsigned char[n + kAlignment];
+  void* raw = std::aligned_alloc(kHugePage, hugeBytes(n));
+  // Only advice: without huge pages the block is as good, just slower.
+  if (raw != nullptr) madvise(raw, hugeBytes(n), MADV_HUGEPAGE);
+  return static_cast<unsigned char*>(raw);
+}
+
 unsigned char* fresh(std::size_t n) {
-  unsigned char* raw = new (std::nothrow) unsigned char[n + kAlignment];
+  unsigned char* raw = fromSystem(n);
   if (raw == nullptr && freeBlocks().bytes > 0) {
     releaseCache();
-    raw = new (std::nothrow) unsigned char[n + kAlignment];
+    raw = fromSystem(n);
   }
   return raw;
 }
@@ -91,7 +121,7 @@ unsigned char* fresh(std::size_t n) {
 void* ZAMDefaultAllocator::allocate(std::size_t n, const MemoryPoolHint&) {
   unsigned char* raw = nullptr;
   try {
-    if (n > std::numeric_limits<std::size_t>::max() - kAlignment) throw std::bad_alloc();
+    if (n > std::numeric_limits<std::size_t>::max() - kHugePage) throw std::bad_alloc();
     raw = takeCached(n);
     if (raw == nullptr) raw = fresh(n);
     if (raw == nullptr) throw std::bad_alloc();
@@ -125,7 +155,7 @@ void ZAMDefaultAllocator::free(void* p) {
     f.bySize[n].push_back(raw);
     f.bytes += n;
   } else {
-    delete[] raw;
+    giveBack(raw, n);
   }
 }
 

@@ -28,10 +28,17 @@ TEST(Allocator, BlocksAreAlignedUsableAndFreed) {
   Allocator::ZAMDefaultAllocator& a = theZAMAllocator::Instance();
   const std::size_t before = a.numBlocks();
   std::vector<void*> blocks;
-  for (std::size_t n : {0, 1, 15, 16, 17, 1000, 4096 + 3}) {
+  // Below and from the size that takes whole huge pages.
+  for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16),
+                        std::size_t(17), std::size_t(1000), std::size_t(4096 + 3),
+                        (std::size_t(1) << 20) - 1, std::size_t(1) << 20,
+                        (std::size_t(5) << 20) + 7}) {
     void* p = a.allocate(n, Allocator::MemoryPoolHint());
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(addr(p) % 16, 0u) << n << " bytes";
+    EXPECT_EQ(addr(p) % 64, 0u) << n << " bytes";
+    if (n >= (std::size_t(1) << 20)) {
+      EXPECT_EQ(addr(p) % (std::size_t(2) << 20), 0u) << n << " bytes";
+    }
     std::memset(p, 0xab, n);  // the asked-for length fits
     blocks.push_back(p);
   }
@@ -93,9 +100,9 @@ TEST(Allocator, DumpListsLiveBlocksInAddressOrder) {
        it != std::sregex_iterator(); ++it) {
     std::uintptr_t mem = std::stoull((*it)[1].str(), nullptr, 16);
     std::uintptr_t raw = std::stoull((*it)[2].str(), nullptr, 16);
-    EXPECT_EQ(mem % 16, 0u);
+    EXPECT_EQ(mem % 64, 0u);
     EXPECT_LE(raw, mem);
-    EXPECT_LT(mem - raw, 16u);
+    EXPECT_LT(mem - raw, 64u);
     seen.push_back(mem);
   }
   ASSERT_EQ(seen.size(), 3u) << out;
