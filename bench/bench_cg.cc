@@ -74,7 +74,7 @@ using benchutil::Timed;
 typedef Veltra::LinearOperator<LatticeFermion> Op4;
 typedef Veltra::LinearOperatorArray<LatticeFermion> Op5;
 typedef multi1d<LatticeFermion> Fields;
-typedef Timed<Op4, LatticeFermion> TimedOp;
+typedef benchutil::TimedFusing<LatticeFermion> TimedOp;
 class TimedOpArray : public Timed<Op5, Fields> {
  public:
   using Timed<Op5, Fields>::Timed;

@@ -3,10 +3,12 @@
 // operator it holds and keeps a clock on them: `seconds` is the time this
 // process spent inside the applications since the last reset(), `calls`
 // their number. The benchmarks use it to split a solver's time into the
-// share of its operator and the rest.
+// share of its operator and the rest. TimedFusing (below) does the same
+// for an operator with fused solver steps.
 #ifndef VELTRA_BENCH_TIMED_OPERATOR_H
 #define VELTRA_BENCH_TIMED_OPERATOR_H
 
+#include "actions/ferm/linop/fused_cg_steps.h"
 #include "actions/ferm/linop/linearop.h"
 #include "core/handle.h"
 #include "kiv.h"
@@ -36,6 +38,37 @@ class Timed : public I {
 
  protected:
   Veltra::Handle<const I> M;
+};
+
+// Timed on a LinearOperator<F> that also passes on the fused solver steps
+// of an operator that has them (FusedCGSteps), each timed and counted as
+// one application: the solver then runs as it does on the bare operator.
+template <class F>
+class TimedFusing : public Timed<Veltra::LinearOperator<F>, F>, public Veltra::FusedCGSteps<F> {
+  typedef Timed<Veltra::LinearOperator<F>, F> Base;
+
+ public:
+  explicit TimedFusing(Veltra::Handle<const Veltra::LinearOperator<F>> M_)
+      : Base(M_), fused(dynamic_cast<const Veltra::FusedCGSteps<F>*>(&*M_)) {}
+  bool fusesCGSteps() const override { return fused != nullptr && fused->fusesCGSteps(); }
+  double applyNorm2(F& chi, const F& psi, Veltra::PlusMinus isign) const override {
+    return timed([&] { return fused->applyNorm2(chi, psi, isign); });
+  }
+  double applyAxpyNorm2(F& r, const ZAM::Real& a, F& work, const F& psi,
+                        Veltra::PlusMinus isign) const override {
+    return timed([&] { return fused->applyAxpyNorm2(r, a, work, psi, isign); });
+  }
+
+ private:
+  template <class G>
+  double timed(G g) const {
+    const double t0 = KIV_time();
+    const double v = g();
+    this->seconds += KIV_time() - t0;
+    ++this->calls;
+    return v;
+  }
+  const Veltra::FusedCGSteps<F>* fused;
 };
 
 }  // namespace benchutil

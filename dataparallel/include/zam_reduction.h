@@ -24,6 +24,13 @@
 //      and the norm of x over s, without the global sum: this node's part,
 //      for a caller that sums several reductions in one global sum
 //      (Internal::globalSumArray); summed, they are axpyNorm2 and norm2.
+//  axpbyNorm2(z, a, x, b, y, s)  z = a*x + b*y on s (z may be x or y),
+//      returning |z|^2 over s: the words of z[s] = a*x + b*y followed by
+//      norm2(z, s), bit for bit (an operator's last pass with the norm
+//      the solver takes of its output).
+//  axpbyAxpyNorm2(r, c, a, x, b, y, s)  r = c*(a*x + b*y) + r on s (r may
+//      be x or y), returning |r|^2 over s, with a*x + b*y not stored: the
+//      words of t[s] = a*x + b*y followed by axpyNorm2(r, c, t, r, s).
 //  cgUpdate(psi, p, a, b, r, s)  psi = psi + a*p, then p = b*p + r on s:
 //      the words of the two statements in that order; no communication.
 //      r must be a field other than psi and p.
@@ -234,6 +241,10 @@ Real axpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x, const 
 double nodeAxpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x,
                      const LatticeFermion& y, const OrderedSubset& s);
 double nodeNorm2(const LatticeFermion& x, const OrderedSubset& s);
+Real axpbyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x, const Real& b,
+                const LatticeFermion& y, const OrderedSubset& s);
+Real axpbyAxpyNorm2(LatticeFermion& r, const Real& c, const Real& a, const LatticeFermion& x,
+                    const Real& b, const LatticeFermion& y, const OrderedSubset& s);
 void cgUpdate(LatticeFermion& psi, LatticeFermion& p, const Real& a, const Real& b,
               const LatticeFermion& r, const OrderedSubset& s);
 

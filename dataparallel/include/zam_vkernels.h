@@ -69,6 +69,15 @@ void zam_lsum2(double* out, const double* x, int n);
 // residual update of a conjugate-gradient step and its norm in one pass.
 void zam_vaxpy3_lsum2(double* z, const double* a, const double* x, const double* y, int n,
                       double* out);
+// z = a*x + b*y with the local sum of the squares of the new z (in the
+// order of zam_lsum2), and r = c*(a*x + b*y) + r with that of the new r,
+// the intermediate a*x + b*y rounded as zam_vaxpby3 stores it but not
+// stored: an operator's last pass with the norm, or with the residual
+// update and its norm, of the conjugate-gradient step that follows it.
+void zam_vaxpby3_lsum2(double* z, const double* a, const double* x, const double* b,
+                       const double* y, int n, double* out);
+void zam_vaxpby_axpy3_lsum2(double* r, const double* c, const double* a, const double* x,
+                            const double* b, const double* y, int n, double* out);
 // psi = a*p + psi, then p = b*p + r, element by element with the p read
 // before it is overwritten: the solution and direction updates of a
 // conjugate-gradient step in one pass. r may not alias psi or p.

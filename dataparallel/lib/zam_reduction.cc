@@ -107,6 +107,29 @@ double nodeAxpyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x,
   return v;
 }
 
+Real axpbyNorm2(LatticeFermion& z, const Real& a, const LatticeFermion& x, const Real& b,
+                const LatticeFermion& y, const OrderedSubset& s) {
+  const double av = realValue(a), bv = realValue(b);
+  double v = 0;
+  zam_vaxpby3_lsum2(fermionWords(z, s.start()), &av, ReductionDetail::fermionRange(x, s.start()),
+                    &bv, ReductionDetail::fermionRange(y, s.start()),
+                    colourVectors(s.start(), s.end()), &v);
+  Internal::globalSumArray(&v, 1);
+  return realResult(v);
+}
+
+Real axpbyAxpyNorm2(LatticeFermion& r, const Real& c, const Real& a, const LatticeFermion& x,
+                    const Real& b, const LatticeFermion& y, const OrderedSubset& s) {
+  const double cv = realValue(c), av = realValue(a), bv = realValue(b);
+  double v = 0;
+  zam_vaxpby_axpy3_lsum2(fermionWords(r, s.start()), &cv, &av,
+                         ReductionDetail::fermionRange(x, s.start()), &bv,
+                         ReductionDetail::fermionRange(y, s.start()),
+                         colourVectors(s.start(), s.end()), &v);
+  Internal::globalSumArray(&v, 1);
+  return realResult(v);
+}
+
 double nodeNorm2(const LatticeFermion& x, const OrderedSubset& s) {
   return localNorm2Range(x, s.start(), s.end());
 }

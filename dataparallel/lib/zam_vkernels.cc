@@ -257,6 +257,23 @@ void zam_vaxpy3_lsum2(double* z, const double* a, const double* x, const double*
   *out = quarterSquares(m, [=](size_t i) { return z[i] = av * x[i] + y[i]; });
 }
 
+void zam_vaxpby3_lsum2(double* z, const double* a, const double* x, const double* b,
+                       const double* y, int n, double* out) {
+  const double av = *a, bv = *b;
+  const size_t m = n > 0 ? vecDoubles(n) : 0;
+  *out = quarterSquares(m, [=](size_t i) { return z[i] = av * x[i] + bv * y[i]; });
+}
+
+void zam_vaxpby_axpy3_lsum2(double* r, const double* c, const double* a, const double* x,
+                            const double* b, const double* y, int n, double* out) {
+  const double cv = *c, av = *a, bv = *b;
+  const size_t m = n > 0 ? vecDoubles(n) : 0;
+  *out = quarterSquares(m, [=](size_t i) {
+    const double t = av * x[i] + bv * y[i];
+    return r[i] = cv * t + r[i];
+  });
+}
+
 void zam_vcg_update(double* psi, double* p, const double* a, const double* b, const double* r,
                     int n) {
   if (n <= 0) return;

@@ -109,6 +109,33 @@ TEST_F(Reductions, FusedCgUpdatesAreTheirStatementsBitForBit) {
   EXPECT_EQ(std::memcmp(p.getF(), pRef.getF(), bytes), 0);
 }
 
+// An operator's last pass fused with the norm, and with the residual
+// update and its norm: the words of the statements, one global sum each.
+TEST_F(Reductions, FusedLastPassesAreTheirStatementsBitForBit) {
+  const Real a(0.875), b(-0.3125), c(-1.5);
+  const size_t bytes = sizeof(x.elem(0)) * Layout::sitesOnNode();
+  LatticeFermion z = y, ref = y;
+  ref[odd] = a * x + b * y;
+  const double want = toDouble(norm2(ref, odd));
+  long before = Internal::globalSumCount();
+  const double got = toDouble(axpbyNorm2(z, a, x, b, y, odd));
+  EXPECT_EQ(Internal::globalSumCount(), before + 1);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(std::memcmp(z.getF(), ref.getF(), bytes), 0);
+
+  LatticeFermion r, t = zero;
+  gaussian(r);
+  LatticeFermion rRef = r;
+  t[odd] = a * x + b * y;
+  const double wantR = toDouble(axpyNorm2(rRef, c, t, rRef, odd));
+  before = Internal::globalSumCount();
+  const double gotR = toDouble(axpbyAxpyNorm2(r, c, a, x, b, y, odd));
+  EXPECT_EQ(Internal::globalSumCount(), before + 1);
+  EXPECT_EQ(gotR, wantR);
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(gotR));
+  EXPECT_EQ(std::memcmp(r.getF(), rRef.getF(), bytes), 0);
+}
+
 TEST_F(Reductions, EmptySubsetGivesZeroAndStillSums) {
   const long before = Internal::globalSumCount();
   // mcb colour sets can be empty on small blocks; build an empty ordered

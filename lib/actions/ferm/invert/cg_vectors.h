@@ -15,6 +15,8 @@
 //  norm2(x, s), innerProductReal(x, y, s)   one global sum each.
 //  axpyNorm2(z, a, x, y, s)    z = a x + y, returns |z|^2: one global sum.
 //  cgUpdate(psi, p, a, b, r, s)  psi = psi + a p, then p = b p + r.
+//  applyNorm2, applyAxpyNorm2  an application of an operator with the
+//                              step after it (see below).
 //  siteFlops<F>()              flops of a multiply-add per site (48 for a
 //                              four-spin field, 12 for a one-spin one),
 //                              per slice for arrays.
@@ -23,6 +25,7 @@
 
 #include <type_traits>
 
+#include "actions/ferm/linop/fused_cg_steps.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -129,6 +132,32 @@ inline double axpyNorm2(LFArray& z, const ZAM::Real& a, const LFArray& x, const 
 inline void cgUpdate(LFArray& psi, LFArray& p, const ZAM::Real& a, const ZAM::Real& b,
                      const LFArray& r, const Sub& s) {
   for (int k = 0; k < psi.size(); ++k) cg_detail::cgUpdate(psi[k], p[k], a, b, r[k], s);
+}
+
+// ---- an application with the step after it ------------------------------------------------
+// applyNorm2(M, chi, psi, isign, s)  chi = M psi, returns |chi|^2 on s;
+// applyAxpyNorm2(M, r, a, work, psi, isign, s)  r = a M psi + r, returns
+// |r|^2 on s (work holds M psi, or is the operator's scratch).
+// An operator that fuses the step into its last pass (FusedCGSteps) does
+// it there, with the same bits; any other is applied and then stepped.
+template <class Op, class T>
+const FusedCGSteps<T>* fusedSteps(const Op& M) {
+  const FusedCGSteps<T>* f = dynamic_cast<const FusedCGSteps<T>*>(&M);
+  return f != nullptr && f->fusesCGSteps() ? f : nullptr;
+}
+template <class Op, class T>
+double applyNorm2(const Op& M, T& chi, const T& psi, PlusMinus isign, const Sub& s) {
+  if (const FusedCGSteps<T>* f = fusedSteps<Op, T>(M)) return f->applyNorm2(chi, psi, isign);
+  M(chi, psi, isign);
+  return cg_detail::norm2(chi, s);
+}
+template <class Op, class T>
+double applyAxpyNorm2(const Op& M, T& r, const ZAM::Real& a, T& work, const T& psi,
+                      PlusMinus isign, const Sub& s) {
+  if (const FusedCGSteps<T>* f = fusedSteps<Op, T>(M))
+    return f->applyAxpyNorm2(r, a, work, psi, isign);
+  M(work, psi, isign);
+  return cg_detail::axpyNorm2(r, a, work, r, s);
 }
 
 // ---- flop units ------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // r = r - a mmp with cp = |r|^2 in one pass, then psi = psi + a p and
 // p = (cp / c) p + r in one pass (psi is not an input of M, so its update
 // waits for the direction's): two operator applications and two global
-// sums an iteration. The array form runs the same steps slice by slice,
+// sums an iteration. An operator that can (FusedCGSteps) takes the norm
+// of mp and the update of r into the last passes of its applications. The array form runs the same steps slice by slice,
 // each reduction summed over the slices before its global sum.
 #include "actions/ferm/invert/invcg2.h"
 
@@ -68,13 +69,11 @@ SystemSolverResults_t InvCG2_a(const Op& M, const F& chi, F& psi, const ZAM::Rea
   for (int k = 1;; ++k) {
     if (k > MaxCG) break;
     const double c = cp;
-    M(mp, p, PLUS);
+    const double d = cg_detail::applyNorm2(M, mp, p, PLUS, s);
     flops += M.nFlops();
-    const double d = cg_detail::norm2(mp, s);
     const ZAM::Real a(c / d), ma(-(c / d));
-    M(mmp, mp, MINUS);
+    cp = cg_detail::applyAxpyNorm2(M, r, ma, mmp, mp, MINUS, s);
     flops += M.nFlops();
-    cp = cg_detail::axpyNorm2(r, ma, mmp, r, s);
     flops.addSiteFlops(3 * vf, s);
     // The five-dimensional callers take a count of MaxCG as a solve that
     // did not converge: an array solve converges only before its last

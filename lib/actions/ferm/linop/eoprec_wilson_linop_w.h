@@ -25,6 +25,12 @@
 //      the boundary condition on the odd sites; even sites are not written.
 //      It works in the base's scratch field and allocates nothing.
 //  nFlops()  (sitesOnNode / 2) (2 D.nFlops() + 72).
+//  It is a FusedCGSteps: applyNorm2 and applyAxpyNorm2 run the two hopping
+//      applications and then the last pass with the solver's norm (or its
+//      residual update and norm) in one pass, the bits of operator()
+//      followed by the solver's step. fusesCGSteps() holds when the
+//      boundary condition lives on the links only (one that sets fermion
+//      sites after the last pass is left to operator()).
 #ifndef VELTRA_EOPREC_WILSON_LINOP_W_H
 #define VELTRA_EOPREC_WILSON_LINOP_W_H
 
@@ -32,6 +38,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/eoprec_hopping_linop_w.h"
+#include "actions/ferm/linop/fused_cg_steps.h"
 #include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "core/handle.h"
 #include "util/gauge/subset_sites.h"
@@ -40,7 +47,7 @@ namespace Veltra {
 
 template <class Dslash>
 class EvenOddPrecWilsonLinOpT
-    : public EvenOddPrecHoppingLinOp<Dslash> {
+    : public EvenOddPrecHoppingLinOp<Dslash>, public FusedCGSteps<ZAM::LatticeFermion> {
   typedef ZAM::LatticeFermion T;
   using EvenOddPrecHoppingLinOp<Dslash>::D;
 
@@ -73,12 +80,22 @@ class EvenOddPrecWilsonLinOpT
 
   using LinearOperator<T>::operator();
   void operator()(T& chi, const T& psi, PlusMinus isign) const override {
-    const ZAM::Real c(-0.25 * toDouble(invfact));
-    T& t = this->scratch;
-    D.apply(t, psi, isign, 0);
-    D.apply(t, t, isign, 1);
-    chi[ZAM::rb[1]] = fact * psi + c * t;
+    const T& t = hoppingTwice(psi, isign);
+    chi[ZAM::rb[1]] = fact * psi + hoppingFactor() * t;
     this->getFermBC().modifyF(chi, ZAM::rb[1]);
+  }
+
+  bool fusesCGSteps() const override {
+    return dynamic_cast<const LinkOnlyFermBC<T>*>(&this->getFermBC()) != nullptr;
+  }
+  double applyNorm2(T& chi, const T& psi, PlusMinus isign) const override {
+    const T& t = hoppingTwice(psi, isign);
+    return toDouble(ZAM::axpbyNorm2(chi, fact, psi, hoppingFactor(), t, ZAM::rb[1]));
+  }
+  double applyAxpyNorm2(T& r, const ZAM::Real& a, T&, const T& psi,
+                        PlusMinus isign) const override {
+    const T& t = hoppingTwice(psi, isign);
+    return toDouble(ZAM::axpbyAxpyNorm2(r, a, fact, psi, hoppingFactor(), t, ZAM::rb[1]));
   }
 
   unsigned long nFlops() const override {
@@ -97,6 +114,16 @@ class EvenOddPrecWilsonLinOpT
 
 
  private:
+  // D_oe D_eo psi on the odd sites of the scratch field, and the factor
+  // -invfact / 4 the last pass gives it.
+  const T& hoppingTwice(const T& psi, PlusMinus isign) const {
+    T& t = this->scratch;
+    D.apply(t, psi, isign, 0);
+    D.apply(t, t, isign, 1);
+    return t;
+  }
+  ZAM::Real hoppingFactor() const { return ZAM::Real(-0.25 * toDouble(invfact)); }
+
   ZAM::Real fact;
   ZAM::Real invfact;
   ZAM::Real Mass;

@@ -35,6 +35,35 @@ TEST_F(Solvers, NormalEquationsMeetTheirToleranceOnTheTrueResidual) {
   }
 }
 
+// The even-odd Wilson operator takes the solver's vector steps into its
+// last passes; hidden behind a plain wrapper it is applied and stepped.
+// Both solves are the same bits.
+TEST_F(Solvers, FusedStepsGiveTheSolveOfThePlainOperator) {
+  class Plain : public LinOp {
+   public:
+    explicit Plain(LinOpHandle m) : M(m) {}
+    void operator()(LatticeFermion& c, const LatticeFermion& p,
+                    Veltra::PlusMinus s) const override {
+      (*M)(c, p, s);
+    }
+    const ZAM::OrderedSubset& subset() const override { return M->subset(); }
+
+   private:
+    LinOpHandle M;
+  };
+  const Plain plain(eo);
+  LatticeFermion fused = ZAM::zero, unfused = ZAM::zero;
+  Veltra::SystemSolverResults_t a, b;
+  statestest::coutOf([&] {
+    a = Veltra::InvCG2(*eo, eochi, fused, real(1e-9), 500);
+    b = Veltra::InvCG2(plain, eochi, unfused, real(1e-9), 500);
+  });
+  EXPECT_TRUE(a.converged);
+  EXPECT_EQ(a.n_count, b.n_count);
+  EXPECT_EQ(value(a.resid), value(b.resid));
+  EXPECT_TRUE(sameSites(fused, unfused, ZAM::all));
+}
+
 // Below the rounding of double precision the iterated residual keeps
 // falling while the recomputed one stays near 1e-16 relative: a solution
 // whose recomputed residual misses the tolerance by more than 10 times is

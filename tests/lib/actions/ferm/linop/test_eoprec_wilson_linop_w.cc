@@ -2,7 +2,7 @@
 // processes: the fused Schur complement equals the generic one built from
 // its blocks and leaves the even sites alone; unprecLinOp equals the
 // unpreconditioned operator; the diagonal factors with and without
-// anisotropy; the block forces.
+// anisotropy; the block forces; the fused solver steps.
 #include <gtest/gtest.h>
 
 #include "wilson_linops_test_util.h"
@@ -27,6 +27,31 @@ TYPED_TEST(Operators, FusedSchurComplementEqualsTheGenericOne) {
     EXPECT_TRUE(sameSites(fused, before, rb[0]));
     EXPECT_TRUE(sameSites(generic, beforeGeneric, rb[0]));
   }
+}
+
+// The solver steps fused into the last pass are the application followed
+// by the step, bit for bit; a boundary condition that sets fermion sites
+// keeps the unfused path.
+TYPED_TEST(Operators, FusedSolverStepsAreTheApplicationAndTheStepBitForBit) {
+  typename TestFixture::EO M(antiperiodicState(this->u), real(0.1), aniso(3, 2.0, 0.9));
+  ASSERT_TRUE(M.fusesCGSteps());
+  const ZAM::Real a(-0.6875);
+  for (Veltra::PlusMinus s : {PLUS, MINUS}) {
+    LatticeFermion chi = randomFermion(15), fused = chi;
+    M(chi, this->b, s);
+    const double want = Veltra::toDouble(norm2(chi, rb[1]));
+    EXPECT_EQ(M.applyNorm2(fused, this->b, s), want);
+    EXPECT_TRUE(sameSites(fused, chi, ZAM::all));
+
+    LatticeFermion r = randomFermion(16), rFused = r, work;
+    const double wantR = Veltra::toDouble(axpyNorm2(r, a, chi, r, rb[1]));
+    EXPECT_EQ(M.applyAxpyNorm2(rFused, a, work, this->b, s), wantR);
+    EXPECT_TRUE(sameSites(rFused, r, ZAM::all));
+    EXPECT_GT(wantR, 1.0);
+  }
+  const Creator sf = schroedingerCreator();
+  typename TestFixture::EO fixed(State((*sf)(this->u)), real(0.1), AnisoParam_t());
+  EXPECT_FALSE(fixed.fusesCGSteps());
 }
 
 // unprecLinOp is the unpreconditioned operator for the same state, mass
