@@ -193,8 +193,16 @@ struct SweepLoops {
     prefetchNeighbours(w, in, i);
   }
 
+  // The site loops are flattened: every product and projection of a site
+  // is inlined into them. Left to its own limits the compiler kept the
+  // adjoint link products out of line in the AVX-512 one-field loops and
+  // the AVX2 loops over slices (a call for every backward hop, its
+  // operands passed through memory): those loops then ran up to twice as
+  // slow as inlined when the backward links were gathered from the
+  // neighbours, and still about 30% slower in the fastest 8-process
+  // application of D once each site's eight links lay side by side.
   template <bool Faces>
-  static void sites(const Sweep& w, int n) {
+  __attribute__((flatten)) static void sites(const Sweep& w, int n) {
     for (int i = 0; i < n; ++i) {
       if (i + kPrefetchAhead < n) prefetchSite(w, w.in, i + kPrefetchAhead);
       siteSum<Faces>(w, w.in, w.out, w.recv, kHalfDoubles, i,
@@ -212,7 +220,7 @@ struct SweepLoops {
   // enough for the prefetches to run ahead.
   static constexpr int kBlockSites = 128;
   template <bool Faces>
-  static void sitesFields(const Sweep& w, int n) {
+  __attribute__((flatten)) static void sitesFields(const Sweep& w, int n) {
     const int fields = w.n;
     const int64_t stride = static_cast<int64_t>(kHalfDoubles) * fields;
     for (int i0 = 0; i0 < n; i0 += kBlockSites) {
