@@ -27,10 +27,16 @@
 // reads each of them once, from streams the processor prefetches. Split
 // in two, the input and link data near every face is read twice and the
 // streams break at each face. With 8^3 x 16 sub-lattices on a 2 2 2 1
-// grid, where 58% of the sites have a neighbour on another node, the split
-// took 20-50% longer (median application of D, and the even-odd clover
-// operator inside the solve) than the one pass with the wait it hid; on
-// 2 and 4 nodes it was no faster.
+// grid, where 58% of the sites have a neighbour on another node, the
+// interior and boundary sites interleave along every row, so each pass
+// reads nearly all of the input field: the split (interior sites in
+// order, the message layer polled every 256 sites, then the wait and the
+// boundary sites) took 25-30% longer in the median application of D
+// than the one pass with the wait it hid; on 2 and 4 nodes it was no
+// faster. Polling every 16-64 sites and, once the faces had arrived,
+// summing the remaining sites in site order (only the boundary sites
+// passed until then read twice) made up the loss but gained nothing, in
+// D alone or in the Wilson solve.
 //
 // Faces: for a split direction mu the faces are ordered by the local
 // coordinates of their sites (direction 0 fastest, mu left out), which a
