@@ -29,6 +29,7 @@
 #define ZAM_ALLOCATOR_H
 
 #include <cstddef>
+#include <new>
 
 #include "zam_singleton.h"
 
@@ -71,6 +72,26 @@ typedef SingletonHolder<ZAMDefaultAllocator, CreateUsingNew, NoDestroy, SingleTh
 // allocator; fatal on overflow or when memory runs out.
 void* allocateLatticeSites(std::size_t sites, std::size_t bytesPerSite,
                            const MemoryPoolHint& hint = MemoryPoolHint());
+
+// A standard-library allocator over the default allocator, for arrays of
+// lattice size kept outside lattice fields (packed links of the kernels):
+// they get the same alignment and huge pages.
+template <class T>
+struct LatticeArrayAllocator {
+  typedef T value_type;
+  LatticeArrayAllocator() = default;
+  template <class U>
+  LatticeArrayAllocator(const LatticeArrayAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(theZAMAllocator::Instance().allocate(n * sizeof(T), MemoryPoolHint()));
+  }
+  void deallocate(T* p, std::size_t) { theZAMAllocator::Instance().free(p); }
+  template <class U>
+  bool operator==(const LatticeArrayAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const LatticeArrayAllocator<U>&) const { return false; }
+};
 
 }  // namespace Allocator
 }  // namespace ZAM

@@ -65,6 +65,20 @@ TEST(Allocator, FreedBlocksServeRequestsOfTheirSize) {
   EXPECT_EQ(a.numBlocks(), before);
 }
 
+// A standard container on the lattice allocator holds one of its blocks
+// while it lives, with the allocator's alignment.
+TEST(Allocator, LatticeArraysAreItsBlocks) {
+  Allocator::ZAMDefaultAllocator& a = theZAMAllocator::Instance();
+  const std::size_t before = a.numBlocks();
+  {
+    std::vector<double, Allocator::LatticeArrayAllocator<double>> v(3 << 17, 1.5);
+    EXPECT_EQ(a.numBlocks(), before + 1);
+    EXPECT_EQ(addr(v.data()) % (std::size_t(2) << 20), 0u);
+    EXPECT_EQ(v.back(), 1.5);
+  }
+  EXPECT_EQ(a.numBlocks(), before);
+}
+
 TEST(Allocator, LatticeSitesAreOneBlock) {
   Allocator::ZAMDefaultAllocator& a = theZAMAllocator::Instance();
   const std::size_t before = a.numBlocks();

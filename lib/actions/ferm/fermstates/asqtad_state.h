@@ -23,6 +23,7 @@
 #include "actions/ferm/fermstates/fermstate.h"
 #include "core/handle.h"
 #include "zam.h"
+#include "zam_allocator.h"
 
 namespace Veltra {
 
@@ -57,7 +58,8 @@ class AsqtadConnectState : public AsqtadConnectStateBase {
  private:
   Handle<StaggeredFermBC> fbc_;
   LinkFields u_, fat_, tri_, fatBack_, triBack_;
-  std::vector<double> packed_;
+  // Lattice-sized and swept by the hopping term: from the lattice allocator.
+  std::vector<double, ZAM::Allocator::LatticeArrayAllocator<double>> packed_;
 };
 
 }  // namespace Veltra
