@@ -214,8 +214,7 @@ struct SweepLoops {
   // links come from memory for the first field and serve the others from
   // the cache, while each field's pass streams its neighbours as the
   // one-field loop does.
-  // 128 sites: their links (144 kB, 288 kB with the back-shifted ones)
-  // stay in the second-level cache while
+  // 128 sites: their links (144 kB) stay in the second-level cache while
   // every field passes over them; a field's pass over a block is long
   // enough for the prefetches to run ahead.
   static constexpr int kBlockSites = 128;

@@ -9,8 +9,9 @@
 // cut from 2 MiB-aligned memory in whole 2 MiB pages that the system is
 // asked to back with huge pages: a sweep over such fields then walks a few
 // page-table entries instead of one per 4 kB, which on a loaded memory
-// system makes the hot kernels measurably faster. Freed blocks are kept, up to kCacheBytes in all, and handed
-// out again to the next request of the same size: expressions make and
+// system makes the hot kernels measurably faster. Freed blocks are kept,
+// up to kCacheBytes in all, and handed out again to the next request of
+// the same size: expressions make and
 // drop temporaries of a few sizes over and over, and fetching them fresh
 // from the system each time costs a page fault per page. When memory runs
 // out, the kept blocks are given back and the request is tried once more.

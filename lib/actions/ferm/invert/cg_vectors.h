@@ -135,27 +135,29 @@ inline void cgUpdate(LFArray& psi, LFArray& p, const ZAM::Real& a, const ZAM::Re
 }
 
 // ---- an application with the step after it ------------------------------------------------
-// applyNorm2(M, chi, psi, isign, s)  chi = M psi, returns |chi|^2 on s;
-// applyAxpyNorm2(M, r, a, work, psi, isign, s)  r = a M psi + r, returns
+// fusedSteps(M)  the fused steps of M (FusedCGSteps) when it has them and
+// fuses now, else null: looked up once per solve.
+// applyNorm2(M, f, chi, psi, isign, s)  chi = M psi, returns |chi|^2 on s;
+// applyAxpyNorm2(M, f, r, a, work, psi, isign, s)  r = a M psi + r, returns
 // |r|^2 on s (work holds M psi, or is the operator's scratch).
-// An operator that fuses the step into its last pass (FusedCGSteps) does
-// it there, with the same bits; any other is applied and then stepped.
-template <class Op, class T>
+// With f (fusedSteps(M)) the operator does the step in its last pass, with
+// the same bits; without, M is applied and then stepped.
+template <class T, class Op>
 const FusedCGSteps<T>* fusedSteps(const Op& M) {
   const FusedCGSteps<T>* f = dynamic_cast<const FusedCGSteps<T>*>(&M);
   return f != nullptr && f->fusesCGSteps() ? f : nullptr;
 }
 template <class Op, class T>
-double applyNorm2(const Op& M, T& chi, const T& psi, PlusMinus isign, const Sub& s) {
-  if (const FusedCGSteps<T>* f = fusedSteps<Op, T>(M)) return f->applyNorm2(chi, psi, isign);
+double applyNorm2(const Op& M, const FusedCGSteps<T>* f, T& chi, const T& psi, PlusMinus isign,
+                  const Sub& s) {
+  if (f) return f->applyNorm2(chi, psi, isign);
   M(chi, psi, isign);
   return cg_detail::norm2(chi, s);
 }
 template <class Op, class T>
-double applyAxpyNorm2(const Op& M, T& r, const ZAM::Real& a, T& work, const T& psi,
-                      PlusMinus isign, const Sub& s) {
-  if (const FusedCGSteps<T>* f = fusedSteps<Op, T>(M))
-    return f->applyAxpyNorm2(r, a, work, psi, isign);
+double applyAxpyNorm2(const Op& M, const FusedCGSteps<T>* f, T& r, const ZAM::Real& a, T& work,
+                      const T& psi, PlusMinus isign, const Sub& s) {
+  if (f) return f->applyAxpyNorm2(r, a, work, psi, isign);
   M(work, psi, isign);
   return cg_detail::axpyNorm2(r, a, work, r, s);
 }

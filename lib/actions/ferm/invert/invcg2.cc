@@ -66,13 +66,14 @@ SystemSolverResults_t InvCG2_a(const Op& M, const F& chi, F& psi, const ZAM::Rea
     return res;
   }
 
+  const FusedCGSteps<F>* const fused = cg_detail::fusedSteps<F>(M);
   for (int k = 1;; ++k) {
     if (k > MaxCG) break;
     const double c = cp;
-    const double d = cg_detail::applyNorm2(M, mp, p, PLUS, s);
+    const double d = cg_detail::applyNorm2(M, fused, mp, p, PLUS, s);
     flops += M.nFlops();
     const ZAM::Real a(c / d), ma(-(c / d));
-    cp = cg_detail::applyAxpyNorm2(M, r, ma, mmp, mp, MINUS, s);
+    cp = cg_detail::applyAxpyNorm2(M, fused, r, ma, mmp, mp, MINUS, s);
     flops += M.nFlops();
     flops.addSiteFlops(3 * vf, s);
     // The five-dimensional callers take a count of MaxCG as a solve that
