@@ -245,37 +245,57 @@ struct SweepLoops {
     }
   }
 
+  // The input site j a face is projected from, and (mu >= 0) the link the
+  // backward face multiplies it by: face sites lie strided through the
+  // field, where the processor's own prefetching finds them late.
+  static inline void prefetchFaceSource(const Sweep& w, const double* in, int32_t j, int mu) {
+    prefetchLines(site(in, j), kSiteDoubles * sizeof(double));
+    if (mu >= 0) prefetchLines(link(w.linksIn, j, mu), kLinkDoubles * sizeof(double));
+  }
+  static inline void prefetchFaceSources(const Sweep& w, int32_t j, int mu) {
+    prefetchFaceSource(w, w.ins[0], j, mu);
+    for (int f = 1; f < w.n; ++f) prefetchLines(site(w.ins[f], j), kSiteDoubles * sizeof(double));
+  }
+
   // Face k of field f goes to dst + kHalfDoubles (fields k + f).
   template <int Mu>
   static void forwardFaces(const Sweep& w, double* dst, const int32_t* src, int n) {
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n) prefetchFaceSource(w, w.in, src[k + kPrefetchAhead], -1);
       A::store(dst + static_cast<int64_t>(kHalfDoubles) * k,
                A::template project<Mu, -S>(site(w.in, src[k])));
+    }
   }
   template <int Mu>
   static void forwardFacesFields(const Sweep& w, double* dst, const int32_t* src, int n) {
     const int fields = w.n;
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n) prefetchFaceSources(w, src[k + kPrefetchAhead], -1);
       for (int f = 0; f < fields; ++f)
         A::store(dst + static_cast<int64_t>(kHalfDoubles) * (static_cast<int64_t>(k) * fields + f),
                  A::template project<Mu, -S>(site(w.ins[f], src[k])));
+    }
   }
 
   template <int Mu>
   static void backwardFaces(const Sweep& w, double* dst, const int32_t* src, int n) {
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n) prefetchFaceSource(w, w.in, src[k + kPrefetchAhead], Mu);
       A::store(dst + static_cast<int64_t>(kHalfDoubles) * k,
                A::multiplyAdj(link(w.linksIn, src[k], Mu),
                               A::template project<Mu, S>(site(w.in, src[k]))));
+    }
   }
   template <int Mu>
   static void backwardFacesFields(const Sweep& w, double* dst, const int32_t* src, int n) {
     const int fields = w.n;
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n) prefetchFaceSources(w, src[k + kPrefetchAhead], Mu);
       for (int f = 0; f < fields; ++f)
         A::store(dst + static_cast<int64_t>(kHalfDoubles) * (static_cast<int64_t>(k) * fields + f),
                  A::multiplyAdj(link(w.linksIn, src[k], Mu),
                                 A::template project<Mu, S>(site(w.ins[f], src[k]))));
+    }
   }
 
   // f(std::integral_constant<int, mu>()) for a direction known at run time.
