@@ -177,7 +177,16 @@ struct SweepLoops {
 
   // Asks for the links and the on-node neighbours of output site i ahead of
   // their use: the loop runs kPrefetchAhead sites behind these requests.
+  // The loop over several fields asks only kFieldsPrefetchAhead sites
+  // ahead: most of what it asks for is already in the caches (the block's
+  // links, the neighbours the other fields' passes brought in), and eight
+  // sites ahead its requests crowd out the loads they are meant to serve.
+  // At 16^4 x 8 slices, 2 ahead instead of 8 took the median application
+  // from 0.106 to 0.073 us per site and slice on one process and from
+  // 0.219 to 0.181 on eight (alternated runs, best of three); 0 (none)
+  // gave 0.084 on one process.
   static constexpr int kPrefetchAhead = 8;
+  static constexpr int kFieldsPrefetchAhead = 2;
   static inline void prefetchLines(const double* p, int bytes) {
     const char* c = reinterpret_cast<const char*>(p);
     for (int b = 0; b < bytes; b += 64) __builtin_prefetch(c + b, 0, 3);
@@ -227,9 +236,9 @@ struct SweepLoops {
       int f = 0;
       for (; f + 1 < fields; f += 2)
         for (int i = i0; i < i1; ++i) {
-          if (i + kPrefetchAhead < n) {
-            prefetchSite(w, w.ins[f], i + kPrefetchAhead);
-            prefetchNeighbours(w, w.ins[f + 1], i + kPrefetchAhead);
+          if (i + kFieldsPrefetchAhead < n) {
+            prefetchSite(w, w.ins[f], i + kFieldsPrefetchAhead);
+            prefetchNeighbours(w, w.ins[f + 1], i + kFieldsPrefetchAhead);
           }
           siteSum2<Faces>(w, f, stride, i, w.nbr + kHops * static_cast<int64_t>(i));
         }
@@ -238,7 +247,7 @@ struct SweepLoops {
         double* out = w.outs[f];
         const double* recv = w.recv + kHalfDoubles * f;
         for (int i = i0; i < i1; ++i) {
-          if (i + kPrefetchAhead < n) prefetchSite(w, in, i + kPrefetchAhead);
+          if (i + kFieldsPrefetchAhead < n) prefetchSite(w, in, i + kFieldsPrefetchAhead);
           siteSum<Faces>(w, in, out, recv, stride, i, w.nbr + kHops * static_cast<int64_t>(i));
         }
       }
