@@ -22,10 +22,7 @@ class Timed : public I {
   explicit Timed(Veltra::Handle<const I> M_) : M(M_) {}
   using I::operator();
   void operator()(F& chi, const F& psi, Veltra::PlusMinus isign) const override {
-    const double t0 = KIV_time();
-    (*M)(chi, psi, isign);
-    seconds += KIV_time() - t0;
-    ++calls;
+    timed([&] { (*M)(chi, psi, isign); });
   }
   const ZAM::OrderedSubset& subset() const override { return M->subset(); }
   unsigned long nFlops() const override { return M->nFlops(); }
@@ -37,6 +34,20 @@ class Timed : public I {
   mutable long calls = 0;
 
  protected:
+  // g() as one timed application; its value passed on.
+  template <class G>
+  auto timed(G g) const {
+    const double t0 = KIV_time();
+    struct Clock {
+      const Timed& t;
+      double t0;
+      ~Clock() {
+        t.seconds += KIV_time() - t0;
+        ++t.calls;
+      }
+    } clock{*this, t0};
+    return g();
+  }
   Veltra::Handle<const I> M;
 };
 
@@ -60,14 +71,7 @@ class TimedFusing : public Timed<Veltra::LinearOperator<F>, F>, public Veltra::F
   }
 
  private:
-  template <class G>
-  double timed(G g) const {
-    const double t0 = KIV_time();
-    const double v = g();
-    this->seconds += KIV_time() - t0;
-    ++this->calls;
-    return v;
-  }
+  using Base::timed;
   const Veltra::FusedCGSteps<F>* fused;
 };
 

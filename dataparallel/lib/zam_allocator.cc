@@ -11,9 +11,9 @@
 // page-table entries instead of one per 4 kB, which on a loaded memory
 // system makes the hot kernels measurably faster. Freed blocks are kept,
 // up to kCacheBytes in all, and handed out again to the next request of
-// the same size: expressions make and
-// drop temporaries of a few sizes over and over, and fetching them fresh
-// from the system each time costs a page fault per page. When memory runs
+// the same size: expressions make and drop temporaries of a few sizes
+// over and over, and fetching them fresh from the system each time costs
+// a page fault per page. When memory runs
 // out, the kept blocks are given back and the request is tried once more.
 // Failures: see zam_allocator.h.
 #include "zam_allocator.h"

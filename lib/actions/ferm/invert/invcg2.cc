@@ -5,8 +5,9 @@
 // p = (cp / c) p + r in one pass (psi is not an input of M, so its update
 // waits for the direction's): two operator applications and two global
 // sums an iteration. An operator that can (FusedCGSteps) takes the norm
-// of mp and the update of r into the last passes of its applications. The array form runs the same steps slice by slice,
-// each reduction summed over the slices before its global sum.
+// of mp and the update of r into the last passes of its applications.
+// The array form runs the same steps slice by slice, each reduction
+// summed over the slices before its global sum.
 #include "actions/ferm/invert/invcg2.h"
 
 #include <cmath>
