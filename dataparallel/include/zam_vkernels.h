@@ -16,6 +16,8 @@
 #ifndef ZAM_VKERNELS_H
 #define ZAM_VKERNELS_H
 
+#include <cstddef>
+
 // z = a*x
 void zam_vscal3(double* z, const double* a, const double* x, int n);
 // z = x + y, z = x - y
@@ -63,6 +65,15 @@ void zam_vxpag5iy(double* z, const double* a, const double* x, const double* y, 
 void zam_vxmag5iy(double* z, const double* a, const double* x, const double* y, int n);
 
 // Local reductions over n colour vectors.
+//
+// zam_lsum2 and the fused *_lsum2 kernels sum the squares of their range
+// (m = 6n doubles) in a fixed order: the first 4q doubles (q the largest
+// multiple of 4 with 4q <= m) are four quarters of q, the rest a tail, and
+// each quarter and the tail keep four partial sums, double j going to sum
+// j mod 4, added in increasing j; the sums are then combined in a fixed
+// order. ZAM::Lsum2Carry (below) holds those partial sums, so that a pass
+// producing its output block by block reduces each block while it is in
+// cache and ends with the same bits as the whole-range kernel.
 void zam_lsum2(double* out, const double* x, int n);
 // z = a*x + y, and *out = the local sum of the squares of the new z, summed
 // in the order of zam_lsum2 (so bit for bit zam_lsum2 of z afterwards): the
@@ -87,6 +98,31 @@ void zam_lcdot(double* outRe, double* outIm, const double* x, const double* y, i
 void zam_lcdotr(double* out, const double* x, const double* y, int n);
 
 namespace ZAM {
+// The partial sums of zam_lsum2 over a range of n colour vectors, carried
+// from block to block:
+//  start(n)   clears them for a range of n colour vectors.
+//  add(offset, x, len)  adds the squares of x[0 .. 6 len), the colour
+//      vectors offset .. offset + len - 1 of the range.
+//  axpyAdd(offset, z, a, x, y, len)  z = a*x + y over len colour vectors
+//      (z may be x or y; the pointers at the block's first element), and
+//      adds the squares of the new z as those colour vectors of the range.
+//  total()    the combined sum.
+// Blocks given in increasing order of their colour vectors, each element
+// of the range once, give total() = zam_lsum2 of the whole range (and the
+// value of zam_vaxpy3_lsum2 for axpyAdd), bit for bit, whatever the block
+// boundaries.
+struct Lsum2Carry {
+  static constexpr std::size_t kStreams = 4;
+  void start(int n);
+  void add(int offset, const double* x, int len);
+  void axpyAdd(int offset, double* z, const double* a, const double* x, const double* y,
+               int len);
+  double total() const;
+
+  std::size_t quarter = 0;            // q, in doubles
+  double acc[kStreams + 1][4] = {};   // the quarters' sums, then the tail's
+};
+
 // z = c*x + y over the 3n complex numbers of n colour vectors, c = (c[0], c[1]).
 void vcaxpy3(double* z, const double* c, const double* x, const double* y, int n);
 }  // namespace ZAM

@@ -4,6 +4,7 @@
 // into locals first.
 #include "zam_vkernels.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -210,65 +211,111 @@ void zam_vxmag5iy(double* z, const double* a, const double* x, const double* y, 
 // are reproducible.
 namespace {
 constexpr int kLanes = 8;
+constexpr int kWidth = kLanes / 2;  // partial sums of one quarter
+constexpr size_t kStreams = ZAM::Lsum2Carry::kStreams;
 
-}  // namespace
-
-namespace {
-// The sum of the squares of value(i) over i = 0 .. m-1, the range read as
-// four interleaved quarters, which gives the hardware prefetchers four
-// streams to follow; each quarter keeps its own partial sums, combined in
-// a fixed order at the end. value(i) may write the element it returns (the
-// fused kernels store their result there), so every element is visited
-// exactly once.
+// acc[j mod 4] += value(j)^2 for j = from .. to - 1, in increasing j.
+// value(j) may write the element it returns (the fused kernels store their
+// result there), so every element is visited exactly once.
 template <class Value>
-inline double quarterSquares(size_t m, Value value) {
-  constexpr int kStreams = 4;
-  constexpr int kWidth = kLanes / 2;
-  double acc[kStreams][kWidth] = {};
-  const size_t q = (m / kStreams) / kWidth * kWidth;
-  for (size_t i = 0; i < q; i += kWidth)
-    for (int st = 0; st < kStreams; ++st)
-      for (int k = 0; k < kWidth; ++k) {
-        const double v = value(st * q + i + k);
-        acc[st][k] += v * v;
-      }
-  // What the quarters left over, at the end of the range.
-  double tail[kWidth] = {};
-  for (size_t i = kStreams * q, k = 0; i < m; ++i, k = (k + 1) % kWidth) {
-    const double v = value(i);
-    tail[k] += v * v;
+inline void laneSquares(double* acc, size_t from, size_t to, Value value) {
+  size_t j = from;
+  for (; j < to && j % kWidth != 0; ++j) {
+    const double v = value(j);
+    acc[j % kWidth] += v * v;
   }
-  double total = 0;
-  for (int st = 0; st < kStreams; ++st)
-    total += (acc[st][0] + acc[st][1]) + (acc[st][2] + acc[st][3]);
-  return total + ((tail[0] + tail[1]) + (tail[2] + tail[3]));
+  for (; j + kWidth <= to; j += kWidth)
+    for (int k = 0; k < kWidth; ++k) {
+      const double v = value(j + k);
+      acc[k] += v * v;
+    }
+  for (int k = 0; j < to; ++j, ++k) {
+    const double v = value(j);
+    acc[k] += v * v;
+  }
+}
+
+// The sum of the squares of value(j) over the doubles of n colour vectors
+// in the order of Lsum2Carry (zam_vkernels.h), the whole range at once:
+// the quarters read interleaved, which gives the hardware prefetchers four
+// streams to follow.
+template <class Value>
+double wholeSquares(int n, Value value) {
+  ZAM::Lsum2Carry c;
+  c.start(n);
+  const size_t m = n > 0 ? vecDoubles(n) : 0, q = c.quarter;
+  for (size_t i = 0; i < q; i += kWidth)
+    for (size_t st = 0; st < kStreams; ++st)
+      laneSquares(c.acc[st], st * q + i, st * q + i + kWidth, value);
+  laneSquares(c.acc[kStreams], kStreams * q, m, value);
+  return c.total();
+}
+
+// The same sums over the doubles from .. to - 1 of c's range, each part
+// going to the partial sums of its quarter (or of the tail).
+template <class Value>
+void blockSquares(ZAM::Lsum2Carry& c, size_t from, size_t to, Value value) {
+  const size_t q = c.quarter;
+  for (size_t st = 0; st <= kStreams; ++st) {
+    const size_t lo = std::max(from, st * q);
+    const size_t hi = st < kStreams ? std::min(to, (st + 1) * q) : to;
+    if (lo < hi) laneSquares(c.acc[st], lo, hi, value);
+  }
 }
 }  // namespace
 
-void zam_lsum2(double* out, const double* x, int n) {
+namespace ZAM {
+void Lsum2Carry::start(int n) {
   const size_t m = n > 0 ? vecDoubles(n) : 0;
-  *out = quarterSquares(m, [x](size_t i) { return x[i]; });
+  quarter = (m / kStreams) / kWidth * kWidth;
+  for (auto& a : acc)
+    for (double& v : a) v = 0;
+}
+
+double Lsum2Carry::total() const {
+  double t = 0;
+  for (size_t st = 0; st < kStreams; ++st)
+    t += (acc[st][0] + acc[st][1]) + (acc[st][2] + acc[st][3]);
+  const double* tail = acc[kStreams];
+  return t + ((tail[0] + tail[1]) + (tail[2] + tail[3]));
+}
+
+void Lsum2Carry::add(int offset, const double* x, int n) {
+  if (n <= 0) return;
+  const size_t from = vecDoubles(offset);
+  blockSquares(*this, from, from + vecDoubles(n), [=](size_t j) { return x[j - from]; });
+}
+
+void Lsum2Carry::axpyAdd(int offset, double* z, const double* a, const double* x,
+                         const double* y, int n) {
+  if (n <= 0) return;
+  const double av = *a;
+  const size_t from = vecDoubles(offset);
+  blockSquares(*this, from, from + vecDoubles(n),
+               [=](size_t j) { return z[j - from] = av * x[j - from] + y[j - from]; });
+}
+}  // namespace ZAM
+
+void zam_lsum2(double* out, const double* x, int n) {
+  *out = wholeSquares(n, [x](size_t i) { return x[i]; });
 }
 
 void zam_vaxpy3_lsum2(double* z, const double* a, const double* x, const double* y, int n,
                       double* out) {
   const double av = *a;
-  const size_t m = n > 0 ? vecDoubles(n) : 0;
-  *out = quarterSquares(m, [=](size_t i) { return z[i] = av * x[i] + y[i]; });
+  *out = wholeSquares(n, [=](size_t i) { return z[i] = av * x[i] + y[i]; });
 }
 
 void zam_vaxpby3_lsum2(double* z, const double* a, const double* x, const double* b,
                        const double* y, int n, double* out) {
   const double av = *a, bv = *b;
-  const size_t m = n > 0 ? vecDoubles(n) : 0;
-  *out = quarterSquares(m, [=](size_t i) { return z[i] = av * x[i] + bv * y[i]; });
+  *out = wholeSquares(n, [=](size_t i) { return z[i] = av * x[i] + bv * y[i]; });
 }
 
 void zam_vaxpby_axpy3_lsum2(double* r, const double* c, const double* a, const double* x,
                             const double* b, const double* y, int n, double* out) {
   const double cv = *c, av = *a, bv = *b;
-  const size_t m = n > 0 ? vecDoubles(n) : 0;
-  *out = quarterSquares(m, [=](size_t i) {
+  *out = wholeSquares(n, [=](size_t i) {
     const double t = av * x[i] + bv * y[i];
     return r[i] = cv * t + r[i];
   });

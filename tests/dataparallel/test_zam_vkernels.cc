@@ -3,6 +3,7 @@
 // empty ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -200,6 +201,60 @@ TEST(FusedKernels, AxpyNormIsAxpyThenNormBitForBit) {
   zam_vaxpy3_lsum2(z.data(), &A, x.data(), x.data(), 0, &out);
   EXPECT_EQ(out, 0.0);
   for (double v : z) ASSERT_EQ(v, 99.0);
+}
+
+// The order of the sums of zam_lsum2, written out: four quarters of q
+// doubles (q the largest multiple of 4 with 4q <= m) and a tail, four
+// partial sums each (double j to sum j mod 4), combined quarter by quarter.
+// Compared bit for bit over lengths with and without a tail, and with no
+// quarters at all.
+TEST(LocalReductions, NormSumsInItsStatedOrder) {
+  for (int n : {1, 2, 3, 7, 16, 4 * kSites}) {
+    const auto x = filled(0.5 * n);
+    const size_t m = 6 * static_cast<size_t>(n), q = m / 16 * 4;
+    double acc[5][4] = {};
+    for (size_t j = 0; j < m; ++j) acc[j < 4 * q ? j / q : 4][j % 4] += x[j] * x[j];
+    double want = 0;
+    for (int st = 0; st < 4; ++st) want += (acc[st][0] + acc[st][1]) + (acc[st][2] + acc[st][3]);
+    want += (acc[4][0] + acc[4][1]) + (acc[4][2] + acc[4][3]);
+    double got = -1;
+    zam_lsum2(&got, x.data(), n);
+    EXPECT_EQ(got, want) << n;
+  }
+}
+
+// The partial sums carried from block to block give the whole-range
+// kernels' bits for any cut of the range into consecutive blocks (blocks
+// of one colour vector, of lengths that straddle the quarter boundaries,
+// the whole range as one block), for the norm and for the residual update
+// with its norm, the update written on its addend.
+TEST(FusedKernels, NormsCarriedFromBlockToBlockAreTheWholeRangeBitForBit) {
+  const auto x = filled(1.0);
+  for (int n : {1, 3, 7, 4 * kSites})
+    for (int len : {1, 2, 3, 5, n}) {
+      const auto y = filled(2.0);
+      double wantNorm = -1, wantAxpy = -1;
+      zam_lsum2(&wantNorm, y.data(), n);
+      auto ref = y;
+      zam_vaxpy3_lsum2(ref.data(), &A, x.data(), ref.data(), n, &wantAxpy);
+
+      ZAM::Lsum2Carry norm, axpy;
+      norm.start(n);
+      axpy.start(n);
+      auto z = y;
+      for (int k = 0; k < n; k += len) {
+        const int b = std::min(len, n - k);
+        norm.add(k, y.data() + 6 * k, b);
+        axpy.axpyAdd(k, z.data() + 6 * k, &A, x.data() + 6 * k, z.data() + 6 * k, b);
+      }
+      EXPECT_EQ(norm.total(), wantNorm) << n << " in blocks of " << len;
+      EXPECT_EQ(axpy.total(), wantAxpy) << n << " in blocks of " << len;
+      EXPECT_EQ(z, ref) << n << " in blocks of " << len;
+    }
+  ZAM::Lsum2Carry none;
+  none.start(0);
+  none.add(0, x.data(), 0);
+  EXPECT_EQ(none.total(), 0.0);
 }
 
 TEST(FusedKernels, CgUpdateUsesTheOldDirection) {
