@@ -7,6 +7,7 @@
 // check) and cholesDet (the sum) communicate.
 #include "actions/ferm/linop/clover_term_zam_w.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -132,6 +133,7 @@ void ZAMCloverTerm::create(Handle<WilsonTypeFermState> fs, const CloverFermActPa
   fbc = fs->getFermBC();
   param = p;
   if (fbc.operator->() == nullptr) ZAM::fatal("ZAMCloverTerm: error: fbc is null");
+  leavesFermions = dynamic_cast<const LinkOnlyFermBC<T>*>(fbc.operator->()) != nullptr;
 
   const AnisoParam_t& an = param.anisoParam;
   if (an.anisoP && an.xi_0 == 0.0)
@@ -206,12 +208,46 @@ void ZAMCloverTerm::makeClov(const ZAM::multi1d<ZAM::LatticeColorMatrix>& f, dou
   }
 }
 
+namespace {
+// The sweep of the sites from `first` on, its pointers at that site (out
+// already is: it may be a buffer of one block).
+clover_detail::Sweep sweepFrom(int first, double* out, const ZAM::LatticeFermion& psi,
+                               const ZAM::LatticeFermion* acc, double scale,
+                               const ZAM::multi1d<PrimitiveClovTriang>& blocks) {
+  using clover_detail::kSiteDoubles;
+  const long at = static_cast<long>(kSiteDoubles) * first;
+  return {out, sitesOf(psi) + at, acc != nullptr ? sitesOf(*acc) + at : nullptr, scale,
+          reinterpret_cast<const double*>(blocks.slice() + first)};
+}
+}  // namespace
+
 void ZAMCloverTerm::sweep(T& chi, const T& psi, const T* acc, double scale, int cb) const {
-  const clover_detail::Sweep w = {sitesOf(chi), sitesOf(psi),
-                                  acc != nullptr ? sitesOf(*acc) : nullptr, scale,
-                                  reinterpret_cast<const double*>(blocks.slice())};
-  loopsOf(selectedPath())->apply(w, rb[cb].start(), rb[cb].end() + 1);
+  const int first = rb[cb].start();
+  const clover_detail::Sweep w = sweepFrom(
+      first, sitesOf(chi) + static_cast<long>(clover_detail::kSiteDoubles) * first, psi, acc,
+      scale, blocks);
+  loopsOf(selectedPath())->apply(w, 0, rb[cb].end() + 1 - first);
   getFermBC().modifyF(chi, rb[cb]);
+}
+
+void ZAMCloverTerm::applyAddInBlocks(T* chi, const T& psi, const T& acc, double scale, int cb,
+                                     BlockStep& step, int blockSites) const {
+  if (!leavesFermions)
+    ZAM::fatal("ZAMCloverTerm: applyAddInBlocks needs a boundary condition that leaves fermion "
+               "fields alone");
+  if (blockSites < 1 || blockSites > kBlockSites)
+    ZAM::fatal("ZAMCloverTerm: applyAddInBlocks: blocks of ", blockSites, " sites, not 1 .. ",
+               kBlockSites);
+  using clover_detail::kSiteDoubles;
+  alignas(64) double buffer[kBlockSites * kSiteDoubles];
+  const clover_detail::SiteLoops* loops = loopsOf(selectedPath());
+  const int last = rb[cb].end();
+  for (int begin = rb[cb].start(); begin <= last; begin += blockSites) {
+    const int end = std::min(begin + blockSites, last + 1);
+    double* out = chi != nullptr ? sitesOf(*chi) + static_cast<long>(kSiteDoubles) * begin : buffer;
+    loops->apply(sweepFrom(begin, out, psi, &acc, scale, blocks), 0, end - begin);
+    step(begin, end, out);
+  }
 }
 
 void ZAMCloverTerm::apply(T& chi, const T& psi, PlusMinus, int cb) const {

@@ -35,6 +35,21 @@
 //     one pass, then the BC's modifyF on rb[cb]; acc may be chi itself.
 //     For a BC whose modifyF masks sites (every kind here) it equals apply
 //     followed by chi += scale acc on rb[cb] (and the BC again).
+//  bcLeavesFermions()  whether the BC's modifyF leaves fermion fields
+//     alone (a LinkOnlyFermBC), so that the site loop's output is the
+//     application's.
+//  applyAddInBlocks(chi, psi, acc, scale, cb, step, blockSites)  the words
+//     of applyAdd(*chi, psi, acc, scale, cb), produced block by block of
+//     blockSites sites of rb[cb] in site order (the last block may be
+//     shorter); after each block step(begin, end, out) gets its output
+//     while it is still in cache (out the 24 doubles a site of the sites
+//     begin .. end - 1). With chi null the output goes to a buffer of one
+//     block only (the caller wants only what step makes of it); acc is then
+//     read, never written. Ends the job with "ZAMCloverTerm:
+//     applyAddInBlocks needs a boundary condition that leaves fermion
+//     fields alone" unless bcLeavesFermions(), and with "ZAMCloverTerm:
+//     applyAddInBlocks: blocks of N sites, not 1 .. 128" for a blockSites
+//     outside 1 .. kBlockSites.
 //  choles(cb)  collective: sets the per-site log determinant to 0 on every
 //     site, then replaces on each site of rb[cb] both blocks by their
 //     inverses through a Cholesky factorisation K K^dag, the log
@@ -102,6 +117,17 @@ class ZAMCloverTerm : public CloverTermBase {
   typedef ZAM::LatticeFermion T;
 
  public:
+  // Sites of one block of applyAddInBlocks: their output (24 kB) is still
+  // in the second-level cache for the step that follows (blocks of 8 and
+  // 32 sites measured a little slower).
+  static constexpr int kBlockSites = 128;
+  // What applyAddInBlocks hands the output of each block.
+  class BlockStep {
+   public:
+    virtual ~BlockStep() {}
+    virtual void operator()(int begin, int end, const double* out) = 0;
+  };
+
   ZAMCloverTerm();
   ~ZAMCloverTerm() override {}
 
@@ -110,6 +136,9 @@ class ZAMCloverTerm : public CloverTermBase {
   const WilsonTypeFermBC& getFermBC() const override { return *fbc; }
   void apply(T& chi, const T& psi, PlusMinus isign, int cb) const override;
   void applyAdd(T& chi, const T& psi, const T& acc, double scale, int cb) const;
+  bool bcLeavesFermions() const { return leavesFermions; }
+  void applyAddInBlocks(T* chi, const T& psi, const T& acc, double scale, int cb,
+                        BlockStep& step, int blockSites = kBlockSites) const;
 
   void choles(int cb) override;
   double cholesDet(int cb) const override;
@@ -124,6 +153,7 @@ class ZAMCloverTerm : public CloverTermBase {
   void sweep(T& chi, const T& psi, const T* acc, double scale, int cb) const;
 
   Handle<WilsonTypeFermBC> fbc;
+  bool leavesFermions = false;
   LinkFields u;
   CloverFermActParams param;
   ZAM::LatticeReal logDetSite;

@@ -23,6 +23,15 @@
 //   clover site loop; the boundary condition reaches chi through the
 //   components (every kind of BC here masks sites, which commutes with the
 //   sums). The even sites of chi are not written. It allocates nothing.
+//  It is a FusedCGSteps: applyNorm2 and applyAxpyNorm2 run the first three
+//   passes of operator() and then its last pass block by block
+//   (ZAMCloverTerm::applyAddInBlocks), each block's output reduced, or
+//   added to the solver's residual and reduced, while it is in cache, with
+//   the partial sums of norm2 carried from block to block: the bits of
+//   operator() followed by the solver's step. applyAxpyNorm2 keeps D_oe
+//   A_ee^-1 D_eo psi in work and stores S psi nowhere. fusesCGSteps()
+//   holds when the clover term's boundary condition leaves fermion fields
+//   alone (one that sets sites after the last pass is left to operator()).
 //  logDetEvenEvenLinOp()  ln det A_ee = the sum over the even sites of
 //   ln det A(x), the same on every node (collective).
 //  nFlops()  (2 (D.nFlops() + clov.nFlops()) + 48) (sitesOnNode / 2).
@@ -48,6 +57,7 @@
 #include "actions/ferm/linop/clover_term_zam_w.h"
 #include "actions/ferm/linop/eoprec_hopping_linop_w.h"
 #include "actions/ferm/linop/eoprec_linop.h"
+#include "actions/ferm/linop/fused_cg_steps.h"
 #include "actions/ferm/linop/lwldslash_w_vek.h"
 #include "core/handle.h"
 
@@ -56,11 +66,17 @@ namespace Veltra {
 class EvenOddPrecCloverBaseLinOp
     : public EvenOddHoppingBlocks<
           EvenOddPrecLogDetLinearOperator<ZAM::LatticeFermion, LinkFields, LinkFields>,
-          VEKWilsonDslash> {
+          VEKWilsonDslash>,
+      public FusedCGSteps<ZAM::LatticeFermion> {
  public:
   using LinearOperator<T>::operator();
   void operator()(T& chi, const T& psi, PlusMinus isign) const override;
   unsigned long nFlops() const override;
+
+  bool fusesCGSteps() const override { return clov.bcLeavesFermions(); }
+  double applyNorm2(T& chi, const T& psi, PlusMinus isign) const override;
+  double applyAxpyNorm2(T& r, const ZAM::Real& a, T& work, const T& psi,
+                        PlusMinus isign) const override;
 
   void evenEvenLinOp(T& chi, const T& psi, PlusMinus isign) const override {
     clov.apply(chi, psi, isign, 0);
@@ -77,6 +93,8 @@ class EvenOddPrecCloverBaseLinOp
  protected:
   // clov on the links of clovState, invclov from it, D on hopState.
   void makeComponents(Handle<WilsonTypeFermState> clovState, Handle<WilsonTypeFermState> hopState);
+  // chi_o = D_oe A_ee^-1 D_eo psi_o: the passes before the last one.
+  void hoppingPasses(T& chi, const T& psi, PlusMinus isign) const;
 
   CloverFermActParams param;
   ZAMCloverTerm clov;

@@ -1,12 +1,18 @@
 // InvCG2 on the even-odd Wilson system, on 1, 2 and 4 processes: it meets
 // its tolerance on the true residual of the normal equations and reports
-// that residual; a recomputed residual that misses the tolerance is not
-// convergence; converging on the MaxCG-th iteration is convergence, one
-// iteration less is not and says so.
+// that residual; with an operator's fused steps (Wilson, clover, SLIC) it
+// is the solve of the operator without them; a recomputed residual that
+// misses the tolerance is not convergence; converging on the MaxCG-th
+// iteration is convergence, one iteration less is not and says so.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "actions/ferm/invert/invcg2.h"
 #include "cg_solvers_test_util.h"
+#include "clover_linop_test_util.h"
 
 namespace {
 
@@ -35,9 +41,9 @@ TEST_F(Solvers, NormalEquationsMeetTheirToleranceOnTheTrueResidual) {
   }
 }
 
-// The even-odd Wilson operator takes the solver's vector steps into its
-// last passes; hidden behind a plain wrapper it is applied and stepped.
-// Both solves are the same bits.
+// The even-odd Wilson, clover and SLIC operators take the solver's vector
+// steps into their last passes; hidden behind a plain wrapper each is
+// applied and stepped. Both solves are the same bits.
 TEST_F(Solvers, FusedStepsGiveTheSolveOfThePlainOperator) {
   class Plain : public LinOp {
    public:
@@ -51,17 +57,30 @@ TEST_F(Solvers, FusedStepsGiveTheSolveOfThePlainOperator) {
    private:
     LinOpHandle M;
   };
-  const Plain plain(eo);
-  LatticeFermion fused = ZAM::zero, unfused = ZAM::zero;
-  Veltra::SystemSolverResults_t a, b;
-  statestest::coutOf([&] {
-    a = Veltra::InvCG2(*eo, eochi, fused, real(1e-9), 500);
-    b = Veltra::InvCG2(plain, eochi, unfused, real(1e-9), 500);
-  });
-  EXPECT_TRUE(a.converged);
-  EXPECT_EQ(a.n_count, b.n_count);
-  EXPECT_EQ(value(a.resid), value(b.resid));
-  EXPECT_TRUE(sameSites(fused, unfused, ZAM::all));
+  const Veltra::CloverFermActParams cp = clovertest::params(0.2, 1.0);
+  const Gauge& u = state->getLinks();
+  const State slic((*creatorOf(cloverlinoptest::slicGroup(1)))(u));
+  const std::vector<std::pair<std::string, LinOpHandle>> ops = {
+      {"Wilson", eo},
+      {"clover", LinOpHandle(new Veltra::EvenOddPrecCloverLinOp(state, cp))},
+      {"SLIC", LinOpHandle(new Veltra::EvenOddPrecSLICLinOp(slic, cp))}};
+  for (const auto& op : ops) {
+    const auto* steps = dynamic_cast<const Veltra::FusedCGSteps<LatticeFermion>*>(&*op.second);
+    ASSERT_TRUE(steps != nullptr && steps->fusesCGSteps()) << op.first;
+    const LatticeFermion source = adjointOf(*op.second, chi);
+    const Plain plain(op.second);
+    LatticeFermion fused = ZAM::zero, unfused = ZAM::zero;
+    Veltra::SystemSolverResults_t a, b;
+    statestest::coutOf([&] {
+      a = Veltra::InvCG2(*op.second, source, fused, real(1e-9), 500);
+      b = Veltra::InvCG2(plain, source, unfused, real(1e-9), 500);
+    });
+    EXPECT_TRUE(a.converged) << op.first;
+    EXPECT_GT(a.n_count, 10) << op.first;
+    EXPECT_EQ(a.n_count, b.n_count) << op.first;
+    EXPECT_EQ(value(a.resid), value(b.resid)) << op.first;
+    EXPECT_TRUE(sameSites(fused, unfused, ZAM::all)) << op.first;
+  }
 }
 
 // Below the rounding of double precision the iterated residual keeps

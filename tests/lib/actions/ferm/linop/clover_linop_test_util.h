@@ -1,5 +1,6 @@
 // Helpers of the clover and SLIC operator tests on 4^3 x 8: the fixture with
-// a near-unit field, two fermions and anisotropic clover parameters, gamma_5
+// a near-unit field, two fermions and anisotropic clover parameters, the
+// group of a SLIC state, gamma_5
 // and its hermiticity check, and the force checks against finite
 // differences.
 #ifndef VELTRA_TESTS_CLOVER_LINOP_TEST_UTIL_H
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "actions/ferm/linop/eoprec_clover_linop_w.h"
 #include "actions/ferm/linop/eoprec_slic_linop_w.h"
@@ -37,6 +39,14 @@ class CloverOps : public ::testing::Test, public Lattice {
   LatticeFermion a = randomFermion(31), b = randomFermion(32);
   Veltra::CloverFermActParams p = anisoParams(0.15, 1.2, 0.9, aniso(3, 1.4, 0.9));
 };
+
+// The fermion-state group of a SLIC state, antiperiodic in time, with
+// n_smear stout steps of rho 0.11 in all four directions.
+inline std::string slicGroup(int n_smear) {
+  return "<FermState><Name>SLIC_FERM_STATE</Name><boundary>1 1 1 -1</boundary>"
+         "<rho>0.11</rho><n_smear>" +
+         std::to_string(n_smear) + "</n_smear><orthog_dir>-1</orthog_dir></FermState>";
+}
 
 inline LatticeFermion gamma5(const LatticeFermion& x) {
   LatticeFermion r = ZAM::Gamma(15) * x;

@@ -13,6 +13,7 @@
 //    stated properties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -373,6 +374,48 @@ TEST_F(Clover, SiteLoopsAgreeWithThePortableLoop) {
   }
   const LatticeFermion sum = x + ZAM::Real(-0.37) * a;
   EXPECT_LE(maxDiff(y, sum), 1e-14 * maxAbs(sum));
+}
+
+// The blocked application is applyAdd word for word, its blocks handed on
+// in site order and covering the checkerboard once, for blocks of one
+// site, of lengths that leave a shorter last block and of the longest
+// length: written in place (acc the output) or, with no output field, into
+// a buffer that leaves acc as it was.
+TEST_F(Clover, BlockedApplicationIsApplyAddBitForBit) {
+  const ZAMCloverTerm A = term(antiperiodicState(statestest::randomGauge(606)), params(0.2, 1.3));
+  ASSERT_TRUE(A.bcLeavesFermions());
+  // Copies each block's output into `got`, checking that it follows the
+  // block before.
+  struct Collect : ZAMCloverTerm::BlockStep {
+    explicit Collect(int first) : next(first) {}
+    void operator()(int begin, int end, const double* out) override {
+      EXPECT_EQ(begin, next);
+      EXPECT_LT(begin, end);
+      next = end;
+      std::copy(out, out + 24L * (end - begin), words(got, begin));
+    }
+    LatticeFermion got = ZAM::zero;
+    int next;
+  };
+  for (int cb = 0; cb < 2; ++cb)
+    for (int sites : {1, 7, 37, ZAMCloverTerm::kBlockSites}) {
+      LatticeFermion want = a;
+      A.applyAdd(want, b, want, -0.25, cb);
+      LatticeFermion inPlace = a, acc = a;
+      Collect written(rb[cb].start()), buffered(rb[cb].start());
+      A.applyAddInBlocks(&inPlace, b, inPlace, -0.25, cb, written, sites);
+      A.applyAddInBlocks(nullptr, b, acc, -0.25, cb, buffered, sites);
+      EXPECT_EQ(written.next, rb[cb].end() + 1) << sites;
+      EXPECT_EQ(buffered.next, rb[cb].end() + 1) << sites;
+      EXPECT_TRUE(sameSites(inPlace, want, ZAM::all)) << cb << " " << sites;
+      EXPECT_TRUE(sameSites(written.got, want, rb[cb])) << cb << " " << sites;
+      EXPECT_TRUE(sameSites(buffered.got, want, rb[cb])) << cb << " " << sites;
+      EXPECT_TRUE(sameSites(acc, a, ZAM::all)) << cb << " " << sites;
+    }
+  // A boundary condition that sets fermion sites is the application's
+  // own business, which no block step sees.
+  const Creator sf = schroedingerCreator();
+  EXPECT_FALSE(term(State((*sf)(u)), params(0.2, 1.3)).bcLeavesFermions());
 }
 
 // ---- Forces -------------------------------------------------------------------------------

@@ -1,9 +1,13 @@
 // The even-odd clover operator on 4^3 x 8, on 1, 2 and 4 processes: the
 // fused Schur complement equals the generic one from its blocks and leaves
-// the even sites alone; unprecLinOp is the unpreconditioned operator, A psi
-// - D psi / 2 with the reference hopping term; A_ee^-1 A_ee = 1; the log
-// determinant.
+// the even sites alone; the fused solver steps (clover and SLIC);
+// unprecLinOp is the unpreconditioned operator, A psi - D psi / 2 with the
+// reference hopping term; A_ee^-1 A_ee = 1; the log determinant.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "clover_linop_test_util.h"
 
@@ -31,6 +35,37 @@ TEST_F(CloverOps, FusedSchurComplementEqualsTheGenericOne) {
       }
     }
   }
+}
+
+// The solver steps fused into the last pass are the application followed
+// by the step, bit for bit, for the clover and the SLIC kinds, and touch
+// no other sites; a boundary condition that sets fermion sites keeps the
+// unfused path.
+TEST_F(CloverOps, FusedSolverStepsAreTheApplicationAndTheStepBitForBit) {
+  typedef Veltra::Handle<const Veltra::EvenOddPrecCloverBaseLinOp> Op;
+  const std::vector<std::pair<std::string, Op>> kinds = {
+      {"clover", Op(new EvenOddPrecCloverLinOp(antiperiodicState(u), p))},
+      {"SLIC", Op(new EvenOddPrecSLICLinOp(State((*creatorOf(slicGroup(1)))(u)), p))}};
+  const ZAM::Real step(-0.6875);
+  for (const auto& kind : kinds) {
+    const Veltra::EvenOddPrecCloverBaseLinOp& M = *kind.second;
+    ASSERT_TRUE(M.fusesCGSteps()) << kind.first;
+    for (Veltra::PlusMinus s : {PLUS, MINUS}) {
+      LatticeFermion chi = randomFermion(35), fused = chi;
+      M(chi, b, s);
+      const double want = gaugetest::toDouble(norm2(chi, rb[1]));
+      EXPECT_EQ(M.applyNorm2(fused, b, s), want) << kind.first;
+      EXPECT_TRUE(sameSites(fused, chi, ZAM::all)) << kind.first;
+
+      LatticeFermion r = randomFermion(36), rFused = r, work;
+      const double wantR = gaugetest::toDouble(axpyNorm2(r, step, chi, r, rb[1]));
+      EXPECT_EQ(M.applyAxpyNorm2(rFused, step, work, b, s), wantR) << kind.first;
+      EXPECT_TRUE(sameSites(rFused, r, ZAM::all)) << kind.first;
+      EXPECT_GT(wantR, 1.0);
+    }
+  }
+  const EvenOddPrecCloverLinOp fixed(State((*schroedingerCreator())(u)), p);
+  EXPECT_FALSE(fixed.fusesCGSteps());
 }
 
 // unprecLinOp is the unpreconditioned operator, which is A psi - D psi / 2

@@ -11,11 +11,6 @@ namespace {
 
 using namespace cloverlinoptest;
 
-std::string slicGroup(int n_smear) {
-  return "<FermState><Name>SLIC_FERM_STATE</Name><boundary>1 1 1 -1</boundary>"
-         "<rho>0.11</rho><n_smear>" +
-         std::to_string(n_smear) + "</n_smear><orthog_dir>-1</orthog_dir></FermState>";
-}
 const Gauge& thinLinks(const State& s) {
   return dynamic_cast<const Veltra::StoutFermState&>(*s).getThinLinks();
 }

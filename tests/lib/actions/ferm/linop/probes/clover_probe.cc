@@ -39,6 +39,11 @@ State oneBadLink() {
   return periodicState(u);
 }
 
+// A step of the blocked application that does nothing.
+struct NoStep : Veltra::ZAMCloverTerm::BlockStep {
+  void operator()(int, int, const double*) override {}
+};
+
 void triacntr(int mat) {
   Veltra::ZAMCloverTerm A;
   A.create(unitState(), params(0.1, 1.0));
@@ -84,6 +89,30 @@ const probetest::Modes& modes() {
          auto xml = statestest::xmlOf("<a><PrimClovTriang/></a>");
          Veltra::PrimitiveClovTriang t;
          Veltra::read(*xml, "/a", t);
+       }},
+      {"--blocks-masking-bc",
+       [] {
+         Veltra::ZAMCloverTerm A;
+         A.create(State((*schroedingerCreator())(statestest::unitGauge())), params(0.1, 1.0));
+         LatticeFermion x = ZAM::zero;
+         NoStep step;
+         A.applyAddInBlocks(&x, x, x, 1.0, 1, step);
+       }},
+      {"--blocks-size-zero",
+       [] {
+         Veltra::ZAMCloverTerm A;
+         A.create(unitState(), params(0.1, 1.0));
+         LatticeFermion x = ZAM::zero;
+         NoStep step;
+         A.applyAddInBlocks(&x, x, x, 1.0, 1, step, 0);
+       }},
+      {"--blocks-too-long",
+       [] {
+         Veltra::ZAMCloverTerm A;
+         A.create(unitState(), params(0.1, 1.0));
+         LatticeFermion x = ZAM::zero;
+         NoStep step;
+         A.applyAddInBlocks(nullptr, x, x, 1.0, 0, step, Veltra::ZAMCloverTerm::kBlockSites + 1);
        }},
       {"--slic-empty-state", [] { Veltra::EvenOddPrecSLICLinOp M(State(), params(0.1, 1.0)); }},
       {"--slic-simple-state", [] { Veltra::EvenOddPrecSLICLinOp M(unitState(), params(0.1, 1.0)); }},
