@@ -69,15 +69,13 @@ using namespace ZAM;
 
 namespace {
 
-using benchutil::Timed;
-
 typedef Veltra::LinearOperator<LatticeFermion> Op4;
 typedef Veltra::LinearOperatorArray<LatticeFermion> Op5;
 typedef multi1d<LatticeFermion> Fields;
 typedef benchutil::TimedFusing<LatticeFermion> TimedOp;
-class TimedOpArray : public Timed<Op5, Fields> {
+class TimedOpArray : public benchutil::TimedFusing<Fields, Op5> {
  public:
-  using Timed<Op5, Fields>::Timed;
+  using benchutil::TimedFusing<Fields, Op5>::TimedFusing;
   int size() const override { return M->size(); }
 };
 

@@ -51,15 +51,16 @@ class Timed : public I {
   Veltra::Handle<const I> M;
 };
 
-// Timed on a LinearOperator<F> that also passes on the fused solver steps
-// of an operator that has them (FusedCGSteps), each timed and counted as
-// one application: the solver then runs as it does on the bare operator.
-template <class F>
-class TimedFusing : public Timed<Veltra::LinearOperator<F>, F>, public Veltra::FusedCGSteps<F> {
-  typedef Timed<Veltra::LinearOperator<F>, F> Base;
+// Timed on an operator of interface I (a LinearOperator<F> unless named)
+// that also passes on the fused solver steps of an operator that has them
+// (FusedCGSteps<F>), each timed and counted as one application: the solver
+// then runs as it does on the bare operator.
+template <class F, class I = Veltra::LinearOperator<F>>
+class TimedFusing : public Timed<I, F>, public Veltra::FusedCGSteps<F> {
+  typedef Timed<I, F> Base;
 
  public:
-  explicit TimedFusing(Veltra::Handle<const Veltra::LinearOperator<F>> M_)
+  explicit TimedFusing(Veltra::Handle<const I> M_)
       : Base(M_), fused(dynamic_cast<const Veltra::FusedCGSteps<F>*>(&*M_)) {}
   bool fusesCGSteps() const override { return fused != nullptr && fused->fusesCGSteps(); }
   double applyNorm2(F& chi, const F& psi, Veltra::PlusMinus isign) const override {

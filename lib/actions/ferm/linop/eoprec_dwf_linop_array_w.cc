@@ -47,6 +47,7 @@ EvenOddPrecDWLinOpArray::EvenOddPrecDWLinOpArray(Handle<WilsonTypeFermState> sta
   out.resize(N5);
   in.resize(N5);
   added.resize(N5);
+  residual.resize(N5);
   scratch1.resize(N5);
   scratch2.resize(N5);
 }
@@ -86,14 +87,82 @@ bool EvenOddPrecDWLinOpArray::inversePass(A& chi, const A& psi, PlusMinus isign,
   return true;
 }
 
-void EvenOddPrecDWLinOpArray::operator()(A& chi, const A& psi, PlusMinus isign) const {
+void EvenOddPrecDWLinOpArray::hoppingPasses(const A& psi, PlusMinus isign) const {
   // scratch1 = D_eo psi (even), scratch2 = A_ee^-1 (-1/2 scratch1) (even),
-  // scratch1 = D_oe scratch2 (odd), chi = A_oo psi - (-1/2 scratch1) (odd).
+  // scratch1 = D_oe scratch2 (odd).
   D.apply(scratch1, psi, isign, 0);
   inversePass(scratch2, scratch1, isign, 0, inverseOfHalf);
   D.apply(scratch1, scratch2, isign, 1);
+}
+
+void EvenOddPrecDWLinOpArray::operator()(A& chi, const A& psi, PlusMinus isign) const {
+  // chi = A_oo psi - (-1/2 scratch1) (odd).
+  hoppingPasses(psi, isign);
   diagonalPass(chi, psi, isign, 1, &scratch1);
   getFermBC().modifyF(chi, ZAM::rb[1]);
+}
+
+// ---- The solver's steps in the last pass ---------------------------------------
+
+bool EvenOddPrecDWLinOpArray::fusesCGSteps() const {
+  return dynamic_cast<const LinkOnlyFermBC<T>*>(&getFermBC()) != nullptr;
+}
+
+template <class Step>
+void EvenOddPrecDWLinOpArray::lastPassInBlocks(A& chi, const A& psi, PlusMinus isign,
+                                               Step step) const {
+  if (chi.size() != N5) chi.resize(N5);
+  boards(out, chi, 1);
+  boards(in, psi, 1);
+  boards(added, scratch1, 1);
+  const int half = ZAM::Layout::sitesOnNode() / 2;
+  sums.resize(N5);
+  for (ZAM::Lsum2Carry& c : sums) c.start(4 * half);
+  dwf_sites::forEachBlock(half, [&](int i0, int i1) {
+    dwf_sites::couple(N5, i0, i1, out.data(), in.data(), isign == PLUS, diagonalBlock,
+                      added.data(), -0.5);
+    step(i0, i1);
+  });
+}
+
+double EvenOddPrecDWLinOpArray::totalOfSums() const {
+  double v = 0;
+  for (const ZAM::Lsum2Carry& c : sums) v += c.total();
+  ZAM::Internal::globalSumArray(&v, 1);
+  return v;
+}
+
+double EvenOddPrecDWLinOpArray::applyNorm2(A& chi, const A& psi, PlusMinus isign) const {
+  if (isign != PLUS && isign != MINUS) {
+    (*this)(chi, psi, isign);
+    return toDouble(ZAM::norm2(chi, ZAM::rb[1]));
+  }
+  hoppingPasses(psi, isign);
+  lastPassInBlocks(chi, psi, isign, [&](int i0, int i1) {
+    for (int s = 0; s < N5; ++s) sums[s].add(4 * i0, out[s] + 24L * i0, 4 * (i1 - i0));
+  });
+  return totalOfSums();
+}
+
+double EvenOddPrecDWLinOpArray::applyAxpyNorm2(A& r, const ZAM::Real& a, A& work, const A& psi,
+                                               PlusMinus isign) const {
+  if (isign != PLUS && isign != MINUS) {
+    (*this)(work, psi, isign);
+    double v = 0;
+    for (int s = 0; s < N5; ++s) v += ZAM::nodeAxpyNorm2(r[s], a, work[s], r[s], ZAM::rb[1]);
+    ZAM::Internal::globalSumArray(&v, 1);
+    return v;
+  }
+  hoppingPasses(psi, isign);
+  std::vector<double*>& z = residual;
+  boards(z, r, 1);
+  const double scale = toDouble(a);
+  lastPassInBlocks(work, psi, isign, [&](int i0, int i1) {
+    for (int s = 0; s < N5; ++s)
+      sums[s].axpyAdd(4 * i0, z[s] + 24L * i0, &scale, out[s] + 24L * i0, z[s] + 24L * i0,
+                      4 * (i1 - i0));
+  });
+  return totalOfSums();
 }
 
 void EvenOddPrecDWLinOpArray::applyDiag(A& chi, const A& psi, PlusMinus isign, int cb) const {

@@ -47,6 +47,16 @@
 //     blocks. It works in the operator's own scratch fields (an operator is
 //     applied by one caller at a time), so an application allocates
 //     nothing.
+// It is a FusedCGSteps (fused_cg_steps.h): applyNorm2 and applyAxpyNorm2
+//     run operator()'s passes and then its last one block by block of
+//     dwf_sites, each block's slices reduced, or added to the solver's
+//     residual and reduced, while they are in the cache, with the partial
+//     sums of norm2 carried from block to block (ZAM::Lsum2Carry, one a
+//     slice, totalled in slice order as ZAM::norm2 of an array): the bits of
+//     operator() followed by the solver's step. applyAxpyNorm2 leaves M psi
+//     in work. fusesCGSteps() holds when the BC leaves fermion fields alone
+//     (one that masks sites after the last pass is left to operator()); an
+//     isign other than PLUS or MINUS takes operator() and the step.
 // The diagonal blocks are the one-pass forms of dwf_sites.h.
 // Dminus ends the job with "Dminus not implemented".
 #ifndef VELTRA_EOPREC_DWF_LINOP_ARRAY_W_H
@@ -56,6 +66,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/linop/eoprec_dwflike_linop_base_array_w.h"
+#include "actions/ferm/linop/fused_cg_steps.h"
 #include "actions/ferm/linop/lwldslash_array_vek_w.h"
 #include "core/handle.h"
 #include "dwf_sites.h"
@@ -63,7 +74,8 @@
 namespace Veltra {
 
 class EvenOddPrecDWLinOpArray
-    : public EvenOddPrecDWLikeLinOpBaseArray<ZAM::LatticeFermion, LinkFields, LinkFields> {
+    : public EvenOddPrecDWLikeLinOpBaseArray<ZAM::LatticeFermion, LinkFields, LinkFields>,
+      public FusedCGSteps<ZAM::multi1d<ZAM::LatticeFermion>> {
  public:
   typedef ZAM::LatticeFermion T;
   typedef ZAM::multi1d<T> A;
@@ -89,7 +101,21 @@ class EvenOddPrecDWLinOpArray
 
   void Dminus(T& chi, const T& psi, PlusMinus isign, int s5) const override;
 
+  bool fusesCGSteps() const override;
+  double applyNorm2(A& chi, const A& psi, PlusMinus isign) const override;
+  double applyAxpyNorm2(A& r, const ZAM::Real& a, A& work, const A& psi,
+                        PlusMinus isign) const override;
+
  private:
+  // operator() up to its last pass: scratch1 = D_oe A_ee^-1 (-1/2 D_eo psi).
+  void hoppingPasses(const A& psi, PlusMinus isign) const;
+  // operator()'s last pass on the odd sites, step(i0, i1) after each block
+  // of dwf_sites with the block's output in chi.
+  template <class Step>
+  void lastPassInBlocks(A& chi, const A& psi, PlusMinus isign, Step step) const;
+  // The node's sum of the slices' carried sums, in slice order, made global.
+  double totalOfSums() const;
+
   unsigned long halfSites() const;
   unsigned long diagFlops() const;
   unsigned long hoppingFlops() const;
@@ -115,7 +141,9 @@ class EvenOddPrecDWLinOpArray
   // fields of the fused Schur complement.
   mutable std::vector<double*> out;
   mutable std::vector<const double*> in, added;
+  mutable std::vector<double*> residual;
   mutable A scratch1, scratch2;
+  mutable std::vector<ZAM::Lsum2Carry> sums;  // a slice each, for the fused steps
 };
 
 }  // namespace Veltra
