@@ -48,6 +48,7 @@ EvenOddPrecDWLinOpArray::EvenOddPrecDWLinOpArray(Handle<WilsonTypeFermState> sta
   in.resize(N5);
   added.resize(N5);
   residual.resize(N5);
+  sums.resize(N5);
   scratch1.resize(N5);
   scratch2.resize(N5);
 }
@@ -116,7 +117,6 @@ void EvenOddPrecDWLinOpArray::lastPassInBlocks(A& chi, const A& psi, PlusMinus i
   boards(in, psi, 1);
   boards(added, scratch1, 1);
   const int half = ZAM::Layout::sitesOnNode() / 2;
-  sums.resize(N5);
   for (ZAM::Lsum2Carry& c : sums) c.start(4 * half);
   dwf_sites::forEachBlock(half, [&](int i0, int i1) {
     dwf_sites::couple(N5, i0, i1, out.data(), in.data(), isign == PLUS, diagonalBlock,
@@ -154,13 +154,13 @@ double EvenOddPrecDWLinOpArray::applyAxpyNorm2(A& r, const ZAM::Real& a, A& work
     return v;
   }
   hoppingPasses(psi, isign);
-  std::vector<double*>& z = residual;
-  boards(z, r, 1);
+  boards(residual, r, 1);
   const double scale = toDouble(a);
   lastPassInBlocks(work, psi, isign, [&](int i0, int i1) {
-    for (int s = 0; s < N5; ++s)
-      sums[s].axpyAdd(4 * i0, z[s] + 24L * i0, &scale, out[s] + 24L * i0, z[s] + 24L * i0,
-                      4 * (i1 - i0));
+    for (int s = 0; s < N5; ++s) {
+      double* z = residual[s] + 24L * i0;
+      sums[s].axpyAdd(4 * i0, z, &scale, out[s] + 24L * i0, z, 4 * (i1 - i0));
+    }
   });
   return totalOfSums();
 }
