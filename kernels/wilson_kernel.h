@@ -20,11 +20,14 @@
 //  - packed links: sitesOnNode x 144 doubles in on-node site order; for
 //    site k and direction mu, double 144 k + 18 mu starts the TRANSPOSE of
 //    V_mu(k), row-major: element (i, j) is V_mu(k)(j, i) (not conjugated),
-//    and double 144 k + 72 + 18 mu the transpose of V_mu(k - mu), the link
-//    of the backward hop into k (k - mu periodic over the whole lattice;
-//    the kernel reads it only where k - mu is on the node). An output
-//    site's eight links then lie together and stream from memory in one
-//    run, instead of four of them gathered from the sites around it.
+//    and double 144 k + 72 + 18 mu the transpose of V_mu(k - mu)^dag,
+//    element (i, j) the conjugate of V_mu(k - mu)(i, j): the matrix of the
+//    backward hop into k (k - mu periodic over the whole lattice; the
+//    kernel reads it only where k - mu is on the node). An output site's
+//    eight links then lie together and stream from memory in one run,
+//    instead of four of them gathered from the sites around it, and the
+//    backward hops multiply by their matrix as the forward ones do, with
+//    no rearrangement of its elements.
 //
 // Entry points:
 //  wfm_vec_init(arg)  starts the kernel on the current layout: checks the

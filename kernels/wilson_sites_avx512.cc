@@ -186,12 +186,6 @@ struct Avx512 {
     ra = product(k, a);
     rb = product(k, b);
   }
-  static inline void multiplyAdj2(const double* m, const Half& a, const Half& b, Half& ra,
-                                  Half& rb) {
-    const Columns k = adjointColumns(m);
-    ra = product(k, a);
-    rb = product(k, b);
-  }
 
   template <int Mu, int Sigma, bool First>
   static inline void accumulate(Full& acc, const Half& r) {

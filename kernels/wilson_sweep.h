@@ -10,8 +10,7 @@
 //   load(f), store(f, h)             a half-spinor in face form (12 doubles)
 //   multiply(m, h), multiplyAdj(m, h)  V h and V^dag h, m the transposed link
 //   and may provide
-//   multiply2(m, a, b, ra, rb), multiplyAdj2(...)  the same for two
-//                                    half-spinors with one link, the same
+//   multiply2(m, a, b, ra, rb)       V a and V b with one link, the same
 //                                    results as two single products (which
 //                                    stand in where A has none)
 //   accumulate<Mu, Sigma, First>(acc, r)  acc = (First) or += the four-spin
@@ -25,8 +24,12 @@
 // Per output site the terms are summed as forward mu = 0, backward mu = 0,
 // forward mu = 1, ..., backward mu = 3, the first assigned. A neighbour on
 // another node enters as its received half-spinor, which that node computed
-// with the same project (and multiplyAdj for a backward hop) as the on-node
-// branch: the sum does not depend on where the neighbour lies.
+// with the same project as the on-node branch. For a backward hop the
+// on-node branch multiplies by the packed adjoint of the back-shifted link
+// with multiply, and the node above by its own link with multiplyAdj: the
+// adjoint's elements are the link's with exact sign changes, and each
+// arithmetic makes the same products from them either way. So the sum
+// does not depend on where the neighbour lies.
 #ifndef VELTRA_WILSON_SWEEP_H
 #define VELTRA_WILSON_SWEEP_H
 
@@ -55,7 +58,7 @@ struct SweepLoops {
 
   static const double* site(const double* base, int64_t j) { return base + kSiteDoubles * j; }
   // Site j's own link in direction mu, and the back-shifted one its
-  // backward hop in direction mu uses, V_mu(j - mu).
+  // backward hop in direction mu uses, packed as V_mu(j - mu)^dag.
   static const double* link(const double* base, int64_t j, int mu) {
     return base + kSiteLinkDoubles * j + kLinkDoubles * mu;
   }
@@ -81,7 +84,7 @@ struct SweepLoops {
     const Half hb =
         (Faces && j >= w.half)
             ? A::load(slot(w, recv, stride, j))
-            : A::multiplyAdj(backLink(w.linksOut, i, Mu), A::template project<Mu, S>(site(in, j)));
+            : A::multiply(backLink(w.linksOut, i, Mu), A::template project<Mu, S>(site(in, j)));
     A::template accumulate<Mu, S, false>(acc, hb);
   }
 
@@ -92,15 +95,6 @@ struct SweepLoops {
     } else {
       ra = A::multiply(m, a);
       rb = A::multiply(m, b);
-    }
-  }
-  static inline void multiplyAdj2(const double* m, const Half& a, const Half& b, Half& ra,
-                                  Half& rb) {
-    if constexpr (HasPairProducts<A>::value) {
-      A::multiplyAdj2(m, a, b, ra, rb);
-    } else {
-      ra = A::multiplyAdj(m, a);
-      rb = A::multiplyAdj(m, b);
     }
   }
 
@@ -127,8 +121,8 @@ struct SweepLoops {
       r0 = A::load(slot(w, recv0, stride, j));
       r1 = A::load(slot(w, recv1, stride, j));
     } else {
-      multiplyAdj2(backLink(w.linksOut, i, Mu), A::template project<Mu, S>(site(in0, j)),
-                      A::template project<Mu, S>(site(in1, j)), r0, r1);
+      multiply2(backLink(w.linksOut, i, Mu), A::template project<Mu, S>(site(in0, j)),
+                A::template project<Mu, S>(site(in1, j)), r0, r1);
     }
     A::template accumulate<Mu, S, false>(acc0, r0);
     A::template accumulate<Mu, S, false>(acc1, r1);

@@ -44,10 +44,12 @@ inline std::vector<double> packTransposed(const ZAM::multi1d<ZAM::LatticeColorMa
     for (int k = 0; k < ZAM::Layout::sitesOnNode(); ++k) {
       const double* m = reinterpret_cast<const double*>(&f.elem(k));
       double* t = &p[static_cast<size_t>(k) * 144 + 18 * slot];
+      const bool adjoint = slot >= ZAM::Nd;
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-          t[2 * (3 * i + j)] = m[2 * (3 * j + i)];
-          t[2 * (3 * i + j) + 1] = m[2 * (3 * j + i) + 1];
+          const int from = adjoint ? 3 * i + j : 3 * j + i;
+          t[2 * (3 * i + j)] = m[2 * from];
+          t[2 * (3 * i + j) + 1] = adjoint ? -m[2 * from + 1] : m[2 * from + 1];
         }
     }
   }

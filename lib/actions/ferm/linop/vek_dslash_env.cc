@@ -33,23 +33,26 @@ void packLinks(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u, const double weig
   if (u.size() != ZAM::Nd)
     ZAM::ZAM_error_exit("packLinks: %d link fields, expected %d", u.size(), ZAM::Nd);
   const int sites = ZAM::Layout::sitesOnNode();
-  // Block k: u_mu(k) for mu = 0..3, then u_mu(k - mu).
-  auto put = [&](const ZAM::LatticeColorMatrix& f, double w, int slot) {
+  // Block k: the transposes of u_mu(k) for mu = 0..3, then those of
+  // u_mu(k - mu)^dag, which are u_mu(k - mu) conjugated.
+  auto put = [&](const ZAM::LatticeColorMatrix& f, double w, int slot, bool adjoint) {
     const double* m = reinterpret_cast<const double*>(f.getF());
+    const double imSign = adjoint ? -1.0 : 1.0;
     for (int k = 0; k < sites; ++k) {
       const double* src = m + 18 * static_cast<size_t>(k);
       double* dst = packed + 144 * static_cast<size_t>(k) + 18 * slot;
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-          dst[2 * (3 * i + j)] = w * src[2 * (3 * j + i)];
-          dst[2 * (3 * i + j) + 1] = w * src[2 * (3 * j + i) + 1];
+          const int from = adjoint ? 3 * i + j : 3 * j + i;
+          dst[2 * (3 * i + j)] = w * src[2 * from];
+          dst[2 * (3 * i + j) + 1] = imSign * (w * src[2 * from + 1]);
         }
     }
   };
   for (int mu = 0; mu < ZAM::Nd; ++mu) {
-    put(u[mu], weight[mu], mu);
+    put(u[mu], weight[mu], mu, false);
     const ZAM::LatticeColorMatrix back = ZAM::shift(u[mu], ZAM::BACKWARD, mu);
-    put(back, weight[mu], ZAM::Nd + mu);
+    put(back, weight[mu], ZAM::Nd + mu, true);
   }
 }
 

@@ -21,7 +21,8 @@
 //                     part c (0 real, 1 imaginary) of w[mu] u[mu](k)(j, i),
 //                     the transpose (not the adjoint), and
 //                     p[144 k + 72 + 18 mu + 2 (3 i + j) + c] the same of
-//                     w[mu] u[mu](k - mu). p holds sitesOnNode x 144
+//                     the adjoint of w[mu] u[mu](k - mu), that is part c of
+//                     conj(w[mu] u[mu](k - mu)(i, j)). p holds sitesOnNode x 144
 //                     doubles. u must have Nd fields. Collective (the
 //                     back-shifted links come over the faces).
 //

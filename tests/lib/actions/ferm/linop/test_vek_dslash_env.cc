@@ -69,8 +69,9 @@ TEST(VEKDslashEnv, RecordDescribesTheLayout) {
   EXPECT_EQ(a.modeWord, 1);
 }
 
-// Block k holds w_mu u_mu(k)^T, then w_mu u_mu(k - mu)^T, for mu = 0..3.
-TEST(VEKDslashEnv, PacksScaledTransposesAndBackShiftedOnes) {
+// Block k holds w_mu u_mu(k)^T for mu = 0..3, then (w_mu u_mu(k - mu)^dag)^T:
+// the back-shifted link conjugated, not transposed.
+TEST(VEKDslashEnv, PacksScaledTransposesAndBackShiftedAdjoints) {
   multi1d<LatticeColorMatrix> u(Nd);
   for (int mu = 0; mu < Nd; ++mu) gaussian(u[mu]);
   for (const std::vector<double>& w :
@@ -91,12 +92,15 @@ TEST(VEKDslashEnv, PacksScaledTransposesAndBackShiftedOnes) {
         if (Layout::nodeNumber(from) != Layout::nodeNumber()) continue;
         const double* m =
             reinterpret_cast<const double*>(&u[mu].elem(Layout::linearSiteIndex(from)));
+        const bool adjoint = slot >= Nd;
         for (int i = 0; i < 3; ++i)
           for (int j = 0; j < 3; ++j)
-            for (int c = 0; c < 2; ++c)
+            for (int c = 0; c < 2; ++c) {
+              const double v = w[mu] * m[2 * (adjoint ? 3 * i + j : 3 * j + i) + c];
               ASSERT_EQ(p[144 * static_cast<size_t>(k) + 18 * slot + 2 * (3 * i + j) + c],
-                        w[mu] * m[2 * (3 * j + i) + c])
+                        adjoint && c == 1 ? -v : v)
                   << "site " << k << " slot " << slot << " (" << i << "," << j << ")";
+            }
       }
     }
   }
