@@ -49,6 +49,10 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "kiv.h"
@@ -106,6 +110,8 @@ struct Kernel {
   std::vector<FieldsExchange*> fieldsExchanges;
   int path = WFM_PATH_PORTABLE;
   const SiteLoops* loops = nullptr;
+  // Outputs of at least this many bytes are written by streaming stores.
+  int64_t streamBytes = 0;
 };
 
 Kernel kernel;
@@ -367,6 +373,68 @@ void startAndWait(KIV_msghandle_t* exchange) {
   KIV_wait(exchange);
 }
 
+// The output size from which the loop over several fields streams its
+// stores: one core's share of the last-level cache (its size over the
+// processors that share it, as the operating system lists them), 2 MB
+// where that cannot be read. A solve holds about a dozen fields of the
+// operator's output size, so past that share, with every core busy, the
+// output is evicted before the next step reads it, and reading each line
+// before writing it is wasted. Below it the output is read back from the
+// caches: on a processor with 32 MB shared by 15 cores (2.2 MB each),
+// streaming made the domain-wall CG iteration 6-8% slower at 8^4 x 4
+// slices (1.6 MB of output) and 7% faster at 8^4 x 8 (3.1 MB).
+// (sysconf's figure is no use here: in a virtual machine it can give the
+// whole host's cache.)
+int64_t streamThresholdBytes() {
+  const int64_t fallback = int64_t{2} << 20;
+  int64_t best = 0, bestLevel = 0;
+  for (int index = 0; index < 8; ++index) {
+    const std::string dir =
+        "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/";
+    std::ifstream levelFile(dir + "level"), sizeFile(dir + "size"),
+        sharedFile(dir + "shared_cpu_list");
+    int level = 0;
+    std::string size, shared;
+    if (!(levelFile >> level) || !(sizeFile >> size) || !(sharedFile >> shared)) break;
+    // size: a count of KiB ("32768K"); shared: ranges like "0-14" or "0,2-3".
+    int64_t bytes = 0;
+    try {
+      bytes = std::stoll(size) * (size.back() == 'M' ? 1 << 20 : 1 << 10);
+    } catch (...) {
+      continue;
+    }
+    int64_t cpus = 0;
+    std::stringstream ranges(shared);
+    for (std::string range; std::getline(ranges, range, ',');) {
+      const size_t dash = range.find('-');
+      try {
+        cpus += dash == std::string::npos
+                    ? 1
+                    : std::stoll(range.substr(dash + 1)) - std::stoll(range.substr(0, dash)) + 1;
+      } catch (...) {
+        cpus = 0;
+        break;
+      }
+    }
+    if (level > bestLevel && bytes > 0 && cpus > 0) {
+      bestLevel = level;
+      best = bytes / cpus;
+    }
+  }
+  return best > 0 ? best : fallback;
+}
+
+// Whether n fields of output at out, one half-field each, are written by
+// streaming stores: large enough, and every field on a 64-byte line.
+bool streamsOutput(int n, double* const* out) {
+  if (static_cast<int64_t>(n) * kernel.half * kSiteDoubles * static_cast<int64_t>(sizeof(double)) <
+      kernel.streamBytes)
+    return false;
+  for (int i = 0; i < n; ++i)
+    if (reinterpret_cast<uintptr_t>(out[i]) % 64 != 0) return false;
+  return true;
+}
+
 // n fields of one source checkerboard: one projection of the faces of all
 // fields, one exchange, one pass over the sites.
 void sweepFields(int n, double* const* out, const double* links, const double* const* in,
@@ -376,6 +444,7 @@ void sweepFields(int n, double* const* out, const double* links, const double* c
   w.outs = out;
   w.ins = in;
   w.n = n;
+  w.stream = streamsOutput(n, out);
   const SiteLoops& loops = *kernel.loops;
   if (!b.exchange) {
     loops.sitesFields(w, kernel.half, false);
@@ -454,6 +523,7 @@ int wfm_vec_init(WilsonArg* arg) {
 
   kernel.path = wfm_best_path();
   kernel.loops = loopsOf(kernel.path);
+  kernel.streamBytes = streamThresholdBytes();
   arg->kitWord = kernel.half;
   kernel.started = true;
   return 0;
@@ -508,3 +578,9 @@ int wfm_set_path(int path) {
 }
 
 const char* wfm_path_name(int path) { return simd_paths::name(path); }
+
+int64_t wfm_get_stream_bytes() { return kernel.streamBytes; }
+
+void wfm_set_stream_bytes(int64_t bytes) {
+  kernel.streamBytes = bytes < 0 ? streamThresholdBytes() : bytes;
+}

@@ -110,6 +110,16 @@ int wfm_path_available(int path);
 int wfm_cpu_runs(int path);
 int wfm_get_path();
 int wfm_set_path(int path);
+
+// The loop over several fields writes its output by streaming stores (past
+// the caches) when the application's output, n half-fields, holds at least
+// wfm_get_stream_bytes() bytes and every output field starts on a 64-byte
+// line; wfm_vec_init sets the threshold from the last-level cache.
+// wfm_set_stream_bytes sets it for the following applications (0: every
+// aligned output; negative: back to the cache's figure). The results are
+// the same bits either way.
+int64_t wfm_get_stream_bytes();
+void wfm_set_stream_bytes(int64_t bytes);
 const char* wfm_path_name(int path);
 
 #endif

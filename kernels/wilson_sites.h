@@ -82,6 +82,11 @@ struct Sweep {
   double* const* outs = nullptr;
   const double* const* ins = nullptr;
   int n = 1;
+  // The loop over several fields writes the output sites past the caches
+  // (streaming stores, where the arithmetic has them). Only for outputs
+  // too large to be read back from the caches; every outs[s] then starts
+  // on a 64-byte line.
+  bool stream = false;
 };
 
 // The site loops of one instruction set.
@@ -94,7 +99,8 @@ struct Sweep {
 // The same on the w.n fields outs/ins (the Fields forms):
 //  sitesFields(w, n, faces): D psi_s at the output sites 0 .. n - 1, site by
 //    site, every field of a site before the next site, so that a site's
-//    links and received faces are read once for all fields;
+//    links and received faces are read once for all fields; with w.stream
+//    set, the output is in memory, not only in the caches, on return;
 //  forwardFacesFields, backwardFacesFields: dst[n k + s] for field s, the
 //    faces of one site for all fields together.
 struct SiteLoops {

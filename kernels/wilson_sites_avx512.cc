@@ -138,6 +138,18 @@ struct Avx512 {
     _mm512_storeu_pd(o + 8, _mm512_permutex2var_pd(acc.s[1], i12, acc.s[2]));
     _mm512_storeu_pd(o + 16, _mm512_permutex2var_pd(acc.s[2], i23, acc.s[3]));
   }
+  // The same doubles by streaming stores (o on a 64-byte line): the three
+  // lines go to memory without being read first. streamFence orders them
+  // before whatever the thread stores next.
+  static inline void streamSite(double* o, const Full& acc) {
+    const __m512i i01 = _mm512_set_epi64(9, 8, 5, 4, 3, 2, 1, 0);
+    const __m512i i12 = _mm512_set_epi64(11, 10, 9, 8, 5, 4, 3, 2);
+    const __m512i i23 = _mm512_set_epi64(13, 12, 11, 10, 9, 8, 5, 4);
+    _mm512_stream_pd(o, _mm512_permutex2var_pd(acc.s[0], i01, acc.s[1]));
+    _mm512_stream_pd(o + 8, _mm512_permutex2var_pd(acc.s[1], i12, acc.s[2]));
+    _mm512_stream_pd(o + 16, _mm512_permutex2var_pd(acc.s[2], i23, acc.s[3]));
+  }
+  static inline void streamFence() { _mm_sfence(); }
 
   // The columns of a link as the products use them, c_b and i c_b.
   struct Columns {

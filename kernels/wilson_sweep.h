@@ -20,6 +20,10 @@
 //   storeSite(o, acc)                the same doubles by fewer, wider
 //                                    stores (the loop over the slices uses
 //                                    it; the one-field loop keeps store)
+//   streamSite(o, acc), streamFence()  the same by streaming stores, o on a
+//                                    64-byte line, and the fence after them
+//                                    (the loop over the slices uses them
+//                                    when the sweep asks to stream)
 //
 // Per output site the terms are summed as forward mu = 0, backward mu = 0,
 // forward mu = 1, ..., backward mu = 3, the first assigned. A neighbour on
@@ -50,6 +54,12 @@ template <class A, class = void>
 struct HasSiteStore : std::false_type {};
 template <class A>
 struct HasSiteStore<A, std::void_t<decltype(&A::storeSite)>> : std::true_type {};
+
+// Whether the arithmetic A has streaming stores of a whole site.
+template <class A, class = void>
+struct HasStreamStore : std::false_type {};
+template <class A>
+struct HasStreamStore<A, std::void_t<decltype(&A::streamSite)>> : std::true_type {};
 
 template <class A, int S>
 struct SweepLoops {
@@ -129,7 +139,7 @@ struct SweepLoops {
   }
 
   // siteSum for fields f and f + 1 of w.
-  template <bool Faces>
+  template <bool Faces, bool Stream>
   __attribute__((always_inline)) static inline void siteSum2(const Sweep& w, int f,
                                                             int64_t stride, int i,
                                                             const int32_t* nb) {
@@ -142,14 +152,18 @@ struct SweepLoops {
     hopPair2<1, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
     hopPair2<2, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
     hopPair2<3, false, Faces>(w, in0, in1, recv0, recv1, stride, i, nb, acc0, acc1);
-    storeSite(w.outs[f] + static_cast<int64_t>(kSiteDoubles) * i, acc0);
-    storeSite(w.outs[f + 1] + static_cast<int64_t>(kSiteDoubles) * i, acc1);
+    storeSite<Stream>(w.outs[f] + static_cast<int64_t>(kSiteDoubles) * i, acc0);
+    storeSite<Stream>(w.outs[f + 1] + static_cast<int64_t>(kSiteDoubles) * i, acc1);
   }
 
-  // A site of a slice: A's storeSite where it has one (the same doubles
-  // written by fewer, wider stores), else its store.
+  // A site of a slice: A's streamSite when streaming and A has one, else
+  // its storeSite where it has one (the same doubles written by fewer,
+  // wider stores), else its store.
+  template <bool Stream>
   static inline void storeSite(double* o, const Full& acc) {
-    if constexpr (HasSiteStore<A>::value)
+    if constexpr (Stream && HasStreamStore<A>::value)
+      A::streamSite(o, acc);
+    else if constexpr (HasSiteStore<A>::value)
       A::storeSite(o, acc);
     else
       A::store(o, acc);
@@ -220,8 +234,16 @@ struct SweepLoops {
   // 128 sites: their links (144 kB) stay in the second-level cache while
   // every field passes over them; a field's pass over a block is long
   // enough for the prefetches to run ahead.
+  //
+  // Streaming: at 16^4 x 8 slices the output of one application (50 MB)
+  // cannot stay in the caches until it is read again, and a plain store
+  // first reads every line it writes. Streaming stores skip that read:
+  // the application took 0.058-0.060 us per site and slice instead of
+  // 0.067-0.070 on one process (three alternated runs), and the
+  // domain-wall CG iteration 7% less on one process and 2-6% less on
+  // eight.
   static constexpr int kBlockSites = 128;
-  template <bool Faces>
+  template <bool Faces, bool Stream>
   __attribute__((flatten)) static void sitesFields(const Sweep& w, int n) {
     const int fields = w.n;
     const int64_t stride = static_cast<int64_t>(kHalfDoubles) * fields;
@@ -234,7 +256,7 @@ struct SweepLoops {
             prefetchSite(w, w.ins[f], i + kFieldsPrefetchAhead);
             prefetchNeighbours(w, w.ins[f + 1], i + kFieldsPrefetchAhead);
           }
-          siteSum2<Faces>(w, f, stride, i, w.nbr + kHops * static_cast<int64_t>(i));
+          siteSum2<Faces, Stream>(w, f, stride, i, w.nbr + kHops * static_cast<int64_t>(i));
         }
       for (; f < fields; ++f) {
         const double* in = w.ins[f];
@@ -246,6 +268,7 @@ struct SweepLoops {
         }
       }
     }
+    if constexpr (Stream && HasStreamStore<A>::value) A::streamFence();
   }
 
   // The input site j a face is projected from, and (mu >= 0) the link the
@@ -346,13 +369,17 @@ struct LoopsOver {
       faces ? SweepLoops<A, -1>::template sites<true>(w, n)
             : SweepLoops<A, -1>::template sites<false>(w, n);
   }
-  static void sitesFields(const Sweep& w, int n, bool faces) {
-    if (w.dag == 0)
-      faces ? SweepLoops<A, 1>::template sitesFields<true>(w, n)
-            : SweepLoops<A, 1>::template sitesFields<false>(w, n);
+  template <int S>
+  static void sitesFieldsSigned(const Sweep& w, int n, bool faces) {
+    if (w.stream)
+      faces ? SweepLoops<A, S>::template sitesFields<true, true>(w, n)
+            : SweepLoops<A, S>::template sitesFields<false, true>(w, n);
     else
-      faces ? SweepLoops<A, -1>::template sitesFields<true>(w, n)
-            : SweepLoops<A, -1>::template sitesFields<false>(w, n);
+      faces ? SweepLoops<A, S>::template sitesFields<true, false>(w, n)
+            : SweepLoops<A, S>::template sitesFields<false, false>(w, n);
+  }
+  static void sitesFields(const Sweep& w, int n, bool faces) {
+    w.dag == 0 ? sitesFieldsSigned<1>(w, n, faces) : sitesFieldsSigned<-1>(w, n, faces);
   }
   static void forwardFaces(const Sweep& w, double* dst, const int32_t* src, int n, int mu) {
     w.dag == 0 ? SweepLoops<A, 1>::forwardFacesOf(w, dst, src, n, mu)

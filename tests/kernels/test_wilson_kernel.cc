@@ -270,6 +270,47 @@ TEST_F(WilsonKernel, VectorFormAppliesEverySliceInPlace) {
   }
 }
 
+// Several fields of one checkerboard take the loop over fields; written by
+// streaming stores or plain ones, every field gets the bits of its own
+// application, on every path.
+TEST_F(WilsonKernel, StreamedOutputHasTheBitsOfPlainStores) {
+  constexpr int n = 4;
+  const int srcCb[n] = {0, 0, 0, 0};
+  std::vector<LatticeFermion> in(n), single(n);
+  for (int i = 0; i < n; ++i) gaussian(in[i]);
+  const int64_t h = half();
+  const int64_t initial = wfm_get_stream_bytes();
+  EXPECT_GT(initial, 0);
+  const int best = wfm_get_path();
+  for (int path : {WFM_PATH_PORTABLE, WFM_PATH_AVX2, WFM_PATH_AVX512}) {
+    if (!wfm_cpu_runs(path) || wfm_set_path(path) != 0) continue;
+    for (int i = 0; i < n; ++i) {
+      single[i] = zero;
+      apply(single[i], links, in[i], 1, 0);
+    }
+    for (int64_t threshold : {int64_t{0}, int64_t{1} << 62}) {
+      wfm_set_stream_bytes(threshold);
+      std::vector<LatticeFermion> out(n);
+      double* outs[n];
+      const double* ins[n];
+      for (int i = 0; i < n; ++i) {
+        gaussian(out[i]);
+        outs[i] = words(out[i]) + 24 * h;
+        ins[i] = words(in[i]);
+        // Streaming takes only outputs on 64-byte lines.
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(outs[i]) % 64, 0u);
+      }
+      ASSERT_EQ(wfm_dslash_vec(n, outs, links.data(), ins, srcCb, 0), 0);
+      for (int i = 0; i < n; ++i)
+        EXPECT_EQ(changedSites(out[i], single[i], rb[1]), 0)
+            << wfm_path_name(path) << " threshold " << threshold << " field " << i;
+    }
+  }
+  wfm_set_stream_bytes(-1);
+  EXPECT_EQ(wfm_get_stream_bytes(), initial);
+  ASSERT_EQ(wfm_set_path(best), 0);
+}
+
 TEST_F(WilsonKernel, StartsAndStops) {
   EXPECT_EQ(wfm_vec_started(), 1);
   EXPECT_EQ(arg.kitWord, half());
