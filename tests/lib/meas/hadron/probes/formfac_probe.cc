@@ -13,8 +13,11 @@
 namespace {
 
 // A file of the words given (big-endian ints), then read as one record.
-void readWords(const std::vector<int>& words) {
-  const std::string name = "formfac_probe_" + std::to_string(ZAM::Layout::numNodes()) + ".bin";
+// The file is named after the mode: the modes run side by side in one
+// directory.
+void readWords(const std::string& mode, const std::vector<int>& words) {
+  const std::string name =
+      "formfac_probe_" + mode + "_" + std::to_string(ZAM::Layout::numNodes()) + ".bin";
   {
     ZAM::BinaryWriter bin(name);
     for (int w : words) bin.write(w);
@@ -26,10 +29,11 @@ void readWords(const std::vector<int>& words) {
 const probetest::Modes& modes() {
   static const probetest::Modes m = {
       // version, 1 insertion, gamma 0, 1 momentum record with magic 20300
-      {"--bad-magic", [] { readWords({1, 1, 0, 1, 20300, 3, 0, 0, 0, 0, 0}); }},
-      {"--huge-insertions", [] { readWords({1, 1000000000, 0, 0}); }},
-      {"--negative-records", [] { readWords({1, 1, 0, -1}); }},
-      {"--huge-local", [] { readWords({1, 1, 0, 1, 20301, 3, 0, 0, 0, 2000000000, 0}); }},
+      {"--bad-magic", [] { readWords("bad-magic", {1, 1, 0, 1, 20300, 3, 0, 0, 0, 0, 0}); }},
+      {"--huge-insertions", [] { readWords("huge-insertions", {1, 1000000000, 0, 0}); }},
+      {"--negative-records", [] { readWords("negative-records", {1, 1, 0, -1}); }},
+      {"--huge-local",
+       [] { readWords("huge-local", {1, 1, 0, 1, 20301, 3, 0, 0, 0, 2000000000, 0}); }},
   };
   return m;
 }

@@ -46,10 +46,12 @@ std::function<void()> with(F change, const std::string& t_srce = "0 0 0 1") {
 }
 
 // A file of the words given (big-endian ints) with the line type after the
-// first ten, then read as a BAR3PTFN file.
-std::function<void()> reading(const std::vector<int>& head, const std::string& type) {
-  return [head, type] {
-    const std::string name = "bar3pt_probe_words.bin";
+// first ten, then read as a BAR3PTFN file. The file is named after the
+// mode: the modes run side by side in one directory.
+std::function<void()> reading(const std::string& mode, const std::vector<int>& head,
+                              const std::string& type) {
+  return [mode, head, type] {
+    const std::string name = "bar3pt_probe_words_" + mode + ".bin";
     {
       ZAM::BinaryWriter bin(name);
       for (int w : head) bin.write(w);
@@ -91,9 +93,9 @@ const probetest::Modes& modes() {
        })},
       {"--file-unwritable", with([](Bar3ptEntry& e) { e.file = "no_such_dir/bar3pt.bin"; })},
       {"--file-full", with([](Bar3ptEntry& e) { e.file = "/dev/full"; })},
-      {"--read-huge-count", reading(headWith(1000000), "")},
+      {"--read-huge-count", reading("huge-count", headWith(1000000), "")},
       // 30 characters and no line end.
-      {"--read-type-cut", reading(headWith(1), "NUCL_U_UNPOL_NUCL_U_UNPOL_NUCL")},
+      {"--read-type-cut", reading("type-cut", headWith(1), "NUCL_U_UNPOL_NUCL_U_UNPOL_NUCL")},
   };
   return m;
 }
