@@ -128,26 +128,28 @@ struct Avx512 {
   static inline void store(double* o, const Full& acc) {
     for (int s = 0; s < 4; ++s) store6(o + 6 * s, acc.s[s]);
   }
-  // The same 24 doubles packed into three registers and written by three
-  // plain stores.
-  static inline void storeSite(double* o, const Full& acc) {
+  // The same 24 doubles packed into three registers, in memory order.
+  static inline void packSite(const Full& acc, V* r) {
     const __m512i i01 = _mm512_set_epi64(9, 8, 5, 4, 3, 2, 1, 0);
     const __m512i i12 = _mm512_set_epi64(11, 10, 9, 8, 5, 4, 3, 2);
     const __m512i i23 = _mm512_set_epi64(13, 12, 11, 10, 9, 8, 5, 4);
-    _mm512_storeu_pd(o, _mm512_permutex2var_pd(acc.s[0], i01, acc.s[1]));
-    _mm512_storeu_pd(o + 8, _mm512_permutex2var_pd(acc.s[1], i12, acc.s[2]));
-    _mm512_storeu_pd(o + 16, _mm512_permutex2var_pd(acc.s[2], i23, acc.s[3]));
+    r[0] = _mm512_permutex2var_pd(acc.s[0], i01, acc.s[1]);
+    r[1] = _mm512_permutex2var_pd(acc.s[1], i12, acc.s[2]);
+    r[2] = _mm512_permutex2var_pd(acc.s[2], i23, acc.s[3]);
   }
-  // The same doubles by streaming stores (o on a 64-byte line): the three
-  // lines go to memory without being read first. streamFence orders them
-  // before whatever the thread stores next.
+  // Those three registers written by three plain stores.
+  static inline void storeSite(double* o, const Full& acc) {
+    V r[3];
+    packSite(acc, r);
+    for (int k = 0; k < 3; ++k) _mm512_storeu_pd(o + 8 * k, r[k]);
+  }
+  // The same by streaming stores (o on a 64-byte line): the three lines go
+  // to memory without being read first. streamFence orders them before
+  // whatever the thread stores next.
   static inline void streamSite(double* o, const Full& acc) {
-    const __m512i i01 = _mm512_set_epi64(9, 8, 5, 4, 3, 2, 1, 0);
-    const __m512i i12 = _mm512_set_epi64(11, 10, 9, 8, 5, 4, 3, 2);
-    const __m512i i23 = _mm512_set_epi64(13, 12, 11, 10, 9, 8, 5, 4);
-    _mm512_stream_pd(o, _mm512_permutex2var_pd(acc.s[0], i01, acc.s[1]));
-    _mm512_stream_pd(o + 8, _mm512_permutex2var_pd(acc.s[1], i12, acc.s[2]));
-    _mm512_stream_pd(o + 16, _mm512_permutex2var_pd(acc.s[2], i23, acc.s[3]));
+    V r[3];
+    packSite(acc, r);
+    for (int k = 0; k < 3; ++k) _mm512_stream_pd(o + 8 * k, r[k]);
   }
   static inline void streamFence() { _mm_sfence(); }
 
