@@ -32,9 +32,13 @@
 // Text errors travel as std::string exceptions; they become one of these at
 // the boundary that catches them (a measurement's reading and lookups, the
 // main program's "VELTRA: " line).
-// setFatalHook(hook): hook(text, status) runs on the node that ends the job
-//   (the primary node for fatal), after its line is written and before the
-//   abort, once; the program closes its output document there. A hook that
+// fatalWithCause(cause, parts...): fatal, for the end that follows a caught
+//   error whose own message (cause) the fatal line does not hold; the cause
+//   is not printed here (the catching site prints it) but reaches the hook.
+// setFatalHook(hook): hook(text, status, cause) runs on the node that ends
+//   the job (the primary node for fatal), after its line is written and
+//   before the abort, once; cause is empty unless fatalWithCause ended it.
+//   The program closes its output document there. A hook that
 //   itself fails ends the job without running again. While a hook is set,
 //   the other nodes of a collective fatal leave the abort to the primary
 //   node (waiting at most 10 s), so that none ends the job inside the hook.
@@ -56,7 +60,7 @@ bool ZAM_isInitialized();
 void ZAM_finalize();
 [[noreturn]] void ZAM_abort(int status);
 
-using FatalHook = void (*)(const std::string& text, int status);
+using FatalHook = void (*)(const std::string& text, int status, const std::string& cause);
 void setFatalHook(FatalHook hook);
 
 namespace fatal_detail {
@@ -72,7 +76,7 @@ std::string text(const Parts&... parts) {
 // Writes the whole line and a line end in one write (so that lines of other
 // nodes cannot fall inside it), runs the hook, then ends the job. end()
 // writes on the primary node only, endLocal() on the calling node.
-[[noreturn]] void end(const std::string& line, int status);
+[[noreturn]] void end(const std::string& line, int status, const std::string& cause = "");
 [[noreturn]] void endLocal(const std::string& line, int status);
 }  // namespace fatal_detail
 
@@ -84,6 +88,11 @@ template <class... Parts>
 template <class... Parts>
 [[noreturn]] void fatal(const Parts&... parts) {
   fatalStatus(1, parts...);
+}
+
+template <class... Parts>
+[[noreturn]] void fatalWithCause(const std::string& cause, const Parts&... parts) {
+  fatal_detail::end(fatal_detail::text(parts...), 1, cause);
 }
 
 template <class... Parts>

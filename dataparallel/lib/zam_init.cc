@@ -155,21 +155,21 @@ FatalHook fatal_hook = nullptr;
 constexpr int kHookWaitMs = 10000;
 
 // Runs the hook once: a failure inside it must not run it again.
-void runFatalHook(const std::string& text, int status) {
+void runFatalHook(const std::string& text, int status, const std::string& cause = "") {
   FatalHook hook = fatal_hook;
   fatal_hook = nullptr;
-  if (hook != nullptr) hook(text, status);
+  if (hook != nullptr) hook(text, status, cause);
 }
 }  // namespace
 
 void setFatalHook(FatalHook hook) { fatal_hook = hook; }
 
 namespace fatal_detail {
-void end(const std::string& line, int status) {
+void end(const std::string& line, int status, const std::string& cause) {
   ZARIR::cerr << line + "\n";
   ZARIR::cerr.flush();
   if (Layout::primaryNode()) {
-    runFatalHook(line, status);
+    runFatalHook(line, status, cause);
   } else if (fatal_hook != nullptr) {
     // Every node meets a collective fatal; an abort from another node
     // could end the primary node inside its hook. The primary node's abort

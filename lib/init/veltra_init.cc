@@ -62,18 +62,20 @@ std::string usageText(const char* prog) {
 
 // The end of the output document on a fatal path, on the primary node
 // without communication: the elements still open below the root are
-// closed, one element Failure holding the fatal line (text) and the exit
-// code (exit_code) is added as the root's last child, the root is closed
-// and the file flushed and closed, so that the results written before the
-// failure stay a well-formed document. Before the root is open the Failure
-// element is the document; after it is closed nothing is added.
-void closeOutputOnFatal(const std::string& text, int status) {
+// closed, one element Failure holding the fatal line (text), the message
+// of the caught error it followed (cause, only when there is one) and the
+// exit code (exit_code) is added as the root's last child, the root is
+// closed and the file flushed and closed, so that the results written
+// before the failure stay a well-formed document. Before the root is open
+// the Failure element is the document; after it is closed nothing is added.
+void closeOutputOnFatal(const std::string& text, int status, const std::string& cause) {
   if (!xml_output_opened) return;
   ZAM::XMLFileWriter& xml = TheXMLOutputWriter::Instance();
   try {
     while (xml.openElements() > 1) ZAM::pop(xml);
     ZAM::push(xml, "Failure");
     ZAM::write(xml, "text", text);
+    if (!cause.empty()) ZAM::write(xml, "cause", cause);
     ZAM::write(xml, "exit_code", status);
     ZAM::pop(xml);
     if (xml.openElements() == 1) ZAM::pop(xml);

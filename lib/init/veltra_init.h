@@ -36,9 +36,10 @@
 //      fatal end of the job (ZAM::fatal, or fatalLocal on the primary node)
 //      ends the document before the abort: the elements still open are
 //      closed and the root gets a last child Failure with the fatal line
-//      (text) and the exit code (exit_code), so what was written before
-//      stays readable. A fatal end met on another node alone cannot reach
-//      the primary node's file.
+//      (text), the caught error's own message where the fatal followed one
+//      (cause, from ZAM::fatalWithCause) and the exit code (exit_code), so
+//      what was written before stays readable. A fatal end met on another
+//      node alone cannot reach the primary node's file.
 //  getXMLLogInstance()     the log writer, opened the same way on the log
 //      file name. Nothing in a run uses it, so a run makes no log file.
 //

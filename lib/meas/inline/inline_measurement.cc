@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "core/measurement_context.h"
 #include "meas/inline/io/named_gauge_field.h"
 #include "util/gauge/mesplq.h"
 #include "util/info/proginfo.h"
@@ -106,6 +107,7 @@ void body(const MeasurementShape& shape, unsigned long update_no, ZAM::XMLWriter
 void run(const MeasurementShape& shape, const std::string* xml_file, unsigned long update_no,
          ZAM::XMLWriter& xml_out, const std::function<void(MeasurementRun&)>& compute,
          const std::function<void(ZAM::XMLWriter&)>& write_input) {
+  const MeasurementInProgress running(shape.key);
   if (shape.own_file && xml_file != nullptr) {
     inOwnXMLFile(shape.group, *xml_file, update_no, xml_out, [&](ZAM::XMLWriter& xml) {
       body(shape, update_no, xml, compute, write_input);

@@ -52,9 +52,10 @@
 // KEY" (core/param_record.h): the text errors of the reading and the
 // version refusals end with " (measurement KEY)".
 //
-// operator()(update_no, xml_out) (collective, final): with own_file and a
-// non-empty xml_file, the stub in xml_out and a new file for the block;
-// then starts the timer, opens the group and writes update_no (by the
+// operator()(update_no, xml_out) (collective, final): marks the
+// measurement as running (MeasurementInProgress, core/measurement_context.h);
+// with own_file and a non-empty xml_file, the stub in xml_out and a new
+// file for the block; then starts the timer, opens the group and writes update_no (by the
 // opening rule), runs compute(run), closes the group and prints the end
 // lines.
 //
