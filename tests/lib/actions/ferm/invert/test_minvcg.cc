@@ -1,6 +1,7 @@
 // MInvCG on M^dag M, on 1, 2 and 4 processes: each shifted system against
 // its own CG solve, the count of the driving shift, converging on the
-// MaxCG-th iteration, and a zero source.
+// MaxCG-th iteration, and a zero source; shifts with targets of their own,
+// each met, a loose one left where it stopped.
 #include <gtest/gtest.h>
 
 #include "actions/ferm/invert/invcg1.h"
@@ -55,6 +56,30 @@ TEST_F(Solvers, MultiShiftEqualsSeparateSolves) {
   EXPECT_EQ(zc, 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(maxAbs(z[i]), 0.0);
   EXPECT_EQ(maxDiff(z[4], chi), 0.0);
+}
+
+// Each shift stops on its own target: the loose ones meet theirs and are
+// no longer updated (their true residual stays far above the tight
+// target), the tight ones go on to meet theirs.
+TEST_F(Solvers, EachShiftStopsOnItsOwnTarget) {
+  const std::vector<double> sigma = {0.5, 0.02, 2.0, 0.1};
+  const std::vector<double> target = {1e-3, 1e-11, 1e-4, 1e-9};
+  ZAM::multi1d<ZAM::Real> shifts(4), rsd(4);
+  for (int i = 0; i < 4; ++i) {
+    shifts[i] = sigma[i];
+    rsd[i] = target[i];
+  }
+  ZAM::multi1d<LatticeFermion> psi;
+  int n_count = 0;
+  statestest::coutOf([&] { Veltra::MInvCG(*mdagm, chi, psi, shifts, rsd, 500, n_count); });
+  for (int i = 0; i < 4; ++i) {
+    Shifted A(mdagm, sigma[i]);
+    const double r = relResidual(A, psi[i], chi);
+    EXPECT_LE(r, target[i]) << "shift " << sigma[i];
+    if (target[i] >= 1e-4) {
+      EXPECT_GT(r, 1e-8) << "shift " << sigma[i] << " kept iterating";
+    }
+  }
 }
 
 }  // namespace
