@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "actions/ferm/invert/cg_vectors.h"
@@ -17,171 +18,299 @@ namespace {
 
 using cg_detail::value;
 
-template <class Op, class F>
-void MInvCG_a(const Op& M, const F& chi, ZAM::multi1d<F>& psi,
-              const ZAM::multi1d<ZAM::Real>& shifts, const ZAM::multi1d<ZAM::Real>& RsdCG,
-              int MaxCG, int& n_count) {
-  constexpr bool isArray = std::is_same<F, ZAM::multi1d<ZAM::LatticeFermion>>::value;
-  const char* const name = isArray ? "MinvCGArray" : "minvcg";
-  n_count = 0;
-  const ZAM::OrderedSubset& s = M.subset();
-  const int n = shifts.size();
-  if (RsdCG.size() != n)
+template <class F>
+constexpr bool isArrayOf = std::is_same<F, ZAM::multi1d<ZAM::LatticeFermion>>::value;
+
+// One target per shift and at least one shift, else the job ends.
+template <bool isArray>
+void requireShiftsWithTargets(int shifts, int targets) {
+  if (targets != shifts)
     ZAM::fatal(isArray ? "MinvCG: number of shifts and residuals must match"
                        : "MInvCG: number of shifts and residuals must match");
-  if (n == 0) {
+  if (shifts == 0) {
     if (isArray) ZAM::fatal("MinvCG: You must supply at least 1 shift. shift.size() = ", 0);
     ZAM::fatal("MInvCG: You must supply at least 1 mass: mass.size() = ", 0);
   }
+}
 
-  std::vector<double> sigma(n);
-  for (int i = 0; i < n; ++i) sigma[i] = value(shifts[i]);
+std::vector<double> shiftValues(const ZAM::multi1d<ZAM::Real>& shifts) {
+  std::vector<double> sigma(shifts.size());
+  for (size_t i = 0; i < sigma.size(); ++i) sigma[i] = value(shifts[i]);
+  return sigma;
+}
+
+// The shift whose CG sequence drives the others: the smallest, the first
+// of equal ones.
+int drivingShift(const std::vector<double>& sigma) {
   int j0 = 0;
-  for (int i = 1; i < n; ++i)
+  for (size_t i = 1; i < sigma.size(); ++i)
     if (sigma[i] < sigma[j0]) j0 = i;
+  return j0;
+}
 
-  // The array form always holds exactly n arrays of the operator's size.
-  if constexpr (isArray) {
+// psi made ready for n solutions, each zero on s. The array form always
+// holds exactly n arrays of the operator's size; the other is resized only
+// when it has fewer than n entries.
+template <class Op, class F>
+void prepareSolutions(const Op& M, ZAM::multi1d<F>& psi, int n, const ZAM::OrderedSubset& s) {
+  if constexpr (isArrayOf<F>) {
     psi.resize(n);
     for (int i = 0; i < n; ++i) psi[i].resize(M.size());
   } else {
     if (psi.size() < n) psi.resize(n);
   }
   for (int i = 0; i < n; ++i) cg_detail::zeroOn(psi[i], s);
+}
 
-  F r = cg_detail::like(chi), Ap = cg_detail::like(chi), chi_internal = cg_detail::like(chi);
-  ZAM::multi1d<F> p(n);
-  for (int i = 0; i < n; ++i) p[i] = cg_detail::like(chi);
-  cg_detail::assign(chi_internal, chi, s);
-  if (isArray) ZARIR::cout << "MinvCG starting" << std::endl;
-  ZAM::FlopCounter flops;
-  ZAM::StopWatch swatch;
-  flops.reset();
-  swatch.reset();
-  swatch.start();
-  const unsigned long vf = cg_detail::siteFlops<F>() * cg_detail::slices(chi);
+// One multi-shift solve: the driving residual r, the directions p_i, the
+// scalar recurrences of the other shifts (zeta_i in two generations, the
+// steps b_i), which shifts have converged, the flop count and the clock.
+template <class Op, class F>
+class MultiShiftSolve {
+ public:
+  static constexpr bool isArray = isArrayOf<F>;
 
-  const double chi_sq = cg_detail::norm2(chi_internal, s);
-  const double chi_norm = std::sqrt(chi_sq);
-  flops.addSiteFlops(vf, s);
-  const double fuzz = 1e-10;
-  if (chi_norm < fuzz) {
+  MultiShiftSolve(const Op& M, const F& chi, ZAM::multi1d<F>& psi, std::vector<double> sigma)
+      : M_(M),
+        s_(M.subset()),
+        psi_(psi),
+        sigma_(std::move(sigma)),
+        n_(sigma_.size()),
+        j0_(drivingShift(sigma_)),
+        r_(cg_detail::like(chi)),
+        Ap_(cg_detail::like(chi)),
+        chi_(cg_detail::like(chi)),
+        p_(n_),
+        vf_(cg_detail::siteFlops<F>() * cg_detail::slices(chi)),
+        rsd_sq_(n_),
+        b_i_(n_),
+        zeta_{std::vector<double>(n_, 1.0), std::vector<double>(n_, 1.0)},
+        conv_(n_, false) {
+    for (int i = 0; i < n_; ++i) p_[i] = cg_detail::like(chi);
+    cg_detail::assign(chi_, chi, s_);
+  }
+
+  void startClock() {
+    flops_.reset();
+    swatch_.reset();
+    swatch_.start();
+  }
+
+  // |chi| on s.
+  double sourceNorm() {
+    chi_sq_ = cg_detail::norm2(chi_, s_);
+    chi_norm_ = std::sqrt(chi_sq_);
+    flops_.addSiteFlops(vf_, s_);
+    return chi_norm_;
+  }
+
+  // A zero source: zero solutions after 0 iterations.
+  void endOnZeroSource(int& n_count) {
     n_count = 0;
-    swatch.stop();
+    swatch_.stop();
     if (isArray)
       ZARIR::cout << "MinvCG: Finished. Iters taken = " << n_count << std::endl;
     else
       ZARIR::cout << "MInvCG: " << n_count << " iterations" << std::endl;
-    flops.report(name, swatch.getTimeInSeconds());
-    return;
+    flops_.report(name(), swatch_.getTimeInSeconds());
   }
 
-  double c = chi_sq;
-  std::vector<double> rsd_sq(n), b_i(n);
-  for (int i = 0; i < n; ++i) rsd_sq[i] = c * (value(RsdCG[i]) * value(RsdCG[i]));
-  cg_detail::assign(r, chi_internal, s);
-  for (int i = 0; i < n; ++i) cg_detail::assign(p[i], chi_internal, s);
+  // The first step from r = p_i = chi: the targets RsdCG_i^2 |chi|^2, the
+  // first step of every shift and whether the driving one has converged.
+  void firstStep(const ZAM::multi1d<ZAM::Real>& RsdCG) {
+    c_ = chi_sq_;
+    for (int i = 0; i < n_; ++i) rsd_sq_[i] = c_ * (value(RsdCG[i]) * value(RsdCG[i]));
+    cg_detail::assign(r_, chi_, s_);
+    for (int i = 0; i < n_; ++i) cg_detail::assign(p_[i], chi_, s_);
 
-  // Ap = (M + sigma_j0) p_j0, d = Re <p_j0, Ap>.
-  auto applyDriving = [&]() {
-    M(Ap, p[j0], PLUS);
-    flops += M.nFlops();
-    cg_detail::axpyTo(Ap, ZAM::Real(sigma[j0]), p[j0], Ap, s);
-    flops.addSiteFlops(vf, s);
-    const double d = cg_detail::innerProductReal(p[j0], Ap, s);
-    flops.addSiteFlops(vf, s);
-    return d;
-  };
-
-  double d = applyDriving();
-  double b = -c / d;
-  // zeta[g][i], g the generation: cur and prev swap roles each iteration.
-  std::vector<double> zeta[2] = {std::vector<double>(n, 1.0), std::vector<double>(n, 1.0)};
-  int cur = 0, prev = 1;
-  b_i[j0] = b;
-  for (int i = 0; i < n; ++i) {
-    if (i == j0) continue;
-    zeta[prev][i] = 1;
-    zeta[cur][i] = 1 / (1 - (sigma[i] - sigma[j0]) * b);
-    b_i[i] = b * zeta[cur][i];
+    const double d = applyDriving();
+    b_ = -c_ / d;
+    firstShiftFactors();
+    cp_ = cg_detail::axpyNorm2(r_, ZAM::Real(b_), Ap_, r_, s_);
+    flops_.addSiteFlops(2 * vf_, s_);
+    for (int i = 0; i < n_; ++i) {
+      cg_detail::scaleTo(psi_[i], ZAM::Real(-b_i_[i]), chi_, s_);
+      flops_.addSiteFlops(solutionFlops(), s_);
+    }
+    all_converged_ = cp_ < rsd_sq_[j0_];
   }
 
-  double cp = cg_detail::axpyNorm2(r, ZAM::Real(b), Ap, r, s);
-  flops.addSiteFlops(2 * vf, s);
-  for (int i = 0; i < n; ++i) {
-    cg_detail::scaleTo(psi[i], ZAM::Real(-b_i[i]), chi_internal, s);
-    flops.addSiteFlops(isArray ? vf : vf / 2, s);
+  // One iteration: the directions, the driving step, the other shifts'
+  // factors, the residual, the solutions and their convergence.
+  void iterate() {
+    const double a = cp_ / c_;
+    updateDirections(a);
+    c_ = cp_;
+    const double d = applyDriving();
+    const double b_prev = b_;
+    b_ = -c_ / d;
+    b_i_[j0_] = b_;
+    updateShiftFactors(a, b_prev);
+    cp_ = cg_detail::axpyNorm2(r_, ZAM::Real(b_), Ap_, r_, s_);
+    flops_.addSiteFlops(2 * vf_, s_);
+    updateSolutions();
+    updateConvergence();
+    std::swap(cur_, prev_);
   }
 
-  std::vector<bool> conv(n, false);
-  bool allConverged = cp < rsd_sq[j0];
+  bool allConverged() const { return all_converged_; }
 
-  for (int k = 1; k <= MaxCG && !allConverged; ++k) {
-    const double a = cp / c;
-    for (int i = 0; i < n; ++i) {
-      if (i == j0) {
-        cg_detail::axpyTo(p[j0], ZAM::Real(a), p[j0], r, s);
-        flops.addSiteFlops(vf, s);
-      } else if (!conv[i]) {
-        const double ai = ((a * zeta[cur][i]) * b_i[i]) / (zeta[prev][i] * b);
-        cg_detail::axpbyTo(p[i], ZAM::Real(zeta[cur][i]), r, ZAM::Real(ai), p[i], s);
-        flops.addSiteFlops(vf + vf / 2, s);
-      }
+  // The end lines, the flop report and, for arrays, the explicit check of
+  // every solution.
+  void report(int n_count) {
+    swatch_.stop();
+    if constexpr (isArray) {
+      ZARIR::cout << "MinvCGArray finished: " << n_count << " iterations " << std::endl;
+      flops_.report(name(), swatch_.getTimeInSeconds());
+      explicitCheck();
+    } else {
+      ZARIR::cout << "MInvCG: " << n_count << " iterations" << std::endl;
+      flops_.report(name(), swatch_.getTimeInSeconds());
     }
-    c = cp;
-    d = applyDriving();
-    const double b_prev = b;
-    b = -c / d;
-    b_i[j0] = b;
-    for (int i = 0; i < n; ++i) {
-      if (i == j0 || conv[i]) continue;
-      const double z0 = zeta[cur][i], z1 = zeta[prev][i];
-      zeta[prev][i] = ((z0 * z1) * b_prev) /
-                      ((b * a) * (z1 - z0) + (z1 * b_prev) * (1 - (sigma[i] - sigma[j0]) * b));
-      b_i[i] = (b * zeta[prev][i]) / z0;
-    }
-    cp = cg_detail::axpyNorm2(r, ZAM::Real(b), Ap, r, s);
-    flops.addSiteFlops(2 * vf, s);
-    for (int i = 0; i < n; ++i) {
-      if (conv[i]) continue;
-      cg_detail::axpyTo(psi[i], ZAM::Real(-b_i[i]), p[i], psi[i], s);
-      flops.addSiteFlops(isArray ? vf : vf / 2, s);
-    }
-    allConverged = true;
-    for (int i = 0; i < n; ++i) {
-      if (conv[i]) continue;
-      // The new generation sits in zeta[prev] (the driving shift's is 1).
-      const double z = i == j0 ? 1.0 : zeta[prev][i];
-      conv[i] = ((cp * z) * z) < rsd_sq[i];
-      allConverged = allConverged && conv[i];
-    }
-    n_count = k;
-    std::swap(cur, prev);
   }
 
-  swatch.stop();
-  if constexpr (isArray) {
-    ZARIR::cout << "MinvCGArray finished: " << n_count << " iterations " << std::endl;
-    flops.report(name, swatch.getTimeInSeconds());
-    ZARIR::cout << "MinvCG Explicit solution check: " << std::endl;
-    for (int i = 0; i < n; ++i) {
-      F t = cg_detail::like(chi);
-      M(t, psi[i], PLUS);
-      cg_detail::axpyTo(t, ZAM::Real(sigma[i]), psi[i], t, s);
-      cg_detail::axpyTo(t, ZAM::Real(-1.0), chi_internal, t, s);
-      ZARIR::cout << "MInvCG (conv): s = " << i << " shift = " << sigma[i]
-                  << " r = " << std::sqrt(cg_detail::norm2(t, s)) / chi_norm << std::endl;
-    }
-  } else {
-    ZARIR::cout << "MInvCG: " << n_count << " iterations" << std::endl;
-    flops.report(name, swatch.getTimeInSeconds());
-  }
   // Judged on the residuals, not on the count: the last shift may converge
   // on the MaxCG-th iteration.
-  if (!allConverged) {
+  void requireConverged(int n_count) const {
+    if (all_converged_) return;
     if (isArray) ZAM::fatal("too many CG iterationns: ", n_count);
     ZAM::ZAM_error_exit("too many CG iterationns: %d\n", n_count);
   }
+
+ private:
+  static const char* name() { return isArray ? "MinvCGArray" : "minvcg"; }
+  unsigned long solutionFlops() const { return isArray ? vf_ : vf_ / 2; }
+
+  // Ap = (M + sigma_j0) p_j0; returns d = Re <p_j0, Ap>.
+  double applyDriving() {
+    M_(Ap_, p_[j0_], PLUS);
+    flops_ += M_.nFlops();
+    cg_detail::axpyTo(Ap_, ZAM::Real(sigma_[j0_]), p_[j0_], Ap_, s_);
+    flops_.addSiteFlops(vf_, s_);
+    const double d = cg_detail::innerProductReal(p_[j0_], Ap_, s_);
+    flops_.addSiteFlops(vf_, s_);
+    return d;
+  }
+
+  // zeta and b_i after the first driving step b.
+  void firstShiftFactors() {
+    b_i_[j0_] = b_;
+    for (int i = 0; i < n_; ++i) {
+      if (i == j0_) continue;
+      zeta_[prev_][i] = 1;
+      zeta_[cur_][i] = 1 / (1 - (sigma_[i] - sigma_[j0_]) * b_);
+      b_i_[i] = b_ * zeta_[cur_][i];
+    }
+  }
+
+  // p_j0 = r + a p_j0; p_i = zeta_i r + a_i p_i for the shifts still
+  // running.
+  void updateDirections(double a) {
+    for (int i = 0; i < n_; ++i) {
+      if (i == j0_) {
+        cg_detail::axpyTo(p_[j0_], ZAM::Real(a), p_[j0_], r_, s_);
+        flops_.addSiteFlops(vf_, s_);
+      } else if (!conv_[i]) {
+        const double ai = ((a * zeta_[cur_][i]) * b_i_[i]) / (zeta_[prev_][i] * b_);
+        cg_detail::axpbyTo(p_[i], ZAM::Real(zeta_[cur_][i]), r_, ZAM::Real(ai), p_[i], s_);
+        flops_.addSiteFlops(vf_ + vf_ / 2, s_);
+      }
+    }
+  }
+
+  // The new generation of zeta_i (into zeta[prev]) and b_i of the shifts
+  // still running, from the driving steps b_prev and b and the factor a.
+  void updateShiftFactors(double a, double b_prev) {
+    for (int i = 0; i < n_; ++i) {
+      if (i == j0_ || conv_[i]) continue;
+      const double z0 = zeta_[cur_][i], z1 = zeta_[prev_][i];
+      zeta_[prev_][i] = ((z0 * z1) * b_prev) /
+                        ((b_ * a) * (z1 - z0) + (z1 * b_prev) * (1 - (sigma_[i] - sigma_[j0_]) * b_));
+      b_i_[i] = (b_ * zeta_[prev_][i]) / z0;
+    }
+  }
+
+  // psi_i -= b_i p_i for the shifts still running.
+  void updateSolutions() {
+    for (int i = 0; i < n_; ++i) {
+      if (conv_[i]) continue;
+      cg_detail::axpyTo(psi_[i], ZAM::Real(-b_i_[i]), p_[i], psi_[i], s_);
+      flops_.addSiteFlops(solutionFlops(), s_);
+    }
+  }
+
+  // Shift i has converged once cp zeta_i^2 falls below its target.
+  void updateConvergence() {
+    all_converged_ = true;
+    for (int i = 0; i < n_; ++i) {
+      if (conv_[i]) continue;
+      // The new generation sits in zeta[prev] (the driving shift's is 1).
+      const double z = i == j0_ ? 1.0 : zeta_[prev_][i];
+      conv_[i] = ((cp_ * z) * z) < rsd_sq_[i];
+      all_converged_ = all_converged_ && conv_[i];
+    }
+  }
+
+  // "MInvCG (conv): ..." with |(M + sigma_i) psi_i - chi| / |chi| for
+  // every shift.
+  void explicitCheck() {
+    ZARIR::cout << "MinvCG Explicit solution check: " << std::endl;
+    for (int i = 0; i < n_; ++i) {
+      F t = cg_detail::like(chi_);
+      M_(t, psi_[i], PLUS);
+      cg_detail::axpyTo(t, ZAM::Real(sigma_[i]), psi_[i], t, s_);
+      cg_detail::axpyTo(t, ZAM::Real(-1.0), chi_, t, s_);
+      ZARIR::cout << "MInvCG (conv): s = " << i << " shift = " << sigma_[i]
+                  << " r = " << std::sqrt(cg_detail::norm2(t, s_)) / chi_norm_ << std::endl;
+    }
+  }
+
+  const Op& M_;
+  const ZAM::OrderedSubset& s_;
+  ZAM::multi1d<F>& psi_;
+  const std::vector<double> sigma_;
+  const int n_;
+  const int j0_;
+  F r_, Ap_, chi_;
+  ZAM::multi1d<F> p_;
+  ZAM::FlopCounter flops_;
+  ZAM::StopWatch swatch_;
+  const unsigned long vf_;
+  double chi_sq_ = 0, chi_norm_ = 0;
+  double c_ = 0, cp_ = 0, b_ = 0;
+  std::vector<double> rsd_sq_, b_i_;
+  // zeta_[g][i], g the generation: cur_ and prev_ swap roles each iteration.
+  std::vector<double> zeta_[2];
+  int cur_ = 0, prev_ = 1;
+  std::vector<bool> conv_;
+  bool all_converged_ = false;
+};
+
+template <class Op, class F>
+void MInvCG_a(const Op& M, const F& chi, ZAM::multi1d<F>& psi,
+              const ZAM::multi1d<ZAM::Real>& shifts, const ZAM::multi1d<ZAM::Real>& RsdCG,
+              int MaxCG, int& n_count) {
+  constexpr bool isArray = isArrayOf<F>;
+  n_count = 0;
+  requireShiftsWithTargets<isArray>(shifts.size(), RsdCG.size());
+  std::vector<double> sigma = shiftValues(shifts);
+  prepareSolutions(M, psi, sigma.size(), M.subset());
+
+  MultiShiftSolve<Op, F> cg(M, chi, psi, std::move(sigma));
+  if (isArray) ZARIR::cout << "MinvCG starting" << std::endl;
+  cg.startClock();
+  const double fuzz = 1e-10;
+  if (cg.sourceNorm() < fuzz) {
+    cg.endOnZeroSource(n_count);
+    return;
+  }
+  cg.firstStep(RsdCG);
+  for (int k = 1; k <= MaxCG && !cg.allConverged(); ++k) {
+    cg.iterate();
+    n_count = k;
+  }
+  cg.report(n_count);
+  cg.requireConverged(n_count);
 }
 
 }  // namespace
