@@ -1,6 +1,8 @@
 // The group baryon operators on a random SU(3) field of 4^3 x 8, on 1 and
 // 2 processes:
-//  - the parameter record as read from XML and its summary;
+//  - the parameter record as read from XML and its summary: what the
+//    reading prints and keeps (defaults of absent elements included), the
+//    exact summary text, and a missing element as the reader's error;
 //  - GROUP_BARYON made from XML: sixteen terms of one spin each combine
 //    into the four components of NUCLEON (q = U^T U q with U the
 //    DeGrand-Rossi change of basis of the header, Cg5 entries (1,0) =
@@ -117,6 +119,72 @@ TEST_F(GroupBaryon, ParametersAsReadAndTheirSummary) {
   for (const char* tag :
        {"nrow", "LinkSmearing/LinkSmearingType", "InputFileName", "mom2_max", "j_decay"})
     EXPECT_EQ(r.count(std::string("/Summary/") + tag), 1) << tag;
+}
+
+// Exactly what the reading prints and keeps, and the summary written.
+TEST_F(GroupBaryon, ParameterRecordAsReadPrintedAndWritten) {
+  const std::string smear =
+      "<SourceQuarkSmearing><wvf_kind>GAUGE_INV_GAUSSIAN</wvf_kind><wvf_param>2</wvf_param>"
+      "</SourceQuarkSmearing>";
+  const Selection s[3] = {{1, 1}, {2, -2}, {3, 0}};
+  std::string text = groupBaryonXML(quarksXML(s, 2), 2, smear);
+  // Without DispLength the length is 0.
+  text.replace(text.find("<DispLength>2</DispLength>"), 26, "");
+  testing::internal::CaptureStdout();
+  const Params p = params(text);
+  const std::string out = testing::internal::GetCapturedStdout();
+  if (ZAM::Layout::nodeNumber() == 0) {
+    EXPECT_EQ(out, "G Version 2\ngroup_baryon_ops.txt\n");
+  }
+  EXPECT_EQ(p.baryon_type, "nucleon");
+  EXPECT_EQ(p.input_file_name, "group_baryon_ops.txt");
+  EXPECT_EQ(p.sink_smearing.sink.id, "POINT_SINK");
+  EXPECT_EQ(p.link_smearing.path, "/Param/LinkSmearing");
+  EXPECT_EQ(p.source_quark_smearing.id, "GAUGE_INV_GAUSSIAN");
+  EXPECT_EQ(p.source_quark_smearing.path, "/SourceQuarkSmearing");
+  // An absent smearing is NONE, as a group of its own.
+  EXPECT_EQ(p.sink_quark_smearing.id, "NONE");
+  EXPECT_EQ(p.sink_quark_smearing.xml,
+            "<SinkQuarkSmearing><wvf_kind>NONE</wvf_kind></SinkQuarkSmearing>\n");
+  EXPECT_EQ(p.sink_quark_smearing.path, "/SinkQuarkSmearing");
+  ASSERT_EQ(p.quark_selections.size(), 3);
+  EXPECT_EQ(p.quark_selections[0].disp_len, 0);
+  EXPECT_EQ(p.quark_selections[1].disp_len, 0);
+  EXPECT_EQ(p.gauge.cfg.cfg_file, "none");
+  EXPECT_EQ(p.mom2_max, 0);
+  for (int mu = 0; mu < 4; ++mu) EXPECT_EQ(p.latt_size[mu], mu < 3 ? 4 : 8);
+  // Without Quarks there are no selections.
+  EXPECT_EQ(params(groupBaryonXML()).quark_selections.size(), 0);
+
+  ZAM::XMLBufferWriter xml;
+  write(xml, "Summary", p);
+  // The link smearing is its group's text as read. The text is kept on
+  // the primary node.
+  if (ZAM::Layout::nodeNumber() == 0) {
+    EXPECT_EQ(xml.printCurrentContext(),
+              "\n<Summary>\n  <version>1</version>\n  <nrow>4 4 4 8</nrow><LinkSmearing>\n"
+              "      <LinkSmearingType>NONE</LinkSmearingType>\n    </LinkSmearing>\n\n\n"
+              "  <InputFileName>group_baryon_ops.txt</InputFileName>\n  <mom2_max>0</mom2_max>\n"
+              "  <j_decay>3</j_decay>\n</Summary>");
+  }
+}
+
+// A missing element is the reader's text error, which passes to the caller.
+TEST_F(GroupBaryon, MissingElementIsTheReadersError) {
+  for (const std::string tag : {"Name", "version", "LattSize", "Baryon_type", "SourceSmearing",
+                                "SinkSmearing", "InputFileName", "Cfg"}) {
+    std::string text = groupBaryonXML();
+    const size_t open = text.find("<" + tag + ">");
+    const std::string close = "</" + tag + ">";
+    const size_t end = text.find(close, open) + close.size();
+    text.erase(open, end - open);
+    try {
+      params(text);
+      ADD_FAILURE() << tag << " missing was read";
+    } catch (const std::string& e) {
+      EXPECT_NE(e.find(tag), std::string::npos) << tag << ": " << e;
+    }
+  }
 }
 
 TEST_F(GroupBaryon, RegistersItsKeyOnce) {

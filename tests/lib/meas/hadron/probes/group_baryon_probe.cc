@@ -68,6 +68,24 @@ probetest::Modes modes() {
          const Selection s[3] = {{1, 0}, {5, 0}, {3, 0}};
          params(groupBaryonXML(quarksXML(s, 0)));
        }},
+      {"--quarks-2",
+       [] {
+         std::string q = quarksXML(kPlain, 0);
+         q.erase(q.find("<elem>"), q.find("</elem>") + 7 - q.find("<elem>"));
+         params(groupBaryonXML(q));
+       }},
+      {"--code-4",
+       [] {
+         const Selection s[3] = {{1, 0}, {2, 0}, {3, 4}};
+         params(groupBaryonXML(quarksXML(s, 1)));
+       }},
+      {"--no-link-smearing",
+       [] {
+         std::string text = groupBaryonXML();
+         const size_t at = text.find("<LinkSmearing>");
+         text.erase(at, text.find("</LinkSmearing>") + 15 - at);
+         params(text);
+       }},
       {"--no-selections", [] { evaluate("", 1); }},
       {"--isign-0", [] { evaluate(quarksXML(kPlain, 0), 0); }},
       {"--operator-link-smearing",
