@@ -33,9 +33,8 @@ QuarkSelection_t quarkSelection(int spin, int code, int length) {
 
 namespace {
 
-// A quark-smearing group of the parameters; NONE when the element is absent.
-GroupXML_t quarkSmearingGroup(ZAM::XMLReader& param, const std::string& tag) {
-  if (param.count(tag) > 0) return readXMLGroup(param, tag, "wvf_kind");
+// The NONE group that stands for an absent quark smearing `tag`.
+GroupXML_t noQuarkSmearing(const std::string& tag) {
   GroupXML_t g;
   g.id = NoQuarkSmearingEnv::name;
   g.xml = "<" + tag + "><wvf_kind>" + g.id + "</wvf_kind></" + tag + ">\n";
@@ -65,48 +64,91 @@ ZAM::multi1d<QuarkSelection_t> readSelections(ZAM::XMLReader& param) {
   return q;
 }
 
-}  // namespace
-
-Params::Params(ZAM::XMLReader& xml_in, const std::string& path) {
-  ZAM::XMLReader top(xml_in, path);
-  j_decay = 3;
-  latt_size.resize(ZAM::Nd);
-  int version = 0;
-  ZAM::read(top, "Param/Name", name);
-  ZAM::read(top, "Param/version", version);
-  ZARIR::cout << name << " Version " << version << std::endl;
-  if (version != 2) ZAM::fatal(name, ": parameter version ", version, " unsupported.");
-  ZAM::read(top, "Param/LattSize", latt_size);
-  ZAM::read(top, "Param/Baryon_type", baryon_type);
-  read(top, "Param/SourceSmearing", source_smearing);
-  read(top, "Param/SinkSmearing", sink_smearing);
-  link_smearing = readXMLGroup(top, "Param/LinkSmearing", "LinkSmearingType");
-  ZAM::read(top, "Param/InputFileName", input_file_name);
-  ZARIR::cout << input_file_name << std::endl;
-
-  ZAM::XMLReader param(top, "Param");
-  source_quark_smearing = quarkSmearingGroup(param, "SourceQuarkSmearing");
-  sink_quark_smearing = quarkSmearingGroup(param, "SinkQuarkSmearing");
-  quark_selections = readSelections(param);
-
-  gauge.u.resize(ZAM::Nd);
-  read(top, "Cfg", gauge.cfg);
-  dilutions.resize(3);
-  for (int i = 0; i < dilutions.size(); ++i) {
-    dilutions[i].N = 4;
-    dilutions[i].j_decay = 3;
-  }
+// Param/version, read after Param/Name: printed ("NAME Version V"), then
+// refused unless it is `accepted`, in the words of the record's own name;
+// the summary writes version `written`.
+RecordStep<Params> versionAfterName(int accepted, int written) {
+  return {[accepted](ZAM::XMLReader& xml, Params& p, int) {
+            int version = 0;
+            ZAM::read(xml, "Param/version", version);
+            ZARIR::cout << p.name << " Version " << version << std::endl;
+            if (version != accepted)
+              ZAM::fatal(p.name, ": parameter version ", version, " unsupported.");
+          },
+          [written](ZAM::XMLWriter& xml, const Params&) { ZAM::write(xml, "version", written); }};
 }
 
+// A member in the summary only, as `tag` (the input has it under another
+// name, or not at all).
+template <class M>
+RecordStep<Params> inSummary(const char* tag, M Params::*m) {
+  return {nullptr, [tag, m](ZAM::XMLWriter& xml, const Params& p) { ZAM::write(xml, tag, p.*m); }};
+}
+
+}  // namespace
+
+// The input is read from Param (and Cfg); the summary has names and members
+// of its own, so that most entries are read-only and the summary's are
+// write-only, each where its place in either order puts it.
+const RecordLayout<Params>& Params::layout() {
+  using P = Params;
+  static const RecordLayout<P> l =
+      RecordLayout<P>(GroupBaryonOperatorEnv::name)
+          .member("Param/Name", &P::name)
+          .readOnly()
+          .step(versionAfterName(2, 1))
+          .member("Param/LattSize", &P::latt_size)
+          .readOnly()
+          .step(inSummary("nrow", &P::latt_size))
+          .member("Param/Baryon_type", &P::baryon_type)
+          .readOnly()
+          .member("Param/SourceSmearing", &P::source_smearing)
+          .readOnly()
+          .member("Param/SinkSmearing", &P::sink_smearing)
+          .readOnly()
+          .group("Param/LinkSmearing", &P::link_smearing, "LinkSmearingType")
+          .readOnly()
+          // The group's text as it was read, a line of its own.
+          .step(nullptr, [](ZAM::XMLWriter& xml, const P& p) { xml.writeXML(p.link_smearing.xml); })
+          .member("Param/InputFileName", &P::input_file_name)
+          .readOnly()
+          .step([](ZAM::XMLReader&, P& p, int) { ZARIR::cout << p.input_file_name << std::endl; },
+                nullptr)
+          .step(inSummary("InputFileName", &P::input_file_name))
+          // So that an operator made from XML alone can be evaluated.
+          .optionalGroup("SourceQuarkSmearing", &P::source_quark_smearing, "wvf_kind",
+                         [] { return noQuarkSmearing("SourceQuarkSmearing"); })
+          .inside("Param")
+          .readOnly()
+          .optionalGroup("SinkQuarkSmearing", &P::sink_quark_smearing, "wvf_kind",
+                         [] { return noQuarkSmearing("SinkQuarkSmearing"); })
+          .inside("Param")
+          .readOnly()
+          .step(
+              [](ZAM::XMLReader& xml, P& p, int) {
+                ZAM::XMLReader param(xml, "Param");
+                p.quark_selections = readSelections(param);
+              },
+              nullptr)
+          .step([](ZAM::XMLReader& xml, P& p, int) { read(xml, "Cfg", p.gauge.cfg); }, nullptr)
+          .step(inSummary("mom2_max", &P::mom2_max))
+          .step(inSummary("j_decay", &P::j_decay))
+          .finally([](P& p) {
+            p.j_decay = 3;
+            p.gauge.u.resize(ZAM::Nd);
+            p.dilutions.resize(3);
+            for (int i = 0; i < p.dilutions.size(); ++i) {
+              p.dilutions[i].N = 4;
+              p.dilutions[i].j_decay = 3;
+            }
+          });
+  return l;
+}
+
+Params::Params(ZAM::XMLReader& xml, const std::string& path) { readRecord(xml, path, *this); }
+
 void Params::writeXML(ZAM::XMLWriter& xml, const std::string& path) const {
-  ZAM::push(xml, path);
-  ZAM::write(xml, "version", 1);
-  ZAM::write(xml, "nrow", latt_size);
-  xml.writeXML(link_smearing.xml);
-  ZAM::write(xml, "InputFileName", input_file_name);
-  ZAM::write(xml, "mom2_max", mom2_max);
-  ZAM::write(xml, "j_decay", j_decay);
-  ZAM::pop(xml);
+  writeRecord(xml, path, *this);
 }
 
 void write(ZAM::XMLWriter& xml, const std::string& path, const Params& p) { p.writeXML(xml, path); }

@@ -22,6 +22,8 @@
 //  p.writeXML(xml, path), write(xml, path, p)  the summary: version 1,
 //      nrow, the link-smearing group as given, InputFileName, mom2_max,
 //      j_decay.
+//  Params::layout()  the declaration of the record (core/param_record.h)
+//      that the constructor reads and writeXML writes.
 //  read(xml, path, p)  Qprops (Quarks/elem/Soln_file_names/elem), Cfg and
 //      DilutionScheme (elem of dilution_t) into p.
 //  read(xml, path, d) for dilution_t: spatial_mask_size, spatial_mask,
@@ -44,6 +46,7 @@
 
 #include <string>
 
+#include "core/param_record.h"
 #include "core/xml_group_reader.h"
 #include "io/cfg_io.h"
 #include "io/qprop_io.h"
@@ -94,6 +97,7 @@ struct Params {
   Params() = default;
   Params(ZAM::XMLReader& xml, const std::string& path);
   void writeXML(ZAM::XMLWriter& xml, const std::string& path) const;
+  static const RecordLayout<Params>& layout();
 
   GroupXML_t source_quark_smearing;
   GroupXML_t sink_quark_smearing;
