@@ -239,6 +239,14 @@ class Tree:
             return []
         return [h for h in self.includes[src] if os.path.dirname(h) in dirs]
 
+    def source_of(self, header):
+        """The source named after a header, if there is one."""
+        for d in layer_dirs(os.path.dirname(header)):
+            cc = d + "/" + stem(header) + ".cc"
+            if cc in self.keys:
+                return cc
+        return None
+
     def headers_of(self, f):
         # A calling source stands for the header named after it only: one
         # without (a stub file beside several kernels) says nothing about
@@ -287,9 +295,14 @@ class Tree:
             seen |= callers
             through = sorted({h for c in callers for h in self.headers_of(c)} - set(own))
             tests = self.including(through)
+            used = {h for h in through if any(h in self.reach[t] for t in tests)}
+            # A calling measurement or kind: the tests that use its key.
+            for c in sorted(callers | {self.source_of(h) for h in through} - {None}):
+                if c.endswith(".cc") and self.using_keys(c):
+                    tests = sorted(set(tests) | set(self.using_keys(c)))
+                    used |= set(self.headers_of(c))
             if tests:
-                used = [h for h in through if any(h in self.reach[t] for t in tests)]
-                return used, near_first(src, tests)
+                return sorted(used), near_first(src, tests)
             frontier = set(through)
         return None, []
 
