@@ -67,10 +67,9 @@ void gaugeStartup(ZAM::XMLReader& gauge_file_xml, ZAM::XMLReader& gauge_xml,
                   ZAM::multi1d<ZAM::LatticeColorMatrix>& u, Cfg_t& cfg) {
   u.resize(ZAM::Nd);
 
-  // Compared as unsigned, so that a negative value is refused too.
-  if (static_cast<unsigned int>(cfg.cfg_type) > static_cast<unsigned int>(CFG_TYPE_CLASSICAL_SF))
-    ZAM::fatal("gaugeStartup", ": Configuration type is unsupported.");
-
+  // Every value without a case of its own, negative ones and those past the
+  // last type included, reaches the default and is refused there: a new
+  // type needs only its case.
   switch (cfg.cfg_type) {
     case CFG_TYPE_MILC:
       // The record XML is the file's header (group MILC).

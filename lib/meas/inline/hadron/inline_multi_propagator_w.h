@@ -1,9 +1,37 @@
-// MULTI_PROPAGATOR, InlineMultiPropagator: the quark propagators of one
-// four-dimensional overlap action at several masses from one stored source
-// (made by the source measurement, record root MakeSource), one multi-mass
-// solve per source colour and spin, each stored in the named-object map as
-// PROP_ID_000, PROP_ID_001, ... with a Propagator record whose ForwardProp
-// names the action at that mass.
+// The MULTI_PROPAGATOR measurement, InlineMultiPropagator: the quark
+// propagators of one four-dimensional overlap action at several masses from
+// one stored source (made by the source measurement, record root
+// MakeSource), one multi-mass solve per source colour and spin, each stored
+// in the named-object map with a Propagator record whose ForwardProp names
+// the action at that mass.
+//
+// Entry:  <elem><Name>MULTI_PROPAGATOR</Name>[<Frequency>1</Frequency>]
+//           <Param> a multi-mass propagator header (VeltraMultiProp_t,
+//             versions 5 to 9: quarkSpinType, MultiMasses, FermionAction,
+//             InvertParam)[<StateInfo>..</StateInfo>]</Param>
+//           <NamedObject><gauge_id/><source_id/><prop_id/></NamedObject>
+//           [<xml_file>..</xml_file>]</elem>
+//         The action must be OVERLAP_PARTIAL_FRACTION_4D with Mass 0 (any
+//         other Mass ends the job with "Multi Mass Qprop only works if
+//         action has mass = 0 (strictly)"); the masses solved for are those
+//         of MultiMasses.
+// Output: <multi_propagator> update_no, Input (Param, StateInfo,
+//         NamedObject), Config_info, Output_version (1), Observables,
+//         Source_file_info, Source_record_info, ProgramInfo,
+//         Source_correlator (source_corr), multiQuarkProp4 (one Qprop
+//         holding n_count per source column, twelve), Relaxation_Iterations
+//         (ncg_had, the sum of the counts), a Prop_correlator per mass
+//         (Number, Mass, prop_corr) </multi_propagator>; the correlators
+//         along direction 3. A non-empty xml_file takes the block; the main
+//         output then holds update_no and xml_file.
+// Stored:  PROP_ID_000, PROP_ID_001, ... (prop_id, "_" and the position
+//         of the mass in MultiMasses, three digits), LatticePropagators with
+//         the file XML <propagator><id>0</id></propagator> and the record
+//         XML <Propagator> ForwardProp (the propagator header: quarkSpinType,
+//         obsvP true, FermionAction with its Mass replaced by that mass,
+//         InvertParam), then every child of the source's MakeSource record
+//         </Propagator>. The Mass of each record is written with the digits
+//         that give the mass back exactly.
 //
 // InlineMultiPropagatorParams  the declared record of the entry: Param
 //   (the multi-mass header, versions 5 to 9), the StateInfo text at
@@ -23,8 +51,7 @@
 //   action that is not an overlap action ("Fermion action created cannot
 //   be used for multi mass qprop"), an action or solve error ("4D: " and
 //   the text on ZARIR::cout and ZARIR::cerr, then "Error: no fermact found"), an id already
-//   stored (": error extracting prop_header: "). The Mass of each stored
-//   record is written with the digits that give the mass back exactly.
+//   stored (": error extracting prop_header: ").
 // InlineMultiPropagatorEnv::registerAll()  the Wilson-type actions with
 //   their solvers, BCs and states, then the key, once; later calls return
 //   true.

@@ -11,6 +11,27 @@
 //           </PropSink>
 //           <NamedObject><gauge_id/><prop_ids><elem/>...</prop_ids>
 //             <seqsource_id/></NamedObject></elem>  (no xml_file)
+//         prop_ids names the forward propagators in the order the kind
+//         takes them, and each kind takes a fixed number:
+//           two (q0, then q1): the U-quark nucleon and delta kinds
+//             NUCL_U_UNPOL, NUCL_U_POL, NUCL_U_UNPOL_NONREL,
+//             NUCL_U_POL_NONREL, NUCL_U_MIXED_NONREL,
+//             NUCL_U_MIXED_NONREL_NEGPAR and DELTA_U_UNPOL;
+//           one: every other kind, that is the D-quark baryon kinds
+//             (NUCL_D_..., XI_D_MIXED_NONREL, DELTA_D_UNPOL),
+//             NUCL_PATCH_MIXED_NONREL, the simple meson kinds (PION, PION_1
+//             and the PION-<meson>_1 and PION-<meson>_2 keys such as
+//             PION-RHO_X_1, simple_meson_seqsource_w.h),
+//             the derivative meson kinds (PION-A0xNABLA_T1 and the like,
+//             with an x in the key, deriv_meson_seqsrc_w.h) and the photon
+//             kinds PION-PHOTON and PION-POINT_SPLIT_PHOTON.
+//         Another number ends the job: ": Caught Exception in sink: " and
+//         the kind's class with ": expecting 2 props, instead passed = N"
+//         (or ": expecting 1 prop, ...": "BarNuclUTCg5: expecting 2 props,
+//         instead passed = 1") for a baryon kind; "mesPionXSeqSrc: expect
+//         only 1 prop", "check1Args: expect only 1 prop" or "operator():
+//         expect only 1 prop" for the simple meson, derivative meson and
+//         photon kinds.
 // Output: <seqsource> update_no, ProgramInfo, Input, Config_info,
 //         Output_version (1), Observables, Forward_prop_infos (an elem per
 //         propagator holding Propagator_info, its record XML),
