@@ -45,23 +45,27 @@ std::string PropColumn::text() const {
 bool columnResidualMeets(double r, double RsdCG) { return r <= std::sqrt(RsdCG); }
 
 std::string columnResidualFailure(const std::string& driver, const PropColumn& column, double r,
-                                  double RsdCG, bool chiral) {
+                                  double RsdCG, SolveForm form) {
   std::string s = ZAM::fatal_detail::text(driver, ": the solve of ", column.text(),
                                           " has full-system residual |D psi - chi|/|chi| = ", r,
                                           ", above sqrt(RsdCG) = ", std::sqrt(RsdCG));
-  if (chiral)
-    s += "; the chiral form of the solve does not hold for this approximation of the sign "
-         "function (its square is not one below ApproxMin): IsChiral false, or projected "
-         "eigenvectors, solves it";
+  const char* why =
+      " of the solve does not hold for this approximation of the sign function (its square is "
+      "not one below ApproxMin): ";
+  if (form == SolveForm::Chiral)
+    s += std::string("; the chiral form") + why + "IsChiral false, or projected eigenvectors, solves it";
+  if (form == SolveForm::MultiMass)
+    s += std::string("; the multi-mass form") + why +
+         "projected eigenvectors, or single-mass solves with IsChiral false, solve it";
   return s;
 }
 
 void checkColumnResidual(const std::string& driver, const PropColumn& column, double r,
-                         double RsdCG, bool chiral) {
+                         double RsdCG, SolveForm form) {
   ZARIR::cout << driver << ": " << column.text() << ": full-system residual |D psi - chi|/|chi| = "
               << r << std::endl;
   if (!columnResidualMeets(r, RsdCG))
-    ZAM::fatal(columnResidualFailure(driver, column, r, RsdCG, chiral));
+    ZAM::fatal(columnResidualFailure(driver, column, r, RsdCG, form));
 }
 
 double solverRsdCG(const GroupXML_t& invParam) {

@@ -15,13 +15,23 @@
 //      multi-mass driver ("mass K = M, color_source C, spin_source S").
 //  columnResidualMeets(r, RsdCG)  r <= sqrt(RsdCG); false for a NaN r or
 //      RsdCG.
-//  columnResidualFailure(driver, column, r, RsdCG, chiral)  the fatal
-//      line: "DRIVER: the solve of COLUMN has full-system residual |D psi -
-//      chi|/|chi| = R, above sqrt(RsdCG) = T"; when chiral, followed by
+//  SolveForm  what the solver solved for the column: the full system
+//      (Full), one chirality block of D^dag D (Chiral: the overlap solve
+//      with IsChiral true on a chiral source), or the shifted normal
+//      equations of the massless overlap operator (MultiMass). The last
+//      two equal the full system only where the approximate sign function
+//      squares to one.
+//  columnResidualFailure(driver, column, r, RsdCG, form)  the fatal line:
+//      "DRIVER: the solve of COLUMN has full-system residual |D psi -
+//      chi|/|chi| = R, above sqrt(RsdCG) = T", followed for Chiral by
 //      "; the chiral form of the solve does not hold for this
 //      approximation of the sign function (its square is not one below
-//      ApproxMin): IsChiral false, or projected eigenvectors, solves it".
-//  checkColumnResidual(driver, column, r, RsdCG, chiral)  collective:
+//      ApproxMin): IsChiral false, or projected eigenvectors, solves it"
+//      and for MultiMass by "; the multi-mass form of the solve does not
+//      hold for this approximation of the sign function (its square is not
+//      one below ApproxMin): projected eigenvectors, or single-mass solves
+//      with IsChiral false, solve it".
+//  checkColumnResidual(driver, column, r, RsdCG, form)  collective:
 //      prints "DRIVER: COLUMN: full-system residual |D psi - chi|/|chi| =
 //      R" on ZARIR::cout, then ends the job (ZAM::fatal, code 1) with
 //      columnResidualFailure unless columnResidualMeets.
@@ -61,11 +71,13 @@ struct PropColumn {
   double mass = 0;
 };
 
+enum class SolveForm { Full, Chiral, MultiMass };
+
 bool columnResidualMeets(double r, double RsdCG);
 std::string columnResidualFailure(const std::string& driver, const PropColumn& column, double r,
-                                  double RsdCG, bool chiral);
+                                  double RsdCG, SolveForm form);
 void checkColumnResidual(const std::string& driver, const PropColumn& column, double r,
-                         double RsdCG, bool chiral);
+                         double RsdCG, SolveForm form);
 
 double solverRsdCG(const GroupXML_t& invParam);
 

@@ -16,8 +16,9 @@
 //  |x|, y = (1 - m_k) psi_k + x and D(m_k) = S_f.unprecLinOp(state, m_k),
 //  is printed and checked against sqrt of that mass's RsdCG
 //  (checkColumnResidual, column_residual.h, naming the mass and the
-//  column, with the hint on the chiral form when x is chiral and S_f
-//  isChiral): a column above it ends the job. n_soln 4 solves the shifted
+//  column; the shifted normal equations, chiral or not, give D(m_k)^-1
+//  only where the approximate sign function squares to one, hence
+//  SolveForm::MultiMass): a column above it ends the job. n_soln 4 solves the shifted
 //  normal equations instead and is not checked here. The solve's own
 //  failures are its own. Collective.
 #ifndef VELTRA_MULTI_QUARKPROP4_W_H
@@ -31,7 +32,6 @@
 #include "actions/ferm/qprop/column_residual.h"
 #include "core/handle.h"
 #include "core/xml_group_reader.h"
-#include "util/ferm/ischiral_w.h"
 #include "util/ferm/transf.h"
 #include "zam.h"
 
@@ -75,7 +75,6 @@ void multiQuarkProp4_m(ZAM::multi1d<ZAM::LatticePropagator>& q_sol, ZAM::XMLWrit
       ZAM::pop(xml_out);
 
       if (n_soln != 4) {
-        const bool chiral = S_f.isChiral() && isChiralVector(chi) != 0;
         for (int k = 0; k < nmass; ++k) {
           const double m = masses[k].elem().elem().elem().elem();
           Handle<const LinearOperator<T>> D(S_f.unprecLinOp(state, masses[k]));
@@ -87,7 +86,7 @@ void multiQuarkProp4_m(ZAM::multi1d<ZAM::LatticePropagator>& q_sol, ZAM::XMLWrit
           const double resid = std::sqrt(ZAM::norm2(r).elem().elem().elem().elem());
           checkColumnResidual("multiQuarkProp4",
                               PropColumn::colorSpin(color_source, spin_source).atMass(k, m),
-                              resid, rsd[k].elem().elem().elem().elem(), chiral);
+                              resid, rsd[k].elem().elem().elem().elem(), SolveForm::MultiMass);
         }
       }
 

@@ -49,7 +49,7 @@ void requireSolvedColumn(const char* driver, const PropColumn& column,
   if (nonzero && !(resid < 1))
     ZAM::fatal(driver, ": the solve of ", column.text(), " has true residual ", resid,
                " relative to its source, no better than a zero solution");
-  checkColumnResidual(driver, column, resid, RsdCG, chiral);
+  checkColumnResidual(driver, column, resid, RsdCG, chiral ? SolveForm::Chiral : SolveForm::Full);
 }
 
 namespace {
