@@ -12,7 +12,8 @@ void DWFermActArray<Base, Params>::propWithObservables(Prop& q_sol, ZAM::XMLWrit
                                                        const GroupXML_t& invParam,
                                                        int& ncg_had) const {
   Handle<const SystemSolverArray<typename Base::T>> S(this->qpropT(state, invParam));
-  dwf_quarkProp4(q_sol, xml_out, q_src, t_src, j_decay, S, state, this->getQuarkMass(), ncg_had);
+  dwf_quarkProp4(q_sol, xml_out, q_src, t_src, j_decay, S, state, this->getQuarkMass(),
+                 solverRsdCG(invParam), ncg_had);
 }
 
 template class DWFermActArray<EvenOddPrecDWFermActBaseArray, EvenOddPrecDWFermActArrayParams>;

@@ -54,7 +54,7 @@ class DWLikeFermActArray : public FermActWithParams<Base, Params> {
   void quarkProp4On(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src, StateHandle state,
                     const GroupXML_t& invParam, QuarkSpinType quarkSpinType, int& ncg_had) const {
     Handle<const SystemSolver<T>> Q(this->qprop(state, invParam));
-    quarkProp4(q_sol, xml_out, q_src, Q, quarkSpinType, ncg_had);
+    quarkProp4(q_sol, xml_out, q_src, Q, quarkSpinType, solverRsdCG(invParam), ncg_had);
   }
 };
 

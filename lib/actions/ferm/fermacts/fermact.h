@@ -142,7 +142,7 @@ class WilsonTypeFermAct : public DiffFermAct4D<T, P, Q> {
                  const GroupXML_t& invParam, QuarkSpinType quarkSpinType,
                  int& ncg_had) const override {
     Handle<const SystemSolver<T>> solver(this->qprop(state, invParam));
-    quarkProp4(q_sol, xml_out, q_src, solver, quarkSpinType, ncg_had);
+    quarkProp4(q_sol, xml_out, q_src, solver, quarkSpinType, solverRsdCG(invParam), ncg_had);
   }
 
   DiffLinearOperator<T, P, Q>* linOp(StateHandle state) const override = 0;

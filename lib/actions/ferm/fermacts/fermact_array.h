@@ -109,7 +109,7 @@ class WilsonTypeFermAct5D : public DiffFermAct5D {
                  const GroupXML_t& invParam, QuarkSpinType quarkSpinType,
                  int& ncg_had) const override {
     Handle<const SystemSolver<T>> solver(this->qprop(state, invParam));
-    quarkProp4(q_sol, xml_out, q_src, solver, quarkSpinType, ncg_had);
+    quarkProp4(q_sol, xml_out, q_src, solver, quarkSpinType, solverRsdCG(invParam), ncg_had);
   }
 
   DiffLinOpArray* lMdagM(StateHandle state) const override {

@@ -35,6 +35,10 @@ LinearOperator<ZAM::LatticeFermion>* OverlapFermActBase::DeltaLs(StateHandle sta
   return new lDeltaLs(Handle<const LinearOperator<T>>(unprecLinOp(state, ZAM::Real(0))));
 }
 
+bool Ovlap4DQprop::solvesChiralForm(const T& chi) const {
+  return action->isChiral() && isChiralVector(chi) != 0;
+}
+
 SystemSolverResults_t Ovlap4DQprop::operator()(T& psi, const T& chi) const {
   SystemSolverResults_t res;
   const double m = toDouble(action->getQuarkMass());

@@ -26,7 +26,8 @@
 //
 // Ovlap4DQprop(psi, chi): psi on entry is the starting guess. A source of
 // one chirality (isChiralVector) with a chiral action solves the chirality
-// block of D^dag D by InvCG1 and applies D^dag; otherwise InvCG2 solves the
+// block of D^dag D by InvCG1 and applies D^dag (solvesChiralForm(chi) says
+// whether it does, for the drivers' column check, column_residual.h); otherwise InvCG2 solves the
 // normal equations. Prints "OvQprop || chi - D psi ||/||chi|| = R  n_count
 // = N iters"; then resid = |D psi - chi| (absolute) and psi = (psi - chi)
 // / (1 - m). A solve that ends unconverged (after MaxCG iterations, or
@@ -39,6 +40,7 @@
 
 #include "actions/ferm/fermacts/fermact_base_w.h"
 #include "actions/ferm/invert/syssolver_cg_params.h"
+#include "actions/ferm/qprop/column_residual.h"
 
 namespace Veltra {
 
@@ -79,7 +81,7 @@ class OverlapFermActBase : public UnprecWilsonTypeFermAction {
                       int n_soln, int& ncg_had) const;
 };
 
-class Ovlap4DQprop : public SystemSolver<ZAM::LatticeFermion> {
+class Ovlap4DQprop : public SystemSolver<ZAM::LatticeFermion>, public ChiralFormSolver {
  public:
   typedef ZAM::LatticeFermion T;
   Ovlap4DQprop(Handle<const OverlapFermActBase> action_,
@@ -90,6 +92,7 @@ class Ovlap4DQprop : public SystemSolver<ZAM::LatticeFermion> {
 
   SystemSolverResults_t operator()(T& psi, const T& chi) const override;
   const ZAM::OrderedSubset& subset() const override { return ZAM::all; }
+  bool solvesChiralForm(const T& chi) const override;
 
  private:
   Handle<const OverlapFermActBase> action;

@@ -12,7 +12,7 @@ void StaggeredTypeFermAct::quarkProp(Prop& q_sol, ZAM::XMLWriter& xml_out, const
                                      StateHandle state, const GroupXML_t& invParam,
                                      QuarkSpinType, int& ncg_had) const {
   Handle<const SystemSolver<T>> solver(this->qprop(state, invParam));
-  quarkProp4(q_sol, xml_out, q_src, solver, ncg_had);
+  quarkProp4(q_sol, xml_out, q_src, solver, solverRsdCG(invParam), ncg_had);
 }
 
 LinOpSystemSolver<StaggeredFermion_t>* StaggeredTypeFermAct::invLinOp(

@@ -2,7 +2,9 @@
 // action (see unprec_ovlap_contfrac5d_qprop_w.h).
 #include "actions/ferm/fermacts/unprec_ovlap_contfrac5d_qprop_w.h"
 
+#include "actions/ferm/fermacts/unprec_ovlap_contfrac5d_fermact_array_w.h"
 #include "actions/ferm/invert/invcg2.h"
+#include "actions/ferm/qprop/column_residual.h"
 #include "actions/ferm/qprop/fermact_qprop.h"
 #include "util/gauge/subset_sites.h"
 
@@ -29,7 +31,8 @@ SystemSolverResults_t OvUnprecCF5DQprop::operator()(T& psi, const T& chi) const 
   // The normal equations A^dag A x = A^dag chi5.
   (*A)(tmp, chi5, MINUS);
   SystemSolverResults_t res = InvCG2(*A, tmp, psi5, invParam.RsdCG, invParam.MaxCG);
-  if (!res.converged || res.n_count == invParam.MaxCG) ZAM::fatal("no convergence in the inverter");
+  if (!res.converged || res.n_count == invParam.MaxCG)
+    ZAM::fatal(noConvergenceText(UnprecOvlapContFrac5DFermActArrayEnv::name));
 
   (*A)(tmp, psi5, PLUS);
   res.resid = qprop_detail::trueResidual(tmp, chi5);

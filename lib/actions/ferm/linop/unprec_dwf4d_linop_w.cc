@@ -4,6 +4,7 @@
 #include "actions/ferm/linop/unprec_dwf4d_linop_w.h"
 
 #include "actions/ferm/linop/dwffld_w.h"
+#include "actions/ferm/qprop/column_residual.h"
 
 namespace Veltra {
 
@@ -18,7 +19,7 @@ ZAM::multi1d<ZAM::LatticeFermion> source(const ZAM::LatticeFermion& psi, int N5)
 }
 
 void requireConverged(const SystemSolverResults_t& res, int MaxCG) {
-  if (res.n_count == MaxCG || !res.converged) ZAM::fatal("no convergence in the inverter");
+  if (res.n_count == MaxCG || !res.converged) ZAM::fatal(noConvergenceText(""));
 }
 
 void slice0(ZAM::LatticeFermion& chi, const ZAM::multi1d<ZAM::LatticeFermion>& x) {

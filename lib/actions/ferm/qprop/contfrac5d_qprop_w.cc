@@ -2,7 +2,9 @@
 // (see contfrac5d_qprop_w.h).
 #include "actions/ferm/qprop/contfrac5d_qprop_w.h"
 
+#include "actions/ferm/fermacts/eoprec_ovlap_contfrac5d_fermact_array_w.h"
 #include "actions/ferm/invert/invcg2.h"
+#include "actions/ferm/qprop/column_residual.h"
 #include "actions/ferm/qprop/fermact_qprop.h"
 
 namespace Veltra {
@@ -22,7 +24,7 @@ SystemSolverResults_t ContFrac5DQprop::operator()(T& psi, const T& chi) const {
     (*A)(rhs, source, MINUS);
     const SystemSolverResults_t r = InvCG2(*A, rhs, x, invParam.RsdCG, invParam.MaxCG);
     if (r.n_count == invParam.MaxCG || !r.converged)
-      ZAM::fatal("no convergence in the inverter");
+      ZAM::fatal(noConvergenceText(EvenOddPrecOvlapContFrac5DFermActArrayEnv::name));
     return r;
   };
   const SystemSolverResults_t res = qprop_detail::solveSchur(*A, schurSolve, psi5, chi5);

@@ -82,7 +82,7 @@ void check_dwf_ward_identity(const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,
 
 void dwf_quarkProp4(LP& q_sol, ZAM::XMLWriter& xml_out, const LP& q_src, int t_src, int j_decay,
                     Handle<const SystemSolverArray<LF>> qprop, Handle<WilsonTypeFermState> state,
-                    const ZAM::Real& m_q, int& ncg_had) {
+                    const ZAM::Real& m_q, double RsdCG, int& ncg_had) {
   const int N5 = qprop->size();
   checkDwfLikeIndices("dwf_quarkProp4", N5, t_src, j_decay);
 
@@ -93,7 +93,7 @@ void dwf_quarkProp4(LP& q_sol, ZAM::XMLWriter& xml_out, const LP& q_src, int t_s
   ZAM::multi1d<LP> prop5d(N5);
   LP q_mp;
   solveDwfLikeColumns(
-      "dwf_quarkProp4", "dwf_quarkProp", q_src, *qprop, xml_out, ncg_had, q_sol, q_mp,
+      "dwf_quarkProp4", "dwf_quarkProp", q_src, *qprop, RsdCG, xml_out, ncg_had, q_sol, q_mp,
       [N5](const LF& x, double, ZAM::multi1d<LF>& chi5) {
         chi5[0] = ZAM::chiralProjectPlus(x);
         chi5[N5 - 1] = ZAM::chiralProjectMinus(x);

@@ -4,7 +4,7 @@
 // 1), P- = chiralProjectMinus (spins 2, 3); Gamma(n) as in zam_gamma.h.
 //
 // dwf_quarkProp4(q_sol, xml_out, q_src, t_src, j_decay, qprop, state, m_q,
-//                ncg_had)
+//                RsdCG, ncg_had)
 //  qprop is the action's five-dimensional solver (qpropT) of N5 = size()
 //  slices, state gives the links, m_q is the quark mass. Refused before
 //  anything is written, each ending the job (ZAM::fatal, code 1): an N5
@@ -19,7 +19,8 @@
 //  q_src scaled to unit norm (unitColumnFactor); the five-dimensional
 //  source P+ x in slice 0, P- x in slice N5-1, zero elsewhere, solved from
 //  zero; ncg_had += n_count; writes Qprop (color_source, spin_source,
-//  n_count, resid); a column whose solve did not converge ends the job
+//  n_count, resid); a column whose solve did not converge, or whose
+//  residual is above sqrt(RsdCG) (RsdCG the solver group's), ends the job
 //  (requireSolvedColumn, "dwf_quarkProp4: the solve of color_source C,
 //  spin_source S ..."); the solution scaled back is column (c, s) of the
 //  five-dimensional propagator, P- psi5[0] + P+ psi5[N5-1] that of q_sol
@@ -55,6 +56,7 @@
 
 #include "actions/ferm/fermstates/ferm_createstate_factory.h"
 #include "actions/ferm/invert/syssolver.h"
+#include "actions/ferm/qprop/column_residual.h"
 #include "core/handle.h"
 #include "zam.h"
 
@@ -63,7 +65,8 @@ namespace Veltra {
 void dwf_quarkProp4(ZAM::LatticePropagator& q_sol, ZAM::XMLWriter& xml_out,
                     const ZAM::LatticePropagator& q_src, int t_src, int j_decay,
                     Handle<const SystemSolverArray<ZAM::LatticeFermion>> qprop,
-                    Handle<WilsonTypeFermState> state, const ZAM::Real& m_q, int& ncg_had);
+                    Handle<WilsonTypeFermState> state, const ZAM::Real& m_q, double RsdCG,
+                    int& ncg_had);
 
 void dwf_conserved_axial_ps_corr(ZAM::LatticeComplex& corr,
                                  const ZAM::multi1d<ZAM::LatticeColorMatrix>& u,

@@ -30,7 +30,7 @@ void checkDwfLikeIndices(const char* driver, int N5, int t_src, int j_decay) {
 
 void solveDwfLikeColumns(
     const char* driver, const char* label, const LP& q_src, const SystemSolverArray<LF>& qprop,
-    ZAM::XMLWriter& xml_out, int& ncg_had, LP& q_sol, LP& q_mp,
+    double RsdCG, ZAM::XMLWriter& xml_out, int& ncg_had, LP& q_sol, LP& q_mp,
     const std::function<void(const LF& x, double fact, ZAM::multi1d<LF>& chi5)>& source,
     const std::function<void(int c, int s, const ZAM::multi1d<LF>& psi5)>& solved) {
   const int N5 = qprop.size();
@@ -50,7 +50,7 @@ void solveDwfLikeColumns(
       const SystemSolverResults_t r = qprop(psi5, chi5);
       ncg_had += r.n_count;
       writeQpropRecord(xml_out, c, s, r);
-      requireSolvedColumn(driver, c, s, r, norm > 0);
+      requireSolvedColumn(driver, PropColumn::colorSpin(c, s), r, norm > 0, RsdCG, false);
 
       const ZAM::Real back(1 / fact);
       for (int i = 0; i < N5; ++i) psi5[i] *= back;

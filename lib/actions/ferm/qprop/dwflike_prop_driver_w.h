@@ -9,15 +9,16 @@
 //  least 2", ": j_decay = J is not a direction 0..3" or ": t_src = T is
 //  outside the time slices 0..Lt-1 along direction J". Collective.
 //
-// solveDwfLikeColumns(driver, label, q_src, qprop, xml_out, ncg_had, q_sol,
-//                     q_mp, source, solved)
+// solveDwfLikeColumns(driver, label, q_src, qprop, RsdCG, xml_out, ncg_had,
+//                     q_sol, q_mp, source, solved)
 //  For colour c = 0..2 (outer), spin s = 0..3: prints "LABEL:: doing color
 //  : C and spin : S"; x = column (c, s) of q_src scaled by fact =
 //  unitColumnFactor(|x|); source(x, fact, chi5) fills the five-dimensional
 //  source chi5 (N5 = qprop's size() slices, zero on entry); solves qprop
 //  from psi5 = 0; ncg_had += n_count; writes the Qprop record; a solve that
-//  did not converge (or of a nonzero column no better than zero) ends the
-//  job (requireSolvedColumn, with DRIVER); the solution scaled back by
+//  did not converge (or of a nonzero column no better than zero, or whose
+//  five-dimensional residual relative to the unit column is above
+//  sqrt(RsdCG)) ends the job (requireSolvedColumn, with DRIVER); the solution scaled back by
 //  1/fact goes to solved(c, s, psi5) when solved is given, P- psi5[0] + P+
 //  psi5[N5-1] is column (c, s) of q_sol and P+ psi5[N5/2-1] + P-
 //  psi5[N5/2] that of the mid-point propagator q_mp. Collective.
@@ -37,6 +38,7 @@
 #include <functional>
 
 #include "actions/ferm/invert/syssolver.h"
+#include "actions/ferm/qprop/column_residual.h"
 #include "zam.h"
 
 namespace Veltra {
@@ -45,7 +47,8 @@ void checkDwfLikeIndices(const char* driver, int N5, int t_src, int j_decay);
 
 void solveDwfLikeColumns(
     const char* driver, const char* label, const ZAM::LatticePropagator& q_src,
-    const SystemSolverArray<ZAM::LatticeFermion>& qprop, ZAM::XMLWriter& xml_out, int& ncg_had,
+    const SystemSolverArray<ZAM::LatticeFermion>& qprop, double RsdCG, ZAM::XMLWriter& xml_out,
+    int& ncg_had,
     ZAM::LatticePropagator& q_sol, ZAM::LatticePropagator& q_mp,
     const std::function<void(const ZAM::LatticeFermion& x, double fact,
                              ZAM::multi1d<ZAM::LatticeFermion>& chi5)>& source,

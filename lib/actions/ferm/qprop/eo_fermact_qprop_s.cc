@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actions/ferm/invert/invcg1.h"
+#include "actions/ferm/qprop/column_residual.h"
 #include "actions/ferm/qprop/fermact_qprop.h"
 
 namespace Veltra {
@@ -24,7 +25,7 @@ SystemSolverResults_t EvenOddFermActQprop::operator()(T& psi, const T& chi) cons
   const double target = std::sqrt(ZAM::norm2(t1, even).elem().elem().elem().elem());
   const double even_resid = res.resid.elem().elem().elem().elem();
   if (!res.converged || !(even_resid <= 10 * rsd * target))
-    ZAM::fatal("no convergence in the inverter");
+    ZAM::fatal(noConvergenceText(""));
 
   const ZAM::Real f(1 / (2 * Mass_));
   M_->oddEvenLinOp(t2, psi, PLUS);

@@ -2,7 +2,9 @@
 // ht_contfrac5d_qprop_w.h).
 #include "actions/ferm/qprop/ht_contfrac5d_qprop_w.h"
 
+#include "actions/ferm/fermacts/ht_contfrac5d_fermacts_array_w.h"
 #include "actions/ferm/invert/invcg2.h"
+#include "actions/ferm/qprop/column_residual.h"
 #include "actions/ferm/qprop/fermact_qprop.h"
 #include "util/gauge/subset_sites.h"
 
@@ -28,10 +30,12 @@ Fields lastSliceSource(const LinearOperator<T>& denom, const T& chi, int n5) {
   return chi5;
 }
 
-// The end of a solve that did not converge; converged otherwise.
-void requireConverged(SystemSolverResults_t& res, const SysSolverCGParams& p) {
+// The end of a solve of the action's operator that did not converge;
+// converged otherwise.
+void requireConverged(SystemSolverResults_t& res, const SysSolverCGParams& p,
+                      const std::string& action) {
   if (res.n_count == p.MaxCG || !res.converged)
-    ZAM::ZAM_error_exit("no convergence in the inverter");
+    ZAM::ZAM_error_exit("%s", noConvergenceText(action).c_str());
   res.converged = true;
 }
 
@@ -65,7 +69,7 @@ SystemSolverResults_t HtContFrac5DQprop::operator()(T& psi, const T& chi) const 
   psi5[n5 - 1][odd] = psi;
   (*A)(rhs, chi5, MINUS);
   SystemSolverResults_t res = InvCG2(*A, rhs, psi5, invParam.RsdCG, invParam.MaxCG);
-  requireConverged(res, invParam);
+  requireConverged(res, invParam, EvenOddPrecHtContFrac5DFermActArrayEnv::name);
 
   // psi_e = A_ee^-1 (chi_e - D_eo psi_o).
   A->evenOddLinOp(w2, psi5, PLUS);
@@ -86,7 +90,7 @@ SystemSolverResults_t OvHTCFZ5DQprop::operator()(T& psi, const T& chi) const {
   psi5[n5 - 1] = psi;
   (*A)(rhs, chi5, MINUS);
   SystemSolverResults_t res = InvCG2(*A, rhs, psi5, invParam.RsdCG, invParam.MaxCG);
-  requireConverged(res, invParam);
+  requireConverged(res, invParam, UnprecHTContFrac5DFermActArrayEnv::name);
 
   (*A)(rhs, psi5, PLUS);
   res.resid = qprop_detail::trueResidual(rhs, chi5);

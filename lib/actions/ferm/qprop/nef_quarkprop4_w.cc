@@ -1,6 +1,7 @@
 // The NEF propagator driver (see nef_quarkprop4_w.h).
 #include "actions/ferm/qprop/nef_quarkprop4_w.h"
 
+#include "actions/ferm/qprop/column_residual.h"
 #include "actions/ferm/qprop/dwflike_prop_driver_w.h"
 #include "util/ft/sftmom.h"
 
@@ -23,8 +24,8 @@ void nefQuarkProp(LP& q_sol, ZAM::XMLWriter& xml_out, const LP& q_src, int t_src
   Handle<const SystemSolverArray<LF>> qprop(S_f.qpropT(state, invParam));
 
   LP q_mp;
-  solveDwfLikeColumns("nef_quarkProp4", "nef_quarkProp", q_src, *qprop, xml_out, ncg_had, q_sol,
-                      q_mp, [&](const LF& x, double fact, ZAM::multi1d<LF>& chi5) {
+  solveDwfLikeColumns("nef_quarkProp4", "nef_quarkProp", q_src, *qprop, solverRsdCG(invParam),
+                      xml_out, ncg_had, q_sol, q_mp, [&](const LF& x, double fact, ZAM::multi1d<LF>& chi5) {
                         ZARIR::cout << "Normalization Factor: " << fact << std::endl;
                         ZARIR::cout << "N5=" << N5 << std::endl;
                         const LF plus = ZAM::chiralProjectPlus(x);

@@ -1,7 +1,9 @@
 // The propagator solvers of the ovext actions (see ovext_qprop_w.h).
 #include "actions/ferm/qprop/ovext_qprop_w.h"
 
+#include "actions/ferm/fermacts/ovext_fermacts_array_w.h"
 #include "actions/ferm/invert/invcg2.h"
+#include "actions/ferm/qprop/column_residual.h"
 #include "actions/ferm/qprop/fermact_qprop.h"
 #include "util/gauge/subset_sites.h"
 
@@ -20,11 +22,13 @@ Fields ovextSource(int n, const T& chi) {
   return S;
 }
 
-// The end of a solve: an unconverged one ends the job; resid becomes the
-// true residual |M x - S| (Mx holds M x and is overwritten).
-void finishSolve(SystemSolverResults_t& res, int MaxCG, Fields& Mx, const Fields& S) {
+// The end of a solve of the action's operator: an unconverged one ends the
+// job; resid becomes the true residual |M x - S| (Mx holds M x and is
+// overwritten).
+void finishSolve(SystemSolverResults_t& res, int MaxCG, Fields& Mx, const Fields& S,
+                 const std::string& action) {
   if (res.n_count >= MaxCG || !res.converged)
-    ZAM::ZAM_error_exit("no convergence in the inverter");
+    ZAM::ZAM_error_exit("%s", noConvergenceText(action).c_str());
   res.resid = qprop_detail::trueResidual(Mx, S);
 }
 
@@ -62,7 +66,7 @@ SystemSolverResults_t PrecOvExt5DQprop::operator()(T& psi, const T& chi) const {
   A->evenEvenInvLinOp(Z, t1, PLUS);
   for (int s = 0; s < n; ++s) Y[s][ZAM::rb[0]] = Z[s];
   A->unprecLinOp(t1, Y, PLUS);
-  finishSolve(res, invParam.MaxCG, t1, S);
+  finishSolve(res, invParam.MaxCG, t1, S, EvenOddPrecOvExtFermActArrayEnv::name);
   fourDimensional(psi, Y[n - 1], chi, *DenOp, m_q);
   return res;
 }
@@ -76,7 +80,7 @@ SystemSolverResults_t OvExt5DQprop::operator()(T& psi, const T& chi) const {
   Y[n - 1] = psi;
   SystemSolverResults_t res = InvCG2(*A, X, Y, invParam.RsdCG, invParam.MaxCG);
   (*A)(X, Y, PLUS);
-  finishSolve(res, invParam.MaxCG, X, S);
+  finishSolve(res, invParam.MaxCG, X, S, UnprecOvExtFermActArrayEnv::name);
   fourDimensional(psi, Y[n - 1], chi, *DenOp, m_q);
   return res;
 }

@@ -30,7 +30,8 @@ struct StaggeredQpropEntry {
 
 void quarkProp4(ZAM::LatticeStaggeredPropagator& q_sol, ZAM::XMLWriter& xml_out,
                 const ZAM::LatticeStaggeredPropagator& q_src,
-                Handle<const SystemSolver<ZAM::LatticeStaggeredFermion>> qprop, int& ncg_had) {
+                Handle<const SystemSolver<ZAM::LatticeStaggeredFermion>> qprop, double RsdCG,
+                int& ncg_had) {
   ZAM::push(xml_out, "QuarkProp4");
   ncg_had = 0;
   for (int color_source = 0; color_source < ZAM::Nc; ++color_source) {
@@ -45,7 +46,8 @@ void quarkProp4(ZAM::LatticeStaggeredPropagator& q_sol, ZAM::XMLWriter& xml_out,
     const SystemSolverResults_t res = (*qprop)(psi, chi);
     ncg_had += res.n_count;
     writeRecord(xml_out, "Qprop", StaggeredQpropEntry{color_source, res.n_count, res.resid});
-    requireSolvedColumn("quarkProp4", color_source, 0, res, norm > 0);
+    requireSolvedColumn("quarkProp4", PropColumn::colorSpin(color_source, 0), res, norm > 0, RsdCG,
+                        false);
 
     psi *= ZAM::Real(1 / factor);
     FermToProp(psi, q_sol, color_source);

@@ -36,26 +36,27 @@ void writeQpropRecord(ZAM::XMLWriter& xml, int color_source, int spin_source,
   writeRecord(xml, "Qprop", QpropEntry{color_source, spin_source, res.n_count, res.resid});
 }
 
-void requireSolvedColumn(const char* driver, int color_source, int spin_source,
-                         const SystemSolverResults_t& res, bool nonzero) {
+void requireSolvedColumn(const char* driver, const PropColumn& column,
+                         const SystemSolverResults_t& res, bool nonzero, double RsdCG,
+                         bool chiral) {
   const double resid = res.resid.elem().elem().elem().elem();
   if (!res.converged)
-    ZAM::fatal(driver, ": the solve of color_source ", color_source, ", spin_source ", spin_source,
-               " did not converge after ", res.n_count, " iterations, resid = ", resid);
+    ZAM::fatal(driver, ": the solve of ", column.text(), " did not converge after ", res.n_count,
+               " iterations, resid = ", resid);
   // The residual is that of the unit-normalised column: one no smaller
   // than 1 is no better than a zero solution, whatever the solver's own
   // test said (a NaN fails this test too).
   if (nonzero && !(resid < 1))
-    ZAM::fatal(driver, ": the solve of color_source ", color_source, ", spin_source ", spin_source,
-               " has true residual ", resid,
+    ZAM::fatal(driver, ": the solve of ", column.text(), " has true residual ", resid,
                " relative to its source, no better than a zero solution");
+  checkColumnResidual(driver, column, resid, RsdCG, chiral ? SolveForm::Chiral : SolveForm::Full);
 }
 
 namespace {
 
 template <class T, class Prop>
 void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
-                  Handle<const SystemSolver<T>> qprop, QuarkSpinType quarkSpinType,
+                  Handle<const SystemSolver<T>> qprop, QuarkSpinType quarkSpinType, double RsdCG,
                   int& ncg_had) {
   ZARIR::cout << "Entering quarkProp4" << std::endl;
   ZAM::push(xml_out, "QuarkProp4");
@@ -89,7 +90,8 @@ void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
       ncg_had += res.n_count;
 
       writeQpropRecord(xml_out, color_source, spin_source, res);
-      requireSolvedColumn("quarkProp4", color_source, spin_source, res, norm > 0);
+      requireSolvedColumn("quarkProp4", PropColumn::colorSpin(color_source, spin_source), res,
+                          norm > 0, RsdCG, solvesChiralForm(*qprop, chi));
 
       psi *= ZAM::Real(1 / factor);
       FermToProp(psi, q_sol, color_source, spin_source);
@@ -123,8 +125,8 @@ void quarkProp4_a(Prop& q_sol, ZAM::XMLWriter& xml_out, const Prop& q_src,
 void quarkProp4(ZAM::LatticePropagator& q_sol, ZAM::XMLWriter& xml_out,
                 const ZAM::LatticePropagator& q_src,
                 Handle<const SystemSolver<ZAM::LatticeFermion>> qprop,
-                QuarkSpinType quarkSpinType, int& ncg_had) {
-  quarkProp4_a<ZAM::LatticeFermion>(q_sol, xml_out, q_src, qprop, quarkSpinType, ncg_had);
+                QuarkSpinType quarkSpinType, double RsdCG, int& ncg_had) {
+  quarkProp4_a<ZAM::LatticeFermion>(q_sol, xml_out, q_src, qprop, quarkSpinType, RsdCG, ncg_had);
 }
 
 }  // namespace Veltra

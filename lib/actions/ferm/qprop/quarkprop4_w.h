@@ -1,7 +1,7 @@
 // The four-dimensional quark-propagator driver: one solve per source
 // column, colour 0..2 outermost and spin innermost.
 //
-// quarkProp4(q_sol, xml_out, q_src, qprop, quarkSpinType, ncg_had)
+// quarkProp4(q_sol, xml_out, q_src, qprop, quarkSpinType, RsdCG, ncg_had)
 //  Prints "Entering quarkProp4"; opens QuarkProp4 on xml_out; ncg_had = 0.
 //  For each solved column (FULL: spins 0..3; UPPER: 0, 1; LOWER: 2, 3):
 //  psi = 0; chi = column (c, s) of q_src, scaled by 1/|chi| unless |chi|
@@ -18,6 +18,10 @@
 //  column being unit-normalised) is not below 1, no better than psi = 0:
 //  "quarkProp4: the solve of color_source C, spin_source S has true
 //  residual R relative to its source, no better than a zero solution".
+//  Nor, last, is one whose full-system residual exceeds sqrt(RsdCG), RsdCG
+//  the tolerance of the solver group (checkColumnResidual, with the hint
+//  on the chiral form when the solver solved the column in one chirality
+//  block, column_residual.h); every column's residual is printed.
 //  Collective.
 //
 // What the propagator drivers share for each source column:
@@ -25,18 +29,21 @@
 //      norm a unit one; 1 when norm, converted to single precision, is 0.
 //  writeQpropRecord(xml, color, spin, res)  the group Qprop holding
 //      color_source, spin_source, n_count and resid.
-//  requireSolvedColumn(driver, color, spin, res, nonzero)  ends the job
-//      through ZAM::fatal with driver and ": the solve of color_source C,
-//      spin_source S did not converge after N iterations, resid = R" when
-//      res is not converged, or with driver and ": the solve of
-//      color_source C, spin_source S has true residual R relative to its
-//      source, no better than a zero solution" when the column is nonzero
-//      and its reported residual (of the unit-normalised column) is not
-//      below 1. Collective.
+//  requireSolvedColumn(driver, column, res, nonzero, RsdCG, chiral)  ends
+//      the job through ZAM::fatal with driver and ": the solve of COLUMN
+//      did not converge after N iterations, resid = R" when res is not
+//      converged, or with driver and ": the solve of COLUMN has true
+//      residual R relative to its source, no better than a zero solution"
+//      when the column is nonzero and its reported residual (of the
+//      unit-normalised column) is not below 1; then prints that residual
+//      and checks it against sqrt(RsdCG) (checkColumnResidual; chiral
+//      says the solve was the chiral form). COLUMN is column.text().
+//      Collective.
 #ifndef VELTRA_QUARKPROP4_W_H
 #define VELTRA_QUARKPROP4_W_H
 
 #include "actions/ferm/invert/syssolver.h"
+#include "actions/ferm/qprop/column_residual.h"
 #include "core/enum_io/enum_quarkspintype_io.h"
 #include "core/handle.h"
 #include "zam.h"
@@ -46,13 +53,14 @@ namespace Veltra {
 void quarkProp4(ZAM::LatticePropagator& q_sol, ZAM::XMLWriter& xml_out,
                 const ZAM::LatticePropagator& q_src,
                 Handle<const SystemSolver<ZAM::LatticeFermion>> qprop,
-                QuarkSpinType quarkSpinType, int& ncg_had);
+                QuarkSpinType quarkSpinType, double RsdCG, int& ncg_had);
 
 double unitColumnFactor(double norm);
 void writeQpropRecord(ZAM::XMLWriter& xml, int color_source, int spin_source,
                       const SystemSolverResults_t& res);
-void requireSolvedColumn(const char* driver, int color_source, int spin_source,
-                         const SystemSolverResults_t& res, bool nonzero);
+void requireSolvedColumn(const char* driver, const PropColumn& column,
+                         const SystemSolverResults_t& res, bool nonzero, double RsdCG,
+                         bool chiral);
 
 }  // namespace Veltra
 

@@ -2,11 +2,13 @@
 // inline_propagator_w.h).
 #include "meas/inline/hadron/inline_propagator_w.h"
 
+#include <cmath>
 #include <ostream>
 #include <sstream>
 
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
+#include "actions/ferm/qprop/quarkprop4_w.h"
 #include "core/handle.h"
 #include "core/named_objmap.h"
 #include "io/seqprop_io.h"
@@ -257,6 +259,13 @@ void InlinePropagatorFerm::compute(MeasurementRun& run) {
     ncg_had = res.n_count;
     swatch.stop();
     reportSolveTime(swatch);
+    // The solver's residual is absolute; the column check takes it
+    // relative to the source.
+    const double chi_norm = std::sqrt(toDouble(ZAM::norm2(chi)));
+    SystemSolverResults_t relative = res;
+    if (chi_norm > 0) relative.resid = ZAM::Real(toDouble(res.resid) / chi_norm);
+    requireSolvedColumn(key.c_str(), PropColumn::fermionSource(), relative, chi_norm > 0,
+                        solverRsdCG(params.param.invParam), solvesChiralForm(*solver, chi));
   } catch (const std::string& e) {
     ZAM::fatal(key, ": caught exception around qprop: ", e);
   }

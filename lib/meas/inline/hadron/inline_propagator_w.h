@@ -50,7 +50,14 @@
 //     failing action, state or solve ends the job through ZAM::fatal with
 //     the key, ": caught exception around qprop: " and the text; prop_id is
 //     created after the solve, so one already stored is reported there,
-//     with ": error extracting prop_header: ".
+//     with ": error extracting prop_header: ". After the solve the column
+//     is checked as the propagator drivers check theirs
+//     (requireSolvedColumn, actions/ferm/qprop/quarkprop4_w.h, with the key
+//     as the driver and "the fermion source" as the column): a solve that
+//     did not converge, or whose full-system residual |D psi - chi|/|chi|
+//     is above sqrt(RsdCG) of InvertParam, ends the job through ZAM::fatal
+//     (with the hint on the chiral form for a chiral overlap solve); the
+//     residual is printed.
 // InlinePropagatorEnv / InlinePropagatorFermEnv::registerAll()  the
 //     Wilson-type actions with their solvers, BCs and states, then the key,
 //     once; later calls return true.

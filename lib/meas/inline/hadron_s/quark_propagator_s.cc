@@ -1,8 +1,10 @@
 // One column of a staggered quark propagator (see quark_propagator_s.h).
 #include "meas/inline/hadron_s/quark_propagator_s.h"
 
+#include <cmath>
 #include <ostream>
 
+#include "actions/ferm/qprop/column_residual.h"
 #include "meas/hadron/stag_prop_shifts_s.h"
 #include "meas/smear/fuzz_smear.h"
 #include "meas/sources/source_fillers.h"
@@ -77,6 +79,12 @@ int computeColumn(ZAM::LatticeStaggeredFermion& psi, stag_src_enum kind, bool ga
 
   double seconds = 0;
   const SystemSolverResults_t res = timedSolve(qprop, psi, src, seconds);
+  // The solver's residual is absolute; the column check takes it relative
+  // to the source (a fuzzed source is not a unit one).
+  const double src_norm = std::sqrt(ZAM::norm2(src).elem().elem().elem().elem());
+  checkColumnResidual("compute_quark_propagator_s", PropColumn::color(color_source),
+                      src_norm > 0 ? res.resid.elem().elem().elem().elem() / src_norm : 0.0,
+                      RsdCG, SolveForm::Full);
 
   if (src_ind == 0) {
     ZAM::push(xml_out, "Qprop");

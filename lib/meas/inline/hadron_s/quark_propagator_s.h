@@ -37,7 +37,9 @@
 //     point at the origin shifted covariantly by delta with u (symmetric
 //     when sym_shift; that shift moves the point to origin - delta).
 //     Solves qprop(psi, source), psi's value on entry the starting guess,
-//     the solution on return. For corner 0 writes under the current
+//     the solution on return; its residual relative to the source is
+//     printed, and one above sqrt(RsdCG) ends the job (checkColumnResidual,
+//     actions/ferm/qprop/column_residual.h). For corner 0 writes under the current
 //     element "Qprop": Staggered_src_tag, Mass, RsdCG, n_count,
 //     time_in_sec. Returns the iteration count. Collective.
 // compute_quark_propagator_s(psi, kind, gauge_shift, sym_shift, fuzz_width,

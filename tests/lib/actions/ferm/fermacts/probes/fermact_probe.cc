@@ -174,7 +174,7 @@ const ProbeModes& modes() {
          Veltra::quarkProp4(q, w, pointSource(),
                             Veltra::Handle<const Veltra::SystemSolver<ZAM::LatticeFermion>>(
                                 new ClaimsConvergence),
-                            Veltra::QUARK_SPIN_TYPE_FULL, n);
+                            Veltra::QUARK_SPIN_TYPE_FULL, 1e-10, n);
          ZARIR::cout << "stored" << std::endl;
        }},
   };
