@@ -45,6 +45,18 @@ void init();
 // gauge field alone (sub-lattice ...), more than the M bytes of memory
 // available (K node(s) short)". Requires ZAM_initialize.
 void create();
+// The test create() makes of the gauge field, for any number of bytes
+// that each node must hold at once (the fields of a fifth dimension, a
+// set of vectors): collective, every node passing the same bytes.
+// nodes_short counts the nodes whose available memory (MemAvailable) is
+// below bytes (a node whose system does not say counts as holding them);
+// available is the primary node's figure (-1 when its system does not
+// say), the same on every node. Requires Layout::init().
+struct MemoryShortfall {
+  int nodes_short = 0;
+  long long available = -1;
+};
+MemoryShortfall memoryShortfall(long long bytes);
 // Builds, in order, the default sets, the nearest-neighbour shift maps and
 // the random-number state, and sets the profiling level. Called by create().
 void initDefaults();

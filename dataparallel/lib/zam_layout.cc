@@ -145,20 +145,26 @@ long long availableMemory() {
 void checkLatticeFitsMemory() {
   const long long needed = static_cast<long long>(_layout.subgrid_vol) * Nd * 3 * 3 * 2 *
                            static_cast<long long>(sizeof(double));
-  const long long available = availableMemory();
-  int short_nodes = available >= 0 && needed > available ? 1 : 0;
-  Internal::globalSum(short_nodes);
-  if (short_nodes == 0) return;
-  // The primary node's figure, as every node prints the same line.
-  long long shown = available;
-  Internal::broadcast(shown);
+  const MemoryShortfall s = memoryShortfall(needed);
+  if (s.nodes_short == 0) return;
   fatal("Layout::create - the lattice ", extentsText(_layout.nrow), " needs ", needed,
         " bytes a node for its gauge field alone (sub-lattice ", extentsText(_layout.subgrid_nrow),
-        "), more than the ", shown, " bytes of memory available (", short_nodes,
+        "), more than the ", s.available, " bytes of memory available (", s.nodes_short,
         " node(s) short)");
 }
 
 }  // namespace
+
+MemoryShortfall memoryShortfall(long long bytes) {
+  const long long available = availableMemory();
+  MemoryShortfall s;
+  s.nodes_short = available >= 0 && bytes > available ? 1 : 0;
+  Internal::globalSum(s.nodes_short);
+  // The primary node's figure, so that every node names the same one.
+  s.available = available;
+  Internal::broadcast(s.available);
+  return s;
+}
 
 void setLattSize(const multi1d<int>& extents) { _layout.nrow = extents; }
 

@@ -104,6 +104,8 @@
 //  size<E>(n)        a multi1d<E> (E int unless given) of n entries;
 //  sizeAtLeast<E>(n) the same with at least n entries;
 //  site()            Nd coordinates, each inside the lattice;
+//  tolerance<M>()    a tolerance or factor of a stopping test: a finite
+//                    number at least 0 (NaN and both infinities refused);
 //  refuse(pred, message)  a check of one's own: pred(value) true refuses.
 //  enforce(refusal)  ends the job (code 1) with the refusal a check gave,
 //      when it is not empty: for checks made outside an entry (in
@@ -308,6 +310,15 @@ Check<M> finite() {
     const double d = record_detail::asDouble(v);
     if (d - d == 0) return std::string();  // false for NaN and both infinities
     return record_detail::invalid(record, "value for " + tag, "a finite number", d);
+  };
+}
+
+template <class M>
+Check<M> tolerance() {
+  return [](const std::string& record, const std::string& tag, const M& v) -> std::string {
+    const double d = record_detail::asDouble(v);
+    if (d >= 0 && d - d == 0) return std::string();  // false for NaN and both infinities
+    return record_detail::invalid(record, "value for " + tag, "a finite number at least 0", d);
   };
 }
 

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <tuple>
 #include <vector>
 
+#include "same_bits.h"
 #include "zam_layout.h"
 #include "zam_subset.h"
 
@@ -85,6 +87,24 @@ class TimeSlices : public SetFunc {
 }  // namespace
 
 // ---- Layout -------------------------------------------------------------------
+
+// The memory test create() makes of the gauge field, for any bytes: no node
+// is short of nothing, every node is short of more than any machine has,
+// and every node names the same figure (the primary node's).
+TEST(Layout, MemoryShortfallCountsTheNodesShortOfTheBytes) {
+  const Layout::MemoryShortfall none = Layout::memoryShortfall(0);
+  EXPECT_EQ(none.nodes_short, 0);
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(none.available));
+  if (none.available < 0) GTEST_SKIP() << "this system does not say how much memory is available";
+  const Layout::MemoryShortfall all =
+      Layout::memoryShortfall(std::numeric_limits<long long>::max());
+  EXPECT_EQ(all.nodes_short, Layout::numNodes());
+  EXPECT_GT(all.available, 0);
+  EXPECT_TRUE(veltra_test::sameOnEveryNode(all.available));
+  // What the gauge field of this lattice needs fits, as create() found.
+  const long long gauge = static_cast<long long>(Layout::sitesOnNode()) * 4 * 18 * 8;
+  EXPECT_EQ(Layout::memoryShortfall(gauge).nodes_short, 0);
+}
 
 TEST(Layout, GridInvariants) {
   std::vector<int> e = requestedExtents();

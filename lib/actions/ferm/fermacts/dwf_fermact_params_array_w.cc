@@ -2,22 +2,61 @@
 // dwf_fermact_params_array_w.h).
 #include "actions/ferm/fermacts/dwf_fermact_params_array_w.h"
 
-#include <cmath>
+#include <limits>
 
 namespace Veltra {
 
-// A quark mass the propagator can be scaled by: finite, and not 1, where
-// 1/(1 - m_q) has no value.
+checks::Check<ZAM::Real> domainWallMass() {
+  return checks::magnitudeAtMost<ZAM::Real>([] { return kLargestDomainWallMass; });
+}
+
+// A mass of the magnitude rule that the propagator can be scaled by: not 1,
+// where 1/(1 - m_q) has no value.
 checks::Check<ZAM::Real> domainWallQuarkMass() {
-  return checks::refuse<ZAM::Real>(
-      [](const ZAM::Real& m) {
-        const double d = record_detail::asDouble(m);
-        return !std::isfinite(d) || d == 1;
-      },
+  const checks::Check<ZAM::Real> magnitude = domainWallMass();
+  const checks::Check<ZAM::Real> notOne = checks::refuse<ZAM::Real>(
+      [](const ZAM::Real& m) { return record_detail::asDouble(m) == 1; },
       [](const std::string& record, const std::string& tag, const ZAM::Real& m) {
         return record_detail::invalid(record, "value for " + tag, "a finite number other than 1",
                                       record_detail::asDouble(m));
       });
+  return [magnitude, notOne](const std::string& record, const std::string& tag,
+                             const ZAM::Real& m) {
+    std::string refusal = magnitude(record, tag, m);
+    return refusal.empty() ? notOne(record, tag, m) : refusal;
+  };
+}
+
+namespace {
+
+// The bytes of n slices of one fermion field on this node's sub-lattice,
+// LLONG_MAX when they do not fit in a long long.
+long long fermionSliceBytes(long long slices) {
+  const long long slice = static_cast<long long>(ZAM::Layout::sitesOnNode()) *
+                          static_cast<long long>(sizeof(ZAM::LatticeFermion::Subtype_t));
+  if (slice > 0 && slices > std::numeric_limits<long long>::max() / slice)
+    return std::numeric_limits<long long>::max();
+  return slices * slice;
+}
+
+}  // namespace
+
+checks::Check<int> fifthDimensionFits(int (*slicesOf)(int)) {
+  return [slicesOf](const std::string& record, const std::string& tag, const int& v) {
+    const int n5 = slicesOf ? slicesOf(v) : v;
+    const long long needed = fermionSliceBytes(n5);
+    // Collective, like the reading of the record.
+    const ZAM::Layout::MemoryShortfall s = ZAM::Layout::memoryShortfall(needed);
+    if (s.nodes_short == 0) return std::string();
+    return record_detail::invalid(
+        record, "value for " + tag,
+        ZAM::fatal_detail::text("small enough that one fermion field of its N5 = ", n5,
+                                " slices fits in memory (", fermionSliceBytes(1),
+                                " bytes a slice, ", needed, " bytes a node, more than the ",
+                                s.available, " bytes of memory available, ", s.nodes_short,
+                                " node(s) short)"),
+        v);
+  };
 }
 
 namespace {
@@ -45,10 +84,10 @@ RecordLayout<P> groupForm(const char* record) {
   ZAM::Real P::*a5 = &P::a5;
   int P::*n5 = &P::N5;
   RecordLayout<P> l(record);
-  l.member("OverMass", over_mass).check(checks::finite<ZAM::Real>());
+  l.member("OverMass", over_mass).check(domainWallMass());
   massEntry(l);
   l.optional("a5", a5, 1.0).check(checks::finite<ZAM::Real>());
-  l.member("N5", n5).check(checks::atLeast(2));
+  l.member("N5", n5).check(checks::atLeast(2)).check(fifthDimensionFits());
   anisoEntry(l);
   return l;
 }
@@ -77,9 +116,10 @@ const RecordLayout<ChiralParam_t>& ChiralParam_t::layout() {
   using C = ChiralParam_t;
   static const RecordLayout<C> l = RecordLayout<C>("ChiralParam_t")
                                        .member("OverMass", &C::OverMass)
-                                       .check(checks::finite<ZAM::Real>())
+                                       .check(domainWallMass())
                                        .member("N5", &C::N5)
                                        .check(checks::atLeast(2))
+                                       .check(fifthDimensionFits())
                                        .optional("a5", &C::a5, 1.0)
                                        .check(checks::finite<ZAM::Real>())
                                        .optional("NWilsVec", &C::NWilsVec, 0);

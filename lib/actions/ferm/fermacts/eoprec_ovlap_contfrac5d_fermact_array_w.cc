@@ -23,8 +23,9 @@ EvenOddPrecOvlapContFrac5DFermActParams::layout() {
           .check(domainWallQuarkMass())
           .member("RatPolyDeg", &P::RatPolyDeg)
           .check(checks::atLeast(2))
+          .check(fifthDimensionFits(contFracN5))
           .member("OverMass", &P::OverMass)
-          .check(checks::finite<ZAM::Real>())
+          .check(domainWallMass())
           .step(approximationEntry<P>())
           .finally(approximationChecks<P>(record));
   return l;

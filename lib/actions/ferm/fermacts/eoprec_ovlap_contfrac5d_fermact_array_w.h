@@ -12,12 +12,15 @@
 //   ApproxMin and ApproxMax only with ZOLOTAREV, else 0). Any reader
 //   failure ends the job (code 1) with "Caught Exception reading prec
 //   ContFrac Fermact params: " and the reader's text. Refused when read,
-//   with the record's "Invalid value for TAG" line (code 1): a Mass that is
-//   not finite or is 1 (the last slice divides by 1 - Mass); a RatPolyDeg
-//   below 2 (the Pauli-Villars chain needs N5 >= 3); an OverMass that is
-//   not finite; the type TANH and any other without coefficients; with
-//   ZOLOTAREV an ApproxMin not above 0 or an ApproxMax not above it (an
-//   ApproxMax of 0 included). Written in the order read.
+//   with the record's "Invalid value for TAG" line (code 1): a Mass outside
+//   the magnitude rule or 1 (the last slice divides by 1 - Mass:
+//   domainWallQuarkMass); a RatPolyDeg below 2 (the Pauli-Villars chain
+//   needs N5 >= 3) or one whose N5 slices do not fit in memory
+//   (fifthDimensionFits); an OverMass outside the magnitude rule
+//   (domainWallMass, dwf_fermact_params_array_w.h); the type TANH and any
+//   other without coefficients; with ZOLOTAREV an ApproxMin not above 0 or
+//   an ApproxMax not above it (an ApproxMax of 0 included). Written in the
+//   order read.
 //
 // EvenOddPrecOvlapContFrac5DFermActArray(cfs, params): N5 = RatPolyDeg and
 //   isLastZeroP false for an odd degree, N5 = RatPolyDeg + 1 and

@@ -2,6 +2,7 @@
 // ht_contfrac5d_fermact_params_array_w.h).
 #include "actions/ferm/fermacts/ht_contfrac5d_fermact_params_array_w.h"
 
+#include "actions/ferm/fermacts/contfrac_coeffs_w.h"
 #include "actions/ferm/fermacts/dwf_fermact_params_array_w.h"
 #include "actions/ferm/fermacts/sign_approx_record.h"
 
@@ -40,10 +41,10 @@ RecordLayout<P> htForm(const char* record, const char* caught, bool overMassFirs
   int P::*degree = &P::RatPolyDeg;
   RecordLayout<P> l(record);
   l.guardWhole(endOnText(caught));
-  if (overMassFirst) l.member("OverMass", over_mass).check(kFinite);
+  if (overMassFirst) l.member("OverMass", over_mass).check(domainWallMass());
   l.member("Mass", mass).check(domainWallQuarkMass());
-  if (!overMassFirst) l.member("OverMass", over_mass).check(kFinite);
-  l.member("RatPolyDeg", degree).check(checks::atLeast(2));
+  if (!overMassFirst) l.member("OverMass", over_mass).check(domainWallMass());
+  l.member("RatPolyDeg", degree).check(checks::atLeast(2)).check(fifthDimensionFits(contFracN5));
   l.step(approximationEntry<P>());
   l.step(kernelEntry<P>(record));
   l.finally(approximationChecks<P>(record));

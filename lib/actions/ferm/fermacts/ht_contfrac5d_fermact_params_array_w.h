@@ -14,15 +14,17 @@
 // Read and written in the order Mass, OverMass (the unpreconditioned
 // record: OverMass, Mass), RatPolyDeg, the approximation, b5, c5. Refused,
 // each with its "RECORD: Invalid value for TAG. Should be ...  but is V"
-// line and code 1: a Mass that is not finite or is 1 (the four-dimensional
-// solution is divided by 1 - Mass); OverMass, b5 or c5 not finite; a
-// RatPolyDeg below 2 (the fifth dimension needs two slices for its
-// couplings); the type TANH or any but ZOLOTAREV and TANH_UNSCALED; with
-// ZOLOTAREV an ApproxMin not above 0 or an ApproxMax not above it. Any
-// reader failure, the lookup of the group included, ends the job (code 1)
-// with "Caught Exception reading HT ContFrac Fermact params: " ("Caught
-// Exception reading Unprec HT ContFrac Fermact params: ") and the reader's
-// text.
+// line and code 1: a Mass outside the magnitude rule or 1 (the
+// four-dimensional solution is divided by 1 - Mass: domainWallQuarkMass);
+// an OverMass outside the magnitude rule (domainWallMass); b5 or c5 not
+// finite; a RatPolyDeg below 2 (the fifth dimension needs two slices for
+// its couplings) or one whose N5 slices do not fit in memory
+// (fifthDimensionFits, dwf_fermact_params_array_w.h); the type TANH or
+// any but ZOLOTAREV and TANH_UNSCALED; with ZOLOTAREV an ApproxMin not
+// above 0 or an ApproxMax not above it. Any reader failure, the lookup of
+// the group included, ends the job (code 1) with "Caught Exception reading
+// HT ContFrac Fermact params: " ("Caught Exception reading Unprec HT
+// ContFrac Fermact params: ") and the reader's text.
 //
 // Each record has (xml, path) construction and the free read and write of
 // VELTRA_RECORD_IO; reading is collective.

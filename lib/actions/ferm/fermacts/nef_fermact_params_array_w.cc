@@ -20,9 +20,9 @@ RecordLayout<P> nefForm(const char* record) {
   ZAM::Real P::*c5 = &P::c5;
   int P::*n5 = &P::N5;
   RecordLayout<P> l(record);
-  l.member("OverMass", over_mass).check(kFinite);
+  l.member("OverMass", over_mass).check(domainWallMass());
   l.member("Mass", mass).check(domainWallQuarkMass());
-  l.member("N5", n5).check(checks::atLeast(2));
+  l.member("N5", n5).check(checks::atLeast(2)).check(fifthDimensionFits());
   l.member("b5", b5).check(kFinite);
   l.member("c5", c5).check(kFinite);
   return l;
@@ -37,11 +37,11 @@ RecordLayout<P> zoloForm(const char* record) {
   int P::*n5 = &P::N5;
   RecordLayout<P> l(record);
   l.guardWhole(endOnText("Caught Exception : "));
-  l.member("OverMass", over_mass).check(kFinite);
+  l.member("OverMass", over_mass).check(domainWallMass());
   l.member("Mass", mass).check(domainWallQuarkMass());
   l.member("b5", b5).check(kFinite);
   l.member("c5", c5).check(kFinite);
-  l.member("N5", n5).check(checks::atLeast(2));
+  l.member("N5", n5).check(checks::atLeast(2)).check(fifthDimensionFits());
   l.step(approximationEntry<P>());
   l.finally(approximationChecks<P>(record));
   return l;
@@ -67,7 +67,7 @@ const RecordLayout<EvenOddPrecKNOFermActArrayParams>& EvenOddPrecKNOFermActArray
       RecordLayout<P>("EvenOddPrecKNOFermActArrayParams")
           .guardWhole(endOnText("Caught Exception : "))
           .member("OverMass", &P::OverMass)
-          .check(kFinite)
+          .check(domainWallMass())
           .member("Mass", &P::Mass)
           .check(domainWallQuarkMass())
           .member("a5", &P::a5)

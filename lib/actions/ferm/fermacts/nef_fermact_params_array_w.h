@@ -3,14 +3,16 @@
 // c5), "KNO" (per-slice coefficients from coefs and a5) and "ZOLO_NEF" and
 // "UNPRECONDITIONED_ZOLO_NEF" (per-slice coefficients from a rational
 // approximation of the sign function of degree N5). Every quark mass is
-// checked by domainWallQuarkMass() (finite, not 1); the refusals end the
+// checked by domainWallQuarkMass() (the magnitude rule, not 1), every
+// OverMass by domainWallMass() (the magnitude rule), every N5 by
+// fifthDimensionFits() (dwf_fermact_params_array_w.h); the refusals end the
 // job (code 1) with the record's "RECORD: Invalid value for TAG. Should be
 // ...  but is V" line (sizes: "Invalid size for TAG").
 //
 // NEFFermActArrayParams  OverMass, b5, c5, Mass, N5, read in the order
 //   OverMass, Mass, N5, b5, c5, all required, and written in that order.
-//   Refused: OverMass, b5 or c5 not finite; N5 below 2 (the boundary
-//   slices name slices 1 and N5-2). Reader failures (a missing element,
+//   Refused: b5 or c5 not finite; N5 below 2 (the boundary slices name
+//   slices 1 and N5-2). Reader failures (a missing element,
 //   text that is no number) pass to the caller as the reader's text.
 //   EvenOddPrecNEFFermActArrayParams, UnprecNEFFermActArrayParams: this
 //   record under its two names.
@@ -18,7 +20,7 @@
 // EvenOddPrecKNOFermActArrayParams  OverMass, Mass, a5 (required numbers)
 //   and coefs (required, one element of blank-separated numbers), read in
 //   that order; N5 is the number of values in coefs (no element of its
-//   own, not written). Refused: OverMass or a5 not finite, a coefs entry
+//   own, not written). Refused: a5 not finite, a coefs entry
 //   not finite ("coefs[k]"), a coefs of fewer than 2 values (an empty one
 //   included: N5 below 2).
 //
@@ -28,7 +30,7 @@
 //   ZOLOTAREV ApproxMin and ApproxMax are read (required), with
 //   TANH_UNSCALED both are 0. Written in the same order, ApproxMin and
 //   ApproxMax only with ZOLOTAREV.
-//   Refused: OverMass, b5 or c5 not finite; N5 below 2; the type TANH,
+//   Refused: b5 or c5 not finite; N5 below 2; the type TANH,
 //   for which these actions have no coefficients ("Should be ZOLOTAREV
 //   or TANH_UNSCALED"); with ZOLOTAREV an ApproxMin not above 0 or an
 //   ApproxMax not above ApproxMin (the approximation is made on

@@ -26,9 +26,9 @@ RecordLayout<P> groupForm(const char* record) {
   ZAM::Real P::*a5 = &P::a5;
   int P::*n5 = &P::N5;
   RecordLayout<P> l(record);
-  l.member("OverMass", over_mass).check(checks::finite<ZAM::Real>()).check(heightNotFive());
+  l.member("OverMass", over_mass).check(domainWallMass()).check(heightNotFive());
   l.member("Mass", mass).check(domainWallQuarkMass());
-  l.member("N5", n5).check(checks::atLeast(2));
+  l.member("N5", n5).check(checks::atLeast(2)).check(fifthDimensionFits());
   l.optional("a5", a5, 1.0).check(checks::finite<ZAM::Real>());
   return l;
 }

@@ -9,10 +9,12 @@
 //   version.
 //   Refused where read, each ending the job (code 1) with the record's
 //   "RECORD: Invalid value for TAG. Should be ...  but is V" line: an
-//   OverMass that is not finite or is 5 (the diagonal 5 - OverMass of D+
-//   then vanishes and the even-odd operator divides by it); a quark mass
-//   that domainWallQuarkMass() refuses (not finite, or 1); an N5 below 2
-//   (the boundary slices name slices 1 and N5-2); an a5 that is not finite.
+//   OverMass outside the magnitude rule (domainWallMass) or 5 (the
+//   diagonal 5 - OverMass of D+ then vanishes and the even-odd operator
+//   divides by it); a quark mass that domainWallQuarkMass() refuses (beyond
+//   the magnitude rule, or 1); an N5 below 2 (the boundary slices name
+//   slices 1 and N5-2) or beyond what memory holds (fifthDimensionFits); an
+//   a5 that is not finite.
 //   Reader failures (a missing element, text that is no number) pass to
 //   the caller as the reader's text.
 // EvenOddPrecOvDWFermActArrayParams, UnprecOvDWFermActArrayParams  these

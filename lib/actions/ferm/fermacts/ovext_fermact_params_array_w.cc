@@ -2,6 +2,7 @@
 // ovext_fermact_params_array_w.h).
 #include "actions/ferm/fermacts/ovext_fermact_params_array_w.h"
 
+#include "actions/ferm/fermacts/contfrac_coeffs_w.h"
 #include "actions/ferm/fermacts/dwf_fermact_params_array_w.h"
 #include "actions/ferm/fermacts/sign_approx_record.h"
 
@@ -20,11 +21,11 @@ RecordLayout<P> ovextForm(const char* record) {
   GroupXML_t P::*strategy = &P::tuningStrategy;
   RecordLayout<P> l(record);
   l.guardWhole(endOnText("Caught Exception while reading XML: "));
-  l.member("OverMass", over_mass).check(finite);
+  l.member("OverMass", over_mass).check(domainWallMass());
   l.member("b5", b5).check(finite);
   l.member("c5", c5).check(finite);
   l.member("Mass", mass).check(domainWallQuarkMass());
-  l.member("RatPolyDeg", degree).check(checks::atLeast(2));
+  l.member("RatPolyDeg", degree).check(checks::atLeast(2)).check(fifthDimensionFits(contFracN5));
   // The type is required here: read once alone, so that a missing element
   // is the reader's failure, then with its interval.
   l.step([](ZAM::XMLReader& xml, P& p, int) { read(xml, "ApproximationType", p.approximation_type); },

@@ -9,13 +9,15 @@
 //
 // Refused where read, each ending the job (code 1) with the record's
 // "RECORD: Invalid value for TAG. Should be ...  but is V" line:
-// OverMass, b5 or c5 not finite; a quark mass that is not finite or is 1
-// (the propagator divides by 1 - Mass); RatPolyDeg below 2 (at least one
-// pole); the type TANH, for which these actions have no coefficients
-// ("Should be ZOLOTAREV or TANH_UNSCALED"); with ZOLOTAREV an ApproxMin
-// not above 0 or not below ApproxMax, or an ApproxMax that is not finite
-// (an ApproxMax of 0 included: the approximation is made on
-// [ApproxMin/ApproxMax, 1]).
+// an OverMass outside the magnitude rule (domainWallMass); b5 or c5 not
+// finite; a quark mass outside the magnitude rule or 1 (the propagator
+// divides by 1 - Mass: domainWallQuarkMass); RatPolyDeg below 2 (at least
+// one pole) or one whose N5 slices do not fit in memory
+// (fifthDimensionFits, dwf_fermact_params_array_w.h); the type TANH, for
+// which these actions have no coefficients ("Should be ZOLOTAREV or
+// TANH_UNSCALED"); with ZOLOTAREV an ApproxMin not above 0 or not below
+// ApproxMax, or an ApproxMax that is not finite (an ApproxMax of 0
+// included: the approximation is made on [ApproxMin/ApproxMax, 1]).
 // Any reader failure (a missing element, text that is no number) ends the
 // job with "Caught Exception while reading XML: " and the reader's text; a
 // missing ApproximationType or a name that is no CoeffType with the

@@ -41,6 +41,7 @@ UnprecOvlapContFrac5DFermActParams::layout() {
           .check(domainWallQuarkMass())
           .member("RatPolyDeg", &P::RatPolyDeg)
           .check(checks::atLeast(2))
+          .check(fifthDimensionFits(contFracN5))
           .step(approximationEntry<P>())
           .finally(approximationChecks<P>(kRecord));
   return l;

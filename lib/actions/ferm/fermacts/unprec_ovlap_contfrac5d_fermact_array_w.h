@@ -17,8 +17,10 @@
 //   ContFrac Fermact params: " and its text; a missing or doubled AuxFermAct
 //   is "No auxilliary action: AuxFermAct must stand exactly once but stands
 //   N times". Refused when read, naming the element (code 1): RatPolyDeg
-//   below 2 (the operators need N5 >= 3), a Mass of 1 or not finite (the
-//   operators and the solver divide by 1 - Mass), an ApproximationType other
+//   below 2 (the operators need N5 >= 3) or one whose N5 slices do not fit
+//   in memory (fifthDimensionFits), a Mass of 1 or outside the magnitude
+//   rule (domainWallQuarkMass, dwf_fermact_params_array_w.h: the operators
+//   and the solver divide by 1 - Mass), an ApproximationType other
 //   than ZOLOTAREV and TANH_UNSCALED (TANH has no coefficients here), and
 //   with ZOLOTAREV an ApproxMin not above 0 or an ApproxMax not above it.
 // write(xml, path, p): the AuxFermAct text verbatim, Mass, RatPolyDeg, then

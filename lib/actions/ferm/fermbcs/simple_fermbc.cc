@@ -26,7 +26,8 @@ const RecordLayout<SimpleFermBCParams>& SimpleFermBCParams::layout() {
   static const RecordLayout<P> l = RecordLayout<P>("SimpleFermBCParams")
                                        .constant("FermBC", WilsonTypeSimpleFermBCEnv::name)
                                        .member("boundary", &P::boundary)
-                                       .check(checks::size(ZAM::Nd));  // modify uses entries 0..3
+                                       .check(checks::size(ZAM::Nd))  // modify uses entries 0..3
+                                       .check(boundaryFactorCheck<int>());
   return l;
 }
 

@@ -50,6 +50,7 @@ const RecordLayout<TwistedFermBCParams>& TwistedFermBCParams::layout() {
           .constant("FermBC", WilsonTypeTwistedFermBCEnv::name)
           .member("boundary", &P::boundary)
           .check(checks::size(ZAM::Nd))
+          .check(boundaryFactorCheck<int>())
           // Nd - 1 angles and their directions.
           .member("phases_by_pi", &P::phases_by_pi)
           .check(checks::size<ZAM::Real>(ZAM::Nd - 1))

@@ -11,9 +11,11 @@
 //      elements, all required (reader failures pass to the caller); a wrong
 //      size prints "TwistedFermBCParams: Invalid size for boundary. Should
 //      be 4  but is N" (likewise phases_by_pi and phases_dir with 3), a
-//      direction outside 0..3 "Invalid value in phases_dir, direction i
-//      should be between 0 and 3 but is v"; each ends the job through
-//      ZAM::fatal.
+//      factor of modulus above 1 "TwistedFermBCParams: Invalid value for
+//      boundary[MU]. Should be a finite number of magnitude at most 1  but
+//      is F" (the simple kind's rule), a direction outside 0..3 "Invalid
+//      value in phases_dir, direction i should be between 0 and 3 but is
+//      v"; each ends the job through ZAM::fatal.
 //  write(xml, path, p)  unless path is ".", the group `path` holding
 //      FermBC = TWISTED_FERMBC, boundary, phases_by_pi and phases_dir.
 //

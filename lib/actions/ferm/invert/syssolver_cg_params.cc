@@ -8,7 +8,10 @@ const RecordLayout<SysSolverCGParams>& SysSolverCGParams::layout() {
   static const RecordLayout<P> l =
       RecordLayout<P>("SysSolverCGParams")
           .constant("invType", std::string("CG_INVERTER"))
+          // The solvers compare squares of residuals with its square: a
+          // negative value would pass as its magnitude.
           .member("RsdCG", &P::RsdCG)
+          .check(checks::tolerance<ZAM::Real>())
           .member("MaxCG", &P::MaxCG)
           .optional("numRestarts", &P::numRestarts, 1)
           .check(checks::refuse<int>([](int n) { return !(n > 0); },
@@ -24,6 +27,7 @@ const RecordLayout<MultiSysSolverCGParams>& MultiSysSolverCGParams::layout() {
   static const RecordLayout<P> l = RecordLayout<P>("MultiSysSolverCGParams")
                                        .constant("invType", std::string("CG_INVERTER"))
                                        .member("RsdCG", &P::RsdCG)
+                                       .check(checks::each(checks::tolerance<ZAM::Real>()))
                                        .member("MaxCG", &P::MaxCG);
   return l;
 }

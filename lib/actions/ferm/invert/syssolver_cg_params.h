@@ -7,12 +7,16 @@
 //      SysSolverCGParams::numRestarts = N" and ends the job through
 //      ZAM::fatal.
 //      A missing element or text that is no number: the reader's
-//      std::string passes to the caller. RsdCG and MaxCG take any value.
+//      std::string passes to the caller. An RsdCG that is not a finite
+//      number at least 0 (NaN included) ends the job (code 1) with
+//      "SysSolverCGParams: Invalid value for RsdCG. Should be a finite
+//      number at least 0  but is V" (checks::tolerance).
 //  Written as the group name: invType "CG_INVERTER", RsdCG, MaxCG,
 //      numRestarts (a solver group a factory can read back).
 // MultiSysSolverCGParams     RsdCG (one value for all shifts or one per
 //                            shift, blank-separated in one element), MaxCG.
-//  Read as above; the number of RsdCG values is checked by the solver.
+//  Read as above, each RsdCG value a tolerance (refused as "RsdCG[k]");
+//  the number of RsdCG values is checked by the solver.
 //  Written: invType "CG_INVERTER", RsdCG, MaxCG.
 //  residualsPerShift(p, n, rsd)  rsd = one target per shift for n shifts:
 //      the single value repeated, or the list as given when it holds n;

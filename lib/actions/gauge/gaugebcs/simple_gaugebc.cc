@@ -35,8 +35,8 @@ const RecordLayout<SimpleGaugeBCParams>& SimpleGaugeBCParams::layout() {
                                 "boundary", p.boundary);
                 // A phase: a modulus above 1 grows the links it multiplies
                 // without bound (1e300 squared in a plaquette is inf).
-                checks::require(checks::each(checks::magnitudeAtMost<ZAM::Complex>([] { return 1.0; })),
-                                "SimpleGaugeBCParams", "boundary", p.boundary);
+                checks::require(boundaryFactorCheck<ZAM::Complex>(), "SimpleGaugeBCParams",
+                                "boundary", p.boundary);
               },
               [](ZAM::XMLWriter& xml, const P& p) { ZAM::write(xml, "boundary", p.boundary); })
           .finally([](P& p) {

@@ -21,6 +21,11 @@
 //  "Factory Callback: Creating SimpleGaugeBC " on ZARIR::cout and builds
 //  the kind from SimpleGaugeBCParams(xml, path); registerAll() registers it
 //  in the gauge-BC factory once.
+// boundaryFactorCheck<E>()  the check of the factors of a boundary
+//  condition, gauge (E = Complex) and fermion (E = int) alike: every entry
+//  of the array a finite number of modulus at most 1, else "RECORD: Invalid
+//  value for boundary[MU]. Should be a finite number of magnitude at most 1
+//  but is V". A larger factor grows the links it multiplies without bound.
 #ifndef VELTRA_SIMPLE_GAUGEBC_H
 #define VELTRA_SIMPLE_GAUGEBC_H
 
@@ -32,6 +37,11 @@
 namespace Veltra {
 
 VELTRA_GAUGEBC_ENV(SimpleGaugeBCEnv)
+
+template <class E>
+checks::Check<ZAM::multi1d<E>> boundaryFactorCheck() {
+  return checks::each(checks::magnitudeAtMost<E>([] { return 1.0; }));
+}
 
 struct SimpleGaugeBCParams {
   SimpleGaugeBCParams() {}

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <typeinfo>
 
+#include "actions/ferm/fermacts/contfrac_coeffs_w.h"
 #include "actions/ferm/fermacts/ovext_tuning_strategy_w.h"
 #include "actions/ferm/qprop/dwf_qprop_w.h"
 #include "dwf_fermacts_test_util.h"
@@ -93,6 +96,52 @@ TEST_F(DWF, LegacyFormRequiresTheMass) {
     thrown = e;
   }
   EXPECT_NE(thrown.find("Mass"), std::string::npos) << thrown;
+}
+
+// The checks every five-dimensional record makes where it reads: the
+// masses' magnitude rule (the quark mass also not 1), and a fifth dimension
+// whose one fermion field fits in the memory of a node (N5 itself, or the
+// N5 of a degree, one more for an even one). Collective, as reading is.
+TEST_F(DWF, SharedChecksOfTheFiveDimensionalRecords) {
+  const auto quark = Veltra::domainWallQuarkMass();
+  const auto mass = Veltra::domainWallMass();
+  const std::string huge =
+      "R: Invalid value for Mass. Should be a finite number of magnitude at most 1000000  but is ";
+  for (double m : {0.1, 0.0, -1.0, 1e6, -1e6, 2.0})
+    EXPECT_EQ(quark("R", "Mass", ZAM::Real(m)), "") << m;
+  EXPECT_EQ(mass("R", "Mass", ZAM::Real(1)), "");
+  EXPECT_EQ(quark("R", "Mass", ZAM::Real(1)),
+            "R: Invalid value for Mass. Should be a finite number other than 1  but is 1");
+  EXPECT_EQ(quark("R", "Mass", ZAM::Real(1e300)), huge + "1e+300");
+  EXPECT_EQ(mass("R", "Mass", ZAM::Real(-2e6)), huge + "-2000000");
+  EXPECT_EQ(quark("R", "Mass", ZAM::Real(1e6 * (1 + 1e-9))), huge + "1000000.001");
+  EXPECT_EQ(quark("R", "Mass", ZAM::Real(INFINITY)), huge + "inf");
+  EXPECT_NE(quark("R", "Mass", ZAM::Real(NAN)), "");
+  EXPECT_NE(mass("R", "Mass", ZAM::Real(NAN)), "");
+
+  const auto slices = Veltra::fifthDimensionFits();
+  const auto degree = Veltra::fifthDimensionFits(Veltra::contFracN5);
+  EXPECT_EQ(slices("R", "N5", 8), "");
+  EXPECT_EQ(degree("R", "RatPolyDeg", 8), "");
+  if (ZAM::Layout::memoryShortfall(0).available < 0)
+    GTEST_SKIP() << "this system does not say how much memory is available";
+  const long long slice = ZAM::Layout::sitesOnNode() * 4LL * 3 * 2 * 8;
+  const std::string text = slices("R", "N5", INT_MAX);
+  const std::string head =
+      "R: Invalid value for N5. Should be small enough that one fermion field of its N5 = "
+      "2147483647 slices fits in memory (" +
+      std::to_string(slice) + " bytes a slice, " + std::to_string(INT_MAX * slice) +
+      " bytes a node, more than the ";
+  const std::string tail = " node(s) short)  but is 2147483647";
+  EXPECT_EQ(text.substr(0, head.size()), head) << text;
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+  EXPECT_NE(text.find(", " + std::to_string(ZAM::Layout::numNodes()) + " node(s) short"),
+            std::string::npos)
+      << text;
+  const std::string even = degree("R", "RatPolyDeg", INT_MAX - 1);
+  EXPECT_NE(even.find("its N5 = 2147483647 slices"), std::string::npos) << even;
+  EXPECT_NE(even.find("  but is 2147483646"), std::string::npos) << even;
 }
 
 // On unit links the four-dimensional propagator of either action, through

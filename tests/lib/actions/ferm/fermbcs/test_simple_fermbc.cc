@@ -10,9 +10,10 @@ namespace {
 using namespace fermbctest;
 
 // boundary[mu] multiplies the links of the last slice of direction mu: 1
-// changes nothing, -1 flips the sign, 0 opens, 2 doubles (no range check).
+// changes nothing, -1 flips the sign, 0 opens (a factor of modulus above 1
+// is refused where read: action_bounds.expect).
 TEST_F(FermBCs, SimpleFactorsOnTheLastSlice) {
-  const int cases[][4] = {{1, 1, 1, 1}, {1, 1, 1, -1}, {0, 1, 2, -1}};
+  const int cases[][4] = {{1, 1, 1, 1}, {1, 1, 1, -1}, {0, 1, -1, -1}, {-1, 0, 1, 0}};
   for (const auto& b : cases) {
     std::ostringstream os;
     os << "<boundary>" << b[0] << " " << b[1] << " " << b[2] << " " << b[3] << "</boundary>";

@@ -3,6 +3,8 @@
 // multi-shift solvers, the factory's key listing and the parameter records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "actions/ferm/invert/invcg2.h"
 #include "cg_solvers_test_util.h"
 
@@ -128,6 +130,18 @@ TEST_F(Solvers, ParameterRecords) {
   ASSERT_EQ(m.RsdCG.size(), 3);
   EXPECT_EQ(value(m.RsdCG[2]), 1e-10);
   EXPECT_EQ(m.MaxCG, 7);
+  // A tolerance of 0 is one (the solve runs to MaxCG); below 0, NaN and the
+  // infinities are refused where read.
+  auto zero = statestest::xmlOf("<g>" + cgGroup(0, 5) + "</g>");
+  EXPECT_EQ(value(Veltra::SysSolverCGParams(*zero, "/g").RsdCG), 0.0);
+  const auto tolerance = Veltra::checks::tolerance<ZAM::Real>();
+  const std::string refused =
+      "SysSolverCGParams: Invalid value for RsdCG. Should be a finite number at least 0  but is ";
+  EXPECT_EQ(tolerance("SysSolverCGParams", "RsdCG", ZAM::Real(1e-12)), "");
+  EXPECT_EQ(tolerance("SysSolverCGParams", "RsdCG", ZAM::Real(-1e-8)), refused + "-1e-08");
+  EXPECT_EQ(tolerance("SysSolverCGParams", "RsdCG", ZAM::Real(-INFINITY)), refused + "-inf");
+  EXPECT_EQ(tolerance("SysSolverCGParams", "RsdCG", ZAM::Real(INFINITY)), refused + "inf");
+  EXPECT_NE(tolerance("SysSolverCGParams", "RsdCG", ZAM::Real(NAN)), "");
   // A missing MaxCG is the reader's text.
   auto bad = statestest::xmlOf("<g><RsdCG>1e-8</RsdCG></g>");
   EXPECT_THROW(Veltra::SysSolverCGParams(*bad, "/g"), std::string);
