@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/caught_error.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
 
@@ -20,7 +21,7 @@ GroupXML_t readXMLGroup(ZAM::XMLReader& xml, const std::string& path,
     group.xml = os.str();
     group.path = "/" + path;
   } catch (const std::string& e) {
-    ZAM::fatal("readXMLGroup", ": caught exception reading XML: ", e);
+    fatalCaught("readXMLGroup", ": caught exception reading XML: ", e);
   }
   return group;
 }

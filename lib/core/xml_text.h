@@ -24,6 +24,7 @@
 
 #include <string>
 
+#include "core/caught_error.h"
 #include "core/param_record.h"
 #include "zam_init.h"
 #include "zam_xml_reader.h"
@@ -43,7 +44,7 @@ void openRecordXML(ZAM::XMLReader& xml, const std::string& name, const Record& r
   try {
     xml.open(buffer);
   } catch (const std::string& e) {
-    ZAM::fatal(failure, e);
+    fatalCaught(failure, e);
   }
 }
 

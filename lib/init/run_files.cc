@@ -1,9 +1,10 @@
-// The files a run reads (see run_files.h).
+// The files a run reads and writes (see run_files.h).
 #include "init/run_files.h"
 
 #include <utility>
 #include <vector>
 
+#include "core/measurement_context.h"
 #include "init/veltra_init.h"
 #include "zam_init.h"
 
@@ -17,9 +18,16 @@ std::vector<std::pair<std::string, std::string>>& filesRead() {
   return files;
 }
 
-// The files writers were allowed to write.
-std::vector<std::string>& filesWritten() {
-  static std::vector<std::string> files;
+// A file a writer was allowed to write: the name it gave, the measurement
+// that wrote it last, and whether the run has read it back since.
+struct FileWritten {
+  std::string name;
+  MeasurementId by;
+  bool read_back = false;
+};
+
+std::vector<FileWritten>& filesWritten() {
+  static std::vector<FileWritten> files;
   return files;
 }
 
@@ -29,19 +37,42 @@ void refuseIfSame(const std::string& what, const std::string& name, const std::s
     ZAM::fatal(what, ": refusing to write ", name, ": it is ", role, " ", other);
 }
 
+// Marks every note of name as written as read back; whether there was one.
+bool markReadBack(const std::string& name) {
+  bool written = false;
+  for (FileWritten& file : filesWritten())
+    if (sameFile(name, file.name)) written = file.read_back = true;
+  return written;
+}
+
 }  // namespace
 
 void noteFileRead(const std::string& name, const std::string& role) {
-  for (const std::string& written : filesWritten())
-    if (sameFile(name, written)) return;
-  filesRead().emplace_back(name, role);
+  if (!markReadBack(name)) filesRead().emplace_back(name, role);
 }
 
 void checkFileToWrite(const std::string& what, const std::string& name) {
   refuseIfSame(what, name, getXMLInputFileName(), "the input file");
   refuseIfSame(what, name, getXMLOutputFileName(), "the output file");
   for (const auto& file : filesRead()) refuseIfSame(what, name, file.first, file.second);
-  filesWritten().push_back(name);
+  const MeasurementId& running = currentMeasurement();
+  for (FileWritten& file : filesWritten()) {
+    if (!sameFile(name, file.name)) continue;
+    if (file.by.ordinal != running.ordinal && !file.read_back)
+      ZAM::fatal(what, ": refusing to write ", name, ": ", describeMeasurement(running),
+                 " would replace ", file.name, ", which ", describeMeasurement(file.by),
+                 " of this run wrote");
+    // The run's own product, written anew: it is now this measurement's.
+    file.by = running;
+    file.read_back = false;
+    return;
+  }
+  filesWritten().push_back(FileWritten{name, running});
+}
+
+void checkFileToRewrite(const std::string& what, const std::string& name) {
+  markReadBack(name);
+  checkFileToWrite(what, name);
 }
 
 bool gaugeStartupReadsFile(CfgType cfg_type) {

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/caught_error.h"
 #include "core/singleton.h"
 #include "zam_init.h"
 #include "zam_internal.h"
@@ -95,7 +96,7 @@ ZAM::XMLFileWriter& openedWriter(ZAM::XMLFileWriter& writer, bool& opened,
     try {
       writer.open(name, true);
     } catch (...) {
-      ZAM::fatal("Unable to open ", name);
+      fatalCaught("Unable to open ", name);
     }
     opened = true;
     if (on_fatal != nullptr) ZAM::setFatalHook(on_fatal);

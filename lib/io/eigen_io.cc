@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "core/caught_error.h"
 #include "core/indexed_name.h"
 #include "io/vorn_record_file.h"
 #include "io/yont_qprop_io.h"
@@ -31,7 +32,7 @@ void writeElementText(ZAM::XMLWriter& xml, const std::string& text, const std::s
     ZAM::XMLReader doc(is);
     printed = elementText(doc, "/" + root);
   } catch (const std::string& e) {
-    ZAM::fatal("Caught exception : ", e);
+    fatalCaught("Caught exception : ", e);
   }
   xml.writeXML(printed);
 }
@@ -50,7 +51,7 @@ int readPairNumber(ZAM::XMLReader& record_xml, const std::string& path, const ch
     ZAM::read(record_xml, path, n);
   } catch (const std::string& e) {
     ZARIR::cerr << "Caught exception reading " << which << " " << e << std::endl;
-    fatalInContext("Exiting");
+    fatalCaughtInContext("Exiting");
   }
   return n;
 }
@@ -280,13 +281,13 @@ void readEigen(VeltraWilsonRitz_t& header, ZAM::multi1d<ZAM::Real>& lambda,
         read(file_xml, "/WilsonRitzEigen/InputParams", header);
       } catch (const std::string& e) {
         ZARIR::cerr << "Caught Exception reading header: " << e << std::endl;
-        fatalInContext("Exiting");
+        fatalCaughtInContext("Exiting");
       }
       try {
         ZAM::read(file_xml, "/WilsonRitzEigen/lambda_hi", lambda_hi);
       } catch (const std::string& e) {
         ZARIR::cerr << "Caught Exception reading lambda_hi: " << e << std::endl;
-        fatalInContext("Exiting");
+        fatalCaughtInContext("Exiting");
       }
       // The header reader has refused an Neig below 1.
       const int stored = header.ritz_params.Neig;
@@ -323,7 +324,7 @@ void readEigenYont(ZAM::multi1d<ZAM::Real>& lambda, ZAM::multi1d<ZAM::LatticeFer
       ZAM::read(top, "lambda_lo", lambda);
       ZAM::read(top, "lambda_hi", lambda_hi);
     } catch (const std::string& e) {
-      fatalInContext("Caught exception : ", e);
+      fatalCaughtInContext("Caught exception : ", e);
     }
     if (count != lambda.size())
       fatalInContext("Mismatch in no of low eigenvalues. Neig = ", count, "but read ",
@@ -337,7 +338,7 @@ void readEigenYont(ZAM::multi1d<ZAM::Real>& lambda, ZAM::multi1d<ZAM::LatticeFer
     try {
       readYontFerm(eigv[i], file);
     } catch (const std::string& e) {
-      fatalInContext("Caught exception ", e);
+      fatalCaughtInContext("Caught exception ", e);
     }
   }
 }

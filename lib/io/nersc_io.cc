@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/caught_error.h"
 #include "core/param_record.h"
 #include "core/xml_text.h"
 #include "io/gauge_check.h"
@@ -516,7 +517,7 @@ void writeArchiv(ZAM::XMLBufferWriter& xml, const multi1d<LatticeColorMatrix>& u
     doc.open(xml);
     read(doc, "/NERSC", header);
   } catch (const std::string& e) {
-    ZAM::fatal("Error in writeArchiv: ", e);
+    fatalCaught("Error in writeArchiv: ", e);
   }
   writeArchiv(header, u, file);
 }

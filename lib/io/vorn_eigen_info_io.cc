@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/caught_error.h"
 #include "core/param_record.h"
 #include "io/vorn_record_file.h"
 #include "zam_init.h"
@@ -60,7 +61,7 @@ void readEigenInfo(ZAM::XMLReader& file_xml, ZAM::XMLReader& record_xml, const s
   try {
     ZAM::read(count_xml, "/NumElem/n_vec", n_vec);
   } catch (const std::string& e) {
-    fatalInContext("Caught Exception while reading XML: ", e);
+    fatalCaughtInContext("Caught Exception while reading XML: ", e);
   }
   // The count sizes the arrays below: a negative one is refused here.
   if (n_vec < 0)

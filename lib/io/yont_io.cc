@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/caught_error.h"
 #include "core/param_record.h"
 #include "core/xml_text.h"
 #include "io/gauge_check.h"
@@ -371,7 +372,7 @@ void writeYont(ZAM::XMLBufferWriter& xml, multi1d<LatticeColorMatrix>& u,
     ZAM::XMLReader doc(xml);
     read(doc, "/yont", header);
   } catch (const std::string& e) {
-    ZAM::fatal("writeYont", ": Error in the yont header: ", e);
+    fatalCaught("writeYont", ": Error in the yont header: ", e);
   }
   writeYont(header, u, file);
 }

@@ -23,7 +23,9 @@
 // Failures end every node through ZAM::fatal with code 1 (code 0 after
 // "--help", through ZAM::fatalStatus); an exception escaping the input
 // reading or the measurements becomes a fatal line beginning "VELTRA: "
-// (an input file that does not parse adds " (input file NAME)").
+// (an input file that does not parse adds " (input file NAME)"), and the
+// exception's own message becomes the cause of the output's Failure
+// element (core/caught_error.h).
 //
 // The input records and these functions are global, as the program's own.
 // The records are declared (core/param_record.h), each with a read and a
@@ -42,6 +44,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "core/caught_error.h"
 #include "core/handle.h"
 #include "core/param_record.h"
 #include "init/gauge_startup.h"
@@ -152,21 +155,23 @@ bool linkageHack() { return Veltra::InlineAggregateEnv::registerAll(); }
 namespace {
 
 // Runs `step`; whatever escapes it ends the run with a line beginning
-// "VELTRA: " on the error stream and code 1. `text_context` goes into the
-// text of a text exception (" reading XML"), `generic_context` into that of
-// an exception of no known type.
+// "VELTRA: " on the error stream and code 1, a const char* as a text.
+// `text_context` goes into the text of a text exception (" reading XML"),
+// `generic_context` into that of an exception of no known type.
 template <class Step>
 void guarded(const char* text_context, const char* generic_context, Step&& step) {
   try {
     step();
   } catch (const std::bad_cast&) {
-    ZAM::fatal("VELTRA: caught cast error");
+    Veltra::fatalCaught("VELTRA: caught cast error");
   } catch (const std::string& e) {
-    ZAM::fatal("VELTRA: Caught Exception", text_context, ": ", e);
+    Veltra::fatalCaught("VELTRA: Caught Exception", text_context, ": ", e);
+  } catch (const char* e) {
+    Veltra::fatalCaught("VELTRA: Caught Exception", text_context, ": ", e != nullptr ? e : "");
   } catch (const std::exception& e) {
-    ZAM::fatal("VELTRA: Caught standard library exception: ", e.what());
+    Veltra::fatalCaught("VELTRA: Caught standard library exception: ", e.what());
   } catch (...) {
-    ZAM::fatal("VELTRA: caught generic exception", generic_context);
+    Veltra::fatalCaught("VELTRA: caught generic exception", generic_context);
   }
 }
 

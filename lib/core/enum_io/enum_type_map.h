@@ -55,6 +55,7 @@
 #include <string>
 #include <utility>
 
+#include "core/caught_error.h"
 #include "core/singleton.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
@@ -107,7 +108,7 @@ class EnumTypeMap {
     try {
       ZAM::read(xml, path, string_in);
     } catch (const std::string& e) {
-      ZAM::fatal("Caught Exception parsing XML: ", e);
+      fatalCaught("Caught Exception parsing XML: ", e);
     }
     const std::optional<T> found = lookUpEnum(string_in);
     if (!found) {
@@ -129,7 +130,7 @@ class EnumTypeMap {
     try {
       ZAM::write(xml, path, *string_out);
     } catch (const std::string& e) {
-      ZAM::fatal("Caught Exception writing XML: ", e);
+      fatalCaught("Caught Exception writing XML: ", e);
     }
   }
 

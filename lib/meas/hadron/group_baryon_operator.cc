@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/caught_error.h"
 #include "meas/hadron/stoch_baryon_operator.h"
 #include "meas/sinks/sink_smearing_aggregate.h"
 #include "meas/smear/displacement.h"
@@ -152,7 +153,7 @@ void GroupBaryonQQQ::checkSmearings(const char* source_line, const char* sink_li
     const Handle<QuarkSourceSink<ZAM::LatticeFermion>> sink_obj(
         makeFromGroup<TheFermSourceSinkFactory>(sink, u));
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception smearing: ", e);
+    fatalCaught(name, ": Caught Exception smearing: ", e);
   }
 }
 
@@ -204,7 +205,7 @@ GroupBaryonOp::GroupBaryonOp(const Params& p, const Gauge& u_)
                                              : sink_quark_smearing_obj) = smear;
     }
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception smearing: ", e);
+    fatalCaught(name, ": Caught Exception smearing: ", e);
   }
 }
 

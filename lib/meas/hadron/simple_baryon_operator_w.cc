@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "core/caught_error.h"
 #include "meas/hadron/barspinmat_w.h"
 #include "meas/hadron/hadron_sites.h"
 #include "meas/smear/link_smearing.h"
@@ -64,7 +65,7 @@ BarNuclCg5::BarNuclCg5(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatr
     sink_smearing = Handle<QuarkSmearing<ZAM::LatticeFermion>>(
         quarkSmearing(params.sink_quark_smearing, "/SinkQuarkSmearing"));
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception smearing: ", e);
+    fatalCaught(name, ": Caught Exception smearing: ", e);
   }
 }
 

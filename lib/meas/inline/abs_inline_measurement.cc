@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "core/caught_error.h"
 #include "zam_init.h"
 #include "zam_stdio.h"
 
@@ -14,7 +15,7 @@ void read(ZAM::XMLReader& xml, const std::string& path, Handle<AbsInlineMeasurem
     ZAM::XMLReader paramtop(xml, path);
     ZAM::read(paramtop, "./Name", name);
   } catch (const std::string& e) {
-    ZAM::fatal("Caught Exception Reading XML: ", e);
+    fatalCaught("Caught Exception Reading XML: ", e);
   }
   measurement = Handle<AbsInlineMeasurement>(
       TheInlineMeasurementFactory::Instance().createObject(name, xml, path));

@@ -73,6 +73,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/caught_error.h"
 #include "core/param_record.h"
 #include "meas/inline/abs_inline_measurement.h"
 #include "zam_init.h"
@@ -92,7 +93,7 @@ void readEntry(const std::string& prefix, const std::string& words, Read&& read)
   try {
     read();
   } catch (const std::string& e) {
-    ZAM::fatal(withReadingContext(ZAM::fatal_detail::text(prefix, words, e)));
+    fatalCaughtInContext(prefix, words, e);
   }
 }
 
@@ -117,9 +118,9 @@ auto guardedStep(const std::string& key, const char* cast_words, const char* tex
   try {
     return step();
   } catch (const std::bad_cast&) {
-    ZAM::fatal(key, cast_words);
+    fatalCaught(key, cast_words);
   } catch (const std::string& e) {
-    ZAM::fatal(key, text_words, e);
+    fatalCaught(key, text_words, e);
   }
 }
 

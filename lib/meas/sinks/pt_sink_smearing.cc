@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "core/caught_error.h"
 #include "meas/smear/quark_displacement.h"
 #include "meas/smear/smearing_groups.h"
 #include "zam.h"
@@ -37,7 +38,7 @@ void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix
         createFromGroup<TheQuarkDisplacementFactory<T>>(p.displacement_group, "/Displacement");
     (*displace)(quark, links, PLUS);
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception in displacement: ", e);
+    fatalCaught(name, ": Caught Exception in displacement: ", e);
   }
 }
 

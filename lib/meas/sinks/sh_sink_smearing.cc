@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "core/caught_error.h"
 #include "meas/smear/quark_displacement.h"
 #include "meas/smear/quark_smearing.h"
 #include "meas/smear/smearing_groups.h"
@@ -52,7 +53,7 @@ void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix
       (*smear)(quark, links);
     }
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception smearing: ", e);
+    fatalCaught(name, ": Caught Exception smearing: ", e);
   }
 }
 

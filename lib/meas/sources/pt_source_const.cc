@@ -1,6 +1,7 @@
 // The point source (see pt_source_const.h).
 #include "meas/sources/pt_source_const.h"
 
+#include "core/caught_error.h"
 #include "meas/smear/quark_displacement.h"
 #include "meas/smear/smearing_groups.h"
 #include "meas/sources/source_fillers.h"
@@ -58,7 +59,7 @@ ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::Latti
     (*displace)(result, links, MINUS);
     return result;
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception in source construction: ", e);
+    fatalCaught(name, ": Caught Exception in source construction: ", e);
   }
 }
 

@@ -1,6 +1,7 @@
 // The point source smearing of fermions (see pt_source_smearing.h).
 #include "meas/sources/pt_source_smearing.h"
 
+#include "core/caught_error.h"
 #include "meas/smear/quark_displacement.h"
 #include "meas/smear/smearing_groups.h"
 #include "zam.h"
@@ -32,7 +33,7 @@ void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix
         createFromGroup<TheFermDisplacementFactory>(p.displacement_group, "/Displacement");
     (*displace)(psi, links, MINUS);
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception smearing: ", e);
+    fatalCaught(name, ": Caught Exception smearing: ", e);
   }
 }
 

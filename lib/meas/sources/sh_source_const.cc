@@ -1,6 +1,7 @@
 // The shell source (see sh_source_const.h).
 #include "meas/sources/sh_source_const.h"
 
+#include "core/caught_error.h"
 #include "meas/smear/quark_displacement.h"
 #include "meas/smear/quark_smearing.h"
 #include "meas/smear/smearing_groups.h"
@@ -56,7 +57,7 @@ ZAM::LatticePropagator makeSource(const Params& p, const ZAM::multi1d<ZAM::Latti
     }
     return result;
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception smearing: ", e);
+    fatalCaught(name, ": Caught Exception smearing: ", e);
   }
 }
 

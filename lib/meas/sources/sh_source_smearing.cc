@@ -1,6 +1,7 @@
 // The shell source smearing of fermions (see sh_source_smearing.h).
 #include "meas/sources/sh_source_smearing.h"
 
+#include "core/caught_error.h"
 #include "meas/smear/quark_displacement.h"
 #include "meas/smear/quark_smearing.h"
 #include "meas/smear/smearing_groups.h"
@@ -45,7 +46,7 @@ void smearSourceSink(const Params& p, const ZAM::multi1d<ZAM::LatticeColorMatrix
       (*displace)(psi, links, MINUS);
     }
   } catch (const std::string& e) {
-    ZAM::fatal(name, ": Caught Exception smearing: ", e);
+    fatalCaught(name, ": Caught Exception smearing: ", e);
   }
 }
 

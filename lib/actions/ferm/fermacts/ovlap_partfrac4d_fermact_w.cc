@@ -12,6 +12,7 @@
 #include "actions/ferm/linop/lg5eps_w.h"
 #include "actions/ferm/linop/lovddag_w.h"
 #include "actions/ferm/linop/lovlapms_w.h"
+#include "core/caught_error.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {
@@ -308,7 +309,7 @@ OvlapPartFrac4DFermAct::CoefficientSet OvlapPartFrac4DFermAct::setFor(bool prec,
     c.vec = &s->getEigVec();
   } catch (const std::bad_cast&) {
     if (who == nullptr) throw;
-    ZAM::fatal("OverlapPartFrac4DFermAct::", who, ": ",
+    fatalCaught("OverlapPartFrac4DFermAct::", who, ": ",
                " Failed to downcast ConnectState to OverlapConnectState");
   }
   return c;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "actions/ferm/fermacts/aux_fermact.h"
+#include "core/caught_error.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {
@@ -51,7 +52,7 @@ const RecordLayout<PolyChebFermActParams>& PolyChebFermActParams::layout() {
                 try {
                   AuxFermActEntry<P>::read(xml, p, version);
                 } catch (const std::string& e) {
-                  ZAM::fatal(PolyChebFermActEnv::name, ": Caught Exception reading params: ", e);
+                  fatalCaught(PolyChebFermActEnv::name, ": Caught Exception reading params: ", e);
                 }
               },
               AuxFermActEntry<P>::write);

@@ -13,6 +13,7 @@
 #include "actions/ferm/fermbcs/fermbcs_aggregate.h"
 #include "actions/ferm/fermstates/simple_fermstate.h"
 #include "actions/ferm/linop/ldeltals_w.h"
+#include "core/caught_error.h"
 #include "util/gauge/subset_sites.h"
 
 namespace Veltra {
@@ -78,7 +79,7 @@ UnprecOvlapContFrac5DFermActArray::UnprecOvlapContFrac5DFermActArray(
     ZARIR::cerr << "Error reading data: " << e.what() << std::endl;
     throw;
   } catch (const std::string& e) {
-    ZAM::fatal("Caught Exception", e);
+    fatalCaught("Caught Exception", e);
   }
 }
 
@@ -90,7 +91,7 @@ OverlapConnectState* overlapState(const Make& make) {
   try {
     return make();
   } catch (const std::string& e) {
-    ZAM::fatal("Caught Exception: ", e);
+    fatalCaught("Caught Exception: ", e);
   }
 }
 }  // namespace

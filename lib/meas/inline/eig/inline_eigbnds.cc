@@ -8,6 +8,7 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/linop/linearop_array.h"
 #include "actions/ferm/linop/linop_wrappers.h"
+#include "core/caught_error.h"
 #include "meas/eig/eig_spec.h"
 #include "zam.h"
 #include "zam_stdio.h"
@@ -73,7 +74,7 @@ InlineEigBndsMdagM::InlineEigBndsMdagM(ZAM::XMLReader& xml, const std::string& p
     action = Handle<WilsonFermionAction>(TheFermionActionFactory::Instance().createObject(
         params.fermact.id, top, params.fermact.path));
   } catch (const std::string& e) {
-    ZAM::fatal("InlineEigBndsMdagM: caught exception constructing fermact: ", e);
+    fatalCaught("InlineEigBndsMdagM: caught exception constructing fermact: ", e);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 #include "actions/ferm/linop/linop_wrappers.h"
+#include "core/caught_error.h"
 #include "core/named_objmap.h"
 #include "meas/eig/eig_spec.h"
 #include "meas/eig/mmev_to_mev.h"
@@ -225,7 +226,7 @@ void InlineRitz::compute(MeasurementRun& run) {
   try {
     ZAM::read(fermacttop, "/FermionAction/FermAct", fermact);
   } catch (const std::string& e) {
-    ZAM::fatal("Error reading fermact: ", e);
+    fatalCaught("Error reading fermact: ", e);
   }
   ZARIR::cout << "FermAct = " << fermact << std::endl;
   std::istringstream state_text(params.stateInfo);
@@ -247,7 +248,7 @@ void InlineRitz::compute(MeasurementRun& run) {
                 << std::endl;
   } catch (const std::string& e) {
     ZARIR::cout << key << ": caught exception around quarkprop: " << e << std::endl;
-    ZAM::fatal("Error: no fermact found");
+    fatalCaught("Error: no fermact found");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "meas/inline/hadron/building_blocks_meas_frame.h"
 
 #include "actions/ferm/fermstates/ferm_createstate_aggregate.h"
+#include "core/caught_error.h"
 #include "core/named_objmap.h"
 #include "init/run_files.h"
 #include "meas/hadron/building_block_file_names.h"
@@ -95,7 +96,7 @@ ZAM::multi2d<std::string> fileNameRow(const std::string& key, const std::string&
     try {
       names(0, q) = formatBBFileName(pattern, canon.momentum(q));
     } catch (const std::string& e) {
-      ZAM::fatal(key, ": ", e);
+      fatalCaught(key, ": ", e);
     }
   }
   return names;

@@ -9,6 +9,7 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 #include "actions/ferm/fermacts/overlap_fermact_base_w.h"
+#include "core/caught_error.h"
 #include "core/indexed_name.h"
 #include "core/named_objmap.h"
 #include "io/seqprop_io.h"
@@ -148,7 +149,7 @@ void InlineMultiPropagator::compute(MeasurementRun& run) {
   } catch (const std::string& e) {
     ZARIR::cout << "4D: " << e << std::endl;
     ZARIR::cerr << "4D: " << e << std::endl;
-    ZAM::fatal("Error: no fermact found");
+    fatalCaught("Error: no fermact found");
   }
 
   writeRelaxation(xml_out, ncg_had);
@@ -183,7 +184,7 @@ void InlineMultiPropagator::compute(MeasurementRun& run) {
           action_doc.setPrimitiveString("/FermionAction/Mass",
                                         roundTripText(toDouble(masses[m])));
       } catch (const std::string& e) {
-        ZAM::fatal("Caught exception processing XML: ", e);
+        fatalCaught("Caught exception processing XML: ", e);
       }
       ZAM::XMLReader doc_top(action_doc, "/");
       prop_header.fermact = readXMLGroup(doc_top, "FermionAction", "FermAct");

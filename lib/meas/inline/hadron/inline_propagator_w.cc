@@ -9,6 +9,7 @@
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
 #include "actions/ferm/qprop/quarkprop4_w.h"
+#include "core/caught_error.h"
 #include "core/handle.h"
 #include "core/named_objmap.h"
 #include "io/seqprop_io.h"
@@ -198,7 +199,6 @@ void InlinePropagator::compute(MeasurementRun& run) {
   int ncg_had = 0;
 
   ZARIR::cout << "FermAct = " << params.param.fermact.id << std::endl;
-  bool success = false;
   try {
     ZAM::StopWatch swatch;
     swatch.reset();
@@ -210,13 +210,12 @@ void InlinePropagator::compute(MeasurementRun& run) {
                         ncg_had);
     swatch.stop();
     reportSolveTime(swatch);
-    success = true;
   } catch (const std::string& e) {
     ZARIR::cout << key << ": caught exception around quarkprop: " << e << std::endl;
     // The cause also goes beside the fatal line on the error stream.
     ZARIR::cerr << key << ": caught exception around quarkprop: " << e << std::endl;
+    fatalCaught("Error: no fermact found");
   }
-  if (!success) ZAM::fatal("Error: no fermact found");
 
   writeRelaxation(xml_out, ncg_had);
   writeTimeSliceNorms(xml_out, "Prop_correlator", "prop_corr", quark_propagator, 3);
@@ -267,7 +266,7 @@ void InlinePropagatorFerm::compute(MeasurementRun& run) {
     requireSolvedColumn(key.c_str(), PropColumn::fermionSource(), relative, chi_norm > 0,
                         solverRsdCG(params.param.invParam), solvesChiralForm(*solver, chi));
   } catch (const std::string& e) {
-    ZAM::fatal(key, ": caught exception around qprop: ", e);
+    fatalCaught(key, ": caught exception around qprop: ", e);
   }
 
   writeRelaxation(xml_out, ncg_had);

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "core/enum_io/enum_volfmt_io.h"
+#include "init/run_files.h"
 #include "io/vorn_qprop_io.h"
 #include "meas/inline/hadron/prop_meas_frame.h"
 #include "zam.h"
@@ -135,9 +136,22 @@ void InlineQpropVORN::compute(MeasurementRun& run) {
   run.writeProgramInfo();
   run.writeInput();
 
+  // The files are settled before anything is read: the input is noted as
+  // read, and the output may not replace a file the run needs or another
+  // measurement's product (a conversion in place rewrites what it read).
+  const std::string& in = params.prop.prop_in_file;
+  const std::string& out = params.prop.prop_out_file;
+  const bool in_place = namesInput(in, out);
+  if (in_place) {
+    checkFileToRewrite(run.key(), out);
+  } else {
+    noteFileRead(in, "a file this run has read");
+    checkFileToWrite(run.key(), out);
+  }
+
   ZAM::XMLReader file_xml, record_xml;
   ZAM::LatticePropagator quark_propagator;
-  readQprop(file_xml, record_xml, quark_propagator, params.prop.prop_in_file, ZAM::ZAM_SERIAL);
+  readQprop(file_xml, record_xml, quark_propagator, in, ZAM::ZAM_SERIAL);
 
   ZAM::push(xml_out, "Trelvo_propagator");
   ZAM::write(xml_out, "File_xml", file_xml);
@@ -149,8 +163,7 @@ void InlineQpropVORN::compute(MeasurementRun& run) {
   ZAM::XMLBufferWriter file_out, record_out;
   file_out << file_xml;
   record_out << record_xml;
-  const std::string& out = params.prop.prop_out_file;
-  if (namesInput(params.prop.prop_in_file, out)) {
+  if (in_place) {
     const std::string tmp = out + ".qpropvorn-tmp";
     clearTemporary(tmp);
     writeQprop(file_out, record_out, quark_propagator, tmp, params.prop.prop_out_volfmt,

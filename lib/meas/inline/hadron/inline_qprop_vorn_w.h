@@ -20,7 +20,12 @@
 //     nrow) and Prop, all required. A text exception while reading prints
 //     "InlineQpropVORNParams: Caught Exception reading XML: " and the text
 //     and ends the job through ZAM::fatal.
-// InlineQpropVORN  the run, collective. The input is read completely
+// InlineQpropVORN  the run, collective. Before anything is read, the input
+//     is noted as read and prop_out_file is refused as a writer's file is
+//     (checkFileToWrite, init/run_files.h: the run's input, output or a
+//     file it has read, or the product of an earlier measurement, code 1);
+//     a conversion in place may rewrite an earlier measurement's product
+//     (checkFileToRewrite). The input is read completely
 //     before the output is made. When prop_out_file names the input (the
 //     same name, or the same file as the primary node sees it), the output
 //     is written under the temporary name prop_out_file + ".qpropvorn-tmp"

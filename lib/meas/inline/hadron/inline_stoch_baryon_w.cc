@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/caught_error.h"
 #include "core/handle.h"
 #include "meas/hadron/baryon_operator_aggregate_w.h"
 #include "meas/hadron/stoch_baryon_operator.h"
@@ -115,9 +116,9 @@ BaryonOperator_t stochOperator(const std::string& key, const Quarks& quarks, boo
           fieldsOf(quarks[q[2]], solutions), solutions ? 1 : -1, phases);
     }
   } catch (const std::string& e) {
-    ZAM::fatal(key, ": Caught Exception creating ", what, ": ", e);
+    fatalCaught(key, ": Caught Exception creating ", what, ": ", e);
   } catch (...) {
-    ZAM::fatal(key, ": Caught generic exception creating ", what);
+    fatalCaught(key, ": Caught generic exception creating ", what);
   }
   return op;
 }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/caught_error.h"
 #include "core/named_objmap.h"
 #include "core/param_io.h"
 #include "meas/inline/measurement_frame.h"
@@ -89,7 +90,7 @@ double fermActMass(const GroupXML_t& fermact, ZAM::multi1d<int>* bc, const char*
     mass = quarkMass(top);
     if (bc != nullptr) *bc = getFermActBoundary(fermact);
   } catch (const std::string& e) {
-    ZAM::fatal(words, e);
+    fatalCaught(words, e);
   }
   ZARIR::cout << "FermAct = " << fermact.id << std::endl;
   ZARIR::cout << "Mass = " << mass << std::endl;

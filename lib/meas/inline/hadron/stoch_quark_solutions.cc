@@ -2,6 +2,7 @@
 // stoch_quark_solutions.h).
 #include "meas/inline/hadron/stoch_quark_solutions.h"
 
+#include "core/caught_error.h"
 #include "init/run_files.h"
 #include "io/vorn_qprop_io.h"
 #include "meas/sources/dilutezN_source_const.h"
@@ -42,7 +43,7 @@ std::vector<QuarkSourceSolutions_t> readQuarkSolutions(
       }
     }
   } catch (const std::string& e) {
-    ZAM::fatal("Error extracting headers: ", e);
+    fatalCaught("Error extracting headers: ", e);
   }
   return quarks;
 }
@@ -100,7 +101,7 @@ void checkSaturation(const std::string& key, std::vector<QuarkSourceSolutions_t>
       if (dcnt != 0.0) ZAM::fatal("Noise not saturated by all potential solutions: dcnt=", dcnt);
     }
   } catch (const std::string& e) {
-    ZAM::fatal(key, ": Caught Exception creating source: ", e);
+    fatalCaught(key, ": Caught Exception creating source: ", e);
   }
 }
 

@@ -114,7 +114,8 @@ TEST_F(BuildingBlocksMeas, FlavourTagsAreTheFooterCodes) {
   for (int code = 0; code < 6; ++code) {
     BBEntry e;
     e.flavor = tags[code];
-    e.summary = "bbflavor" + np() + ".txt";
+    // One run writes each file once: a summary of its own for each entry.
+    e.summary = std::string("bbflavor") + np() + "_" + tags[code] + ".txt";
     e.pattern = std::string("bbflavor") + np() + "_" + tags[code];
     run(e);
     if (primary()) {

@@ -162,6 +162,8 @@ TEST_F(NoisyBuildingBlocksMeas, TimeReversalReflectsAboutSliceZero) {
   e.summary = "noisy_tr" + np() + ".txt";
   e.pattern = "noisy_plain" + np();
   run("NOISY_BUILDING_BLOCKS", e.text());
+  // One run writes each file once: the second entry has a summary of its own.
+  e.summary = "noisy_tr_reversed" + np() + ".txt";
   e.pattern = "noisy_reversed" + np();
   e.extra_param = "<time_reverse>true</time_reverse>";
   run("NOISY_BUILDING_BLOCKS", e.text());
