@@ -13,10 +13,13 @@ const RecordLayout<UnprecDWFTransfFermActParams>& UnprecDWFTransfFermActParams::
           .step(MassEntry<P>::read, MassEntry<P>::write)
           .member("b5", &P::b5)
           .member("c5", &P::c5)
-          // The inner solve's two elements, beside the others.
+          // The inner solve's two elements, beside the others; its
+          // tolerance refused as every solver group's is.
           .step(
               [](ZAM::XMLReader& xml, P& p, int) {
                 ZAM::read(xml, "RsdCG", p.invParam.RsdCG);
+                checks::enforce(checks::tolerance<ZAM::Real>()("UnprecDWFTransfFermActParams",
+                                                               "RsdCG", p.invParam.RsdCG));
                 ZAM::read(xml, "MaxCG", p.invParam.MaxCG);
               },
               [](ZAM::XMLWriter& xml, const P& p) {

@@ -10,7 +10,10 @@
 //  (xml, path), read(xml, path, p)  the mass rule, then b5, c5, RsdCG and
 //      MaxCG (all required), in one guarded block: a reader failure prints
 //      "Caught exception reading XML " and the reader's text and ends the
-//      job through ZAM::fatal; nothing propagates.
+//      job through ZAM::fatal; nothing propagates. An RsdCG that is not a
+//      finite number at least 0 ends the job (code 1) with
+//      "UnprecDWFTransfFermActParams: Invalid value for RsdCG. Should be a
+//      finite number at least 0  but is V".
 //  write(xml, name, p)  the group name holding Mass, b5, c5, RsdCG, MaxCG.
 // linOp(state)           a new UnprecDWFTransfLinOp with Mass, b5, c5,
 //                        invParam.
