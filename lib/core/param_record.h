@@ -104,6 +104,15 @@
 //  size<E>(n)        a multi1d<E> (E int unless given) of n entries;
 //  sizeAtLeast<E>(n) the same with at least n entries;
 //  site()            Nd coordinates, each inside the lattice;
+//  tolerance<M>()    a tolerance or factor of a stopping test: a finite
+//                    number at least 0 (NaN and both infinities refused);
+//  lattice()         the lattice's Nd extents, in order (an nrow that a
+//                    record carries beside the run's own lattice);
+//  notAbove(bound_tag, bound)  at most bound, the value of the element
+//                    bound_tag of the same record (a minimum count against
+//                    its maximum), the message naming both;
+//  objectId()        the id of a named object: not empty (an empty id names
+//                    no object that a later entry could ask for);
 //  refuse(pred, message)  a check of one's own: pred(value) true refuses.
 //  enforce(refusal)  ends the job (code 1) with the refusal a check gave,
 //      when it is not empty: for checks made outside an entry (in
@@ -276,6 +285,9 @@ Check<int> atLeast(int n);
 Check<int> atMost(int n);
 Check<int> inRange(int lo, int hi);
 Check<ZAM::multi1d<int>> site();
+Check<ZAM::multi1d<int>> lattice();
+Check<int> notAbove(const std::string& bound_tag, int bound);
+Check<std::string> objectId();
 
 template <class E = int>
 Check<ZAM::multi1d<E>> size(int n) {
@@ -308,6 +320,15 @@ Check<M> finite() {
     const double d = record_detail::asDouble(v);
     if (d - d == 0) return std::string();  // false for NaN and both infinities
     return record_detail::invalid(record, "value for " + tag, "a finite number", d);
+  };
+}
+
+template <class M>
+Check<M> tolerance() {
+  return [](const std::string& record, const std::string& tag, const M& v) -> std::string {
+    const double d = record_detail::asDouble(v);
+    if (d >= 0 && d - d == 0) return std::string();  // false for NaN and both infinities
+    return record_detail::invalid(record, "value for " + tag, "a finite number at least 0", d);
   };
 }
 
