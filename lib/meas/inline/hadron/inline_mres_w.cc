@@ -30,6 +30,7 @@ const RecordLayout<InlineMresParams::Param_t>& InlineMresParams::Param_t::layout
   static const RecordLayout<P> l =
       RecordLayout<P>("InlineMresParams::Param_t")
           .member("nrow", &P::nrow)
+          .check(checks::lattice())
           .step(nullptr,
                 [](ZAM::XMLWriter&, const P& p) {
                   ZARIR::cout << "write mresparams: fermact=XX" << p.fermact.xml << "XX"
