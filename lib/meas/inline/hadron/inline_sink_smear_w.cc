@@ -37,11 +37,9 @@ const RecordLayout<InlineSinkSmearParams>& InlineSinkSmearParams::layout() {
   using P = InlineSinkSmearParams;
   // The sink's j_decay from the input goes into every header written from
   // it: a direction, checked here (headers read back from stored objects
-  // are checked by their readers with their own words).
-  static const RecordLayout<P> l =
-      measurementParamsLayout<P>("InlineSinkSmearParams").finally([](P& p) {
-        checks::require(checks::direction(), "PropSinkSmear", "j_decay", p.param.j_decay);
-      });
+  // are checked where their direction is taken).
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineSinkSmearParams")
+                                       .finally([](P& p) { requireDecayDirection(p.param); });
   return l;
 }
 
