@@ -30,7 +30,8 @@ InlineSeqSourceParams::NamedObject_t::layout() {
   static const RecordLayout<N> l = RecordLayout<N>("InlineSeqSourceParams::NamedObject_t")
                                        .member("gauge_id", &N::gauge_id)
                                        .member("prop_ids", &N::prop_ids)
-                                       .member("seqsource_id", &N::seqsource_id);
+                                       .member("seqsource_id", &N::seqsource_id)
+                                       .check(checks::objectId());
   return l;
 }
 

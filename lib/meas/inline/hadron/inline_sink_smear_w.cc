@@ -29,7 +29,8 @@ InlineSinkSmearParams::NamedObject_t::layout() {
   static const RecordLayout<N> l = RecordLayout<N>("InlineSinkSmearParams::NamedObject_t")
                                        .member("gauge_id", &N::gauge_id)
                                        .member("prop_id", &N::prop_id)
-                                       .member("smeared_prop_id", &N::smeared_prop_id);
+                                       .member("smeared_prop_id", &N::smeared_prop_id)
+                                       .check(checks::objectId());
   return l;
 }
 
