@@ -92,6 +92,40 @@ Check<int> atMost(int n) {
 
 Check<ZAM::multi1d<int>> site() { return record_detail::siteRefusal; }
 
+Check<ZAM::multi1d<int>> lattice() {
+  return [](const std::string& record, const std::string& tag, const ZAM::multi1d<int>& nrow) {
+    const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+    if (nrow.size() != L.size())
+      return record_detail::invalid(record, "size for " + tag, std::to_string(L.size()),
+                                    nrow.size());
+    bool same = true;
+    for (int mu = 0; same && mu < L.size(); ++mu) same = nrow[mu] == L[mu];
+    if (same) return std::string();
+    const auto text = [](const ZAM::multi1d<int>& a) {
+      std::string t;
+      for (int mu = 0; mu < a.size(); ++mu) t += (mu ? " " : "") + std::to_string(a[mu]);
+      return t;
+    };
+    return record_detail::invalid(record, "value for " + tag, "the lattice extents " + text(L),
+                                  text(nrow));
+  };
+}
+
+Check<int> notAbove(const std::string& bound_tag, int bound) {
+  return [bound_tag, bound](const std::string& record, const std::string& tag, const int& v) {
+    if (v <= bound) return std::string();
+    return record_detail::invalid(record, "value for " + tag,
+                                  "at most " + bound_tag + " = " + std::to_string(bound), v);
+  };
+}
+
+Check<std::string> objectId() {
+  return [](const std::string& record, const std::string& tag, const std::string& id) {
+    if (!id.empty()) return std::string();
+    return record_detail::invalid(record, "value for " + tag, "a non-empty object id", "\"\"");
+  };
+}
+
 Check<ZAM::Real> smearingWeight() {
   return magnitudeAtMost<ZAM::Real>([] { return kLargestSmearingWeight; });
 }

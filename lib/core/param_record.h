@@ -106,6 +106,13 @@
 //  site()            Nd coordinates, each inside the lattice;
 //  tolerance<M>()    a tolerance or factor of a stopping test: a finite
 //                    number at least 0 (NaN and both infinities refused);
+//  lattice()         the lattice's Nd extents, in order (an nrow that a
+//                    record carries beside the run's own lattice);
+//  notAbove(bound_tag, bound)  at most bound, the value of the element
+//                    bound_tag of the same record (a minimum count against
+//                    its maximum), the message naming both;
+//  objectId()        the id of a named object: not empty (an empty id names
+//                    no object that a later entry could ask for);
 //  refuse(pred, message)  a check of one's own: pred(value) true refuses.
 //  enforce(refusal)  ends the job (code 1) with the refusal a check gave,
 //      when it is not empty: for checks made outside an entry (in
@@ -278,6 +285,9 @@ Check<int> atLeast(int n);
 Check<int> atMost(int n);
 Check<int> inRange(int lo, int hi);
 Check<ZAM::multi1d<int>> site();
+Check<ZAM::multi1d<int>> lattice();
+Check<int> notAbove(const std::string& bound_tag, int bound);
+Check<std::string> objectId();
 
 template <class E = int>
 Check<ZAM::multi1d<E>> size(int n) {

@@ -5,7 +5,9 @@ namespace Veltra {
 
 const RecordLayout<GaugeObject_t>& GaugeObject_t::layout() {
   static const RecordLayout<GaugeObject_t> l =
-      RecordLayout<GaugeObject_t>("NamedObject").member("gauge_id", &GaugeObject_t::gauge_id);
+      RecordLayout<GaugeObject_t>("NamedObject")
+          .member("gauge_id", &GaugeObject_t::gauge_id)
+          .check(checks::objectId());
   return l;
 }
 
@@ -13,7 +15,9 @@ const RecordLayout<GaugeOutputObject_t>& GaugeOutputObject_t::layout() {
   using N = GaugeOutputObject_t;
   static const RecordLayout<N> l = RecordLayout<N>("NamedObject")
                                        .member("gauge_id", &N::gauge_id)
-                                       .member("output_id", &N::output_id);
+                                       .check(checks::objectId())
+                                       .member("output_id", &N::output_id)
+                                       .check(checks::objectId());
   return l;
 }
 
@@ -21,8 +25,11 @@ const RecordLayout<PropObject_t>& PropObject_t::layout() {
   using N = PropObject_t;
   static const RecordLayout<N> l = RecordLayout<N>("NamedObject")
                                        .member("gauge_id", &N::gauge_id)
+                                       .check(checks::objectId())
                                        .member("source_id", &N::source_id)
-                                       .member("prop_id", &N::prop_id);
+                                       .check(checks::objectId())
+                                       .member("prop_id", &N::prop_id)
+                                       .check(checks::objectId());
   return l;
 }
 

@@ -54,7 +54,8 @@ int largestZoneMom2() {
 
 checks::Check<int> mom2MaxInsideTheZone() {
   return [](const std::string& record, const std::string& tag, const int& v) {
-    return checks::atMost(largestZoneMom2())(record, tag, v);
+    const std::string below = checks::atLeast(0)(record, tag, v);
+    return below.empty() ? checks::atMost(largestZoneMom2())(record, tag, v) : below;
   };
 }
 

@@ -43,11 +43,12 @@
 //   adding least is the decay direction: the bound of a mom2_max from input,
 //   which the measurements read before they know their decay direction.
 // mom2MaxInsideTheZone()  the check of a mom2_max read from input (the
-//   parameter checks of core/param_record.h): at most largestZoneMom2(),
-//   else "RECORD: Invalid value for mom2_max. Should be at most B  but is
-//   N" and the end of the job. Larger values name no further momenta of
-//   the lattice, and the set the constructors enumerate grows with their
-//   cube.
+//   parameter checks of core/param_record.h): at least 0, else "RECORD:
+//   Invalid value for mom2_max. Should be at least 0  but is N" (a
+//   negative one names no momentum at all: every table would be empty),
+//   and at most largestZoneMom2(), else "... Should be at most B  but is
+//   N"; either ends the job. Larger values name no further momenta of the
+//   lattice, and the set the constructors enumerate grows with their cube.
 //
 // TimeSliceFunc(dir): the colouring of sites by their coordinate along dir
 // (0 <= dir <= 3), or a single colour for any other dir.

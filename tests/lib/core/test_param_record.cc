@@ -455,4 +455,70 @@ TEST(ParamRecordChecks, ASiteLiesInsideTheLattice) {
                 "  but is " + std::to_string(L[2]));
 }
 
+// The checks of stopping tests and of ids: a tolerance is a finite number
+// at least 0 (NaN, both infinities and negative values refused), a minimum
+// count at most the maximum the record gives beside it (named in the
+// message), an object id not empty.
+TEST(ParamRecordChecks, TolerancesBoundsAndIds) {
+  struct Case {
+    std::string refusal;
+    std::string expected;
+  };
+  const double inf = 1e300 * 1e300;
+  const Case cases[] = {
+      {checks::tolerance<double>()("R", "RsdA", 0.0), ""},
+      {checks::tolerance<double>()("R", "RsdA", 1e-300), ""},
+      {checks::tolerance<ZAM::Real>()("R", "RsdR", ZAM::Real(1e-8)), ""},
+      {checks::tolerance<double>()("R", "RsdA", -1.0), "R: Invalid value for RsdA. Should be a finite number at least 0  but is -1"},
+      {checks::tolerance<ZAM::Real>()("R", "GammaFactor", ZAM::Real(-1e-12)), "R: Invalid value for GammaFactor. Should be a finite number at least 0  but is -1e-12"},
+      {checks::tolerance<double>()("R", "RsdA", inf), "R: Invalid value for RsdA. Should be a finite number at least 0  but is inf"},
+      {checks::tolerance<double>()("R", "RsdA", -inf), "R: Invalid value for RsdA. Should be a finite number at least 0  but is -inf"},
+      {checks::notAbove("MaxCG", 100)("R", "Nmin", 100), ""},
+      {checks::notAbove("MaxCG", 100)("R", "Nmin", -5), ""},
+      {checks::notAbove("MaxCG", 100)("R", "Nmin", 101), "R: Invalid value for Nmin. Should be at most MaxCG = 100  but is 101"},
+      {checks::objectId()("R", "prop_id", "p"), ""},
+      {checks::objectId()("R", "prop_id", " "), ""},
+      {checks::objectId()("R", "prop_id", ""), "R: Invalid value for prop_id. Should be a non-empty object id  but is \"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.refusal, c.expected);
+  const double nan = inf * 0.0;
+  EXPECT_NE(checks::tolerance<double>()("R", "RsdA", nan), "");
+  EXPECT_NE(checks::tolerance<ZAM::Real>()("R", "RsdA", ZAM::Real(nan)), "");
+}
+
+// An nrow beside the run's lattice must be its extents in order: another
+// count of entries is a size refusal, other extents (a permutation, zeros)
+// a value refusal naming both.
+TEST(ParamRecordChecks, AnNrowIsTheLatticeExtents) {
+  zam_test::ensureLayout({4, 4, 6, 8});
+  const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
+  const auto text = [](const ZAM::multi1d<int>& a) {
+    std::string t;
+    for (int mu = 0; mu < a.size(); ++mu) t += (mu ? " " : "") + std::to_string(a[mu]);
+    return t;
+  };
+  ZAM::multi1d<int> same(4), swapped(4), zeros(4), longer(5);
+  for (int mu = 0; mu < 4; ++mu) {
+    same[mu] = swapped[mu] = longer[mu] = L[mu];
+    zeros[mu] = 0;
+  }
+  longer[4] = 1;
+  swapped[2] = L[3];
+  swapped[3] = L[2];
+  EXPECT_EQ(checks::lattice()("R", "nrow", same), "");
+  EXPECT_EQ(checks::lattice()("R", "nrow", ZAM::multi1d<int>(0)),
+            "R: Invalid size for nrow. Should be 4  but is 0");
+  EXPECT_EQ(checks::lattice()("R", "nrow", ZAM::multi1d<int>(3)),
+            "R: Invalid size for nrow. Should be 4  but is 3");
+  EXPECT_EQ(checks::lattice()("R", "nrow", longer),
+            "R: Invalid size for nrow. Should be 4  but is 5");
+  EXPECT_EQ(checks::lattice()("R", "nrow", zeros),
+            "R: Invalid value for nrow. Should be the lattice extents " + text(L) + "  but is 0 0 0 0");
+  if (L[2] != L[3]) {
+    EXPECT_EQ(checks::lattice()("R", "nrow", swapped),
+              "R: Invalid value for nrow. Should be the lattice extents " + text(L) + "  but is " +
+                  text(swapped));
+  }
+}
+
 }  // namespace

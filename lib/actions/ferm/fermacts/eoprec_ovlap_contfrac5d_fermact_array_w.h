@@ -40,7 +40,8 @@
 //     its path (the solver key is not consulted; read errors pass to the
 //     caller) and returns a new ContFrac5DQprop(linOp(state), Mass, those
 //     parameters) (qprop/contfrac5d_qprop_w.h).
-//   linOp4D and DeltaLs end the job with "linOp4D not implemented".
+//   linOp4D and DeltaLs end the job with "linOp4D not implemented";
+//   providesDeltaLs() is false.
 //   The propagator requests (quarkProp) are quarkProp4 on qprop; qpropT
 //   the even-odd five-dimensional solver on linOp and invLinOp.
 // Collective: every node makes the same calls.
@@ -95,6 +96,7 @@ class EvenOddPrecOvlapContFrac5DFermActArray
   LinearOperator<T>* linOp4D(StateHandle state, const ZAM::Real& m_q,
                              const GroupXML_t& invParam) const override;
   LinearOperator<T>* DeltaLs(StateHandle state, const GroupXML_t& invParam) const override;
+  bool providesDeltaLs() const override { return false; }
 
   void init(ZAM::Real& scale_fac, ZAM::multi1d<ZAM::Real>& alpha,
             ZAM::multi1d<ZAM::Real>& beta) const;

@@ -31,6 +31,9 @@
 //  DeltaLs(state, invParam)    pure: a hermitian form of the operator, the
 //      four-dimensional effective operator at mass m_q and the chiral-
 //      symmetry-breaking operator.
+//  providesDeltaLs()           whether linOp4D and DeltaLs build an operator
+//      (true unless the action overrides it): a caller that needs them
+//      (MRES) asks first, since the actions without them end the job.
 //  A solver key a factory does not hold: the factory's listing and its
 //  text exception.
 // EvenOddPrecWilsonTypeFermAct5D: linOp an even-odd operator; qpropT a
@@ -151,6 +154,7 @@ class WilsonTypeFermAct5D : public DiffFermAct5D {
   virtual LinearOperator<T>* linOp4D(StateHandle state, const ZAM::Real& m_q,
                                      const GroupXML_t& invParam) const = 0;
   virtual LinearOperator<T>* DeltaLs(StateHandle state, const GroupXML_t& invParam) const = 0;
+  virtual bool providesDeltaLs() const { return true; }
 };
 
 class EvenOddPrecWilsonTypeFermAct5D : public WilsonTypeFermAct5D {

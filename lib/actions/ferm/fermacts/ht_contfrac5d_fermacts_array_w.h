@@ -32,7 +32,8 @@
 //   implemented", linOp4D "linOp4D not implemented" (DeltaLs reaches it);
 //   unpreconditioned linOpPV "UnprecHTCFZ::linOpPV not implemented",
 //   linOp4D "linOp4D not implemented", DeltaLs "DeltaLs not implemented";
-//   its hermitianLinOp is linOp(state).
+//   its hermitianLinOp is linOp(state). providesDeltaLs() is false for
+//   both.
 // Collective.
 #ifndef VELTRA_HT_CONTFRAC5D_FERMACTS_ARRAY_W_H
 #define VELTRA_HT_CONTFRAC5D_FERMACTS_ARRAY_W_H
@@ -63,6 +64,7 @@ class HtContFrac5DFermActArray : public FermActWithParams<Base, Params> {
   LinearOperator<T>* linOp4D(StateHandle, const ZAM::Real&, const GroupXML_t&) const override {
     ZAM::fatal("linOp4D not implemented");
   }
+  bool providesDeltaLs() const override { return false; }
 
  protected:
   const bool isLastZeroP;

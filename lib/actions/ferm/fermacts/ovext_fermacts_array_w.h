@@ -45,7 +45,7 @@
 //   Pauli-Villars solver builders), hermitianLinOp
 //   ("EvenOddPrecOvExtFermActArray::gamma5HermLinOp not implemented" or
 //   "UnprecOvExtFermActArray::gamma5HermLinOp not implemented"), linOp4D
-//   and DeltaLs ("linOp4D not implemented").
+//   and DeltaLs ("linOp4D not implemented"); providesDeltaLs() is false.
 // Collective: every node builds the same objects and coefficients.
 #ifndef VELTRA_OVEXT_FERMACTS_ARRAY_W_H
 #define VELTRA_OVEXT_FERMACTS_ARRAY_W_H
@@ -113,6 +113,7 @@ class OvExtFermActArray : public FermActWithParams<Base, Params> {
   LinearOperator<T>* DeltaLs(StateHandle state, const GroupXML_t& invParam) const override {
     return linOp4D(state, ZAM::Real(0.0), invParam);
   }
+  bool providesDeltaLs() const override { return false; }
 
  protected:
   // The operator Op of the coefficients for the state, after init and the

@@ -57,7 +57,8 @@
 // lnonHermMdagM(state): M^dag M of lnonHermLinOp.
 // qprop(state, invParam): an OvUnprecCF5DQprop (unprec_ovlap_contfrac5d_qprop_w.h)
 //   on linOp(state), Mass and the SysSolverCGParams at invParam's path.
-// linOp4D, DeltaLs: end the job with "linOp4D not implemented".
+// linOp4D, DeltaLs: end the job with "linOp4D not implemented";
+// providesDeltaLs() is false.
 // Collective: every node makes the same calls.
 #ifndef VELTRA_UNPREC_OVLAP_CONTFRAC5D_FERMACT_ARRAY_W_H
 #define VELTRA_UNPREC_OVLAP_CONTFRAC5D_FERMACT_ARRAY_W_H
@@ -122,6 +123,7 @@ class UnprecOvlapContFrac5DFermActArray : public UnprecWilsonTypeFermAct5D {
   LinearOperator<T>* linOp4D(StateHandle state, const ZAM::Real& m_q,
                              const GroupXML_t& invParam) const override;
   LinearOperator<T>* DeltaLs(StateHandle state, const GroupXML_t& invParam) const override;
+  bool providesDeltaLs() const override { return false; }
 
   UnprecLinOpArray* lnonHermLinOp(StateHandle state) const;
   LinearOperatorArray<T>* lnonHermMdagM(StateHandle state) const;

@@ -24,15 +24,28 @@ bool registerAll() { return registerMeasurement<InlineEigBndsMdagM>(name); }
 const RecordLayout<InlineEigBndsMdagMParams::RitzParams_t>&
 InlineEigBndsMdagMParams::RitzParams_t::layout() {
   using R = RitzParams_t;
-  static const RecordLayout<R> l = RecordLayout<R>("InlineEigBndsMdagMParams::RitzParams_t")
-                                       .member("RsdR", &R::RsdR)
-                                       .member("RsdA", &R::RsdA)
-                                       .member("RsdZero", &R::RsdZero)
-                                       .member("ProjApsiP", &R::ProjApsiP)
-                                       .member("Nmin", &R::Nmin)
-                                       .member("MaxCG", &R::MaxCG)
-                                       .member("Nrenorm", &R::Nrenorm)
-                                       .check(checks::atLeast(1));
+  const checks::Check<ZAM::Real> tolerance = checks::tolerance<ZAM::Real>();
+  // Nmin of 0 lets a start vector that already passes a test come back as
+  // the raw noise, neither normalised nor minimised; Nmin above MaxCG
+  // always ends in the iteration limit; Nrenorm is the period of a modulo.
+  static const RecordLayout<R> l =
+      RecordLayout<R>("InlineEigBndsMdagMParams::RitzParams_t")
+          .member("RsdR", &R::RsdR)
+          .check(tolerance)
+          .member("RsdA", &R::RsdA)
+          .check(tolerance)
+          .member("RsdZero", &R::RsdZero)
+          .check(tolerance)
+          .member("ProjApsiP", &R::ProjApsiP)
+          .member("Nmin", &R::Nmin)
+          .check(checks::atLeast(1))
+          .member("MaxCG", &R::MaxCG)
+          .member("Nrenorm", &R::Nrenorm)
+          .check(checks::atLeast(1))
+          .finally([](R& r) {
+            checks::enforce(checks::notAbove("MaxCG", r.MaxCG)(
+                "InlineEigBndsMdagMParams::RitzParams_t", "Nmin", r.Nmin));
+          });
   return l;
 }
 

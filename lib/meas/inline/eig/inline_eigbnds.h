@@ -19,9 +19,12 @@
 //
 // InlineEigBndsMdagMParams  the declared record of the entry, all of it
 //     required but usePV (false unless exactly one) and xml_file (never
-//     written back). Nrenorm below 1 is refused where read (a modulo by
-//     zero in the solver). A text exception while reading prints "Caught
-//     Exception reading XML: " and the text; code 1.
+//     written back). Refused where read, with the record's message and
+//     code 1: RsdR, RsdA or RsdZero below 0, infinite or NaN; Nmin below
+//     1 (a start vector could come back unminimised) or above MaxCG (the
+//     iteration limit would always end the run); Nrenorm below 1 (a modulo
+//     by zero in the solver). A text exception while reading prints
+//     "Caught Exception reading XML: " and the text; code 1.
 // InlineEigBndsMdagM  the action is made from the fermion-action factory
 //     when the measurement is made; an unknown key ends the job with
 //     "InlineEigBndsMdagM: caught exception constructing fermact: " and the

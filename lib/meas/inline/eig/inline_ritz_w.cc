@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "actions/ferm/fermacts/fermact_factory_w.h"
 #include "actions/ferm/fermacts/fermacts_aggregate_w.h"
@@ -26,22 +27,43 @@ bool registerAll() {
 }
 }  // namespace InlineRitzEnv
 
+namespace {
+
+// What the solvers need of the parameters, refused here before any array
+// is made: tolerances that a stopping test can meet; Nrenorm the period of
+// a modulo; Ndummy a count of vectors the solver indexes; at least one
+// Kalkreuter-Simma sweep; MinKSIter at least 1 (with 0 a start vector that
+// already passes a test is stored as the raw noise, neither normalised nor
+// minimised) and at most MaxKSIter and MaxCG (else every minimisation runs
+// into the iteration limit).
+void requireSoundRitzParams(const RitzParams_t& r) {
+  const char* const record = "RitzParams";
+  const checks::Check<ZAM::Real> tolerance = checks::tolerance<ZAM::Real>();
+  const std::pair<const char*, const ZAM::Real*> tolerances[] = {
+      {"RsdR", &r.RsdR}, {"RsdA", &r.RsdA}, {"RsdZero", &r.RsdZero},
+      {"GammaFactor", &r.GammaFactor}};
+  for (const auto& t : tolerances) checks::enforce(tolerance(record, t.first, *t.second));
+  checks::enforce(checks::atLeast(0)(record, "Ndummy", r.Ndummy));
+  checks::enforce(checks::atLeast(1)(record, "MaxKS", r.MaxKS));
+  checks::enforce(checks::atLeast(1)(record, "MinKSIter", r.MinKSIter));
+  checks::enforce(checks::notAbove("MaxKSIter", r.MaxKSIter)(record, "MinKSIter", r.MinKSIter));
+  checks::enforce(checks::notAbove("MaxCG", r.MaxCG)(record, "MinKSIter", r.MinKSIter));
+  checks::enforce(checks::atLeast(1)(record, "Nrenorm", r.Nrenorm));
+}
+
+}  // namespace
+
 const RecordLayout<InlineRitzParams::Param_t>& InlineRitzParams::Param_t::layout() {
   using P = Param_t;
   static const RecordLayout<P> l =
       RecordLayout<P>("InlineRitzParams::Param_t")
-          .member("version", &P::version)
+          .version(Versions{{1}, 1}.refusal("Input parameter version "))
           .group("FermionAction", &P::fermact, "FermAct")
           .step([](ZAM::XMLReader&, P& p,
                    int) { ZARIR::cout << "Read Ferm Act" << p.fermact.xml << std::endl; },
                 nullptr)
           .member("RitzParams", &P::ritz)
-          // Nrenorm is the period of a modulo, Ndummy counts vectors the
-          // solver indexes: refused here, before any array is made.
-          .finally([](P& p) {
-            checks::enforce(checks::atLeast(1)("RitzParams", "Nrenorm", p.ritz.Nrenorm));
-            checks::enforce(checks::atLeast(0)("RitzParams", "Ndummy", p.ritz.Ndummy));
-          });
+          .finally([](P& p) { requireSoundRitzParams(p.ritz); });
   return l;
 }
 
@@ -49,7 +71,8 @@ const RecordLayout<InlineRitzParams::NamedObject_t>& InlineRitzParams::NamedObje
   using N = NamedObject_t;
   static const RecordLayout<N> l = RecordLayout<N>("InlineRitzParams::NamedObject_t")
                                        .member("gauge_id", &N::gauge_id)
-                                       .member("eigen_id", &N::eigen_id);
+                                       .member("eigen_id", &N::eigen_id)
+                                       .check(checks::objectId());
   return l;
 }
 

@@ -22,8 +22,13 @@
 // InlineRitzParams  the declared record of the entry. Reading prints "Read
 //     Ferm Act" and the action's text; a text exception prints
 //     "InlineRitzParams: Caught Exception reading XML: " and the text and
-//     ends the job (code 1). Nrenorm below 1 (a modulo by zero) and Ndummy
-//     below 0 (indices before the vector arrays) are refused there.
+//     ends the job (code 1). Refused there, each with "RitzParams: Invalid
+//     value for TAG. Should be ...  but is V" and code 1: a version other
+//     than 1 ("Input parameter version N unsupported."); RsdR, RsdA,
+//     RsdZero or GammaFactor below 0, infinite or NaN; Ndummy below 0
+//     (indices before the vector arrays); MaxKS below 1; MinKSIter below 1
+//     (an unminimised start vector could be stored) or above MaxKSIter or
+//     MaxCG; Nrenorm below 1 (a modulo by zero).
 // InlineRitz  the run (collective): the action from the Wilson-type
 //     factory and its state on gauge_id; RitzCode4DHw on its M^dag M and H;
 //     the EigenInfo is created under eigen_id first (file XML
@@ -68,7 +73,6 @@ bool registerAll();
 struct InlineRitzParams {
   unsigned long frequency = 1;
   struct Param_t {
-    int version = 1;
     GroupXML_t fermact;
     RitzParams_t ritz;
     static const RecordLayout<Param_t>& layout();

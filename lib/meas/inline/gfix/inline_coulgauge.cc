@@ -35,7 +35,8 @@ InlineCoulGaugeParams::NamedObject_t::layout() {
   using N = NamedObject_t;
   static const RecordLayout<N> l = RecordLayout<N>("InlineCoulGaugeParams::NamedObject_t")
                                        .member("gauge_id", &N::gauge_id)
-                                       .member("gfix_id", &N::gfix_id);
+                                       .member("gfix_id", &N::gfix_id)
+                                       .check(checks::objectId());
   return l;
 }
 

@@ -11,8 +11,8 @@
 //
 // Bar3ptfnParam_t  the Param group of the entry (the declared record
 //     "InlineBar3ptfnParams::Param_t"): version 6 (j_decay 3, not read) or
-//     7 (j_decay read, a direction 0..3), mom2_max inside the Brillouin
-//     zone; another version prints "Input parameter version N
+//     7 (j_decay read, a direction 0..3), mom2_max in 0 .. the Brillouin
+//     zone's largest; another version prints "Input parameter version N
 //     unsupported." and ends the job (code 1). Written back as version 7
 //     with mom2_max and the j_decay in use.
 // write(BinaryWriter&, record)  appends the record; collective as the

@@ -115,6 +115,24 @@ void writeSummaryHeader(ZAM::TextWriter& text, const InlineBuildingBlocksParams&
   text << "\n";
 }
 
+bool isListedG5Format(const std::string& format) {
+  return format == "G5_B" || format == "B_G5" || format == "G5_B_G5";
+}
+
+// Any other format leaves the backward propagator as stored, which a typo
+// would do without a word: one warning for the measurement names them all.
+void warnOfUnlistedG5Formats(const std::string& key,
+                             const ZAM::multi1d<InlineBuildingBlocksParams::NamedObject_t>& bkwd) {
+  std::string unlisted;
+  for (int i = 0; i < bkwd.size(); ++i)
+    if (!isListedG5Format(bkwd[i].BkwdPropG5Format))
+      unlisted += (unlisted.empty() ? "" : ", ") + std::string("\"") +
+                  bkwd[i].BkwdPropG5Format + "\" (BkwdProps[" + std::to_string(i) + "])";
+  if (!unlisted.empty())
+    ZARIR::cerr << key << ": warning: BkwdPropG5Format " << unlisted
+                << " is none of G5_B, B_G5, G5_B_G5: used as stored" << std::endl;
+}
+
 ZAM::LatticePropagator inG5Format(const ZAM::LatticePropagator& B, const std::string& format) {
   const ZAM::Gamma g5(15);
   if (format == "G5_B") return g5 * B;
@@ -130,6 +148,7 @@ void InlineBuildingBlocks::compute(MeasurementRun& run) {
   ZAM::XMLWriter& xml = run.xml();
   const ZAM::multi1d<int>& nrow = ZAM::Layout::lattSize();
   printRunTitle("ExampleBuildingBlocks");
+  warnOfUnlistedG5Formats(key, params.bb.BkwdProps);
 
   ZAM::TextWriter text;
   startSummary(run, text, params.bb.OutFileName,

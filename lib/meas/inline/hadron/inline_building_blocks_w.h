@@ -25,13 +25,17 @@
 //         BBFileNamePattern (building_block_file_names.h).
 //
 // InlineBuildingBlocksParams  the declared record of the entry; links_max
-//     must lie in 0..5 and mom2_max inside the Brillouin zone (else the
-//     parameter check's message, code 1); Param is written back as version
-//     5 with every member, use_sink_offset included. A text exception while
-//     reading prints "InlineBuildingBlocksParams: Caught Exception reading
-//     XML: " and the text (code 1); a version outside 1..5 "BUILDING_BLOCKS:
-//     input parameter version N unsupported.".
-// InlineBuildingBlocks  the run, collective. Ends the job (code 1) after
+//     must lie in 0..5 and mom2_max in 0 .. the Brillouin zone's largest
+//     (else the parameter check's message, code 1); Param is written back
+//     as version 5 with every member, use_sink_offset included. A text
+//     exception while reading prints "InlineBuildingBlocksParams: Caught
+//     Exception reading XML: " and the text (code 1); a version outside
+//     1..5 "BUILDING_BLOCKS: input parameter version N unsupported.".
+// InlineBuildingBlocks  the run, collective. A BkwdPropG5Format other than
+//     G5_B, B_G5 and G5_B_G5 uses that backward propagator as stored, after
+//     one line for the measurement on the error stream: "BUILDING_BLOCKS:
+//     warning: BkwdPropG5Format "X" (BkwdProps[i]), ... is none of G5_B,
+//     B_G5, G5_B_G5: used as stored". Ends the job (code 1) after
 //     "BUILDING_BLOCKS" with ": caught dynamic cast error" / ": map call
 //     failed: " (gauge field, fermion state), ": forward prop: error
 //     message: " and ": backward prop: error message: " (propagators and

@@ -20,7 +20,7 @@
 //
 // InlineHadSpecParams  the declared record of the entry: Param (version 1,
 //     else "Input parameter version N unsupported."; MesonP, CurrentP,
-//     BaryonP, time_rev, mom2_max (at most largestZoneMom2(),
+//     BaryonP, time_rev, mom2_max (0 .. largestZoneMom2(),
 //     util/ft/sftmom.h), avg_equiv_mom, all required),
 //     NamedObject (gauge_id, sink_pairs) and xml_file (empty when absent);
 //     under Input all of them, xml_file always. Any other read error prints

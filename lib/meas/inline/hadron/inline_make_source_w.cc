@@ -36,15 +36,18 @@ InlineMakeSourceParams::NamedObject_t::layout() {
   using N = NamedObject_t;
   static const RecordLayout<N> l = RecordLayout<N>("InlineMakeSourceParams::NamedObject_t")
                                        .member("gauge_id", &N::gauge_id)
-                                       .member("source_id", &N::source_id);
+                                       .member("source_id", &N::source_id)
+                                       .check(checks::objectId());
   return l;
 }
 
 const RecordLayout<InlineMakeSourceParams>& InlineMakeSourceParams::layout() {
   using P = InlineMakeSourceParams;
+  // The source's j_decay goes into the header stored with the source.
   static const RecordLayout<P> l = measurementParamsLayout<P>("InlineMakeSourceParams")
                                        .optional("xml_file", &P::xml_file)
-                                       .readOnly();
+                                       .readOnly()
+                                       .finally([](P& p) { requireDecayDirection(p.param); });
   return l;
 }
 

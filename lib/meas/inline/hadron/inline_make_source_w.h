@@ -20,7 +20,9 @@
 //
 // InlineMakeSourceParams  the declared record of both entries: Param,
 //     NamedObject (gauge_id, source_id), all required, and xml_file (read
-//     when present, never written under Input). A text exception while
+//     when present, never written under Input). The source's j_decay must
+//     be a direction 0..3 ("PropSourceConst: Invalid value for j_decay.
+//     Should be between 0 and 3  but is J", code 1). A text exception while
 //     reading prints "InlineMakeSourceParams: " (MAKE_SOURCE_FERM:
 //     "InlineMakeSourceFermParams: "), "Caught Exception reading XML: " and
 //     the text and ends the job through ZAM::fatal (the header reader ends

@@ -23,7 +23,7 @@
 //         and SourceSinkType entries, and Mesons/momenta.
 //
 // InlineMesonSpecParams  the declared record of the entry: Param (version
-//     1, else "Input parameter version N unsupported."; mom2_max, at most
+//     1, else "Input parameter version N unsupported."; mom2_max, 0 ..
 //     largestZoneMom2() (util/ft/sftmom.h), avg_equiv_mom), NamedObject (gauge_id, correlators, each with its four
 //     labels and correlator_terms: first_id, second_id, the
 //     SourceSpinInsertion and SinkSpinInsertion groups kept as text, factor)

@@ -30,6 +30,7 @@ const RecordLayout<InlineMresParams::Param_t>& InlineMresParams::Param_t::layout
   static const RecordLayout<P> l =
       RecordLayout<P>("InlineMresParams::Param_t")
           .member("nrow", &P::nrow)
+          .check(checks::lattice())
           .step(nullptr,
                 [](ZAM::XMLWriter&, const P& p) {
                   ZARIR::cout << "write mresparams: fermact=XX" << p.fermact.xml << "XX"
@@ -81,20 +82,35 @@ std::string actionKey(ZAM::XMLReader& fermacttop) {
   return key;
 }
 
-// The chiral-symmetry-breaking operator of the action made from the key
-// and its group, on the state of u; the header's solver group serves the
-// five-dimensional actions' inner solves.
-LinearOperator<T>* deltaOf(const std::string& key, ZAM::XMLReader& fermacttop,
-                           ZAM::XMLReader& statetop, const MeasurementRun::GaugeField& u,
-                           const GroupXML_t& invParam) {
+// The action made from the key and its group, when it gives the
+// chiral-symmetry-breaking operator that MRES measures: a five-dimensional
+// action that provides DeltaLs, or an overlap action. Any other is refused
+// with a text exception before any work is done with it (the continued-
+// fraction and Ovext actions would end the job at their DeltaLs).
+Handle<WilsonFermionAction> actionWithDelta(const std::string& key, ZAM::XMLReader& fermacttop) {
   ZARIR::cout << "Try generic WilsonTypeFermAct actions" << std::endl;
   Handle<WilsonFermionAction> S(
       TheFermionActionFactory::Instance().createObject(key, fermacttop, "/FermionAction"));
-  WilsonFermionAction::StateHandle state(S->createState(u, statetop, "/StateInfo"));
-  if (const auto* S5 = dynamic_cast<const WilsonTypeFermAct5D*>(&*S))
-    return S5->DeltaLs(state, invParam);
-  if (const auto* ov = dynamic_cast<const OverlapFermActBase*>(&*S)) return ov->DeltaLs(state);
+  if (const auto* S5 = dynamic_cast<const WilsonTypeFermAct5D*>(&*S)) {
+    if (!S5->providesDeltaLs())
+      throw std::string("the action " + key +
+                        " provides no DeltaLs, the chiral-symmetry-breaking operator that " +
+                        InlineMresEnv::name + " measures");
+    return S;
+  }
+  if (dynamic_cast<const OverlapFermActBase*>(&*S) != nullptr) return S;
   throw std::string("No suitable cast found");
+}
+
+// The chiral-symmetry-breaking operator of an action that actionWithDelta
+// gave, on the state of u; the header's solver group serves the
+// five-dimensional actions' inner solves.
+LinearOperator<T>* deltaOf(const WilsonFermionAction& S, ZAM::XMLReader& statetop,
+                           const MeasurementRun::GaugeField& u, const GroupXML_t& invParam) {
+  WilsonFermionAction::StateHandle state(S.createState(u, statetop, "/StateInfo"));
+  if (const auto* S5 = dynamic_cast<const WilsonTypeFermAct5D*>(&S))
+    return S5->DeltaLs(state, invParam);
+  return dynamic_cast<const OverlapFermActBase&>(S).DeltaLs(state);
 }
 
 }  // namespace
@@ -126,6 +142,18 @@ void InlineMres::compute(MeasurementRun& run) {
       state_info = stateInfoText(prop_record_xml, "/Propagator/StateInfo");
   });
 
+  // The action is made, and asked for its DeltaLs, before any output.
+  const std::string& action_xml =
+      params.param.fermact.xml.empty() ? prop_header.fermact.xml : params.param.fermact.xml;
+  std::istringstream fs(action_xml);
+  ZAM::XMLReader fermacttop(fs);
+  const std::string fermact_key = actionKey(fermacttop);
+  ZARIR::cout << "FermAct = " << fermact_key << std::endl;
+  const GuardWords action_words = {": Action entered is not suitable to be cast to DWF ",
+                                   ": Error:"};
+  const Handle<WilsonFermionAction> action =
+      run.guarded(action_words, [&] { return actionWithDelta(fermact_key, fermacttop); });
+
   run.writeProgramInfo();
   run.writeInput();
   run.writeConfigInfo();
@@ -145,19 +173,12 @@ void InlineMres::compute(MeasurementRun& run) {
 
   writeTimeSliceNorms(xml_out, "Forward_prop_correlator", "forward_prop_corr", S, j_decay);
 
-  const std::string& action_xml =
-      params.param.fermact.xml.empty() ? prop_header.fermact.xml : params.param.fermact.xml;
-  std::istringstream fs(action_xml);
-  ZAM::XMLReader fermacttop(fs);
-  const std::string fermact_key = actionKey(fermacttop);
-  ZARIR::cout << "FermAct = " << fermact_key << std::endl;
   std::istringstream ss(state_info);
   ZAM::XMLReader statetop(ss);
 
   ZAM::LatticePropagator DS;
-  run.guarded({": Action entered is not suitable to be cast to DWF ", ": Error:"}, [&] {
-    Handle<const LinearOperator<T>> Delta(
-        deltaOf(fermact_key, fermacttop, statetop, u, prop_header.invParam));
+  run.guarded(action_words, [&] {
+    Handle<const LinearOperator<T>> Delta(deltaOf(*action, statetop, u, prop_header.invParam));
     applyToColumns(*Delta, S, DS);
   });
 

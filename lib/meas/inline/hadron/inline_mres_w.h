@@ -43,11 +43,15 @@
 //     outside the time slices 0..L-1 along direction J" (the correlators
 //     are indexed from it); ": Error:" and the text for an action key the
 //     factory does not hold, a failure of the action, its state or
-//     DeltaLs, and "No suitable cast found" for an action that is neither
-//     five-dimensional nor overlap; ": Action entered is not suitable to
-//     be cast to DWF " for a failed cast there. An action group without a
-//     readable FermAct prints "Error reading fermact: " and the text and
-//     passes the text on.
+//     DeltaLs, "No suitable cast found" for an action that is neither
+//     five-dimensional nor overlap, and "the action K provides no DeltaLs,
+//     the chiral-symmetry-breaking operator that MRES measures" for a
+//     five-dimensional one without it (the continued-fraction and Ovext
+//     actions); ": Action entered is not suitable to be cast to DWF " for a
+//     failed cast there. The action is made, and these two refusals
+//     made, right after the propagator is fetched, before the head is
+//     written. An action group without a readable FermAct prints "Error
+//     reading fermact: " and the text and passes the text on.
 // InlineMresEnv::registerAll()  the Wilson-type actions with their solvers,
 //     BCs and states, then the key, once; later calls return true.
 #ifndef VELTRA_INLINE_MRES_W_H

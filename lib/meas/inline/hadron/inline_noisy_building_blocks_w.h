@@ -23,8 +23,8 @@
 //         and the time range 0..Nt-1 along the source's j_decay.
 //
 // InlineNoisyBuildingBlocksParams  the declared record of the entry;
-//     links_max must lie in 0..5 and mom2_max inside the Brillouin zone
-//     (the parameter check's message, code 1); Param is written back as
+//     links_max must lie in 0..5 and mom2_max in 0 .. the Brillouin zone's
+//     largest (the parameter check's message, code 1); Param is written back as
 //     version 5 with links_max, mom2_max, use_sink_offset, canonical,
 //     time_reverse and the FermState group. A text exception while reading
 //     prints "InlineNoisyBuildingBlocksParams: Caught Exception reading

@@ -22,7 +22,8 @@ InlineQpropAddParams::NamedObject_t::layout() {
   static const RecordLayout<N> l = RecordLayout<N>("InlineQpropAddParams::NamedObject_t")
                                        .member("propA", &N::propA)
                                        .member("propB", &N::propB)
-                                       .member("propApB", &N::propApB);
+                                       .member("propApB", &N::propApB)
+                                       .check(checks::objectId());
   return l;
 }
 

@@ -11,7 +11,7 @@
 //
 // InlineQQQNucNucParams  the declared record of the entry, collective. Any
 //     version is accepted and version 1 is written; wvf_param entries must
-//     be widths inside the lattice (widthInsideTheLattice), max_p2 at most
+//     be widths inside the lattice (widthInsideTheLattice), max_p2 in 0 ..
 //     largestZoneMom2() (mom2MaxInsideTheZone), wvf_param and wvfIntPar of
 //     one length ("wvf_param size inconsistent with wvfintpar size");
 //     qqq_file defaults to "qqq.dat", qqbar_file to "qqbar.dat", xml_file

@@ -30,7 +30,8 @@ InlineSeqSourceParams::NamedObject_t::layout() {
   static const RecordLayout<N> l = RecordLayout<N>("InlineSeqSourceParams::NamedObject_t")
                                        .member("gauge_id", &N::gauge_id)
                                        .member("prop_ids", &N::prop_ids)
-                                       .member("seqsource_id", &N::seqsource_id);
+                                       .member("seqsource_id", &N::seqsource_id)
+                                       .check(checks::objectId());
   return l;
 }
 
@@ -38,7 +39,9 @@ const RecordLayout<InlineSeqSourceParams>& InlineSeqSourceParams::layout() {
   using P = InlineSeqSourceParams;
   static const RecordLayout<P> l = RecordLayout<P>("InlineSeqSourceParams")
                                        .member("Param", &P::param)
+                                       .check(decayDirectionOf<SeqSource_t>())
                                        .member("PropSink", &P::sink_header)
+                                       .check(decayDirectionOf<PropSinkSmear_t>())
                                        .member("NamedObject", &P::named_obj);
   return l;
 }
@@ -91,8 +94,10 @@ void InlineSeqSource::compute(MeasurementRun& run) {
       map.get(prop_ids[i]).getRecordXML(record_xml);
       read(record_xml, "/Propagator/ForwardProp", forward_headers[i].prop_header);
       read(record_xml, "/Propagator/PropSource", forward_headers[i].source_header);
-      // The first source header's decay direction chooses the time slices.
-      if (i == 0) j_decay = checkedDecayDir(forward_headers[0].source_header.j_decay);
+      // Every stored header's decay direction is a direction; the first one
+      // chooses the time slices.
+      const int dir = checkedDecayDir(forward_headers[i].source_header.j_decay);
+      if (i == 0) j_decay = dir;
       ZAM::write(xml_out, "Propagator_info", record_xml);
     });
     ZAM::pop(xml_out);

@@ -50,7 +50,13 @@
 //
 // InlineSeqSourceParams  the declared record of the entry: Param,
 //     PropSink, NamedObject (gauge_id, prop_ids, seqsource_id), all
-//     required. A text exception while reading prints
+//     required; seqsource_id not empty ("InlineSeqSourceParams::
+//     NamedObject_t: Invalid value for seqsource_id. Should be a non-empty
+//     object id  but is \"\"", code 1). The j_decay of Param and of
+//     PropSink must be directions 0..3 ("SeqSource: Invalid value for
+//     j_decay. Should be between 0 and 3  but is J", "PropSinkSmear: ..."
+//     the same, code 1): the sink's goes into every header the source
+//     carries. A text exception while reading prints
 //     "InlineSeqSourceParams: Caught Exception reading XML: " and the text
 //     and ends the job (code 1).
 // InlineSeqSource  the run, collective. After the key "SEQSOURCE", each
@@ -59,7 +65,7 @@
 //     empty prop_ids; ": map call failed: " and the text for a propagator
 //     that is not stored, a record without /Propagator/ForwardProp or
 //     /Propagator/PropSource (a sink-smeared propagator), a header that does
-//     not read, or a first source header whose j_decay is not a direction
+//     not read, or a source header whose j_decay is not a direction
 //     0..3 (checked before it chooses the time slices); ": caught dynamic
 //     cast error" for a propagator of another type; then, without the key,
 //     "Sink time coordinate incorrect." and "t_sink = N" for a t_sink

@@ -29,7 +29,8 @@ InlineSinkSmearParams::NamedObject_t::layout() {
   static const RecordLayout<N> l = RecordLayout<N>("InlineSinkSmearParams::NamedObject_t")
                                        .member("gauge_id", &N::gauge_id)
                                        .member("prop_id", &N::prop_id)
-                                       .member("smeared_prop_id", &N::smeared_prop_id);
+                                       .member("smeared_prop_id", &N::smeared_prop_id)
+                                       .check(checks::objectId());
   return l;
 }
 
@@ -37,11 +38,9 @@ const RecordLayout<InlineSinkSmearParams>& InlineSinkSmearParams::layout() {
   using P = InlineSinkSmearParams;
   // The sink's j_decay from the input goes into every header written from
   // it: a direction, checked here (headers read back from stored objects
-  // are checked by their readers with their own words).
-  static const RecordLayout<P> l =
-      measurementParamsLayout<P>("InlineSinkSmearParams").finally([](P& p) {
-        checks::require(checks::direction(), "PropSinkSmear", "j_decay", p.param.j_decay);
-      });
+  // are checked where their direction is taken).
+  static const RecordLayout<P> l = measurementParamsLayout<P>("InlineSinkSmearParams")
+                                       .finally([](P& p) { requireDecayDirection(p.param); });
   return l;
 }
 

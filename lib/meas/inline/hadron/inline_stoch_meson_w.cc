@@ -6,6 +6,7 @@
 
 #include "core/handle.h"
 #include "meas/hadron/meson_operator.h"
+#include "meas/inline/hadron/prop_meas_frame.h"
 #include "meas/inline/hadron/stoch_quark_solutions.h"
 #include "meas/sinks/sink_smearing_aggregate.h"
 #include "meas/smear/quark_source_sink.h"
@@ -59,7 +60,9 @@ const RecordLayout<P>& P::layout() {
   static const RecordLayout<P> l = RecordLayout<P>("InlineStochMesonParams")
                                        .member("Param", &P::param)
                                        .member("SourceSmearing", &P::source_smearing)
+                                       .check(decayDirectionOf<PropSourceSmear_t>())
                                        .member("SinkSmearing", &P::sink_smearing)
+                                       .check(decayDirectionOf<PropSinkSmear_t>())
                                        .member("NamedObject", &P::named_obj)
                                        .optional("xml_file", &P::xml_file);
   return l;

@@ -17,7 +17,10 @@
 //           <NamedObject><gauge_id/><Prop><operator_file/><operator>
 //             <elem><soln_files><elem>FILE</elem>..</soln_files></elem>..
 //           </operator></Prop></NamedObject>[<xml_file/>]</elem>
-//         Every soln_files needs at least one file.
+//         Every soln_files needs at least one file. The j_decay of both
+//         smearings must be a direction 0..3 ("PropSourceSmear: Invalid
+//         value for j_decay. Should be between 0 and 3  but is J", the same
+//         with PropSinkSmear; code 1).
 // Output: <stoch_meson> update_no, ProgramInfo, Input, Config_info,
 //         Output_version (1), Observables, Norms, OperatorA, OperatorB
 //         </stoch_meson> (a non-empty xml_file takes the block).

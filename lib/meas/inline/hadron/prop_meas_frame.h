@@ -31,6 +31,14 @@
 //      throws "j_decay = N in the source header is not a direction 0..3\n",
 //      so a header stored by an earlier measurement never indexes anything
 //      with a value outside the lattice's directions.
+//  decayDirectionOf<Header>()  the check (core/param_record.h) of a source,
+//      sink or sequential-source header that a measurement reads from its
+//      input (a member of its record): the header's j_decay is a direction
+//      0..3, else "HEADER: Invalid value for j_decay. Should be between 0
+//      and 3  but is J" (HEADER the header's record name, as PropSinkSmear)
+//      and code 1. Every header written from it then carries a direction.
+//  requireDecayDirection(header)  the same check made outside a member's
+//      reading (in a record's finally), ending the job on a refusal.
 //  requireFiniteSourceNorm(key, id, source)  collective: when the squared
 //      norm of the source stored under id is not finite (a stored field
 //      holding inf or NaN, or entries whose squares overflow), ends the
@@ -100,6 +108,18 @@ typename RecordLayout<R>::WriteStep writeStateInfo(std::string R::*m) {
 }
 
 int checkedDecayDir(int j_decay);
+
+template <class Header>
+checks::Check<Header> decayDirectionOf() {
+  return [](const std::string&, const std::string&, const Header& h) {
+    return checks::direction()(Header::layout().recordName(), "j_decay", h.j_decay);
+  };
+}
+
+template <class Header>
+void requireDecayDirection(const Header& h) {
+  checks::require(decayDirectionOf<Header>(), "", "", h);
+}
 
 template <class Field>
 void requireFiniteSourceNorm(const std::string& key, const std::string& id, const Field& source) {

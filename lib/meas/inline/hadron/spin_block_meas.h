@@ -4,7 +4,7 @@
 // of the flat block array.
 //
 // SpinBlockParams<Names>  frequency aside, the entry: Param (version 4
-//     required, written 4; Dirac_basis, nrow: any count, not used) and
+//     required, written 4; Dirac_basis, nrow: the lattice extents) and
 //     NamedObject (gauge_id, prop_ids, and the file element Names::file).
 //     Names::record names the record ("<record>: Caught Exception reading
 //     XML: " and the text on a read error); another version prints "Input
@@ -61,7 +61,8 @@ struct SpinBlockParams {
           RecordLayout<P>(std::string(Names::record) + "::Param_t")
               .version(Versions{{4}, 4}.refusal("Input parameter version "))
               .member("Dirac_basis", &P::Dirac_basis)
-              .member("nrow", &P::nrow);
+              .member("nrow", &P::nrow)
+              .check(checks::lattice());
       return l;
     }
   } param;

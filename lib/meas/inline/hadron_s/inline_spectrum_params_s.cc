@@ -10,24 +10,6 @@ namespace {
 
 const char* const kParamRecord = "InlineStaggeredSpectrumParams::Param_t";
 
-// nrow must be the lattice: the time extent sizes the correlators that the
-// steps fill with one entry per slice of the lattice.
-checks::Check<ZAM::multi1d<int>> theLattice() {
-  return [](const std::string& record, const std::string& tag, const ZAM::multi1d<int>& nrow) {
-    const ZAM::multi1d<int>& L = ZAM::Layout::lattSize();
-    bool same = nrow.size() == L.size();
-    for (int mu = 0; same && mu < L.size(); ++mu) same = nrow[mu] == L[mu];
-    if (same) return std::string();
-    const auto text = [](const ZAM::multi1d<int>& a) {
-      std::string t;
-      for (int mu = 0; mu < a.size(); ++mu) t += (mu ? " " : "") + std::to_string(a[mu]);
-      return t;
-    };
-    return record_detail::invalid(record, "value for " + tag,
-                                  "the lattice extents " + text(L), text(nrow));
-  };
-}
-
 // The source slice t_srce[3] must lie on the lattice.
 checks::Check<ZAM::multi1d<int>> sourceSliceInside() {
   return [](const std::string& record, const std::string& tag, const ZAM::multi1d<int>& t) {
@@ -58,8 +40,7 @@ InlineStaggeredSpectrumParams::Param_t::layout() {
   const auto withoutGaugeShifts = [](const P& p) { return !p.gauge_invar_oper; };
   static const RecordLayout<P> l =
       RecordLayout<P>(kParamRecord)
-          .member("version", &P::version)
-          .writtenAs<int>([](int) { return 1; })
+          .version(Versions{{1}, 1}.refusal("Input parameter version "))
           .member("Meson_local", &P::Meson_local)
           .member("Baryon_local", &P::Baryon_local)
           .member("Baryon_vary", &P::Baryon_vary)
@@ -77,9 +58,10 @@ InlineStaggeredSpectrumParams::Param_t::layout() {
           .readOnly()
           .member("boundary", &P::boundary)
           .check(checks::size(ZAM::Nd))
+          // The time extent sizes the correlators that the steps fill with
+          // one entry per slice of the lattice.
           .member("nrow", &P::nrow)
-          .check(checks::size(ZAM::Nd))
-          .check(theLattice())
+          .check(checks::lattice())
           .member("t_srce", &P::t_srce)
           .check(checks::size(ZAM::Nd))
           .check(sourceSliceInside())

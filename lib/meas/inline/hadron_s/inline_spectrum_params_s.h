@@ -3,6 +3,7 @@
 //
 // InlineStaggeredSpectrumParams  the declared record of the entry. Read
 //     checks, each ending the job (code 1) with the record's message:
+//     version 1 ("Input parameter version N unsupported." for another);
 //     boundary, t_srce and nrow of 4 entries; nrow equal to the lattice
 //     extents (the time extent sizes every correlator); 0 <= t_srce[3] <
 //     L3 (the source slice); fuzz_width at least 0; Mass and u0 positive
@@ -33,7 +34,6 @@ namespace Veltra {
 
 struct InlineStaggeredSpectrumParams {
   struct Param_t {
-    int version = 1;
     bool Meson_local = false;
     bool Baryon_local = false;
     bool Baryon_vary = false;

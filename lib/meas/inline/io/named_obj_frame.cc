@@ -25,13 +25,16 @@ const char* const kReadWords = "caught Exception reading XML: ";
 const RecordLayout<ObjIdType_t>& ObjIdType_t::layout() {
   static const RecordLayout<ObjIdType_t> l = RecordLayout<ObjIdType_t>("ObjIdType_t")
                                                  .member("object_id", &ObjIdType_t::object_id)
+                                                 .check(checks::objectId())
                                                  .member("object_type", &ObjIdType_t::object_type);
   return l;
 }
 
 const RecordLayout<ObjId_t>& ObjId_t::layout() {
   static const RecordLayout<ObjId_t> l =
-      RecordLayout<ObjId_t>("ObjId_t").member("object_id", &ObjId_t::object_id);
+      RecordLayout<ObjId_t>("ObjId_t")
+          .member("object_id", &ObjId_t::object_id)
+          .check(checks::objectId());
   return l;
 }
 

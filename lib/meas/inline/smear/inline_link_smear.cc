@@ -31,7 +31,8 @@ InlineLinkSmearParams::NamedObject_t::layout() {
   using N = NamedObject_t;
   static const RecordLayout<N> l = RecordLayout<N>("InlineLinkSmearParams::NamedObject_t")
                                        .member("gauge_id", &N::gauge_id)
-                                       .member("linksmear_id", &N::linksmear_id);
+                                       .member("linksmear_id", &N::linksmear_id)
+                                       .check(checks::objectId());
   return l;
 }
 

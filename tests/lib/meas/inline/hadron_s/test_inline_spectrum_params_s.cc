@@ -26,7 +26,7 @@ std::string entry(const std::string& switches, const std::string& extra) {
                          "disconnected_local", "disconnected_fuzz", "singletPs_Conn_local",
                          "eight_pions", "eight_scalars", "eight_rhos", "sym_shift_oper",
                          "gauge_invar_oper", "loop_checkpoint"};
-  std::string p = "<version>7</version>";
+  std::string p = "<version>1</version>";
   for (const char* n : names) {
     const bool on = (" " + switches + " ").find(std::string(" ") + n + " ") != std::string::npos;
     p += std::string("<") + n + ">" + (on ? "true" : "false") + "</" + n + ">";
