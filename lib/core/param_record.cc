@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/caught_error.h"
 #include "zam_layout.h"
 #include "zam_params.h"
 
@@ -34,7 +35,7 @@ ReadGuard endOnText(const std::string& prefix, const std::string& suffix) {
     try {
       read();
     } catch (const std::string& e) {
-      ZAM::fatal(withReadingContext(ZAM::fatal_detail::text(prefix, e, suffix)));
+      fatalCaughtInContext(prefix, e, suffix);
     }
   };
 }

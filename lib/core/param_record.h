@@ -61,7 +61,8 @@
 //      the record's group included (a text printed before it, the words of
 //      a record whose every reading failure is its own).
 //  endOnText(prefix, suffix)   the guard that ends the job (ZAM::fatal,
-//      code 1) on a text error with prefix, the text and suffix.
+//      code 1) on a text error with prefix, the text and suffix; the
+//      output's Failure element holds the text as its cause too.
 // Modifiers of the entry declared last
 //  check(c)        the value read must pass c, else the job ends (code 1)
 //                  with c's message for the record, the tag and the value;
