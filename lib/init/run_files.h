@@ -20,9 +20,13 @@
 //      back since, ends the job the same way with "<what>: refusing to
 //      write NAME: measurement M (KEY) would replace OTHER, which
 //      measurement N (KEY) of this run wrote", naming both measurements
-//      and both names. The running measurement may check one file more
-//      than once (its own writers keep their files apart). A file allowed
-//      is noted as written by the running measurement.
+//      and both names. When it denotes a file that the running
+//      measurement itself writes already (two of its files given one
+//      name: a summary and a block file, two block files), ends the job
+//      with "<what>: refusing to write NAME: measurement M (KEY) writes
+//      OTHER already". Outside every measurement a file may be checked
+//      again. A file allowed is noted as written by the running
+//      measurement.
 //  checkFileToRewrite(what, name)  collective, before a measurement that
 //      reads name replaces it with a new form of what it read (a conversion
 //      in place): checkFileToWrite, with name counted as read back first,

@@ -1,5 +1,5 @@
 // The record of the files a run writes (init/run_files.h), on the paths
-// that let a writer go on: a measurement may check its own file again, a
+// that let a writer go on: a measurement may write files of other names, a
 // product the run has read back may be written anew by a later
 // measurement, a conversion in place may replace an earlier measurement's
 // product, and forgetting the notes frees every name. The refusals end the
@@ -46,11 +46,16 @@ TEST(MeasurementContext, EachScopeIsTheNextMeasurement) {
   EXPECT_EQ(currentMeasurement().ordinal, first + 1);
 }
 
-TEST_F(RunFiles, OneMeasurementMayCheckItsFileTwice) {
+// A measurement's files of other names go on (its refusal of one name for
+// two of its files ends the job: files_written_once.expect shows it); a
+// file checked outside every measurement may be checked again.
+TEST_F(RunFiles, OneMeasurementMayWriteFilesOfOtherNames) {
   inMeasurement("BUILDING_BLOCKS", [] {
-    checkFileToWrite("BuildingBlocks", "run_files_bb.dat");
-    checkFileToWrite("BuildingBlocks", "run_files_bb.dat");
+    checkFileToWrite("BuildingBlocks", "run_files_bb.txt");
+    checkFileToWrite("BuildingBlocks", "run_files_bb_q+0+0+0.dat");
   });
+  checkFileToWrite("W", "run_files_outside.dat");
+  checkFileToWrite("W", "run_files_outside.dat");
   SUCCEED();
 }
 
