@@ -58,15 +58,17 @@ void checkFileToWrite(const std::string& what, const std::string& name) {
   const MeasurementId& running = currentMeasurement();
   for (FileWritten& file : filesWritten()) {
     if (!sameFile(name, file.name)) continue;
-    // Two files of one measurement given one name: the second writer
-    // would replace (or, both open at once, interleave with) the first.
-    if (running.ordinal != 0 && file.by.ordinal == running.ordinal && !file.read_back)
-      ZAM::fatal(what, ": refusing to write ", name, ": ", describeMeasurement(running),
-                 " writes ", file.name, " already");
-    if (file.by.ordinal != running.ordinal && !file.read_back)
-      ZAM::fatal(what, ": refusing to write ", name, ": ", describeMeasurement(running),
-                 " would replace ", file.name, ", which ", describeMeasurement(file.by),
-                 " of this run wrote");
+    if (!file.read_back) {
+      if (file.by.ordinal != running.ordinal)
+        ZAM::fatal(what, ": refusing to write ", name, ": ", describeMeasurement(running),
+                   " would replace ", file.name, ", which ", describeMeasurement(file.by),
+                   " of this run wrote");
+      // Two files of one measurement given one name: the second writer
+      // would replace (or, both open at once, interleave with) the first.
+      if (running.ordinal != 0)
+        ZAM::fatal(what, ": refusing to write ", name, ": ", describeMeasurement(running),
+                   " writes ", file.name, " already");
+    }
     // The run's own product, written anew: it is now this measurement's.
     file.by = running;
     file.read_back = false;
