@@ -7,6 +7,15 @@ execute_process(COMMAND ${cmd}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
   INPUT_FILE /dev/null)
 set(failed "")
+# When a process of the job aborts, MPICH's launcher now and then appends its
+# own report of the bad termination to stdout. It is not the program's
+# output, and the exit code still shows the abort: drop it, so that a check
+# anchored at the end of stdout sees what the program printed.
+if(NOT "${rc}" STREQUAL "0")
+  string(REGEX REPLACE
+    "\n=+\n=   BAD TERMINATION OF ONE OF YOUR APPLICATION PROCESSES\n.*$" ""
+    out "${out}")
+endif()
 if(NOT "${rc}" STREQUAL "${EXPECT_EXIT}")
   string(APPEND failed "exit code ${rc}, expected ${EXPECT_EXIT}\n")
 endif()
